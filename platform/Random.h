@@ -1,0 +1,93 @@
+#pragma once
+
+// The global random source and the generator-owned pseudo-random generator.
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/Maths.h"
+
+namespace platform {
+
+// A stream of 32-bit draws. Every draw of Random consumes exactly one value, except insideUnitCircle (two).
+class RandomSource
+{
+public:
+    virtual ~RandomSource() = default;
+    virtual uint32_t NextUInt() = 0;
+};
+
+// PCG32 (XSH RR, 64-bit state).
+class Pcg32 final : public RandomSource
+{
+public:
+    explicit Pcg32(uint64_t seed = 0x853c49e6748fea9bULL, uint64_t stream = 0xda3e39cb94b95bdbULL);
+    void Seed(uint64_t seed, uint64_t stream = 0xda3e39cb94b95bdbULL);
+    uint32_t NextUInt() override;
+
+private:
+    uint64_t state = 0;
+    uint64_t increment = 0;
+};
+
+// Returns queued draws in order; running out is a test error and throws std::logic_error.
+class ScriptedRandom final : public RandomSource
+{
+public:
+    void Push(uint32_t raw);
+    // Queue the draw that makes Random::Range(a, b) return result (a <= result < b).
+    void PushInt(int a, int b, int result);
+    // Queue the draw that makes Random::value return u, to within 2^-24 (u in [0, 1]).
+    void PushValue(float u);
+    // Queue the draw that makes Random::Range(a, b) (floats) return about result.
+    void PushRange(float a, float b, float result);
+    size_t Remaining() const { return queue.size(); }
+    uint32_t NextUInt() override;
+
+private:
+    std::deque<uint32_t> queue;
+};
+
+// The engine's global source. Main thread only.
+namespace Random {
+void Seed(uint64_t seed);
+// Replace the source (tests); nullptr restores the engine's own PCG32.
+void SetSource(RandomSource* source);
+RandomSource& Source();
+
+// [a, b); a when b <= a.
+int Range(int a, int b);
+// [a, b], both ends reachable.
+float Range(float a, float b);
+// [0, 1], both ends reachable.
+float value();
+// A point in the unit disc, from exactly two draws (polar form).
+Vector2 insideUnitCircle();
+// Draws taken since start-up or the last ResetDrawCount.
+uint64_t DrawCount();
+void ResetDrawCount();
+
+// The mappings from one raw draw, exposed for scripted tests.
+int IntFromDraw(uint32_t x, int a, int b); // a + ((x * (b - a)) >> 32), in 64 bits
+float UnitFromDraw(uint32_t x);            // (x >> 8) / (2^24 - 1)
+} // namespace Random
+
+// The world generator's own generator: instance-owned, never the global source, safe on the worker thread.
+class Prng
+{
+public:
+    explicit Prng(uint64_t seed);
+    // Seeded from the clock; the seed is readable for logs.
+    static Prng FromClock();
+    uint64_t seed() const { return seedValue; }
+    // [0, 1), from one draw.
+    double NextDouble();
+    // [a, b) (a when b <= a), from one draw.
+    int Next(int a, int b);
+
+private:
+    uint64_t seedValue;
+    Pcg32 source;
+};
+
+} // namespace platform
