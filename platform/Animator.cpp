@@ -1,0 +1,212 @@
+#include "platform/Animator.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+bool instantMode = false;
+std::vector<AnimatorEventRecord>& Log_()
+{
+    static std::vector<AnimatorEventRecord> log;
+    return log;
+}
+} // namespace
+
+const AnimationClip* AnimatorController::Find(const std::string& clip) const
+{
+    for (const auto& c : clips)
+        if (c.name == clip)
+            return &c;
+    return nullptr;
+}
+
+std::vector<std::string>
+AnimatorController::MissingEvents(const std::map<std::string, std::vector<std::string>>& required) const
+{
+    std::vector<std::string> missing;
+    for (const auto& [clipName, methods] : required) {
+        const AnimationClip* clip = Find(clipName);
+        for (const auto& m : methods) {
+            bool has = clip && std::any_of(clip->events.begin(), clip->events.end(),
+                                           [&](const AnimationEvent& e) { return e.method == m; });
+            if (!has)
+                missing.push_back(name + "/" + clipName + "/" + m);
+        }
+    }
+    return missing;
+}
+
+void Animator::SetInstantMode(bool instant) { instantMode = instant; }
+const std::vector<AnimatorEventRecord>& Animator::EventLog() { return Log_(); }
+void Animator::ClearEventLog() { Log_().clear(); }
+
+void Animator::SetBool(const std::string& n, bool v) { bools[n] = v; }
+bool Animator::GetBool(const std::string& n) const
+{
+    auto it = bools.find(n);
+    return it != bools.end() && it->second;
+}
+void Animator::SetFloat(const std::string& n, float v) { floats[n] = v; }
+float Animator::GetFloat(const std::string& n) const
+{
+    auto it = floats.find(n);
+    return it == floats.end() ? 0.0f : it->second;
+}
+void Animator::SetTrigger(const std::string& n)
+{
+    if (std::find(triggers.begin(), triggers.end(), n) == triggers.end())
+        triggers.push_back(n);
+}
+void Animator::ResetTrigger(const std::string& n) { std::erase(triggers, n); }
+
+void Animator::OnEnable()
+{
+    if (!entered && controller)
+        Enter(controller->Find(controller->defaultClip));
+}
+
+void Animator::Play(const std::string& clip)
+{
+    if (controller)
+        Enter(controller->Find(clip));
+}
+
+void Animator::Enter(const AnimationClip* clip)
+{
+    entered = true;
+    clipName = clip ? clip->name : std::string();
+    clipTimeValue = 0.0f;
+    atStart = true;
+    ++entries;
+}
+
+const AnimationClip* Animator::RestingClip() const
+{
+    for (const auto& c : controller->clips)
+        if (!c.whileBool.empty() && GetBool(c.whileBool))
+            return &c;
+    return controller->Find(controller->defaultClip);
+}
+
+void Animator::Emit(const std::string& clip, const std::string& method)
+{
+    Log_().push_back(AnimatorEventRecord{node()->name(), clip, method});
+    std::vector<Ref<Component>> targets;
+    for (int i = 0; i < node()->componentCount(); ++i)
+        targets.emplace_back(node()->component(i));
+    bool handled = false;
+    for (auto& r : targets) {
+        Component* c = r.get();
+        if (c && c->Dispatch(method, false)) {
+            handled = true;
+            c->Dispatch(method, true);
+        }
+    }
+    static std::set<std::string> reported;
+    if (!handled && reported.insert(node()->name() + "/" + method).second)
+        platform::Log("Animator: no component of " + node()->name() + " has the event method " + method);
+}
+
+bool Animator::Fire(const AnimationClip& clip, float from, float to, bool includeFrom)
+{
+    // Events in time order; equal times keep their authored order.
+    std::vector<const AnimationEvent*> due;
+    for (const auto& e : clip.events)
+        if ((includeFrom ? e.time >= from : e.time > from) && e.time <= to)
+            due.push_back(&e);
+    std::stable_sort(due.begin(), due.end(), [](const auto* a, const auto* b) { return a->time < b->time; });
+    const uint64_t entry = entries;
+    const std::string name = clip.name;
+    Ref<Animator> self(this);
+    for (const AnimationEvent* e : due) {
+        std::string method = e->method; // the handler may replace the controller
+        Emit(name, method);
+        if (!self || entries != entry)
+            return false; // destroyed, or a handler moved it to another clip
+    }
+    return true;
+}
+
+void Animator::Advance(float dt)
+{
+    if (!controller)
+        return;
+    if (!entered)
+        Enter(controller->Find(controller->defaultClip));
+    // One trigger per step: the first one set that enters a clip.
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        const AnimationClip* target = nullptr;
+        for (const auto& c : controller->clips)
+            if (c.trigger == triggers[i])
+                target = &c;
+        if (target) {
+            triggers.erase(triggers.begin() + static_cast<std::ptrdiff_t>(i));
+            Enter(target);
+            break;
+        }
+    }
+    const AnimationClip* clip = controller->Find(clipName);
+    if (clip && !clip->whileBool.empty() && !GetBool(clip->whileBool)) {
+        Enter(RestingClip());
+        clip = controller->Find(clipName);
+    } else if (clip && clip->name == controller->defaultClip) {
+        const AnimationClip* rest = RestingClip();
+        if (rest && rest != clip) {
+            Enter(rest);
+            clip = rest;
+        }
+    }
+    if (!clip)
+        return;
+
+    float rate = speed * (floats.count("Speed") ? floats.at("Speed") : 1.0f);
+    bool includeFrom = atStart;
+    atStart = false;
+    float from = clipTimeValue;
+    const uint64_t entry = entries;
+    if (!clip->loop && (instantMode && clip->name != controller->defaultClip)) {
+        if (Fire(*clip, from, clip->length, includeFrom) && entries == entry)
+            Enter(RestingClip());
+        return;
+    }
+    float to = from + dt * rate;
+    if (clip->loop) {
+        if (clip->length <= 0.0f)
+            return;
+        while (to >= clip->length) {
+            if (!Fire(*clip, from, clip->length, includeFrom))
+                return;
+            to -= clip->length;
+            from = 0.0f;
+            includeFrom = false; // an event at 0 was fired as the loop's end
+        }
+        if (Fire(*clip, from, to, includeFrom))
+            clipTimeValue = to;
+        return;
+    }
+    if (to >= clip->length) {
+        if (Fire(*clip, from, clip->length, includeFrom) && entries == entry)
+            Enter(RestingClip());
+        return;
+    }
+    if (Fire(*clip, from, to, includeFrom))
+        clipTimeValue = to;
+}
+
+void Animator::AdvanceAll(float dt)
+{
+    std::vector<Ref<Animator>> animators;
+    for (Animator* a : FindAll<Animator>())
+        if (a->isActiveAndEnabled())
+            animators.emplace_back(a);
+    for (auto& r : animators)
+        if (Animator* a = r.get(); a && a->isActiveAndEnabled())
+            a->Advance(dt);
+}
+
+} // namespace platform

@@ -1,0 +1,157 @@
+#pragma once
+
+// Components: behaviour attached to nodes, with the engine's lifecycle notifications.
+//
+// Lifecycle, per component: Awake once when its node first becomes effectively active (during a scene build, after
+// the whole scene exists; for an active clone, inside Instantiate); OnEnable/OnDisable on every real change of
+// "enabled and effectively active"; Start once, at the next frame's start phase, while active and enabled; then
+// FixedUpdate, Update and LateUpdate each frame; OnDestroy last. Dormant templates get nothing.
+//
+// Concrete component classes put PLATFORM_COMPONENT(ClassName) at the top of their body: it provides cloning (a
+// member-wise copy) and tells the engine which per-frame hooks the class overrides. Lifecycle hooks must be
+// protected or public, not private. Components that hold Refs to nodes or components of their own subtree override
+// RemapReferences so that clones point at their own copies.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Node.h"
+#include "platform/Object.h"
+
+namespace platform {
+
+// Maps the objects of a cloned subtree to their copies.
+class CloneMap
+{
+public:
+    template <class T>
+    void operator()(Ref<T>& ref) const
+    {
+        if (T* t = ref.get())
+            if (Object* copy = Find(t))
+                ref = Ref<T>(dynamic_cast<T*>(copy));
+    }
+    template <class T>
+    void operator()(std::vector<Ref<T>>& refs) const
+    {
+        for (auto& r : refs)
+            (*this)(r);
+    }
+    Object* Find(const Object* original) const
+    {
+        auto it = map.find(original);
+        return it == map.end() ? nullptr : it->second;
+    }
+    void Add(const Object* original, Object* copy) { map.emplace(original, copy); }
+
+private:
+    std::unordered_map<const Object*, Object*> map;
+};
+
+class Component : public Object
+{
+public:
+    enum Phase : uint32_t
+    {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4
+    };
+
+    Component() = default;
+    // A clone starts unattached and fresh: no lifecycle has run for it.
+    Component(const Component& other);
+    ~Component() override;
+
+    Node* node() const { return host; }
+    const std::string& name() const;
+    bool enabled() const { return isEnabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const
+    {
+        return host ? host->GetComponent<T>() : nullptr;
+    }
+
+    // Timed calls by method name, in scaled time. Each request fires once; requests are not coalesced. They die
+    // with the object (or its scene), not with deactivation.
+    void Invoke(std::string_view method, float delay);
+    void CancelInvoke(std::string_view method);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view method) const;
+    // Calls the named method now; false (and one log line) when the class has no such method.
+    bool SendMessage(std::string_view method);
+
+    // Named methods, for timed calls and animation events; see PLATFORM_METHODS.
+    virtual bool Dispatch(std::string_view method, bool invoke) { return false; }
+    virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    virtual void RemapReferences(const CloneMap& map) {}
+    virtual uint32_t PhaseMask() const { return 0; }
+    virtual std::string_view TypeName() const = 0;
+
+    template <class UpdateFn, class LateFn, class FixedFn>
+    static constexpr uint32_t MaskOf()
+    {
+        return (std::is_same_v<UpdateFn, void (Component::*)()> ? 0u : kUpdate) |
+               (std::is_same_v<LateFn, void (Component::*)()> ? 0u : kLateUpdate) |
+               (std::is_same_v<FixedFn, void (Component::*)()> ? 0u : kFixedUpdate);
+    }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Engine;
+    friend class Node;
+
+    Node* host = nullptr;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool enableNotified = false;
+    bool started = false;
+    bool startQueued = false;
+    bool destroyed = false;
+    bool registered = false;
+    int32_t phaseSlot[3] = {-1, -1, -1};
+    int32_t registrySlot = -1;
+};
+
+} // namespace platform
+
+#define PLATFORM_COMPONENT(Type)                                                                                       \
+public:                                                                                                                \
+    std::unique_ptr<::platform::Component> CloneComponent() const override { return std::make_unique<Type>(*this); }  \
+    uint32_t PhaseMask() const override                                                                                \
+    {                                                                                                                  \
+        return ::platform::Component::MaskOf<decltype(&Type::Update), decltype(&Type::LateUpdate),                     \
+                                             decltype(&Type::FixedUpdate)>();                                          \
+    }                                                                                                                  \
+    std::string_view TypeName() const override { return #Type; }
+
+// Lists a class's named methods: PLATFORM_METHODS(BaseClass, PLATFORM_METHOD(OpenCallback) PLATFORM_METHOD(Hide))
+#define PLATFORM_METHODS(Base, ...)                                                                                    \
+    bool Dispatch(std::string_view method_, bool invoke_) override                                                     \
+    {                                                                                                                  \
+        __VA_ARGS__                                                                                                    \
+        return Base::Dispatch(method_, invoke_);                                                                       \
+    }
+#define PLATFORM_METHOD(Name)                                                                                          \
+    if (method_ == #Name) {                                                                                            \
+        if (invoke_)                                                                                                   \
+            Name();                                                                                                    \
+        return true;                                                                                                   \
+    }

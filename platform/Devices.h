@@ -1,0 +1,68 @@
+#pragma once
+
+// The device layer behind the engine: rendering, input, audio and links. The headless devices keep state for tests;
+// the windowed devices replace them at start-up.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Camera;
+struct InputFrame;
+class AudioSource;
+
+class RenderDevice
+{
+public:
+    virtual ~RenderDevice() = default;
+    // Draws one camera into its target (or the screen).
+    virtual void RenderCamera(Camera& camera) = 0;
+    // After all cameras of a frame.
+    virtual void EndFrame() {}
+};
+
+class InputDevice
+{
+public:
+    virtual ~InputDevice() = default;
+    // Fills the snapshot for the frame that starts now.
+    virtual void BeginFrame(InputFrame& frame) = 0;
+};
+
+class AudioDevice
+{
+public:
+    virtual ~AudioDevice() = default;
+    virtual void Play(AudioSource& source) = 0;
+    virtual void Stop(AudioSource& source) = 0;
+    // Called each frame with the per-group gains and the listener volume applied.
+    virtual void Update() {}
+};
+
+class UrlOpener
+{
+public:
+    virtual ~UrlOpener() = default;
+    virtual void Open(const std::string& url) = 0;
+};
+
+namespace Devices {
+RenderDevice& renderer();
+InputDevice& input();
+AudioDevice& audio();
+UrlOpener& urls();
+void SetRenderer(std::unique_ptr<RenderDevice> device);
+void SetInput(std::unique_ptr<InputDevice> device);
+void SetAudio(std::unique_ptr<AudioDevice> device);
+void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
+// Back to the headless devices.
+void UseHeadless();
+// The frame number of the last frame that rendered (for renderer visibility).
+int lastRenderedFrame();
+// Step 8 of the frame: every enabled camera in render order, then the device's end of frame.
+void RenderFrame();
+} // namespace Devices
+
+} // namespace platform

@@ -1,0 +1,108 @@
+#pragma once
+
+// Input, taken once at the start of each frame and stable during it.
+
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "platform/Devices.h"
+#include "platform/Maths.h"
+
+namespace platform {
+
+enum class TouchPhase
+{
+    Began = 0,
+    Moved = 1,
+    Stationary = 2,
+    Ended = 3,
+    Canceled = 4
+};
+
+struct Touch
+{
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vector2 position{0.0f};      // pixels from the bottom-left, y up
+    Vector2 deltaPosition{0.0f}; // since the last frame
+    float deltaTime = 0.0f;      // since the last change
+    float pressure = 1.0f;
+};
+
+struct InputFrame
+{
+    std::vector<Touch> touches;
+    bool mouseDown[3] = {false, false, false};
+    bool mouseHeld[3] = {false, false, false};
+    bool mouseUp[3] = {false, false, false};
+    Vector2 mousePosition{0.0f};
+    Vector2 mouseDelta{0.0f};
+    bool escapeDown = false;
+    bool escapeUp = false;
+    int screenWidth = 1136;
+    int screenHeight = 640;
+};
+
+enum class KeyCode
+{
+    Escape
+};
+
+class Input
+{
+public:
+    static int touchCount();
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& touches();
+    // Buttons 0 (left) and 1 (right): down and up this frame; held is true on the down frame too.
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector3 mousePosition();
+    // "Mouse X" and "Mouse Y": this frame's motion.
+    static float GetAxis(std::string_view axis);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
+    // The device calls this at frame start (engine step 1).
+    static void BeginFrame();
+    static const InputFrame& current();
+};
+
+class Screen
+{
+public:
+    // Never 0: the last non-zero size is kept while a window is minimised.
+    static int width();
+    static int height();
+};
+
+// The headless device: plays back injected frames; with none queued, nothing is touched or pressed.
+class HeadlessInput final : public InputDevice
+{
+public:
+    void BeginFrame(InputFrame& frame) override;
+    void Queue(InputFrame frame) { queued.push_back(std::move(frame)); }
+    void SetScreenSize(int width, int height);
+
+private:
+    std::deque<InputFrame> queued;
+    int screenWidth = 1136;
+    int screenHeight = 640;
+    Vector2 lastMouse{0.0f};
+};
+
+// Test helpers: they queue frames on the current input device when it is headless.
+namespace InputInjection {
+HeadlessInput* device();
+void Frame(InputFrame frame);
+void Touches(std::vector<Touch> touches);
+void MouseDown(int button, Vector2 position);
+void MouseHeld(int button, Vector2 position, Vector2 delta = Vector2(0.0f));
+void MouseUp(int button, Vector2 position);
+void EscapeDown();
+void ScreenSize(int width, int height);
+} // namespace InputInjection
+
+} // namespace platform

@@ -1,0 +1,379 @@
+#include "platform/Render.h"
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+
+#include <stb_image.h>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+std::atomic<uint64_t> nextAssetId{1};
+} // namespace
+
+RenderAsset::RenderAsset() : id(nextAssetId++) {}
+RenderAsset::RenderAsset(const RenderAsset& other) : name(other.name), id(nextAssetId++) {}
+RenderAsset::~RenderAsset() = default;
+
+// --- Mesh -----------------------------------------------------------------------------------------------------------
+
+void Mesh::SetVertices(std::vector<Vector3> v)
+{
+    vertexArray = std::move(v);
+    dirty |= kVertices;
+    RecalculateBounds();
+}
+
+void Mesh::SetUVs(std::vector<Vector2> uv)
+{
+    uvArray = std::move(uv);
+    dirty |= kUV;
+}
+
+void Mesh::SetUV2s(std::vector<Vector2> uv)
+{
+    uv2Array = std::move(uv);
+    dirty |= kUV2;
+}
+
+void Mesh::SetColors(std::vector<Color> c)
+{
+    colorArray = std::move(c);
+    dirty |= kColors;
+}
+
+void Mesh::SetTriangles(std::vector<int32_t> t)
+{
+    triangleArray = std::move(t);
+    dirty |= kTriangles;
+}
+
+void Mesh::Clear()
+{
+    vertexArray.clear();
+    uvArray.clear();
+    uv2Array.clear();
+    colorArray.clear();
+    triangleArray.clear();
+    localBounds = Bounds();
+    dirty = kAll;
+}
+
+void Mesh::RecalculateBounds()
+{
+    if (vertexArray.empty()) {
+        localBounds = Bounds();
+        return;
+    }
+    Vector3 lo = vertexArray.front();
+    Vector3 hi = lo;
+    for (const Vector3& v : vertexArray) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    localBounds = Bounds::FromMinMax(lo, hi);
+}
+
+bool Mesh::IsDrawable(std::string* why) const
+{
+    const size_t n = vertexArray.size();
+    auto fail = [&](const char* reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (!uvArray.empty() && uvArray.size() != n)
+        return fail("uv count differs from the vertex count");
+    if (!uv2Array.empty() && uv2Array.size() != n)
+        return fail("uv2 count differs from the vertex count");
+    if (!colorArray.empty() && colorArray.size() != n)
+        return fail("colour count differs from the vertex count");
+    if (triangleArray.size() % 3 != 0)
+        return fail("triangle index count is not a multiple of 3");
+    for (int32_t i : triangleArray)
+        if (i < 0 || static_cast<size_t>(i) >= n)
+            return fail("triangle index outside the vertices");
+    return true;
+}
+
+std::shared_ptr<Mesh> Mesh::Copy() const
+{
+    auto m = std::make_shared<Mesh>(*this);
+    m->dirty = kAll;
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Combine(const std::vector<std::shared_ptr<Mesh>>& meshes)
+{
+    auto out = std::make_shared<Mesh>();
+    std::vector<Vector3> v;
+    std::vector<Vector2> uv;
+    std::vector<Vector2> uv2;
+    std::vector<Color> c;
+    std::vector<int32_t> t;
+    bool anyUv = false;
+    bool anyUv2 = false;
+    bool anyColor = false;
+    for (const auto& m : meshes) {
+        if (m) {
+            anyUv |= !m->uvArray.empty();
+            anyUv2 |= !m->uv2Array.empty();
+            anyColor |= !m->colorArray.empty();
+        }
+    }
+    for (const auto& m : meshes) {
+        if (!m)
+            continue;
+        const int32_t base = static_cast<int32_t>(v.size());
+        const size_t n = m->vertexArray.size();
+        v.insert(v.end(), m->vertexArray.begin(), m->vertexArray.end());
+        if (anyUv) {
+            if (m->uvArray.size() == n)
+                uv.insert(uv.end(), m->uvArray.begin(), m->uvArray.end());
+            else
+                uv.resize(v.size(), Vector2(0.0f));
+        }
+        if (anyUv2) {
+            if (m->uv2Array.size() == n)
+                uv2.insert(uv2.end(), m->uv2Array.begin(), m->uv2Array.end());
+            else
+                uv2.resize(v.size(), Vector2(0.0f));
+        }
+        if (anyColor) {
+            if (m->colorArray.size() == n)
+                c.insert(c.end(), m->colorArray.begin(), m->colorArray.end());
+            else
+                c.resize(v.size(), Color::White());
+        }
+        for (int32_t i : m->triangleArray)
+            t.push_back(base + i);
+    }
+    out->SetVertices(std::move(v));
+    out->SetUVs(std::move(uv));
+    out->SetUV2s(std::move(uv2));
+    out->SetColors(std::move(c));
+    out->SetTriangles(std::move(t));
+    return out;
+}
+
+// --- Textures -------------------------------------------------------------------------------------------------------
+
+Texture2D::Texture2D(int width, int height, Format format) : fmt(format)
+{
+    w = std::max(0, width);
+    h = std::max(0, height);
+    pixelData.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Color32{0, 0, 0, 255});
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!data) {
+        Log("Texture: cannot read " + path);
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture2D>(width, height, channels == 4 ? Format::RGBA32 : Format::RGB24);
+    std::vector<Color32> px(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // The file's first row is the top; ours is the bottom.
+    for (int y = 0; y < height; ++y) {
+        const stbi_uc* row = data + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            const stbi_uc* p = row + static_cast<size_t>(x) * 4;
+            px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = {p[0], p[1], p[2], p[3]};
+        }
+    }
+    stbi_image_free(data);
+    tex->SetPixels32(std::move(px));
+    return tex;
+}
+
+Color Texture2D::GetPixel(int x, int y) const
+{
+    if (w == 0 || h == 0)
+        return Color::Clear();
+    x = std::clamp(x, 0, w - 1);
+    y = std::clamp(y, 0, h - 1);
+    return ToColor(pixelData[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
+}
+
+void Texture2D::SetPixel(int x, int y, Color c)
+{
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return;
+    Color32 p = ToColor32(c);
+    if (fmt == Format::RGB24)
+        p.a = 255;
+    pixelData[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = p;
+}
+
+void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors)
+{
+    if (blockWidth <= 0 || blockHeight <= 0 ||
+        colors.size() < static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight)) {
+        Log("Texture: SetPixels block does not match its colours");
+        return;
+    }
+    for (int by = 0; by < blockHeight; ++by)
+        for (int bx = 0; bx < blockWidth; ++bx)
+            SetPixel(x + bx, y + by,
+                     colors[static_cast<size_t>(by) * static_cast<size_t>(blockWidth) + static_cast<size_t>(bx)]);
+}
+
+void Texture2D::SetPixels(const std::vector<Color>& colors)
+{
+    SetPixels(0, 0, w, h, colors);
+}
+
+std::vector<Color> Texture2D::GetPixels() const
+{
+    std::vector<Color> out;
+    out.reserve(pixelData.size());
+    for (const Color32& p : pixelData)
+        out.push_back(ToColor(p));
+    return out;
+}
+
+void Texture2D::SetPixels32(std::vector<Color32> pixels)
+{
+    if (pixels.size() != pixelData.size()) {
+        Log("Texture: SetPixels32 size does not match the texture");
+        return;
+    }
+    pixelData = std::move(pixels);
+}
+
+RenderTexture::RenderTexture(int width, int height, int depth, Format format) : depthBits(depth), fmt(format)
+{
+    w = std::max(1, width);
+    h = std::max(1, height);
+}
+
+// --- Shaders and materials ------------------------------------------------------------------------------------------
+
+namespace {
+const std::vector<Shader>& Shaders()
+{
+    static const std::vector<Shader> shaders = {
+        {"Unlit/Texture", {"_MainTex"}, {"_Color"}, {}, false},
+        {"Unlit/Transparent", {"_MainTex"}, {"_Color"}, {}, true},
+        {"Game/Creep", {"_MainTex"}, {"_Color"}, {}, true},
+        {"Game/Road", {"_MainTex", "_CreepTex"}, {"_Color"}, {}, true},
+        {"Game/Fog", {"_MainTex"}, {"_Color"}, {}, true},
+        {"Game/Treasure", {"_MainTex", "_MaskTex"}, {"_Color"}, {}, true},
+        {"Game/Water", {"_MainTex", "_WavesTex0", "_WavesTex1"}, {"_Color"}, {}, true},
+        {"Hidden/Blur", {"_MainTex"}, {}, {"_Radius"}, false},
+    };
+    return shaders;
+}
+} // namespace
+
+const Shader* Shader::Find(const std::string& name)
+{
+    for (const Shader& s : Shaders())
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+Material::Material(const std::string& shaderName) : shaderDef(nullptr)
+{
+    SetShader(shaderName);
+}
+
+void Material::SetShader(const std::string& shaderName)
+{
+    shaderDef = Shader::Find(shaderName);
+    if (!shaderDef) {
+        Log("Material: unknown shader " + shaderName + ", using Unlit/Texture");
+        shaderDef = Shader::Find("Unlit/Texture");
+    }
+}
+
+bool Material::Known(const std::vector<std::string>& list, const std::string& property) const
+{
+    if (std::find(list.begin(), list.end(), property) != list.end())
+        return true;
+    static std::set<std::string> reported;
+    if (reported.insert(shaderDef->name + "/" + property).second)
+        Log("Material: shader " + shaderDef->name + " has no property " + property);
+    return false;
+}
+
+void Material::SetTexture(const std::string& property, std::shared_ptr<Texture> texture)
+{
+    if (Known(shaderDef->textures, property))
+        textureProps[property].texture = std::move(texture);
+}
+
+std::shared_ptr<Texture> Material::GetTexture(const std::string& property) const
+{
+    auto it = textureProps.find(property);
+    return it == textureProps.end() ? nullptr : it->second.texture;
+}
+
+void Material::SetTextureOffset(const std::string& property, Vector2 offset)
+{
+    if (Known(shaderDef->textures, property))
+        textureProps[property].offset = offset;
+}
+
+Vector2 Material::GetTextureOffset(const std::string& property) const
+{
+    auto it = textureProps.find(property);
+    return it == textureProps.end() ? Vector2(0.0f) : it->second.offset;
+}
+
+void Material::SetTextureScale(const std::string& property, Vector2 scale)
+{
+    if (Known(shaderDef->textures, property))
+        textureProps[property].scale = scale;
+}
+
+Vector2 Material::GetTextureScale(const std::string& property) const
+{
+    auto it = textureProps.find(property);
+    return it == textureProps.end() ? Vector2(1.0f) : it->second.scale;
+}
+
+void Material::SetColor(const std::string& property, Color c)
+{
+    if (Known(shaderDef->colors, property))
+        colorProps[property] = c;
+}
+
+Color Material::GetColor(const std::string& property) const
+{
+    auto it = colorProps.find(property);
+    return it == colorProps.end() ? Color::White() : it->second;
+}
+
+void Material::SetFloat(const std::string& property, float v)
+{
+    if (Known(shaderDef->floats, property))
+        floatProps[property] = v;
+}
+
+float Material::GetFloat(const std::string& property) const
+{
+    auto it = floatProps.find(property);
+    return it == floatProps.end() ? 0.0f : it->second;
+}
+
+bool Material::HasProperty(const std::string& property) const
+{
+    auto has = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), property) != l.end(); };
+    return has(shaderDef->textures) || has(shaderDef->colors) || has(shaderDef->floats);
+}
+
+std::shared_ptr<Material> Material::Copy() const
+{
+    return std::make_shared<Material>(*this);
+}
+
+} // namespace platform

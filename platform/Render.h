@@ -1,0 +1,239 @@
+#pragma once
+
+// Render data: meshes, textures, render textures, shaders and materials. These are shared assets (std::shared_ptr):
+// a holder releases its reference when it is destroyed, and the GPU copy goes with the last one.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Maths.h"
+
+namespace platform {
+
+// Every asset has a process-unique id, so devices can key their GPU copies by it.
+class RenderAsset
+{
+public:
+    RenderAsset();
+    RenderAsset(const RenderAsset&);
+    RenderAsset& operator=(const RenderAsset&) = delete;
+    virtual ~RenderAsset();
+    uint64_t assetId() const { return id; }
+    std::string name;
+
+private:
+    uint64_t id;
+};
+
+// Mesh arrays may be written one at a time in any order; a mesh whose arrays disagree (an index past the vertices,
+// an attribute whose count is neither the vertex count nor 0) is simply not drawn, with one log line.
+class Mesh final : public RenderAsset
+{
+public:
+    enum Attribute : uint32_t
+    {
+        kVertices = 1,
+        kUV = 2,
+        kUV2 = 4,
+        kColors = 8,
+        kTriangles = 16,
+        kAll = 31
+    };
+
+    void SetVertices(std::vector<Vector3> v);
+    void SetUVs(std::vector<Vector2> uv);
+    void SetUV2s(std::vector<Vector2> uv);
+    void SetColors(std::vector<Color> c);
+    void SetTriangles(std::vector<int32_t> t);
+    // Copies, as the arrays are read.
+    std::vector<Vector3> vertices() const { return vertexArray; }
+    std::vector<Vector2> uv() const { return uvArray; }
+    std::vector<Vector2> uv2() const { return uv2Array; }
+    // Empty when no colours were set (they draw as white).
+    std::vector<Color> colors() const { return colorArray; }
+    std::vector<int32_t> triangles() const { return triangleArray; }
+    const std::vector<Vector3>& vertexData() const { return vertexArray; }
+    const std::vector<Vector2>& uvData() const { return uvArray; }
+    const std::vector<Vector2>& uv2Data() const { return uv2Array; }
+    const std::vector<Color>& colorData() const { return colorArray; }
+    const std::vector<int32_t>& triangleData() const { return triangleArray; }
+    int vertexCount() const { return static_cast<int>(vertexArray.size()); }
+
+    void Clear();
+    void RecalculateBounds();
+    void RecalculateNormals() {}
+    const Bounds& bounds() const { return localBounds; }
+
+    // Whether the arrays agree; the reason when they do not.
+    bool IsDrawable(std::string* why = nullptr) const;
+    // Attributes changed since the device last took them; the device clears what it uploaded.
+    uint32_t dirtyMask() const { return dirty; }
+    void ClearDirty(uint32_t mask) { dirty &= ~mask; }
+
+    std::shared_ptr<Mesh> Copy() const;
+    // One mesh with one sub-mesh from all inputs (identity transforms); an empty input gives an empty mesh.
+    static std::shared_ptr<Mesh> Combine(const std::vector<std::shared_ptr<Mesh>>& meshes);
+
+private:
+    std::vector<Vector3> vertexArray;
+    std::vector<Vector2> uvArray;
+    std::vector<Vector2> uv2Array;
+    std::vector<Color> colorArray;
+    std::vector<int32_t> triangleArray;
+    Bounds localBounds;
+    uint32_t dirty = kAll;
+};
+
+class Texture : public RenderAsset
+{
+public:
+    enum class Filter
+    {
+        Point,
+        Bilinear
+    };
+    enum class Wrap
+    {
+        Clamp,
+        Repeat
+    };
+
+    int width() const { return w; }
+    int height() const { return h; }
+    Filter filterMode = Filter::Bilinear;
+    Wrap wrapMode = Wrap::Clamp;
+
+protected:
+    int w = 0;
+    int h = 0;
+};
+
+// A 2-D texture with a CPU copy of its pixels. Row 0 is the bottom row; uv (0, 0) is the bottom-left corner.
+class Texture2D final : public Texture
+{
+public:
+    enum class Format
+    {
+        RGB24,
+        RGBA32
+    };
+
+    Texture2D(int width, int height, Format format = Format::RGBA32);
+    // A PNG from disk, flipped so that row 0 is the bottom; nullptr (and one log line) when it cannot be read.
+    static std::shared_ptr<Texture2D> LoadPng(const std::string& path);
+
+    Format format() const { return fmt; }
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    // Row-major block starting at (x, y), row 0 of the block at the bottom.
+    void SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors);
+    void SetPixels(const std::vector<Color>& colors);
+    std::vector<Color> GetPixels() const;
+    const std::vector<Color32>& pixels32() const { return pixelData; }
+    void SetPixels32(std::vector<Color32> pixels);
+    // One upload after many writes.
+    void Apply() { ++version; }
+    uint64_t appliedVersion() const { return version; }
+
+private:
+    Format fmt;
+    std::vector<Color32> pixelData;
+    uint64_t version = 1;
+};
+
+class RenderTexture final : public Texture
+{
+public:
+    enum class Format
+    {
+        ARGB32,
+        RGB565,
+        Default
+    };
+
+    RenderTexture(int width, int height, int depthBits = 16, Format format = Format::Default);
+    int depth() const { return depthBits; }
+    Format format() const { return fmt; }
+    void Release() { released = true; }
+    bool isReleased() const { return released; }
+    // Counts renders into it (headless keeps no pixels).
+    int renderCount = 0;
+    void DiscardContents() { ++discards; }
+    int discards = 0;
+
+private:
+    int depthBits;
+    Format fmt;
+    bool released = false;
+};
+
+// A shader known by name, with the properties it reads.
+struct Shader
+{
+    std::string name;
+    std::vector<std::string> textures; // e.g. "_MainTex"
+    std::vector<std::string> colors;   // e.g. "_Color"
+    std::vector<std::string> floats;
+    bool transparent = false;
+
+    // The project's shaders; nullptr for an unknown name.
+    static const Shader* Find(const std::string& name);
+};
+
+struct TextureSlot
+{
+    std::shared_ptr<Texture> texture;
+    Vector2 offset{0.0f};
+    Vector2 scale{1.0f};
+};
+
+// A shader plus named properties. A property the shader does not read is ignored and logged once.
+class Material final : public RenderAsset
+{
+public:
+    explicit Material(const std::string& shaderName = "Unlit/Texture");
+    const Shader& shader() const { return *shaderDef; }
+    void SetShader(const std::string& shaderName);
+
+    void SetTexture(const std::string& property, std::shared_ptr<Texture> texture);
+    std::shared_ptr<Texture> GetTexture(const std::string& property) const;
+    void SetTextureOffset(const std::string& property, Vector2 offset);
+    Vector2 GetTextureOffset(const std::string& property) const;
+    void SetTextureScale(const std::string& property, Vector2 scale);
+    Vector2 GetTextureScale(const std::string& property) const;
+    void SetColor(const std::string& property, Color c);
+    Color GetColor(const std::string& property) const;
+    void SetFloat(const std::string& property, float v);
+    float GetFloat(const std::string& property) const;
+    bool HasProperty(const std::string& property) const;
+
+    // "_MainTex" and "_Color".
+    std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
+    void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
+    Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
+    void SetMainTextureOffset(Vector2 o) { SetTextureOffset("_MainTex", o); }
+    Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
+    void SetMainTextureScale(Vector2 s) { SetTextureScale("_MainTex", s); }
+    Color color() const { return GetColor("_Color"); }
+    void SetColor(Color c) { SetColor("_Color", c); }
+
+    bool cullBackFaces = false; // mirrored meshes and reversed windings must still draw
+    int renderQueue = 0;        // within a pass, lower first
+
+    const std::map<std::string, TextureSlot>& textures() const { return textureProps; }
+    const std::map<std::string, Color>& colors() const { return colorProps; }
+    const std::map<std::string, float>& floats() const { return floatProps; }
+    std::shared_ptr<Material> Copy() const;
+
+private:
+    bool Known(const std::vector<std::string>& list, const std::string& property) const;
+    const Shader* shaderDef;
+    std::map<std::string, TextureSlot> textureProps;
+    std::map<std::string, Color> colorProps;
+    std::map<std::string, float> floatProps;
+};
+
+} // namespace platform

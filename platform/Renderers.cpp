@@ -1,0 +1,227 @@
+#include "platform/Renderers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/Devices.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+namespace platform {
+
+const std::shared_ptr<Mesh>& MeshFilter::mesh()
+{
+    if (!ownCopy) {
+        shared = shared ? shared->Copy() : std::make_shared<Mesh>();
+        ownCopy = true;
+    }
+    return shared;
+}
+
+bool Renderer::isVisible() const
+{
+    if (visibleOverride)
+        return *visibleOverride;
+    return lastDrawnFrame >= 0 && lastDrawnFrame == Devices::lastRenderedFrame();
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m)
+{
+    if (materials.empty())
+        materials.push_back(std::move(m));
+    else
+        materials[0] = std::move(m);
+    ownMaterial = false;
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> list)
+{
+    materials = std::move(list);
+    ownMaterial = false;
+}
+
+std::shared_ptr<Material> Renderer::material()
+{
+    if (materials.empty())
+        materials.push_back(std::make_shared<Material>());
+    else if (!ownMaterial && materials[0])
+        materials[0] = materials[0]->Copy();
+    else if (!materials[0])
+        materials[0] = std::make_shared<Material>();
+    ownMaterial = true;
+    return materials[0];
+}
+
+std::shared_ptr<Mesh> MeshRenderer::drawnMesh() const
+{
+    auto* filter = GetComponent<MeshFilter>();
+    return filter ? filter->sharedMesh() : nullptr;
+}
+
+Bounds MeshRenderer::bounds()
+{
+    auto mesh = drawnMesh();
+    if (!mesh)
+        return Bounds{node()->position(), Vector3(0.0f)};
+    const Bounds& b = mesh->bounds();
+    const Matrix4& m = node()->localToWorldMatrix();
+    Vector3 center(m * Vector4(b.center, 1.0f));
+    Vector3 ext(0.0f);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            ext[i] += std::fabs(m[j][i]) * b.extents[j];
+    return Bounds{center, ext};
+}
+
+// --- Camera ---------------------------------------------------------------------------------------------------------
+
+uint64_t Camera::NextOrder()
+{
+    static uint64_t order = 0;
+    return ++order;
+}
+
+Camera* Camera::main()
+{
+    for (Camera* c : FindAll<Camera>())
+        if (c->isMain && c->enabled())
+            return c;
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::RenderOrder()
+{
+    std::vector<Camera*> cams;
+    for (Camera* c : FindAll<Camera>())
+        if (c->enabled())
+            cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+        bool ta = a->targetTexture != nullptr;
+        bool tb = b->targetTexture != nullptr;
+        if (ta != tb)
+            return ta;
+        if (a->depth != b->depth)
+            return a->depth < b->depth;
+        return a->creationOrder < b->creationOrder;
+    });
+    return cams;
+}
+
+float Camera::pixelWidth() const
+{
+    float full = targetTexture ? static_cast<float>(targetTexture->width()) : static_cast<float>(Screen::width());
+    return std::max(1.0f, full * rect.width);
+}
+
+float Camera::pixelHeight() const
+{
+    float full = targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(Screen::height());
+    return std::max(1.0f, full * rect.height);
+}
+
+Rect Camera::pixelRect() const
+{
+    float fw = targetTexture ? static_cast<float>(targetTexture->width()) : static_cast<float>(Screen::width());
+    float fh = targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(Screen::height());
+    return Rect{rect.x * fw, rect.y * fh, pixelWidth(), pixelHeight()};
+}
+
+float Camera::aspect() const
+{
+    return pixelWidth() / pixelHeight();
+}
+
+Matrix4 Camera::viewMatrix()
+{
+    // Camera space: x right, y up, z forward (away from the viewer); scale is ignored.
+    Matrix4 rot = glm::mat4_cast(glm::inverse(node()->rotation()));
+    return rot * glm::translate(Matrix4(1.0f), -node()->position());
+}
+
+Matrix4 Camera::projectionMatrix() const
+{
+    // Maps camera space (z forward) to clip space with z in [-1, 1] from near to far.
+    const float n = nearClipPlane;
+    const float f = farClipPlane;
+    Matrix4 p(0.0f);
+    if (orthographic) {
+        const float h = orthographicSize;
+        const float w = h * aspect();
+        p[0][0] = 1.0f / w;
+        p[1][1] = 1.0f / h;
+        p[2][2] = 2.0f / (f - n);
+        p[3][2] = -(f + n) / (f - n);
+        p[3][3] = 1.0f;
+    } else {
+        const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+        p[0][0] = 1.0f / (t * aspect());
+        p[1][1] = 1.0f / t;
+        p[2][2] = (f + n) / (f - n);
+        p[2][3] = 1.0f;
+        p[3][2] = -2.0f * f * n / (f - n);
+    }
+    return p;
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world)
+{
+    Vector3 v(viewMatrix() * Vector4(world, 1.0f));
+    Rect px = pixelRect();
+    float nx;
+    float ny;
+    if (orthographic) {
+        nx = v.x / (orthographicSize * aspect());
+        ny = v.y / orthographicSize;
+    } else {
+        const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+        nx = v.z != 0.0f ? v.x / (v.z * t * aspect()) : 0.0f;
+        ny = v.z != 0.0f ? v.y / (v.z * t) : 0.0f;
+    }
+    return Vector3(px.x + (nx * 0.5f + 0.5f) * px.width, px.y + (ny * 0.5f + 0.5f) * px.height, v.z);
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen)
+{
+    Rect px = pixelRect();
+    float nx = (screen.x - px.x) / px.width * 2.0f - 1.0f;
+    float ny = (screen.y - px.y) / px.height * 2.0f - 1.0f;
+    Vector3 local;
+    if (orthographic) {
+        local = Vector3(nx * orthographicSize * aspect(), ny * orthographicSize, screen.z);
+    } else {
+        const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+        local = Vector3(nx * t * aspect() * screen.z, ny * t * screen.z, screen.z);
+    }
+    return node()->position() + node()->rotation() * local;
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen)
+{
+    Vector3 origin = ScreenToWorldPoint(Vector3(screen.x, screen.y, nearClipPlane));
+    Vector3 dir = orthographic ? node()->forward() : maths::Normalize(origin - node()->position());
+    return Ray{origin, dir};
+}
+
+void Camera::Render()
+{
+    Devices::renderer().RenderCamera(*this);
+}
+
+void Camera::CopyFrom(Camera& other)
+{
+    orthographic = other.orthographic;
+    orthographicSize = other.orthographicSize;
+    fieldOfView = other.fieldOfView;
+    nearClipPlane = other.nearClipPlane;
+    farClipPlane = other.farClipPlane;
+    rect = other.rect;
+    clearFlags = other.clearFlags;
+    backgroundColor = other.backgroundColor;
+    cullingMask = other.cullingMask;
+    depth = other.depth;
+    node()->SetPositionAndRotation(other.node()->position(), other.node()->rotation());
+}
+
+} // namespace platform

@@ -1,0 +1,124 @@
+#pragma once
+
+// Scene components that draw: mesh holders, mesh renderers and cameras.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Render.h"
+
+namespace platform {
+
+// Holds the node's mesh (shared between holders until mesh() makes the node its own copy).
+class MeshFilter final : public Component
+{
+    PLATFORM_COMPONENT(MeshFilter)
+public:
+    const std::shared_ptr<Mesh>& sharedMesh() const { return shared; }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh)
+    {
+        shared = std::move(mesh);
+        ownCopy = false;
+    }
+    // The node's own instance, copied from the shared mesh on first access (an empty mesh when there is none).
+    const std::shared_ptr<Mesh>& mesh();
+
+private:
+    std::shared_ptr<Mesh> shared;
+    bool ownCopy = false;
+};
+
+class Renderer : public Component
+{
+public:
+    // Drawn by some camera in the last rendered frame. Headless nothing is drawn, so this is false unless a test
+    // sets it.
+    bool isVisible() const;
+    void SetVisibleOverride(std::optional<bool> visible) { visibleOverride = visible; }
+    void MarkDrawn(int frame) { lastDrawnFrame = frame; }
+
+    // The shared material; writing it drops any own instance.
+    std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> list);
+    // The renderer's own instance, cloned from the shared one on first read.
+    std::shared_ptr<Material> material();
+
+    // World-space box of what is drawn.
+    virtual Bounds bounds() = 0;
+
+protected:
+    std::vector<std::shared_ptr<Material>> materials;
+    bool ownMaterial = false;
+
+private:
+    std::optional<bool> visibleOverride;
+    int lastDrawnFrame = -1;
+};
+
+class MeshRenderer final : public Renderer
+{
+    PLATFORM_COMPONENT(MeshRenderer)
+public:
+    Bounds bounds() override;
+    // The mesh of the MeshFilter on the same node, if any.
+    std::shared_ptr<Mesh> drawnMesh() const;
+};
+
+class Camera final : public Component
+{
+    PLATFORM_COMPONENT(Camera)
+public:
+    enum class ClearFlags
+    {
+        SolidColor,
+        Depth,
+        Nothing
+    };
+
+    bool orthographic = true;
+    float orthographicSize = 5.0f; // half the visible height in world units
+    float fieldOfView = 60.0f;     // vertical, degrees, when not orthographic
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f}; // normalised viewport
+    ClearFlags clearFlags = ClearFlags::SolidColor;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    float depth = 0.0f;
+    std::shared_ptr<RenderTexture> targetTexture;
+    bool isMain = false;
+    int renderCount = 0;
+
+    // The first active, enabled camera flagged main.
+    static Camera* main();
+    // Active, enabled cameras in render order: texture targets first, then by depth, ties by creation order.
+    static std::vector<Camera*> RenderOrder();
+
+    float pixelWidth() const;
+    float pixelHeight() const;
+    Rect pixelRect() const;
+    float aspect() const;
+    bool Draws(int layer) const { return (cullingMask >> layer) & 1u; }
+
+    // Screen pixels from the bottom-left; z is the distance along the camera's forward.
+    Vector3 WorldToScreenPoint(Vector3 world);
+    Vector3 ScreenToWorldPoint(Vector3 screen);
+    // From the near plane, through the screen point, respecting the viewport.
+    Ray ScreenPointToRay(Vector3 screen);
+    Matrix4 viewMatrix();
+    Matrix4 projectionMatrix() const;
+
+    // Renders now with the current state, even when disabled.
+    void Render();
+    void CopyFrom(Camera& other);
+
+private:
+    uint64_t creationOrder = NextOrder();
+    static uint64_t NextOrder();
+};
+
+} // namespace platform

@@ -1,0 +1,162 @@
+#include "platform/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct TemplateEntry
+{
+    Resources::Builder builder;
+    Ref<Node> built;
+};
+
+struct ResourceState
+{
+    std::map<std::string, TemplateEntry> templates;
+    std::string root;
+    std::map<std::string, std::weak_ptr<Texture2D>> textures;
+    std::map<std::string, std::weak_ptr<AudioClip>> clips;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> tables;
+};
+
+ResourceState& R()
+{
+    static ResourceState state;
+    return state;
+}
+
+std::string FindAssetRoot()
+{
+    if (const char* env = std::getenv("TIDEHOLM_ASSETS"); env && *env)
+        return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        // build/bin/game -> <repo>/assets
+        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+            if (fs::is_directory(p / "assets" / "data", ec))
+                return (p / "assets").string();
+    }
+#ifdef GAME_SOURCE_DIR
+    return std::string(GAME_SOURCE_DIR) + "/assets";
+#else
+    return "assets";
+#endif
+}
+} // namespace
+
+void Resources::RegisterTemplate(const std::string& name, Builder builder)
+{
+    R().templates[name] = TemplateEntry{std::move(builder), {}};
+}
+
+bool Resources::HasTemplate(const std::string& name) { return R().templates.count(name) > 0; }
+
+Node* Resources::Load(const std::string& name)
+{
+    auto it = R().templates.find(name);
+    if (it == R().templates.end())
+        return nullptr;
+    TemplateEntry& entry = it->second;
+    if (Node* n = entry.built.get())
+        return n;
+    Node* root = Engine::BuildDormant(entry.builder);
+    if (!root) {
+        Log("Resources: template " + name + " built nothing");
+        return nullptr;
+    }
+    root->SetName(name);
+    entry.built = root;
+    return root;
+}
+
+void Resources::ForgetBuilt()
+{
+    for (auto& [name, entry] : R().templates)
+        entry.built.reset();
+    R().tables.clear();
+}
+
+void Resources::ClearRegistrations()
+{
+    R().templates.clear();
+}
+
+const std::string& Resources::assetRoot()
+{
+    if (R().root.empty())
+        R().root = FindAssetRoot();
+    return R().root;
+}
+
+void Resources::SetAssetRoot(const std::string& path) { R().root = path; }
+
+std::string Resources::AssetPath(const std::string& relative) { return assetRoot() + "/" + relative; }
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& name)
+{
+    auto& cache = R().textures;
+    if (auto it = cache.find(name); it != cache.end())
+        if (auto t = it->second.lock())
+            return t;
+    std::string path = AssetPath(name + ".png");
+    if (!fs::exists(path))
+        return nullptr;
+    auto t = Texture2D::LoadPng(path);
+    if (t) {
+        t->name = name;
+        cache[name] = t;
+    }
+    return t;
+}
+
+std::shared_ptr<AudioClip> Resources::LoadClip(const std::string& name)
+{
+    auto& cache = R().clips;
+    if (auto it = cache.find(name); it != cache.end())
+        if (auto c = it->second.lock())
+            return c;
+    std::string path = AssetPath(name + ".wav");
+    if (!fs::exists(path))
+        return nullptr;
+    auto c = AudioClip::LoadWav(path);
+    if (c) {
+        c->name = name;
+        cache[name] = c;
+    }
+    return c;
+}
+
+std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& name)
+{
+    auto& cache = R().tables;
+    if (auto it = cache.find(name); it != cache.end())
+        return it->second;
+    std::string path = AssetPath(name + ".json");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) {
+        Log("Resources: " + name + ".json is not valid JSON");
+        return nullptr;
+    }
+    auto table = std::make_shared<const nlohmann::json>(std::move(parsed));
+    cache[name] = table;
+    return table;
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+// Resources by name: templates built by registered builders (kept as dormant prototypes, built on first use) and
+// assets read from the assets folder, cached per name.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Node.h"
+
+namespace platform {
+
+class Texture2D;
+class AudioClip;
+
+class Resources
+{
+public:
+    using Builder = std::function<Node*()>;
+    // The builder creates the template's root with Node::Create; nothing it makes is live.
+    static void RegisterTemplate(const std::string& name, Builder builder);
+    static bool HasTemplate(const std::string& name);
+    // The dormant template (built once), or nullptr when there is none. Also serves in-place resources: the same
+    // object for the whole run, callable, without lifecycle notifications.
+    static Node* Load(const std::string& name);
+    // Drops built templates (Engine::Reset destroys them); registrations stay.
+    static void ForgetBuilt();
+    static void ClearRegistrations();
+
+    // The assets folder: $TIDEHOLM_ASSETS, else assets/ beside the executable's build tree, else the source tree's.
+    static const std::string& assetRoot();
+    static void SetAssetRoot(const std::string& path);
+    static std::string AssetPath(const std::string& relative);
+
+    // "textures/ui" reads assets/textures/ui.png; nullptr when absent.
+    static std::shared_ptr<Texture2D> LoadTexture(const std::string& name);
+    // "sounds/coin" reads assets/sounds/coin.wav; nullptr when absent.
+    static std::shared_ptr<AudioClip> LoadClip(const std::string& name);
+    // "data/creatures" reads assets/data/creatures.json; nullptr when absent or broken (with a message naming it).
+    static std::shared_ptr<const nlohmann::json> LoadJson(const std::string& name);
+};
+
+} // namespace platform

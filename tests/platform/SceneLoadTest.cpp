@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace platform;
+using testing_support::Journal;
+using testing_support::JournalText;
+using testing_support::Recorder;
+
+namespace {
+
+class SceneLoadTest : public testing_support::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        SceneManager::Register("Three", std::vector<SceneManager::BuildStep>{
+                                            [](Scene&) { Node::Create("one"); },
+                                            [](Scene&) { Node::Create("two"); },
+                                            [](Scene&) { Node::Create("three")->AddComponent<Recorder>()->tag = "t"; },
+                                        });
+    }
+};
+
+TEST_F(SceneLoadTest, AsyncLoadBuildsOneStepPerFrameAndSwitchesAtTheEnd)
+{
+    Node::Create("old");
+    auto op = SceneManager::LoadSceneAsync("Three");
+    ASSERT_TRUE(op);
+    EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+    Engine::Step();
+    EXPECT_NEAR(op->progress(), 1.0f / 3.0f, 1e-6);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::activeSceneName(), "Test");
+    EXPECT_NE(FindActiveNode("old"), nullptr);
+    EXPECT_EQ(FindActiveNode("one"), nullptr); // still being built: not live
+    Engine::Step();
+    EXPECT_FALSE(op->isDone());
+    LogCapture log;
+    Engine::Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Three");
+    EXPECT_EQ(FindActiveNode("old"), nullptr);
+    EXPECT_NE(FindActiveNode("two"), nullptr);
+    EXPECT_TRUE(log.Contains("Scene loaded: Three"));
+    EXPECT_EQ(JournalText(), "t.Awake t.OnEnable");
+}
+
+TEST_F(SceneLoadTest, SecondRequestWhileLoadingIsIgnored)
+{
+    LogCapture log;
+    auto first = SceneManager::LoadSceneAsync("Three");
+    auto second = SceneManager::LoadScene("Test");
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(log.Contains("ignored"));
+    Engine::StepFrames(3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Three");
+    Engine::StepFrames(3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Three");
+}
+
+TEST_F(SceneLoadTest, SynchronousLoadRequestedFromStartHappensAtTheEndOfThatFrame)
+{
+    struct Boot : Component
+    {
+        PLATFORM_COMPONENT(Boot)
+        void Start() override { SceneManager::LoadScene(1); }
+    };
+    SceneManager::Register("BootScene", [](Scene&) { Node::Create("boot")->AddComponent<Boot>(); });
+    SceneManager::LoadScene("BootScene");
+    Engine::Step();
+    EXPECT_EQ(SceneManager::activeSceneName(), "BootScene");
+    Engine::Step(); // Start asks for build index 1; all three steps are built at the end of this frame
+    EXPECT_EQ(SceneManager::activeSceneName(), "Three");
+    EXPECT_NE(FindActiveNode("three"), nullptr);
+}
+
+TEST_F(SceneLoadTest, UnknownSceneIsLoggedAndIgnored)
+{
+    LogCapture log;
+    EXPECT_EQ(SceneManager::LoadScene("Nowhere"), nullptr);
+    EXPECT_TRUE(log.Contains("Nowhere"));
+    EXPECT_FALSE(SceneManager::IsLoading());
+}
+
+TEST_F(SceneLoadTest, StubModeRecordsWithoutLoading)
+{
+    SceneManager::SetStubMode(true);
+    SceneManager::LoadSceneAsync("Three");
+    Engine::StepFrames(5);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Test");
+    EXPECT_EQ(SceneManager::RecordedRequests().back(), "Three");
+}
+
+} // namespace

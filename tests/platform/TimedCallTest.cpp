@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace platform;
+using testing_support::Journal;
+using testing_support::JournalText;
+
+namespace {
+
+struct Caller : Component
+{
+    PLATFORM_COMPONENT(Caller)
+    PLATFORM_METHODS(Component, PLATFORM_METHOD(A) PLATFORM_METHOD(B))
+    std::string tag = "x";
+    void A() { Journal().push_back(tag + ".A"); }
+    void B() { Journal().push_back(tag + ".B"); }
+};
+
+class TimedCallTest : public testing_support::EngineTest
+{
+protected:
+    Caller* Make(const std::string& tag)
+    {
+        auto* c = Node::Create(tag)->AddComponent<Caller>();
+        c->tag = tag;
+        return c;
+    }
+};
+
+TEST_F(TimedCallTest, FireByDueTimeThenSchedulingOrderAndNeverCoalesce)
+{
+    Caller* x = Make("x");
+    Caller* y = Make("y");
+    x->Invoke("B", 0.5f);
+    y->Invoke("A", 0.25f);
+    x->Invoke("A", 0.25f);
+    x->Invoke("B", 0.5f); // a second request of the same name fires too
+    Engine::StepFrames(40);
+    EXPECT_EQ(JournalText(), "y.A x.A x.B x.B");
+}
+
+TEST_F(TimedCallTest, DelayIsMeasuredInScaledTime)
+{
+    Caller* x = Make("x");
+    x->Invoke("A", 1.0f);
+    Engine::StepFrames(59);
+    EXPECT_EQ(JournalText(), "");
+    Time::SetTimeScale(0.0f);
+    Engine::StepFrames(100);
+    EXPECT_EQ(JournalText(), "");
+    Time::SetTimeScale(1.0f);
+    Engine::StepFrames(1);
+    EXPECT_EQ(JournalText(), "x.A");
+}
+
+TEST_F(TimedCallTest, CancelDropsEveryPendingCallOfThatName)
+{
+    Caller* x = Make("x");
+    x->Invoke("A", 0.1f);
+    x->Invoke("A", 0.2f);
+    x->Invoke("B", 0.2f);
+    EXPECT_TRUE(x->IsInvoking("A"));
+    x->CancelInvoke("A");
+    EXPECT_FALSE(x->IsInvoking("A"));
+    Engine::StepFrames(30);
+    EXPECT_EQ(JournalText(), "x.B");
+}
+
+TEST_F(TimedCallTest, CallsSurviveDeactivationButDieWithTheObject)
+{
+    Caller* hidden = Make("hidden");
+    Caller* doomed = Make("doomed");
+    hidden->Invoke("A", 0.1f);
+    doomed->Invoke("A", 0.1f);
+    hidden->node()->SetActive(false);
+    hidden->SetEnabled(false);
+    Destroy(doomed->node());
+    Engine::StepFrames(30);
+    EXPECT_EQ(JournalText(), "hidden.A");
+    EXPECT_TRUE(Engine::PendingCalls().empty());
+}
+
+TEST_F(TimedCallTest, UnknownMethodIsLoggedAndIgnored)
+{
+    LogCapture log;
+    Caller* x = Make("x");
+    x->Invoke("Missing", 0.0f);
+    EXPECT_TRUE(log.Contains("Missing"));
+    EXPECT_TRUE(Engine::PendingCalls().empty());
+}
+
+TEST_F(TimedCallTest, PersistentObjectsKeepTheirCallsAcrossLoads)
+{
+    Caller* kept = Make("kept");
+    Caller* local = Make("local");
+    MarkPersistent(kept->node());
+    kept->Invoke("A", 0.5f);
+    local->Invoke("A", 0.5f);
+    SceneManager::Register("Next", [](Scene&) {});
+    SceneManager::LoadScene("Next");
+    Engine::StepFrames(60);
+    EXPECT_EQ(JournalText(), "kept.A");
+}
+
+} // namespace

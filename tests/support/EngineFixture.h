@@ -1,0 +1,68 @@
+#pragma once
+
+// An engine reset for every test, stepped frame by frame, with a recording component for lifecycle checks.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+
+namespace testing_support {
+
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A scene named "Test" is loaded and current when the test body starts.
+    platform::Scene& scene() { return *platform::SceneManager::activeScene(); }
+};
+
+// The shared journal of lifecycle notifications, "tag.Event" per line.
+std::vector<std::string>& Journal();
+std::string JournalText(); // lines joined with spaces
+
+class Recorder : public platform::Component
+{
+    PLATFORM_COMPONENT(Recorder)
+public:
+    std::string tag = "r";
+    int updates = 0;
+    int lateUpdates = 0;
+    int fixedUpdates = 0;
+
+    void Say(const std::string& what) { Journal().push_back(tag + "." + what); }
+
+protected:
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void Start() override { Say("Start"); }
+    void Update() override
+    {
+        ++updates;
+        Say("Update");
+    }
+    void LateUpdate() override
+    {
+        ++lateUpdates;
+        Say("LateUpdate");
+    }
+    void FixedUpdate() override
+    {
+        ++fixedUpdates;
+        Say("FixedUpdate");
+    }
+    void OnDestroy() override { Say("OnDestroy"); }
+};
+
+// A node with one Recorder.
+Recorder* MakeRecorder(const std::string& tag, platform::Node* parent = nullptr);
+
+} // namespace testing_support
