@@ -1,1 +1,100 @@
-int main() { return 0; }
+// The game executable: command line, settings store, scenes and the main loop.
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "content/Scenes.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Random.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+struct Options
+{
+    bool headless = false;
+    int frames = -1;
+    bool hasSeed = false;
+    uint64_t seed = 0;
+    std::string dataDir;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames" && value(v)) {
+            int32_t n = 0;
+            if (!platform::ParseInt(v, n) || n < 0)
+                return false;
+            options.frames = n;
+        } else if (arg == "--seed" && value(v)) {
+            int32_t n = 0;
+            if (!platform::ParseInt(v, n))
+                return false;
+            options.seed = static_cast<uint32_t>(n);
+            options.hasSeed = true;
+        } else if (arg == "--data-dir" && value(v)) {
+            options.dataDir = v;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Usage()
+{
+    std::fputs("usage: game [--headless] [--frames N] [--seed S] [--data-dir DIR]\n", stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        Usage();
+        return 2;
+    }
+
+    const std::string dataDir = options.dataDir.empty() ? platform::DefaultDataDirectory("tideholm") : options.dataDir;
+    platform::SetSettings(platform::SettingsStore::OpenFile(dataDir + "/settings.db"));
+    platform::Log("Settings: " + dataDir + "/settings.db, " + platform::FormatInt(platform::Settings().Keys().size()) +
+                  " keys");
+    platform::Engine::afterLifecycle = [](platform::Engine::Lifecycle) { platform::Settings().Save(); };
+
+    uint64_t seed = options.hasSeed
+                        ? options.seed
+                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    platform::Random::Seed(seed);
+    platform::Log("Random seed: " + platform::FormatInt(static_cast<int64_t>(seed)));
+
+    content::RegisterScenes();
+    platform::SceneManager::LoadScene(0);
+
+    if (!options.headless) {
+        std::fputs("This build runs headless only: pass --headless.\n", stderr);
+        return 2;
+    }
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        platform::Engine::Step(platform::Engine::kDefaultStep);
+        if (platform::Engine::quitRequested())
+            break;
+    }
+    platform::Engine::SendQuit();
+    return 0;
+}

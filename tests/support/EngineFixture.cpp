@@ -1,5 +1,9 @@
 #include "tests/support/EngineFixture.h"
 
+#include "platform/Audio.h"
+#include "platform/Devices.h"
+#include "platform/SettingsStore.h"
+
 namespace testing_support {
 
 std::vector<std::string>& Journal()
@@ -22,6 +26,8 @@ std::string JournalText()
 void EngineTest::SetUp()
 {
     platform::SetLogToStderr(false);
+    platform::Devices::UseHeadless();
+    platform::SetSettings(platform::SettingsStore::InMemory());
     platform::Engine::Reset();
     platform::SceneManager::ClearRegistrations();
     platform::SceneManager::Register("Test", [](platform::Scene&) {});
