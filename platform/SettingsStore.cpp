@@ -694,7 +694,7 @@ std::string DefaultDataDirectory(std::string_view folder)
 {
     namespace fs = std::filesystem;
     fs::path base;
-    // The XDG base directory spec says a relative $XDG_DATA_HOME is invalid and must be ignored.
+    // The XDG base directory rules say a relative $XDG_DATA_HOME is invalid and must be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && fs::path(xdg).is_absolute()) {
         base = xdg;
