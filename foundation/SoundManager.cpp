@@ -148,9 +148,8 @@ void SoundManager::PlaySound(SoundClip clip)
 {
     const auto index = static_cast<int32_t>(clip);
     if (index < 0 || static_cast<size_t>(index) >= effectsClips.size()) {
-        static bool reported = false;
-        if (!reported) {
-            reported = true;
+        if (!reportedMissingClip) {
+            reportedMissingClip = true;
             platform::Log("SoundManager: no effect clip " + platform::FormatInt(index));
         }
         return;

@@ -113,6 +113,7 @@ private:
     // Kept modulo the number of sources: it only ever picks the next source.
     int32_t effectsSourceIndex = 0;
     std::function<void()> delayedAction;
+    bool reportedMissingClip = false;
     static inline platform::Ref<SoundManager> managerReference;
 };
 
