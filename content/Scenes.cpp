@@ -4,6 +4,7 @@
 #include "foundation/Game.h"
 #include "foundation/SoundManager.h"
 #include "platform/Log.h"
+#include "platform/Numbers.h"
 #include "platform/Scene.h"
 
 namespace content {
@@ -28,8 +29,14 @@ protected:
         const bool sound = foundation::Game::InitSound();
         platform::Log(std::string("Menu: sound ") + (sound ? "on" : "off") + ", music " +
                       (foundation::SoundManager::enableMusic() ? "on" : "off"));
-        if (foundation::SoundManager* manager = foundation::SoundManager::Find())
-            manager->SetMenuTheme();
+        foundation::SoundManager* manager = foundation::SoundManager::Find();
+        if (!manager)
+            return;
+        manager->SetMenuTheme();
+        const platform::AudioSource* music = manager->menuSource.get();
+        if (music && music->isPlaying())
+            platform::Log("Menu theme: " + music->clip->name + " playing, listener volume " +
+                          platform::FormatFloat(platform::AudioListener::volume()));
     }
 };
 

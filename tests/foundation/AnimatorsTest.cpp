@@ -93,8 +93,7 @@ TEST_F(FireworkTest, RocketBurstsAtTheTopOfItsFlightOrWhenItsTimeRunsOut)
         {"full thrust", AnimationCurve::Constant(0.0f), Vector3(0.0f), 4.0f, 1.0f, 4, Vector3(0, 4, 0)},
         {"no thrust", AnimationCurve::Constant(1.0f), Vector3(1, 0, 0), 4.0f, 1.0f, 4, Vector3(1, 0, 0)},
         // Thrust dies away linearly; with gravity 4 the step first points down in the fifth frame.
-        {"falls", AnimationCurve::Linear({{0, 0}, {1, 1}}), Vector3(0, -4, 0), 10.0f, 2.0f, 5,
-         Vector3(0, 2.8125f, 0)},
+        {"falls", AnimationCurve::Linear({{0, 0}, {1, 1}}), Vector3(0, -4, 0), 10.0f, 2.0f, 5, Vector3(0, 2.8125f, 0)},
     };
     for (const FlightCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +234,8 @@ TEST_F(WaterTest, WaveSequencesRunInOppositeDirectionsAndJitterAtTheirFirstTextu
         SCOPED_TRACE(c.value);
         WaterEffect* w = MakeWater(4, 4, c.value);
         platform::ScriptedRandom random;
-        for (int i = 0; i < 2; ++i)
+        // Two draws for each point of the unit disc.
+        for (int i = 0; i < 2 * (int(c.jitterA) + int(c.jitterB)); ++i)
             random.PushValue(0.5f);
         platform::Random::ScopedSource scoped(random);
         Engine::Step(0.5f);
@@ -330,7 +330,8 @@ TEST_F(AnimatorsTest, CreaturePictureShowsOnlyThatKind)
         int32_t kind;
         std::vector<bool> shown;
     };
-    for (const Case& c : {Case{1, {false, true, false}}, Case{3, {false, false, false}}, Case{-1, {false, false, false}}}) {
+    for (const Case& c :
+         {Case{1, {false, true, false}}, Case{3, {false, false, false}}, Case{-1, {false, false, false}}}) {
         SCOPED_TRACE(c.kind);
         const int before = texture->renderCount;
         unitRenderer->RenderCreature(c.kind, texture);

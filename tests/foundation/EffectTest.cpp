@@ -15,8 +15,8 @@
 #include "tests/support/EngineFixture.h"
 
 using namespace foundation;
-using platform::Node;
 using platform::Engine;
+using platform::Node;
 
 namespace {
 
@@ -35,8 +35,7 @@ protected:
     }
 
     // A template in the scene data: an inactive node whose component is set up before anything runs.
-    template <class E>
-    E* Template(const std::string& name, const std::function<void(E&)>& sceneData = {})
+    template <class E> E* Template(const std::string& name, const std::function<void(E&)>& sceneData = {})
     {
         Node* n = Node::Create(name);
         n->SetActive(false);
@@ -322,8 +321,7 @@ protected:
 TEST_F(FogEffectTest, PlaysEachFrameOnceOverItsTimeIn32BitSteps)
 {
     // The nearest frame of 9 x t / 0.25 at 1/60 s steps, halves to even; removed in the 15th step.
-    EXPECT_EQ(Run(MakeFog(), 1.0f / 60.0f, 1),
-              (std::vector<int>{1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 7, 7, 8, 8, 8}));
+    EXPECT_EQ(Run(MakeFog(), 1.0f / 60.0f, 1), (std::vector<int>{1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 7, 7, 8, 8, 8}));
 }
 
 TEST_F(FogEffectTest, LastFramesStayOnTheAtlas)

@@ -24,8 +24,8 @@ std::set<std::string> TagsUsedInCode()
 {
     const std::regex call(R"(GetTextByTag\(\s*"([^"]+)\")");
     std::set<std::string> tags;
-    for (const char* folder :
-         {"foundation", "ui", "grid", "worldgen", "gamedata", "worldmap", "adventure", "battle", "screens", "content"}) {
+    for (const char* folder : {"foundation", "ui", "grid", "worldgen", "gamedata", "worldmap", "adventure", "battle",
+                               "screens", "content"}) {
         const fs::path dir = fs::path(GAME_SOURCE_DIR) / folder;
         if (!fs::exists(dir))
             continue;

@@ -68,8 +68,7 @@ TEST(MeshBuilderTest, ThreeSliceArrangementsDifferOnlyInTheirTriangles)
     auto vertical = MeshBuilder::CreatePlaneTree(true);
     EXPECT_EQ(horizontal->vertices(), vertical->vertices());
     EXPECT_EQ(horizontal->uv(), vertical->uv());
-    EXPECT_EQ(horizontal->triangles(),
-              (std::vector<int32_t>{0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 5, 6, 6, 5, 7}));
+    EXPECT_EQ(horizontal->triangles(), (std::vector<int32_t>{0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 5, 6, 6, 5, 7}));
     EXPECT_EQ(vertical->triangles(), (std::vector<int32_t>{0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5, 4, 6, 5, 5, 6, 7}));
     EXPECT_EQ(horizontal->vertexData()[2].x, -1.0f / 6.0f);
 }

@@ -19,8 +19,7 @@ class MeshEditorTest : public testing_support::EngineTest
 {
 protected:
     // An editor with its scene data set before its node becomes active, as a scene builds it.
-    template <class E>
-    E* Make(const std::function<void(E&)>& sceneData = {})
+    template <class E> E* Make(const std::function<void(E&)>& sceneData = {})
     {
         Node* n = Node::Create("panel");
         n->SetActive(false);
