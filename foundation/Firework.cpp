@@ -39,6 +39,9 @@ void Firework::Update()
     if (!(timer > 0.0f))
         return;
     const float dt = platform::Time::deltaTime();
+    // A paused frame has no step to take its direction from; normalising nothing would stop the thrust for good.
+    if (dt <= 0.0f)
+        return;
     timer -= dt;
     const float d = damping.Evaluate(1.0f - timer / time);
     const float v = speed * (1.0f - Clamp01(d));

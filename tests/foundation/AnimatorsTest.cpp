@@ -116,6 +116,22 @@ TEST_F(FireworkTest, RocketBurstsAtTheTopOfItsFlightOrWhenItsTimeRunsOut)
     }
 }
 
+TEST_F(FireworkTest, PausedFrameDoesNotChangeTheFlight)
+{
+    rocket->damping = AnimationCurve::Linear({{0, 0}, {1, 1}});
+    rocket->gravity = Vector3(0, -4, 0);
+    Firework* r = rocket->Instantiate(Vector3(0.0f));
+    r->Launch(Vector3(0, 1, 0), 2.0f, 10.0f);
+    Engine::StepFrames(2, 0.25f);
+    Engine::Step(0.0f);
+    Engine::StepFrames(2, 0.25f);
+    EXPECT_TRUE(r->node()->activeSelf());
+    Engine::Step(0.25f);
+    EXPECT_FALSE(r->node()->activeSelf());
+    ASSERT_NE(platform::FindActiveNode("Burst"), nullptr);
+    EXPECT_NEAR(platform::FindActiveNode("Burst")->position().y, 2.8125f, 1e-4f);
+}
+
 TEST_F(FireworkTest, SystemWhoseRocketHasNoExplosionsLaunchesNothing)
 {
     rocket->explosions.clear();
