@@ -138,7 +138,6 @@ Sprite* Sprite::Create(platform::Node* parent, float size)
 {
     platform::Node* n = platform::Node::Create("Sprite", parent);
     auto* sprite = n->AddComponent<Sprite>();
-    sprite->SetParent(parent);
     sprite->size = size;
     return sprite;
 }
