@@ -18,7 +18,8 @@ int RoundToEvenInt(float value);
 // Float to int truncating toward zero, saturating, NaN gives 0 (never undefined behaviour).
 int TruncToInt(float value);
 
-// Invariant decimal text: "-12", "0.1", "1.5", "100", "1e+20"; floats print in their shortest round-trip form.
+// Invariant decimal text: "-12", "0.1", "1.5", "100", "1e+20"; floats print in their shortest round-trip form
+// (NaN as "nan", infinities as "inf" and "-inf", which ParseFloat reads back).
 std::string FormatInt(int64_t value);
 std::string FormatFloat(float value);
 std::string FormatDouble(double value);
@@ -60,5 +61,7 @@ std::vector<int32_t> UnpackInt32LE(std::span<const uint8_t> bytes);
 // UTF-8 storage, UTF-16 code units for layout. Invalid sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 } // namespace platform
