@@ -1,7 +1,13 @@
 #include "tests/support/WorldFixtures.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "worldgen/LandscapeGenerator.h"
 
 namespace testing_support {
 
@@ -82,6 +88,28 @@ std::string RowsOf(const worldgen::WorldGenerator::Block& block)
         text += '\n';
     }
     return text;
+}
+
+worldgen::WorldGenerator* MakeWorldGenerator()
+{
+    platform::Node* node = platform::Node::Create("World");
+    auto* landscape = node->AddComponent<worldgen::LandscapeGenerator>();
+    if (!landscape->Load("data/landscape"))
+        throw std::runtime_error("the landscape settings did not load");
+    auto* generator = node->AddComponent<worldgen::WorldGenerator>();
+    generator->landscapeGenerator = landscape;
+    return generator;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done())
+            return true;
+        platform::Engine::Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    return done();
 }
 
 } // namespace testing_support

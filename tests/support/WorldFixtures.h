@@ -5,6 +5,7 @@
 //   T town    V village  H tavern   C castle D dungeon
 // Row 0 is the top row; all rows have the same length, which is the block's side.
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -25,8 +26,7 @@ worldgen::Array2D<uint8_t> TilesFromRows(const std::vector<std::string>& rows);
 std::string RowsOf(const worldgen::WorldGenerator::Block& block);
 
 // A heightmap of the given side from a function of the cell.
-template <class F>
-worldgen::Array2D<float> Heights(int32_t side, F&& height)
+template <class F> worldgen::Array2D<float> Heights(int32_t side, F&& height)
 {
     worldgen::Array2D<float> map(side, side, 0.0f);
     for (int32_t x = 0; x < side; ++x)
@@ -34,5 +34,10 @@ worldgen::Array2D<float> Heights(int32_t side, F&& height)
             map(x, y) = height(x, y);
     return map;
 }
+
+// A world generator in the loaded scene, with a landscape generator holding the authored settings.
+worldgen::WorldGenerator* MakeWorldGenerator();
+// Steps the engine, giving the generator's worker time between frames, until done() holds; false if it never does.
+bool PumpUntil(const std::function<bool()>& done, int maxFrames = 5000000);
 
 } // namespace testing_support

@@ -33,8 +33,7 @@ TEST(BlockTest, NeighbourhoodQueriesListInBlockCellsInTheirOrder)
     EXPECT_EQ(Cells(block.GetTopTiles(4, 4, 1, 1)),
               (std::vector<std::pair<int32_t, int32_t>>{{3, 3}, {3, 4}, {4, 3}, {5, 3}, {5, 4}}));
     EXPECT_EQ(Cells(block.GetBottomTiles(0, 8, 1)), (std::vector<std::pair<int32_t, int32_t>>{}));
-    EXPECT_EQ(Cells(block.GetConnectedTiles(4, 0)),
-              (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {5, 0}, {4, 1}}));
+    EXPECT_EQ(Cells(block.GetConnectedTiles(4, 0)), (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {5, 0}, {4, 1}}));
     EXPECT_EQ(block.GetTopTilesInRange(4, 4, 1).size(), 5u);
 }
 

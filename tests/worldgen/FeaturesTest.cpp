@@ -110,10 +110,10 @@ TEST(FeaturesTest, SignpostsStandAtTheOpenSideOfTJunctions)
         std::vector<std::string> rows;
         Tile post; // (-1, -1): none
     } cases[] = {
-        {{"ggggggg", "ggggggg", "ggg=ggg", "ggg==gg", "ggg=ggg", "ggggggg", "ggggggg"}, {2, 3}}, // 7
-        {{"ggggggg", "ggggggg", "ggg=ggg", "gg===gg", "ggggggg", "ggggggg", "ggggggg"}, {3, 4}}, // 11
-        {{"ggggggg", "ggggggg", "ggg=ggg", "gg==ggg", "ggg=ggg", "ggggggg", "ggggggg"}, {4, 3}}, // 13
-        {{"ggggggg", "ggggggg", "ggggggg", "gg===gg", "ggg=ggg", "ggggggg", "ggggggg"}, {3, 2}}, // 14
+        {{"ggggggg", "ggggggg", "ggg=ggg", "ggg==gg", "ggg=ggg", "ggggggg", "ggggggg"}, {2, 3}},   // 7
+        {{"ggggggg", "ggggggg", "ggg=ggg", "gg===gg", "ggggggg", "ggggggg", "ggggggg"}, {3, 4}},   // 11
+        {{"ggggggg", "ggggggg", "ggg=ggg", "gg==ggg", "ggg=ggg", "ggggggg", "ggggggg"}, {4, 3}},   // 13
+        {{"ggggggg", "ggggggg", "ggggggg", "gg===gg", "ggg=ggg", "ggggggg", "ggggggg"}, {3, 2}},   // 14
         {{"ggggggg", "ggggggg", "ggg=ggg", "gg===gg", "ggg=ggg", "ggggggg", "ggggggg"}, {-1, -1}}, // crossing
         {{"ggggggg", "ggggggg", "ggg=ggg", "ggg==gg", "ggggggg", "ggggggg", "ggggggg"}, {-1, -1}}, // bend
         {{"ggggggg", "ggggggg", "ggg=ggg", "ggg=ggg", "ggg=ggg", "ggggggg", "ggggggg"}, {-1, -1}}, // straight
@@ -145,10 +145,10 @@ TEST(FeaturesTest, SignpostsKeepEightCellsApartAndJunctionsAtTheEdgeAreSafe)
         for (const auto& [x, y] : cells)
             block.SetTile(x, y, G::ROAD);
     };
-    road({{5, 2}, {5, 3}, {5, 4}, {6, 3}});      // open to the left: (4, 3)
-    road({{5, 9}, {5, 10}, {5, 11}, {6, 10}});   // open to (4, 10), 7 cells from (4, 3): too near
-    road({{4, 19}, {5, 19}, {6, 19}, {5, 18}});  // open below the block's last row
-    road({{0, 7}, {0, 8}, {0, 9}, {1, 8}});      // open left of the block's first column
+    road({{5, 2}, {5, 3}, {5, 4}, {6, 3}});        // open to the left: (4, 3)
+    road({{5, 9}, {5, 10}, {5, 11}, {6, 10}});     // open to (4, 10), 7 cells from (4, 3): too near
+    road({{4, 19}, {5, 19}, {6, 19}, {5, 18}});    // open below the block's last row
+    road({{0, 7}, {0, 8}, {0, 9}, {1, 8}});        // open left of the block's first column
     road({{12, 9}, {12, 10}, {12, 11}, {13, 10}}); // open to (11, 10), far enough from (4, 3)
     block.SetRoads({{5, 3, G::ROAD}, {5, 10, G::ROAD}, {5, 19, G::ROAD}, {0, 8, G::ROAD}, {12, 10, G::ROAD}});
     varnek.GenerateProps(block);

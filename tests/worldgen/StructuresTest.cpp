@@ -76,7 +76,8 @@ TEST(StructuresTest, TownsFillTheCoastAsFarAsSpacingAllows)
         std::vector<Tile> candidates;
         for (const Tile& c : f.block.coast) {
             const auto around = f.block.GetTilesAround(c.x, c.y, 1);
-            const auto water = std::count_if(around.begin(), around.end(), [](const Tile& t) { return t.type == G::WATER; });
+            const auto water =
+                std::count_if(around.begin(), around.end(), [](const Tile& t) { return t.type == G::WATER; });
             if (around.size() == 8 && (water == 1 || water == 2))
                 candidates.push_back(c);
         }
