@@ -143,7 +143,8 @@ const std::vector<Pathfinder::Point>* GridPathfinder::Search(Point from, Point t
 }
 
 template <class Estimate>
-inline void GridPathfinder::Visit(int32_t index, Point cell, int32_t from, float cost, Point to, uint8_t mask)
+[[gnu::always_inline]] inline void GridPathfinder::Visit(int32_t index, Point cell, int32_t from, float cost, Point to,
+                                                         uint8_t mask)
 {
     const uint8_t bits = layers[index];
     if ((bits & mask) != bits)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace grid {
@@ -98,58 +99,78 @@ protected:
     static uint32_t OrderOf(OpenKey key) { return static_cast<uint32_t>(key); }
 
     // Entries are binned by the top bits of their key: bins never reorder entries of different costs, and equal
-    // costs share a bin (a bin spans 1/2048 of its binary order of magnitude). Only the bin at the front is kept as
-    // a heap; the others are plain lists until the front reaches them, and entries beyond the bins' window wait in a
-    // second heap. The order is exact, but nearly every push is an append and pops work on a few entries.
+    // costs share a bin (a bin spans 1/8192 of its binary order of magnitude). Bins are linked lists in one arena;
+    // only the bin at the front is ordered, sorted while it is small and as a heap when it is not, and entries
+    // beyond the bins' window wait in a second heap. The order is exact, while nearly every push is an append and
+    // every pop takes the last entry of a short sorted list.
     class OpenList
     {
     public:
         void clear();
         bool empty() { return front.empty() && !Advance(); }
         // The least entry; only after empty() returned false.
-        OpenKey top() const { return front.front(); }
+        OpenKey top() const { return frontHeap ? front.front() : front.back(); }
         void pop()
         {
-            std::pop_heap(front.begin(), front.end(), std::greater<>());
-            front.pop_back();
+            if (frontHeap)
+                PopHeap();
+            else
+                front.pop_back();
         }
         // Costs that are not below the largest finite float are never chosen, so they are not kept.
-        void push(float cost, uint32_t order)
+        [[gnu::always_inline]] void push(float cost, uint32_t order)
         {
-            if (!(cost < kMaxCost))
-                return;
             const OpenKey key = MakeKey(cost, order);
             const uint32_t bin = BinOf(key);
-            if (started && bin <= current) {
-                front.push_back(key);
-                std::push_heap(front.begin(), front.end(), std::greater<>());
-            } else if (started && bin - current < kBins) {
+            // The common case inline: a later bin within the window. Before the first push the window is empty
+            // (current is past every bin), so that push goes elsewhere.
+            if (bin - current - 1 < kBins - 1 && cost < kMaxCost)
                 Bin(key, bin);
-            } else {
-                far.push_back(key);
-                std::push_heap(far.begin(), far.end(), std::greater<>());
-            }
+            else
+                PushElsewhere(key, bin, cost);
         }
 
     private:
         static constexpr float kMaxCost = 3.4028235e38f;
         static constexpr uint32_t kBins = 4096;
-        static constexpr int kBinShift = 44;
+        static constexpr int kBinShift = 40;
+        // A front bin larger than this is kept as a heap.
+        static constexpr size_t kScanned = 16;
         static uint32_t BinOf(OpenKey key) { return static_cast<uint32_t>(key >> kBinShift); }
-        void Bin(OpenKey key, uint32_t bin)
+        struct Linked
+        {
+            OpenKey key;
+            int32_t next;
+        };
+        [[gnu::always_inline]] void Bin(OpenKey key, uint32_t bin)
         {
             const uint32_t slot = bin & (kBins - 1);
-            bins[slot].push_back(key);
+            if (linked == arena.size())
+                arena.resize(arena.empty() ? 1024 : arena.size() * 2);
+            arena[linked] = {key, heads[slot]};
+            heads[slot] = static_cast<int32_t>(linked++);
             used[slot >> 6] |= uint64_t{1} << (slot & 63);
         }
+        void PushFront(OpenKey key);
+        void PushElsewhere(OpenKey key, uint32_t bin, float cost);
+        void PopHeap();
         bool Advance();
 
+        // Sorted with the least key last, or a heap with it first.
         std::vector<OpenKey> front;
-        std::vector<OpenKey> bins[kBins];
+        bool frontHeap = false;
+        std::vector<Linked> arena;
+        size_t linked = 0;
+        int32_t heads[kBins];
         uint64_t used[kBins / 64] = {};
         std::vector<OpenKey> far;
-        uint32_t current = 0;
+        // Bins are below 2^24: with the front here no bin is within the window.
+        static constexpr uint32_t kIdle = 0x80000000u;
+        uint32_t current = kIdle;
         bool started = false;
+
+    public:
+        OpenList() { std::fill(std::begin(heads), std::end(heads), -1); }
     };
 
     // Search numbers as stamps: open nodes carry 2n, closed ones 2n + 1.
