@@ -12,11 +12,20 @@ namespace platform {
 
 namespace {
 std::atomic<uint64_t> nextAssetId{1};
+void (*releaseHook)(uint64_t) = nullptr;
 } // namespace
 
 RenderAsset::RenderAsset() : id(nextAssetId++) {}
 RenderAsset::RenderAsset(const RenderAsset& other) : name(other.name), id(nextAssetId++) {}
-RenderAsset::~RenderAsset() = default;
+RenderAsset::~RenderAsset()
+{
+    if (releaseHook)
+        releaseHook(id);
+}
+void RenderAsset::SetReleaseHook(void (*hook)(uint64_t))
+{
+    releaseHook = hook;
+}
 
 // --- Mesh -----------------------------------------------------------------------------------------------------------
 

@@ -24,6 +24,9 @@ public:
     uint64_t assetId() const { return id; }
     std::string name;
 
+    // Called with the id of every asset as it goes, so that a device can free its GPU copy at once.
+    static void SetReleaseHook(void (*hook)(uint64_t assetId));
+
 private:
     uint64_t id;
 };
@@ -157,8 +160,14 @@ public:
     RenderTexture(int width, int height, int depthBits = 16, Format format = Format::Default);
     int depth() const { return depthBits; }
     Format format() const { return fmt; }
-    void Release() { released = true; }
+    // Drops the pixels; a later use creates them again, empty.
+    void Release()
+    {
+        released = true;
+        ++releaseCount;
+    }
     bool isReleased() const { return released; }
+    int releases() const { return releaseCount; }
     // Counts renders into it (headless keeps no pixels).
     int renderCount = 0;
     void DiscardContents() { ++discards; }
@@ -168,6 +177,7 @@ private:
     int depthBits;
     Format fmt;
     bool released = false;
+    int releaseCount = 0;
 };
 
 // A shader known by name, with the properties it reads.
