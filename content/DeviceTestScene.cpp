@@ -1,5 +1,6 @@
 #include "content/DeviceTestScene.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/Font.h"
@@ -139,10 +140,21 @@ void BuildDeviceTestScene(Scene&)
     particles->startSize = 0.35f;
     particles->startColor = Color{1.0f, 0.9f, 0.3f, 1.0f};
     particles->alphaOverLifetime = AnimationCurve::Linear({{0.0f, 1.0f}, {1.0f, 0.0f}});
+    // A soft round spark, written on the CPU.
+    auto spark = std::make_shared<Texture2D>(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const float d = glm::length(Vector2(static_cast<float>(x) - 7.5f, static_cast<float>(y) - 7.5f)) / 8.0f;
+            spark->SetPixel(x, y, Color{1.0f, 1.0f, 1.0f, std::clamp(1.0f - d, 0.0f, 1.0f)});
+        }
+    }
+    spark->Apply();
+    particles->material = std::make_shared<Material>("Unlit/Transparent");
+    particles->material->SetMainTexture(spark);
 
     Node* caption = Node::Create("Caption");
     caption->SetLayer(kInterfaceLayer);
-    caption->SetLocalPosition(Vector3(0.0f, -250.0f, 0.0f));
+    caption->SetLocalPosition(Vector3(0.0f, -270.0f, 0.0f));
     auto* text = caption->AddComponent<TextMesh>();
     text->characterSize = 8.0f;
     text->SetFont(Font::Load("fonts/DejaVuSans"));

@@ -12,10 +12,7 @@ InputFrame& Current()
 }
 int lastWidth = 1136;
 int lastHeight = 640;
-bool Valid(int button)
-{
-    return button >= 0 && button < 3;
-}
+bool Valid(int button) { return button >= 0 && button < 3; }
 } // namespace
 
 void Input::BeginFrame()
@@ -34,38 +31,14 @@ void Input::BeginFrame()
     Current() = std::move(next);
 }
 
-const InputFrame& Input::current()
-{
-    return Current();
-}
-int Input::touchCount()
-{
-    return static_cast<int>(Current().touches.size());
-}
-const Touch& Input::GetTouch(int index)
-{
-    return Current().touches.at(static_cast<size_t>(index));
-}
-const std::vector<Touch>& Input::touches()
-{
-    return Current().touches;
-}
-bool Input::GetMouseButtonDown(int b)
-{
-    return Valid(b) && Current().mouseDown[b];
-}
-bool Input::GetMouseButton(int b)
-{
-    return Valid(b) && (Current().mouseHeld[b] || Current().mouseDown[b]);
-}
-bool Input::GetMouseButtonUp(int b)
-{
-    return Valid(b) && Current().mouseUp[b];
-}
-Vector3 Input::mousePosition()
-{
-    return Vector3(Current().mousePosition, 0.0f);
-}
+const InputFrame& Input::current() { return Current(); }
+int Input::touchCount() { return static_cast<int>(Current().touches.size()); }
+const Touch& Input::GetTouch(int index) { return Current().touches.at(static_cast<size_t>(index)); }
+const std::vector<Touch>& Input::touches() { return Current().touches; }
+bool Input::GetMouseButtonDown(int b) { return Valid(b) && Current().mouseDown[b]; }
+bool Input::GetMouseButton(int b) { return Valid(b) && (Current().mouseHeld[b] || Current().mouseDown[b]); }
+bool Input::GetMouseButtonUp(int b) { return Valid(b) && Current().mouseUp[b]; }
+Vector3 Input::mousePosition() { return Vector3(Current().mousePosition, 0.0f); }
 
 float Input::GetAxis(std::string_view axis)
 {
@@ -76,23 +49,11 @@ float Input::GetAxis(std::string_view axis)
     return 0.0f;
 }
 
-bool Input::GetKeyDown(KeyCode key)
-{
-    return key == KeyCode::Escape && Current().escapeDown;
-}
-bool Input::GetKeyUp(KeyCode key)
-{
-    return key == KeyCode::Escape && Current().escapeUp;
-}
+bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && Current().escapeDown; }
+bool Input::GetKeyUp(KeyCode key) { return key == KeyCode::Escape && Current().escapeUp; }
 
-int Screen::width()
-{
-    return lastWidth;
-}
-int Screen::height()
-{
-    return lastHeight;
-}
+int Screen::width() { return lastWidth; }
+int Screen::height() { return lastHeight; }
 
 void HeadlessInput::BeginFrame(InputFrame& frame)
 {
@@ -119,10 +80,7 @@ void HeadlessInput::SetScreenSize(int width, int height)
 }
 
 namespace InputInjection {
-HeadlessInput* device()
-{
-    return dynamic_cast<HeadlessInput*>(&Devices::input());
-}
+HeadlessInput* device() { return dynamic_cast<HeadlessInput*>(&Devices::input()); }
 InjectableInput* target()
 {
     return dynamic_cast<InjectableInput*>(&Devices::input());

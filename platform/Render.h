@@ -75,6 +75,8 @@ public:
     // Attributes changed since the device last took them; the device clears what it uploaded.
     uint32_t dirtyMask() const { return dirty; }
     void ClearDirty(uint32_t mask) { dirty &= ~mask; }
+    // Moves on with every write, so caches of the bounds can tell they changed.
+    uint64_t version() const { return writes; }
 
     std::shared_ptr<Mesh> Copy() const;
     // One mesh with one sub-mesh from all inputs (identity transforms); an empty input gives an empty mesh.
@@ -88,6 +90,7 @@ private:
     std::vector<int32_t> triangleArray;
     Bounds localBounds;
     uint32_t dirty = kAll;
+    uint64_t writes = 0;
 };
 
 class Texture : public RenderAsset

@@ -37,6 +37,7 @@ struct DrawList::Item
     uint32_t pathOffset = 0;
     uint32_t pathLength = 0;
     int32_t componentIndex = 0;
+    uint64_t traversal = 0; // the path packed into one number when it is short enough, else 0
     uint32_t particleFirst = 0;
     uint32_t particleCount = 0;
 };
@@ -125,6 +126,21 @@ bool HasColor(const Material& m)
     return std::find(list.begin(), list.end(), "_Color") != list.end();
 }
 
+// Scene rank (1 bit), up to four levels of sibling index + 1 (14 bits each, 0 past the path's end, so an ancestor
+// comes first), then the component's index (7 bits): ordered exactly like the path itself. 0 when it does not fit.
+uint64_t PackTraversal(const int32_t* path, uint32_t length, int32_t component)
+{
+    if (length > 5 || component >= 127)
+        return 0;
+    uint64_t key = static_cast<uint64_t>(path[0]) << 63;
+    for (uint32_t level = 1; level < length; ++level) {
+        if (path[level] >= 16382)
+            return 0;
+        key |= static_cast<uint64_t>(path[level] + 1) << (63 - 14 * level);
+    }
+    return key | static_cast<uint64_t>(component + 1);
+}
+
 } // namespace
 
 size_t DrawList::GroupHash::operator()(const GroupKey& k) const
@@ -157,12 +173,13 @@ Mesh& DrawList::ParticleQuad()
 
 const DrawList::MaterialInfo& DrawList::Info(const Material* material)
 {
-    if (material == lastMaterial)
-        return infos[lastInfo];
+    // Neighbouring renderers mostly use one of a few materials: a small cache in front of the map.
+    MaterialMemo& memo = materialMemo[(reinterpret_cast<uintptr_t>(material) >> 4) % kMemoSize];
+    if (memo.material == material)
+        return infos[memo.info];
     if (auto it = infoIndex.find(material); it != infoIndex.end()) {
-        lastMaterial = material;
-        lastInfo = it->second;
-        return infos[lastInfo];
+        memo = MaterialMemo{material, it->second};
+        return infos[it->second];
     }
     const uint32_t index = static_cast<uint32_t>(infos.size());
     MaterialInfo info;
@@ -183,22 +200,22 @@ const DrawList::MaterialInfo& DrawList::Info(const Material* material)
         stateIndex.emplace(hash, index);
     infos.push_back(info);
     infoIndex.emplace(material, index);
-    lastMaterial = material;
-    lastInfo = index;
+    memo = MaterialMemo{material, index};
     return infos[index];
 }
 
 uint32_t DrawList::GroupOf(const MaterialInfo& info, Mesh* mesh, const Texture* mainTexture)
 {
     const GroupKey key{info.state, mesh, mainTexture};
-    if (key == lastGroupKey)
-        return lastGroup;
+    GroupMemo& memo =
+        groupMemo[(info.state * 31u + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(mesh) >> 4)) % kMemoSize];
+    if (memo.key == key)
+        return memo.group;
     auto [it, added] = groupIndex.emplace(key, static_cast<uint32_t>(groups.size()));
     if (added)
         groups.push_back(key);
-    lastGroupKey = key;
-    lastGroup = it->second;
-    return lastGroup;
+    memo = GroupMemo{key, it->second};
+    return it->second;
 }
 
 bool DrawList::Visible(const Bounds& b) const
@@ -242,7 +259,28 @@ void DrawList::AddItem(Mesh* mesh, const Material* material, const Texture* main
     for (int i = 0; i < node->componentCount(); ++i)
         if (node->component(i) == source)
             item.componentIndex = i;
+    item.traversal = PackTraversal(paths.data() + item.pathOffset, item.pathLength, item.componentIndex);
     transparent.push_back(item);
+}
+
+void DrawList::Refresh(RenderEntry& e)
+{
+    if (e.stale) {
+        e.text = dynamic_cast<TextMesh*>(e.renderer) != nullptr;
+        e.stale = false;
+    }
+    if (e.text) {
+        e.mesh = static_cast<TextMesh*>(e.renderer)->mesh();
+    } else {
+        auto* filter = e.renderer->GetComponent<MeshFilter>();
+        e.mesh = filter ? filter->sharedMesh() : nullptr;
+    }
+    e.model = e.node->localToWorldMatrix();
+    e.matrixVersion = e.node->matrixVersion();
+    if (!e.mesh)
+        return;
+    e.meshVersion = e.mesh->version();
+    e.world = ToWorld(e.mesh->bounds(), e.model);
 }
 
 void DrawList::AddParticles(ParticleSystem& system, Camera& camera)
@@ -287,6 +325,8 @@ void DrawList::AddParticles(ParticleSystem& system, Camera& camera)
 
 bool DrawList::TraversalBefore(const Item& a, const Item& b) const
 {
+    if (a.traversal && b.traversal)
+        return a.traversal < b.traversal;
     const int32_t* pa = paths.data() + a.pathOffset;
     const int32_t* pb = paths.data() + b.pathOffset;
     const uint32_t n = std::min(a.pathLength, b.pathLength);
@@ -324,8 +364,10 @@ void DrawList::Build(Camera& camera)
     stateIndex.clear();
     groupIndex.clear();
     groups.clear();
-    lastMaterial = nullptr;
-    lastGroupKey = GroupKey{~0u, nullptr, nullptr};
+    for (MaterialMemo& m : materialMemo)
+        m = MaterialMemo();
+    for (GroupMemo& m : groupMemo)
+        m = GroupMemo();
     frameStats = Stats();
 
     const Matrix4 view = camera.viewMatrix();
@@ -340,55 +382,45 @@ void DrawList::Build(Camera& camera)
         planes[i] = raw[i];
 
     const uint32_t mask = camera.cullingMask;
-    for (const auto& bucket : Engine::TypeBuckets()) {
-        if (bucket.items.empty())
+    for (RenderEntry& e : Renderer::Entries()) {
+        Node* node = e.node;
+        if (!((mask >> node->layer()) & 1u))
             continue;
-        Component* front = bucket.items.front();
-        const bool isMesh = dynamic_cast<MeshRenderer*>(front) != nullptr;
-        const bool isText = !isMesh && dynamic_cast<TextMesh*>(front) != nullptr;
-        const bool isParticles = !isMesh && !isText && dynamic_cast<ParticleSystem*>(front) != nullptr;
-        if (!isMesh && !isText && !isParticles)
+        ++frameStats.considered;
+        node->localToWorldMatrix(); // brings the version up to date
+        // Text meshes rebuild into new meshes, so they are looked at again each time; most others never change.
+        if (e.stale || e.text || e.matrixVersion != node->matrixVersion() || !e.mesh ||
+            e.mesh->version() != e.meshVersion)
+            Refresh(e);
+        if (!e.mesh || e.mesh->vertexCount() == 0)
+            continue;
+        if (!Visible(e.world)) {
+            ++frameStats.culled;
+            continue;
+        }
+        Renderer* renderer = e.renderer;
+        const auto& materials = renderer->sharedMaterials();
+        const Material* material = materials.empty() ? nullptr : materials[0].get();
+        const Texture* mainTexture = nullptr;
+        if (e.text) {
+            auto* label = static_cast<TextMesh*>(renderer);
+            if (!material)
+                material = defaultTransparent.get();
+            if (!material->GetTexture("_MainTex") && label->font() && label->font()->atlas)
+                mainTexture = label->font()->atlas.get();
+        } else if (!material) {
+            material = defaultOpaque.get();
+        }
+        AddItem(e.mesh.get(), material, mainTexture, &e.model, e.world, renderer, renderer);
+    }
+    for (const auto& bucket : Engine::TypeBuckets()) {
+        if (bucket.type != std::type_index(typeid(ParticleSystem)))
             continue;
         for (Component* c : bucket.items) {
-            if (!c->isActiveAndEnabled())
-                continue;
-            Node* node = c->node();
-            if (!((mask >> node->layer()) & 1u))
+            if (!c->isActiveAndEnabled() || !((mask >> c->node()->layer()) & 1u))
                 continue;
             ++frameStats.considered;
-            if (isParticles) {
-                AddParticles(*static_cast<ParticleSystem*>(c), camera);
-                continue;
-            }
-            Mesh* mesh = nullptr;
-            const Material* material = nullptr;
-            const Texture* mainTexture = nullptr;
-            auto* renderer = static_cast<Renderer*>(c);
-            const auto& materials = renderer->sharedMaterials();
-            if (!materials.empty())
-                material = materials[0].get();
-            if (isMesh) {
-                auto* filter = c->GetComponent<MeshFilter>();
-                mesh = filter ? filter->sharedMesh().get() : nullptr;
-                if (!material)
-                    material = defaultOpaque.get();
-            } else {
-                auto* text = static_cast<TextMesh*>(c);
-                mesh = text->mesh().get();
-                if (!material)
-                    material = defaultTransparent.get();
-                if (!material->GetTexture("_MainTex") && text->font() && text->font()->atlas)
-                    mainTexture = text->font()->atlas.get();
-            }
-            if (!mesh || mesh->vertexCount() == 0)
-                continue;
-            const Matrix4& model = node->localToWorldMatrix();
-            const Bounds world = ToWorld(mesh->bounds(), model);
-            if (!Visible(world)) {
-                ++frameStats.culled;
-                continue;
-            }
-            AddItem(mesh, material, mainTexture, &model, world, c, renderer);
+            AddParticles(*static_cast<ParticleSystem*>(c), camera);
         }
     }
 
@@ -436,19 +468,20 @@ void DrawList::Build(Camera& camera)
     }
 
     // Transparent: back to front; neighbours with the same mesh and state share a batch.
-    order.resize(transparent.size());
-    for (uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const Item& ia = transparent[a];
-        const Item& ib = transparent[b];
-        if (ia.queue != ib.queue)
-            return ia.queue < ib.queue;
-        if (ia.depth != ib.depth)
-            return ia.depth > ib.depth;
-        return TraversalBefore(ia, ib);
+    sortKeys.clear();
+    for (uint32_t i = 0; i < transparent.size(); ++i)
+        sortKeys.push_back(SortKey{transparent[i].queue, transparent[i].depth, transparent[i].traversal, i});
+    std::sort(sortKeys.begin(), sortKeys.end(), [&](const SortKey& a, const SortKey& b) {
+        if (a.queue != b.queue)
+            return a.queue < b.queue;
+        if (a.depth != b.depth)
+            return a.depth > b.depth;
+        if (a.traversal && b.traversal)
+            return a.traversal < b.traversal;
+        return TraversalBefore(transparent[a.item], transparent[b.item]);
     });
-    for (uint32_t i : order) {
+    for (const SortKey& key : sortKeys) {
+        const uint32_t i = key.item;
         const Item& item = transparent[i];
         Batch* last = batchList.empty() ? nullptr : &batchList.back();
         if (!last || !last->transparent || last->mesh != item.mesh || last->mainTexture != item.mainTexture ||

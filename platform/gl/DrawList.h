@@ -16,6 +16,7 @@ namespace platform {
 class Camera;
 class Component;
 class Renderer;
+struct RenderEntry;
 
 class DrawList
 {
@@ -70,6 +71,7 @@ private:
     const MaterialInfo& Info(const Material* material);
     uint32_t GroupOf(const MaterialInfo& info, Mesh* mesh, const Texture* mainTexture);
     bool Visible(const Bounds& worldBounds) const;
+    void Refresh(RenderEntry& entry);
     void AddItem(Mesh* mesh, const Material* material, const Texture* mainTexture, const Matrix4* model,
                  const Bounds& worldBounds, Component* source, Renderer* owner);
     void AddParticles(class ParticleSystem& system, Camera& camera);
@@ -85,6 +87,14 @@ private:
     std::vector<Instance> particleInstances;
     std::vector<int32_t> paths; // traversal paths of transparent items, root first
     std::vector<uint32_t> order;
+    struct SortKey
+    {
+        int queue;
+        float depth;
+        uint64_t traversal;
+        uint32_t item;
+    };
+    std::vector<SortKey> sortKeys;
     std::vector<Batch> batchList;
     std::vector<Instance> instanceList;
     std::vector<Renderer*> owners; // per instance; nullptr for particles
@@ -93,8 +103,13 @@ private:
     std::vector<MaterialInfo> infos;
     std::unordered_map<const Material*, uint32_t> infoIndex;
     std::unordered_multimap<size_t, uint32_t> stateIndex; // state hash -> info of the first material with that state
-    const Material* lastMaterial = nullptr;
-    uint32_t lastInfo = 0;
+    static constexpr size_t kMemoSize = 16;
+    struct MaterialMemo
+    {
+        const Material* material = nullptr;
+        uint32_t info = 0;
+    };
+    MaterialMemo materialMemo[kMemoSize];
 
     struct GroupKey
     {
@@ -109,8 +124,12 @@ private:
     };
     std::unordered_map<GroupKey, uint32_t, GroupHash> groupIndex;
     std::vector<GroupKey> groups;
-    GroupKey lastGroupKey{~0u, nullptr, nullptr};
-    uint32_t lastGroup = 0;
+    struct GroupMemo
+    {
+        GroupKey key{~0u, nullptr, nullptr};
+        uint32_t group = 0;
+    };
+    GroupMemo groupMemo[kMemoSize];
 
     std::shared_ptr<Material> defaultOpaque;
     std::shared_ptr<Material> defaultTransparent;
