@@ -294,6 +294,29 @@ TEST_F(GlRendererTest, AttributeWrittenAloneReachesTheNextFrame)
     EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f)), Rgb(0, 0, 0)));
 }
 
+TEST_F(GlRendererTest, MovedNodesAndSwappedMeshesAreDrawnAsTheyAreNow)
+{
+    Camera* camera = OrthoCamera();
+    Node* parent = Node::Create("Parent");
+    MeshRenderer* r = Drawn(QuadMesh(1.0f), Solid({1, 1, 1, 1}), Vector3(0.0f), 0, parent);
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(255, 255, 255)));
+
+    r->node()->SetLocalPosition(Vector3(2.0f, 0.0f, 0.0f));
+    Image frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(2.0f, 0.0f, 0.0f)), Rgb(255, 255, 255)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f)), Rgb(0, 0, 0)));
+
+    parent->SetLocalPosition(Vector3(0.0f, 2.0f, 0.0f)); // the child moves with it
+    frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(2.0f, 2.0f, 0.0f)), Rgb(255, 255, 255)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(2.0f, 0.0f, 0.0f)), Rgb(0, 0, 0)));
+
+    r->GetComponent<MeshFilter>()->SetSharedMesh(QuadMesh(3.0f));
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(3.2f, 3.2f, 0.0f)), Rgb(255, 255, 255)));
+    r->GetComponent<MeshFilter>()->SetSharedMesh(nullptr);
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(2.0f, 2.0f, 0.0f)), Rgb(0, 0, 0)));
+}
+
 TEST_F(GlRendererTest, ViewportsAndClearFlagsCompose)
 {
     Camera* main = OrthoCamera(5.0f, 1u << 0, 0.0f, Color{1, 0, 0, 1});
