@@ -406,8 +406,8 @@ bool GlRenderer::Impl::CreateTarget(GpuTarget& t, int width, int height, GLenum 
     gl::GenTextures(1, &t.color);
     SetSampling(t.color, t.filter, t.wrap);
     t.paramsSet = true;
-    gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   nullptr);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), width, height, 0,
+                   colorFormat == GL_RGB565 ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl::GenFramebuffers(1, &t.fbo);
     gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);

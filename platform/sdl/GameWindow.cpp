@@ -40,6 +40,25 @@ public:
     }
 };
 
+// SDL's video and the GL driver come up once and stay until the process ends, however many windows come and go:
+// tearing the driver down between windows gains nothing, and it would hide the driver's own allocations from leak
+// checkers (they would belong to a module no longer loaded).
+bool VideoUp()
+{
+    static const bool up = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log(std::string("Window: no video: ") + SDL_GetError());
+            return false;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            Log(std::string("Window: no OpenGL library: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    }();
+    return up;
+}
+
 PlatformKind KindOf(const char* platformName)
 {
     if (std::strcmp(platformName, "Android") == 0)
@@ -57,10 +76,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log(std::string("Window: no video: ") + SDL_GetError());
+    if (!VideoUp())
         return nullptr;
-    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -76,7 +93,6 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings)
                                  settings.height, flags);
     if (!w->window) {
         Log(std::string("Window: cannot open a window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     w->context = SDL_GL_CreateContext(w->window);
@@ -115,10 +131,8 @@ GameWindow::~GameWindow()
     }
     if (context)
         SDL_GL_DeleteContext(context);
-    if (window) {
+    if (window)
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
 }
 
 void GameWindow::SetPaused(bool paused)
