@@ -123,7 +123,6 @@ struct GlRenderer::Impl
     GLuint white = 0;
     GLuint clear = 0;
     GLuint instanceBuffer = 0;
-    size_t instanceCapacity = 0;
 
     // The screen picture: drawn into fbo, resolved into resolvedFbo when multisampled.
     GLuint screenFbo = 0;
@@ -527,8 +526,10 @@ void GlRenderer::Impl::UploadInstances(const DrawList::Instance* data, size_t co
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const size_t bytes = count * sizeof(DrawList::Instance);
     // A fresh store each time, so the driver need not wait for the draws of the last camera.
-    instanceCapacity = std::max(instanceCapacity, bytes);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    size_t store = 4096;
+    while (store < bytes)
+        store *= 2;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(store), nullptr, GL_STREAM_DRAW);
     if (bytes)
         gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
