@@ -1,7 +1,7 @@
 #pragma once
 
 // What one camera draws: the renderers and particle systems it sees, culled, sorted and grouped into instanced
-// batches. Plain CPU work, kept apart from GL so it can be measured and tested on its own.
+// batches. Plain CPU work, kept apart from GL so that it can be measured on its own.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +15,7 @@ namespace platform {
 
 class Camera;
 class Component;
+class ParticleSystem;
 class Renderer;
 struct RenderEntry;
 
@@ -74,7 +75,7 @@ private:
     void Refresh(RenderEntry& entry);
     void AddItem(Mesh* mesh, const Material* material, const Texture* mainTexture, const Matrix4* model,
                  const Bounds& worldBounds, Component* source, Renderer* owner);
-    void AddParticles(class ParticleSystem& system, Camera& camera);
+    void AddParticles(ParticleSystem& system, Camera& camera);
     void Emit(const Item& item);
     bool TraversalBefore(const Item& a, const Item& b) const;
 

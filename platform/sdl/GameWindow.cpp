@@ -54,6 +54,7 @@ bool VideoUp()
             Log(std::string("Window: no OpenGL library: ") + SDL_GetError());
             return false;
         }
+        clockStart = SDL_GetPerformanceCounter();
         return true;
     }();
     return up;
@@ -112,7 +113,6 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings)
     if (auto audio = SdlAudio::Open())
         Devices::SetAudio(std::move(audio));
     Devices::SetUrlOpener(std::make_unique<SdlUrlOpener>());
-    clockStart = SDL_GetPerformanceCounter();
     Time::SetRealClock(&RealClock);
     Application::SetPlatform(KindOf(SDL_GetPlatform()));
     w->ApplyVsync();
