@@ -33,6 +33,7 @@ constexpr int kFogHeight = 62;
 GameWindow* window = nullptr;
 Camera* worldCamera = nullptr;
 std::vector<MeshRenderer*> fog;
+std::vector<bool> fogShown; // as built
 
 std::shared_ptr<Mesh> UnitQuad()
 {
@@ -96,6 +97,7 @@ void BuildWorld(Scene&)
             r->SetSharedMaterial(fogLook);
             r->SetEnabled((i + j) % 3 != 0);
             fog.push_back(r);
+            fogShown.push_back(r->enabled());
         }
     }
 }
@@ -141,6 +143,8 @@ void FrameWithFogToggles(benchmark::State& state)
         window->renderer().Finish();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    for (size_t i = 0; i < fog.size(); ++i)
+        fog[i]->SetEnabled(fogShown[i]);
 }
 BENCHMARK(FrameWithFogToggles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
