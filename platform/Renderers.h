@@ -11,6 +11,21 @@
 
 namespace platform {
 
+// "This holder made its own copy": a clone shares the asset again, so it must make a copy of its own too.
+struct OwnCopyFlag
+{
+    bool value = false;
+    OwnCopyFlag() = default;
+    OwnCopyFlag(const OwnCopyFlag&) {}
+    OwnCopyFlag& operator=(bool v)
+    {
+        value = v;
+        return *this;
+    }
+    OwnCopyFlag& operator=(const OwnCopyFlag&) = delete;
+    explicit operator bool() const { return value; }
+};
+
 class Renderer;
 
 // What the devices keep of every enabled renderer on an effectively active node, side by side so that culling
@@ -46,7 +61,7 @@ protected:
 private:
     void Changed();
     std::shared_ptr<Mesh> shared;
-    bool ownCopy = false;
+    OwnCopyFlag ownCopy;
 };
 
 class Renderer : public Component
@@ -78,7 +93,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     std::vector<std::shared_ptr<Material>> materials;
-    bool ownMaterial = false;
+    OwnCopyFlag ownMaterial;
 
 private:
     // A copy is not in the list until it is enabled itself.
