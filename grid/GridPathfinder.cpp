@@ -117,13 +117,32 @@ float GridPathfinder::GetDistance(Point from, Point to, uint8_t mask)
     return sum;
 }
 
-float GridPathfinder::Estimate(Point from, Point to) const
+namespace {
+
+struct CurveEstimate
+{
+    static float Of(Pathfinder::Point from, Pathfinder::Point to) { return Pathfinder::Point::Distance(from, to); }
+};
+
+struct QuadEstimate
+{
+    static float Of(Pathfinder::Point from, Pathfinder::Point to)
+    {
+        return static_cast<float>(Pathfinder::Point::QuadDistance(from, to));
+    }
+};
+
+} // namespace
+
+const std::vector<Pathfinder::Point>* GridPathfinder::Search(Point from, Point to, uint8_t mask, bool bounded,
+                                                             float maxWeight)
 {
     if (optimizationMode == OptimizationMode::Quad)
-        return static_cast<float>(Point::QuadDistance(from, to));
-    return Point::Distance(from, to);
+        return SearchWith<QuadEstimate>(from, to, mask, bounded, maxWeight);
+    return SearchWith<CurveEstimate>(from, to, mask, bounded, maxWeight);
 }
 
+template <class Estimate>
 inline void GridPathfinder::Visit(int32_t index, Point cell, int32_t from, float cost, Point to, uint8_t mask)
 {
     const uint8_t bits = layers[index];
@@ -135,7 +154,7 @@ inline void GridPathfinder::Visit(int32_t index, Point cell, int32_t from, float
         next.stamp = opened;
         next.weight = cost;
         next.parent = from;
-        next.distance = Estimate(cell, to);
+        next.distance = Estimate::Of(cell, to);
         orders[index] = nextOrder;
         entered[nextOrder] = index;
         open.push(cost + next.distance, nextOrder);
@@ -147,8 +166,9 @@ inline void GridPathfinder::Visit(int32_t index, Point cell, int32_t from, float
     }
 }
 
-const std::vector<Pathfinder::Point>* GridPathfinder::Search(Point from, Point to, uint8_t mask, bool bounded,
-                                                             float maxWeight)
+template <class Estimate>
+const std::vector<Pathfinder::Point>* GridPathfinder::SearchWith(Point from, Point to, uint8_t mask, bool bounded,
+                                                                 float maxWeight)
 {
     open.clear();
     if (!Contains(from) || !Contains(to) || !CheckLayerMask(to.x, to.y, mask))
@@ -168,7 +188,7 @@ const std::vector<Pathfinder::Point>* GridPathfinder::Search(Point from, Point t
         start.parent = Node::kNone;
         // Always estimated afresh: an estimate left from an earlier target would let a bounded search give up on a
         // reachable cell.
-        start.distance = Estimate(from, to);
+        start.distance = Estimate::Of(from, to);
         orders[startIndex] = nextOrder;
         entered[nextOrder] = startIndex;
         open.push(start.weight + start.distance, nextOrder);
@@ -215,13 +235,13 @@ const std::vector<Pathfinder::Point>* GridPathfinder::Search(Point from, Point t
 
         // Offset order: left, right, above, below.
         if (hx > 0)
-            Visit(here - 1, {hx - 1, hy}, here, cost, to, mask);
+            Visit<Estimate>(here - 1, {hx - 1, hy}, here, cost, to, mask);
         if (hx + 1 < gridWidth)
-            Visit(here + 1, {hx + 1, hy}, here, cost, to, mask);
+            Visit<Estimate>(here + 1, {hx + 1, hy}, here, cost, to, mask);
         if (hy > 0)
-            Visit(here - stride, {hx, hy - 1}, here, cost, to, mask);
+            Visit<Estimate>(here - stride, {hx, hy - 1}, here, cost, to, mask);
         if (hy + 1 < gridHeight)
-            Visit(here + stride, {hx, hy + 1}, here, cost, to, mask);
+            Visit<Estimate>(here + stride, {hx, hy + 1}, here, cost, to, mask);
     }
 }
 

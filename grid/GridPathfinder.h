@@ -60,10 +60,11 @@ private:
     // Rows are laid out with a power-of-two stride, so a node's cell follows from its index by shifts.
     int32_t Index(int32_t x, int32_t y) const { return x + (y << strideShift); }
     static uint8_t Bit(int32_t layer) { return static_cast<uint8_t>(1u << (static_cast<uint32_t>(layer) & 31u)); }
-    float Estimate(Point from, Point to) const;
     const std::vector<Point>* Search(Point from, Point to, uint8_t mask, bool bounded, float maxWeight);
+    template <class Estimate>
+    const std::vector<Point>* SearchWith(Point from, Point to, uint8_t mask, bool bounded, float maxWeight);
 
-    void Visit(int32_t index, Point cell, int32_t from, float cost, Point to, uint8_t mask);
+    template <class Estimate> void Visit(int32_t index, Point cell, int32_t from, float cost, Point to, uint8_t mask);
 
     int32_t gridWidth;
     int32_t gridHeight;

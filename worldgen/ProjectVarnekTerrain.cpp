@@ -2,6 +2,8 @@
 // pathfinder; and the clearing of land around a cell that the later phases share.
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "worldgen/ProjectVarnek.h"
 
@@ -40,6 +42,10 @@ float ProjectVarnek::GetWaterHeight(const Array2D<float>& map, float rate, float
 
 void ProjectVarnek::CalculateLandscape(Block& block, const Array2D<float>& map)
 {
+    if (map.width() != block.size || map.height() != block.size)
+        throw std::invalid_argument("a heightmap of " + std::to_string(map.width()) + " x " +
+                                    std::to_string(map.height()) + " cells for a block of side " +
+                                    std::to_string(block.size));
     const float rate = RandomRange(MIN_GROUND_RATE, MAX_GROUND_RATE);
     const float level = GetWaterHeight(map, rate, 0.0f);
     std::vector<Tile> resources;

@@ -186,6 +186,8 @@ WorldGenerator::WorldGenerator(const WorldGenerator& other)
     : Component(other), landscapeGenerator(other.landscapeGenerator), seed(other.seed)
 {}
 
+WorldGenerator::WorldGenerator() = default;
+
 WorldGenerator::~WorldGenerator() = default;
 
 void WorldGenerator::OnDestroy()

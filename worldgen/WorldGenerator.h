@@ -144,7 +144,7 @@ public:
 
     using Callback = std::function<void(WorldGenerator*)>;
 
-    WorldGenerator() = default;
+    WorldGenerator();
     // A copy keeps the settings only: a clone starts idle.
     WorldGenerator(const WorldGenerator& other);
     ~WorldGenerator() override;

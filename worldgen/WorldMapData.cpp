@@ -374,4 +374,70 @@ const MapElement* WorldMapData::FindRoadRouteElement(const Tile& origin, const T
     return found;
 }
 
+std::string WorldMapData::Save() const
+{
+    return platform::json::Write(*this);
+}
+
+std::optional<WorldMapData> WorldMapData::Load(std::string_view text)
+{
+    WorldMapData data;
+    if (!platform::json::Read(text, data, "WorldMapData"))
+        return std::nullopt;
+    std::string error;
+    if (!data.Check(error)) {
+        platform::Log("WorldMapData: " + error);
+        return std::nullopt;
+    }
+    return data;
+}
+
+bool WorldMapData::Check(std::string& error) const
+{
+    if (width <= 0 || height <= 0 || width != height) {
+        error = "width, height: a square world of positive size was expected, found " + platform::FormatInt(width) +
+                " x " + platform::FormatInt(height);
+        return false;
+    }
+    const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const std::pair<const char*, size_t> arrays[] = {{"tilesData", tilesData.size()},
+                                                     {"elementsData", elementsData.size()},
+                                                     {"fogsMap", fogsMap.size()},
+                                                     {"creepsMap", creepsMap.size()}};
+    for (const auto& [name, size] : arrays)
+        if (size != cells) {
+            error = std::string(name) + ": " + platform::FormatInt(static_cast<int64_t>(size)) + " cells, expected " +
+                    platform::FormatInt(static_cast<int64_t>(cells));
+            return false;
+        }
+    auto inside = [this, &error](const std::string& where, int32_t x, int32_t y) {
+        if (Contains(x, y))
+            return true;
+        error = where + ": cell (" + platform::FormatInt(x) + ", " + platform::FormatInt(y) + ") is outside the map";
+        return false;
+    };
+    auto elements = [&inside](const std::string& where, const std::vector<MapElement>& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (!inside(where + "[" + platform::FormatInt(static_cast<int64_t>(i)) + "]", list[i].x, list[i].y))
+                return false;
+        return true;
+    };
+    for (size_t i = 0; i < islands.size(); ++i) {
+        const std::string where = "islands[" + platform::FormatInt(static_cast<int64_t>(i)) + "].";
+        const Island& island = islands[i];
+        if (!elements(where + "towns", island.towns) || !elements(where + "villages", island.villages) ||
+            !elements(where + "castles", island.castles) || !elements(where + "taverns", island.taverns) ||
+            !elements(where + "dungeons", island.dungeons) || !elements(where + "pointers", island.pointers))
+            return false;
+    }
+    if (!elements("treasures", treasures))
+        return false;
+    for (size_t i = 0; i < digging.size(); ++i)
+        if (!inside("digging[" + platform::FormatInt(static_cast<int64_t>(i)) + "]", digging[i].x, digging[i].y))
+            return false;
+    if (capital && !inside("capital", capital->x, capital->y))
+        return false;
+    return true;
+}
+
 } // namespace worldgen

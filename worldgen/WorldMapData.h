@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "grid/Pathfinder.h"
+#include "platform/Json.h"
 #include "worldgen/Array2D.h"
 #include "worldgen/WorldGenerator.h"
 
@@ -218,3 +219,27 @@ private:
 };
 
 } // namespace worldgen
+
+// The capital is written as its element object, or as null in a world without castles and villages.
+template <> struct platform::json::Codec<std::optional<worldgen::WorldMapData::MapElement>>
+{
+    using Element = worldgen::WorldMapData::MapElement;
+    static void Write(Writer& w, const std::optional<Element>& value)
+    {
+        if (value)
+            w.Value(*value);
+        else
+            w.Null();
+    }
+    static bool Read(Reader& r, const nlohmann::json& j, std::optional<Element>& value)
+    {
+        value.reset();
+        if (j.is_null())
+            return true;
+        Element element;
+        if (!r.Value(j, element))
+            return false;
+        value = element;
+        return true;
+    }
+};
