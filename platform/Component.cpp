@@ -7,7 +7,12 @@ namespace platform {
 
 Component::Component(const Component& other) : Object(other), isEnabled(other.isEnabled) {}
 
-Component::~Component() = default;
+Component::~Component()
+{
+    // Normally unregistered when destroyed; this covers a component freed some other way.
+    if (registered)
+        Engine::Unregister(this);
+}
 
 const std::string& Component::name() const
 {

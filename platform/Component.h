@@ -128,6 +128,7 @@ private:
     bool registered = false;
     int32_t phaseSlot[3] = {-1, -1, -1};
     int32_t registrySlot = -1;
+    int32_t registryBucket = -1;
 };
 
 } // namespace platform

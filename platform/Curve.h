@@ -37,7 +37,8 @@ public:
     void AddKey(Keyframe key);
 
     // An authored curve is an array of [time, value, inTangent, outTangent] arrays ([time, value] gives flat
-    // tangents). On error returns false and writes a message naming the failing entry.
+    // tangents); keys may come in any order. An infinite tangent (a step) is written "inf" or "-inf". On error
+    // returns false, leaves curve unchanged and writes a message naming the failing entry's index.
     static bool FromJson(const nlohmann::json& json, AnimationCurve& curve, std::string* error = nullptr);
     nlohmann::json ToJson() const;
 

@@ -144,6 +144,7 @@ void Engine::OnAttached(Component* c)
     } else {
         b = it->second;
     }
+    c->registryBucket = static_cast<int32_t>(b);
     c->registrySlot = static_cast<int32_t>(s.buckets[b].items.size());
     s.buckets[b].items.push_back(c);
     c->registered = true;
@@ -153,7 +154,7 @@ void Engine::Unregister(Component* c)
 {
     State& s = S();
     if (c->registered) {
-        auto& items = s.buckets[s.bucketIndex.at(std::type_index(typeid(*c)))].items;
+        auto& items = s.buckets[static_cast<size_t>(c->registryBucket)].items;
         size_t slot = static_cast<size_t>(c->registrySlot);
         items[slot] = items.back();
         items[slot]->registrySlot = static_cast<int32_t>(slot);

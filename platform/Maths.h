@@ -84,7 +84,9 @@ struct Bounds
     bool Contains(Vector3 p) const; // inclusive on the faces
     void Encapsulate(Vector3 p);
     void Encapsulate(const Bounds& b);
-    // Slab test; on a hit, distance is the entry distance along the ray (0 when the origin is inside).
+    // Slab test; on a hit, distance is the entry distance along the ray (0 when the origin is inside), in world units
+    // (the direction is normalised first, so GetPoint(distance) is the hit point for a unit direction). A zero
+    // direction misses.
     bool IntersectRay(const Ray& ray, float& distance) const;
 };
 
@@ -115,7 +117,9 @@ float Lerp(float a, float b, float t);
 Vector2 Lerp(Vector2 a, Vector2 b, float t);
 Vector3 Lerp(Vector3 a, Vector3 b, float t);
 float InverseLerp(float a, float b, float v); // clamped; 0 when a == b
-// Unit vector; the zero vector stays zero.
+// Vectors no longer than this normalise to zero (as a direction they carry no information).
+constexpr double kNormalizeEpsilon = 1e-5;
+// Unit vector; the zero vector (and any vector of length <= kNormalizeEpsilon) gives zero.
 Vector3 Normalize(Vector3 v);
 Vector2 Normalize(Vector2 v);
 float DistanceXY(Vector3 a, Vector3 b);
@@ -127,9 +131,11 @@ Quaternion Euler(float x, float y, float z);
 Vector3 EulerAngles(Quaternion q);
 Quaternion AngleAxis(float degrees, Vector3 axis);
 // Rotation whose +z is forward and whose +y lies in the plane of forward and up. A zero forward gives identity; a
-// forward parallel to up uses world +z as up.
+// forward parallel to up (or a zero up) uses world +z as up, and world +y if forward is along z as well.
 Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3(0.0f, 1.0f, 0.0f));
-// Shortest-arc rotation taking from to to; opposite vectors give 180 degrees about world z.
+// Shortest-arc rotation taking from to to; a zero vector gives identity. Opposite vectors give 180 degrees about
+// world z (exactly so when from lies in the x-y plane, as world x and y do; otherwise about the part of world z
+// perpendicular to from, or world x when from is along z, so that the result still takes from to to).
 Quaternion FromToRotation(Vector3 from, Vector3 to);
 // Spherical interpolation with t clamped to [0, 1].
 Quaternion Slerp(Quaternion a, Quaternion b, float t);
@@ -137,16 +143,20 @@ Quaternion Inverse(Quaternion q);
 Vector3 Rotate(Quaternion q, Vector3 v);
 
 // Critically damped smoothing toward target with carried velocity: omega = 2 / T, x = omega * dt,
-// e = 1 / (1 + x + 0.48x^2 + 0.235x^3), with an overshoot guard; smoothTime is clamped to at least 1e-4.
+// e = 1 / (1 + x + 0.48x^2 + 0.235x^3), with an overshoot guard (a step that would pass the target ends on it with
+// zero velocity); smoothTime is clamped to at least 1e-4, so T = 0 and dt = 0 stay finite. maxSpeed limits the
+// distance to the target considered at once to maxSpeed * smoothTime, which bounds the speed.
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
                    float maxSpeed = kInfinity);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = kInfinity);
 
 // Ray against an oriented box given by its local-to-world matrix and local centre and size (scale and rotation
-// from the matrix). On a hit, distance is along the ray's (unit) direction.
+// from the matrix). On a hit, distance is the nearest entry distance along the ray's direction, normalised first
+// (0 when the origin is inside). A singular matrix (a zero scale) misses; faces count as inside.
 bool RaycastBox(const Ray& ray, const Matrix4& localToWorld, Vector3 center, Vector3 size, float& distance);
-// Ray against a rectangle in the local x-y plane (z = 0) of localToWorld, centred at center with the given size.
+// Ray against a rectangle in the local x-y plane (z = 0) of localToWorld, centred at center with the given size
+// (edges inclusive). Either side may be hit; a ray parallel to the plane misses; a zero scale along local z works.
 bool RaycastRect(const Ray& ray, const Matrix4& localToWorld, Vector2 center, Vector2 size, float& distance);
 
 } // namespace maths

@@ -18,7 +18,8 @@ int RoundToEvenInt(float value);
 // Float to int truncating toward zero, saturating, NaN gives 0 (never undefined behaviour).
 int TruncToInt(float value);
 
-// Invariant decimal text: "-12", "0.1", "1.5", "100", "1e+20"; floats print in their shortest round-trip form.
+// Invariant decimal text: "-12", "0.1", "1.5", "100", "1e+20"; floats print in their shortest round-trip form
+// (NaN as "nan", infinities as "inf" and "-inf", which ParseFloat reads back).
 std::string FormatInt(int64_t value);
 std::string FormatFloat(float value);
 std::string FormatDouble(double value);

@@ -55,6 +55,7 @@ void Seed(uint64_t seed);
 void SetSource(RandomSource* source);
 RandomSource& Source();
 
+// Each of these takes exactly one draw (insideUnitCircle two), also for an empty range.
 // [a, b); a when b <= a.
 int Range(int a, int b);
 // [a, b], both ends reachable.
@@ -70,6 +71,21 @@ void ResetDrawCount();
 // The mappings from one raw draw, exposed for scripted tests.
 int IntFromDraw(uint32_t x, int a, int b); // a + ((x * (b - a)) >> 32), in 64 bits
 float UnitFromDraw(uint32_t x);            // (x >> 8) / (2^24 - 1)
+// a + (b - a) * UnitFromDraw(x), exactly b when the unit value is 1, and kept between a and b.
+float RangeFromDraw(uint32_t x, float a, float b);
+
+// Installs a source for its lifetime and puts the previous one back (tests).
+class ScopedSource
+{
+public:
+    explicit ScopedSource(RandomSource& source);
+    ~ScopedSource();
+    ScopedSource(const ScopedSource&) = delete;
+    ScopedSource& operator=(const ScopedSource&) = delete;
+
+private:
+    RandomSource* previous;
+};
 } // namespace Random
 
 // The world generator's own generator: instance-owned, never the global source, safe on the worker thread.

@@ -5,6 +5,9 @@
 // A Set is visible to Get at once, from memory; nothing reaches the disk until Save, which writes every pending
 // change in one transaction, so a kill at any instant leaves each key with its old or its new value. A key holds one
 // type: a Set of another type replaces it, a Get of another type returns the default, HasKey ignores the type.
+//
+// The file is a SQLite database (WAL journal, synchronous=FULL) with one table settings(key, type, value); strings
+// are stored as BLOBs, byte for byte. Not thread-safe: use a store from one thread (the game's main thread).
 
 #include <map>
 #include <memory>
@@ -25,9 +28,12 @@ public:
     // Reads every stored key; false when the store cannot be read (values is then empty).
     virtual bool Load(std::map<std::string, SettingValue, std::less<>>& values) = 0;
     // Applies the changes atomically: first a delete of everything when deleteAll, then each change
-    // (a value to write, or nullopt-like deletion when the key is in deleted).
+    // (a value to write, or nullopt-like deletion when the key is in deleted). SettingsStore never puts a key in both
+    // written and deleted.
     virtual bool Commit(bool deleteAll, const std::map<std::string, SettingValue, std::less<>>& written,
                         const std::vector<std::string>& deleted) = 0;
+    // Why the last Load or Commit failed, for the store's log line; empty when unknown.
+    virtual std::string LastError() const { return {}; }
 };
 
 class SettingsStore
@@ -35,7 +41,9 @@ class SettingsStore
 public:
     // A store backed by a SQLite database file (created when absent). An unreadable file is moved aside (its name
     // gets ".unreadable" and a number) with one log line, and the store starts empty; a file that cannot be created
-    // leaves a store that works in memory only and logs once.
+    // leaves a store that works in memory only and logs once (its Saves then succeed, in memory, silently). The
+    // folder of path is created when absent. A file that exists but cannot be opened (a folder, a lock held by
+    // another process, no permission) is left alone, with one log line, and the store works in memory only too.
     static std::unique_ptr<SettingsStore> OpenFile(const std::string& path);
     // A store with nothing behind it but an in-memory "disk", for tests: SimulateKill drops unsaved changes.
     static std::unique_ptr<SettingsStore> InMemory();
@@ -53,7 +61,7 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Writes the pending changes in one transaction; false (with one log line) when the write failed, in which case
-    // the changes stay pending.
+    // the changes stay pending. With nothing pending it returns true without touching the backing.
     bool Save();
 
     bool HasUnsavedChanges() const;

@@ -1,0 +1,904 @@
+#include "platform/SettingsStore.h"
+
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
+#include <signal.h>
+#include <thread>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under /tmp, removed with everything in it.
+class TempDir
+{
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/settings-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        EXPECT_NE(made, nullptr);
+        path = made ? made : "/tmp";
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (fs::path(path) / name).string(); }
+    std::string path;
+};
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Captures log lines and keeps them off stderr while a test provokes errors on purpose.
+class QuietLog
+{
+public:
+    QuietLog() { SetLogToStderr(false); }
+    ~QuietLog() { SetLogToStderr(true); }
+    std::vector<std::string> Lines() const { return capture.Lines(); }
+
+private:
+    LogCapture capture;
+};
+
+uint32_t Bits(float f)
+{
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// --- The semantics table, for the in-memory store and for the SQLite file store ----------------------------------
+
+class StoreFactory
+{
+public:
+    virtual ~StoreFactory() = default;
+    virtual std::unique_ptr<SettingsStore> Open() = 0;
+};
+
+class MemoryFactory : public StoreFactory
+{
+public:
+    std::unique_ptr<SettingsStore> Open() override { return SettingsStore::InMemory(); }
+};
+
+class FileFactory : public StoreFactory
+{
+public:
+    std::unique_ptr<SettingsStore> Open() override { return SettingsStore::OpenFile(dir / "settings.db"); }
+
+private:
+    TempDir dir;
+};
+
+class SettingsSemanticsTest : public testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::string(GetParam()) == "memory")
+            factory = std::make_unique<MemoryFactory>();
+        else
+            factory = std::make_unique<FileFactory>();
+        store = factory->Open();
+    }
+
+    std::unique_ptr<StoreFactory> factory;
+    std::unique_ptr<SettingsStore> store;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backings, SettingsSemanticsTest, testing::Values("memory", "file"));
+
+TEST_P(SettingsSemanticsTest, MissingKeysGiveTheDefault)
+{
+    EXPECT_FALSE(store->HasKey("game.zoom"));
+    EXPECT_EQ(store->GetInt("game.zoom"), 0);
+    EXPECT_EQ(store->GetInt("game.zoom", 5), 5);
+    EXPECT_EQ(store->GetFloat("game.zoom"), 0.0f);
+    EXPECT_EQ(store->GetFloat("game.zoom", 1.5f), 1.5f);
+    EXPECT_EQ(store->GetString("game.zoom"), "");
+    EXPECT_EQ(store->GetString("game.zoom", "none"), "none");
+    EXPECT_TRUE(store->Keys().empty());
+    EXPECT_FALSE(store->HasUnsavedChanges());
+}
+
+TEST_P(SettingsSemanticsTest, SetIsVisibleAtOnceAndSaveKeepsIt)
+{
+    store->SetInt("scenario.id", 3);
+    store->SetFloat("game.zoom", 0.75f);
+    store->SetString("localizator.language", "ru");
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    EXPECT_EQ(store->GetInt("scenario.id"), 3);
+    EXPECT_EQ(store->GetFloat("game.zoom"), 0.75f);
+    EXPECT_EQ(store->GetString("localizator.language"), "ru");
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"game.zoom", "localizator.language", "scenario.id"}));
+
+    ASSERT_TRUE(store->Save());
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    store->SimulateKill();
+    EXPECT_EQ(store->GetInt("scenario.id"), 3);
+    EXPECT_EQ(store->GetFloat("game.zoom"), 0.75f);
+    EXPECT_EQ(store->GetString("localizator.language"), "ru");
+}
+
+TEST_P(SettingsSemanticsTest, AKeyHoldsOneTypeAndASetOfAnotherReplacesIt)
+{
+    store->SetInt("k", 7);
+    EXPECT_EQ(store->GetFloat("k", -1.0f), -1.0f); // another type: the default, no conversion
+    EXPECT_EQ(store->GetString("k", "d"), "d");
+    EXPECT_EQ(store->GetInt("k", -1), 7);
+
+    store->SetString("k", "text");
+    EXPECT_EQ(store->GetInt("k", -1), -1);
+    EXPECT_EQ(store->GetString("k"), "text");
+    EXPECT_TRUE(store->HasKey("k")); // whatever the type
+
+    ASSERT_TRUE(store->Save());
+    store->SetFloat("k", 2.5f);
+    ASSERT_TRUE(store->Save());
+    store->SimulateKill();
+    EXPECT_EQ(store->GetFloat("k"), 2.5f);
+    EXPECT_EQ(store->GetString("k", "gone"), "gone");
+    EXPECT_EQ(store->GetInt("k", -1), -1);
+    EXPECT_EQ(store->Keys().size(), 1u);
+}
+
+TEST_P(SettingsSemanticsTest, UnsavedChangesAreLostOnAKill)
+{
+    store->SetInt("kept", 1);
+    ASSERT_TRUE(store->Save());
+    store->SetInt("kept", 2);
+    store->SetString("lost", "x");
+    store->DeleteKey("kept");
+    store->SimulateKill();
+    EXPECT_EQ(store->GetInt("kept"), 1);
+    EXPECT_FALSE(store->HasKey("lost"));
+    EXPECT_FALSE(store->HasUnsavedChanges());
+}
+
+TEST_P(SettingsSemanticsTest, DeleteKey)
+{
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    ASSERT_TRUE(store->Save());
+
+    store->DeleteKey("a");
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("a", -1), -1);
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    store->DeleteKey("never.there"); // nothing to do
+    ASSERT_TRUE(store->Save());
+    store->SimulateKill();
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("b"), 2);
+
+    // A pending set, then a delete, then a set again: the last one wins.
+    store->SetInt("b", 3);
+    store->DeleteKey("b");
+    ASSERT_TRUE(store->Save());
+    store->SimulateKill();
+    EXPECT_FALSE(store->HasKey("b"));
+    store->SetInt("c", 1);
+    store->DeleteKey("c");
+    store->SetString("c", "back");
+    ASSERT_TRUE(store->Save());
+    store->SimulateKill();
+    EXPECT_EQ(store->GetString("c"), "back");
+}
+
+TEST_P(SettingsSemanticsTest, DeleteKeyOfAnUnsavedKey)
+{
+    store->SetInt("old", 1);
+    ASSERT_TRUE(store->Save());
+    store->SetInt("new", 1);
+    store->DeleteKey("new");
+    EXPECT_FALSE(store->HasKey("new"));
+    ASSERT_TRUE(store->Save());
+    store->SimulateKill();
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"old"});
+}
+
+TEST_P(SettingsSemanticsTest, DeleteAllThenSave)
+{
+    store->SetInt("a", 1);
+    store->SetString("b", "x");
+    ASSERT_TRUE(store->Save());
+
+    store->DeleteAll();
+    EXPECT_TRUE(store->Keys().empty());
+    EXPECT_FALSE(store->HasKey("a"));
+    store->SimulateKill(); // not saved: everything is back
+    EXPECT_EQ(store->GetInt("a"), 1);
+
+    store->DeleteAll();
+    store->SetInt("after", 5); // written after the delete, in the same Save
+    store->DeleteKey("b");
+    ASSERT_TRUE(store->Save());
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    store->SimulateKill();
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"after"});
+    EXPECT_EQ(store->GetInt("after"), 5);
+}
+
+TEST_P(SettingsSemanticsTest, SaveOfNothing)
+{
+    QuietLog log;
+    EXPECT_TRUE(store->Save());
+    store->SetInt("a", 1);
+    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(store->Save());
+    store->SetInt("a", 1); // the same value: nothing changes
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_TRUE(store->Save());
+    store->DeleteAll();
+    EXPECT_TRUE(store->Save());
+    store->DeleteAll(); // an empty store has nothing to delete
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_P(SettingsSemanticsTest, ValuesSurviveExactly)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    store->SetInt("int.max", std::numeric_limits<int32_t>::max());
+    store->SetInt("int.min", std::numeric_limits<int32_t>::min());
+    store->SetFloat("float.nan", nan);
+    store->SetFloat("float.negzero", -0.0f);
+    store->SetFloat("float.inf", -inf);
+    store->SetFloat("float.tiny", std::numeric_limits<float>::denorm_min());
+    store->SetFloat("float.third", 1.0f / 3.0f);
+    store->SetString("string.empty", "");
+    store->SetString("string.bytes", std::string("a\0b\xFF\xC3", 5));
+    store->SetString("string.utf8", "Привет 😀");
+    std::string big(1 << 20, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>('a' + i * 7 % 26);
+    store->SetString("scenario.1.map.data", big);
+    store->SetString("", "empty key");
+    store->SetInt("ключ", 9);
+    ASSERT_TRUE(store->Save());
+    store->SimulateKill();
+
+    EXPECT_EQ(store->GetInt("int.max"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(store->GetInt("int.min"), std::numeric_limits<int32_t>::min());
+    EXPECT_TRUE(std::isnan(store->GetFloat("float.nan")));
+    EXPECT_EQ(Bits(store->GetFloat("float.negzero")), Bits(-0.0f));
+    EXPECT_EQ(store->GetFloat("float.inf"), -inf);
+    EXPECT_EQ(store->GetFloat("float.tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(store->GetFloat("float.third"), 1.0f / 3.0f);
+    EXPECT_TRUE(store->HasKey("string.empty"));
+    EXPECT_EQ(store->GetString("string.empty", "default"), "");
+    EXPECT_EQ(store->GetString("string.bytes"), std::string("a\0b\xFF\xC3", 5));
+    EXPECT_EQ(store->GetString("string.utf8"), "Привет 😀");
+    EXPECT_EQ(store->GetString("scenario.1.map.data"), big);
+    EXPECT_EQ(store->GetString(""), "empty key");
+    EXPECT_EQ(store->GetInt("ключ"), 9);
+}
+
+TEST_P(SettingsSemanticsTest, NegativeZeroReplacesZero)
+{
+    store->SetFloat("z", 0.0f);
+    ASSERT_TRUE(store->Save());
+    store->SetFloat("z", -0.0f);
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    ASSERT_TRUE(store->Save());
+    store->SimulateKill();
+    EXPECT_EQ(Bits(store->GetFloat("z")), Bits(-0.0f));
+}
+
+// --- Store logic against a backing we control -------------------------------------------------------------------
+
+class CountingBacking : public SettingsBacking
+{
+public:
+    bool Load(std::map<std::string, SettingValue, std::less<>>& values) override
+    {
+        ++loads;
+        values = disk;
+        return true;
+    }
+    bool Commit(bool deleteAll, const std::map<std::string, SettingValue, std::less<>>& written,
+                const std::vector<std::string>& deleted) override
+    {
+        ++commits;
+        lastWritten = written.size();
+        lastDeleted = deleted;
+        lastDeleteAll = deleteAll;
+        if (fail)
+            return false;
+        if (deleteAll)
+            disk.clear();
+        for (const auto& key : deleted)
+            disk.erase(key);
+        for (const auto& [key, value] : written)
+            disk.insert_or_assign(key, value);
+        return true;
+    }
+    std::string LastError() const override { return fail ? "disk full" : ""; }
+
+    std::map<std::string, SettingValue, std::less<>> disk;
+    int loads = 0;
+    int commits = 0;
+    size_t lastWritten = 0;
+    std::vector<std::string> lastDeleted;
+    bool lastDeleteAll = false;
+    bool fail = false;
+};
+
+TEST(SettingsStoreTest, WritesCostMemoryOnlyUntilSave)
+{
+    auto owned = std::make_unique<CountingBacking>();
+    CountingBacking& backing = *owned;
+    SettingsStore store(std::move(owned));
+    for (int frame = 0; frame < 10000; ++frame)
+        store.SetFloat("game.zoom", 1.0f + frame * 0.001f); // every pinch frame
+    EXPECT_EQ(backing.commits, 0);
+    EXPECT_EQ(backing.loads, 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backing.commits, 1);
+    EXPECT_EQ(backing.lastWritten, 1u); // one pending change, however many sets
+    EXPECT_EQ(std::get<float>(backing.disk["game.zoom"]), 1.0f + 9999 * 0.001f);
+}
+
+TEST(SettingsStoreTest, CommitGetsDisjointWritesAndDeletes)
+{
+    auto owned = std::make_unique<CountingBacking>();
+    CountingBacking& backing = *owned;
+    backing.disk["a"] = 1;
+    backing.disk["b"] = 2;
+    SettingsStore store(std::move(owned));
+    store.SetInt("a", 5);
+    store.DeleteKey("a");
+    store.DeleteKey("b");
+    store.SetInt("b", 6);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backing.lastDeleted, std::vector<std::string>{"a"});
+    EXPECT_EQ(backing.lastWritten, 1u);
+    EXPECT_FALSE(backing.lastDeleteAll);
+    EXPECT_EQ(backing.disk.count("a"), 0u);
+    EXPECT_EQ(std::get<int32_t>(backing.disk["b"]), 6);
+
+    store.DeleteAll();
+    store.DeleteKey("x");
+    store.SetInt("c", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(backing.lastDeleteAll);
+    EXPECT_TRUE(backing.lastDeleted.empty());
+    EXPECT_EQ(backing.disk.size(), 1u);
+}
+
+TEST(SettingsStoreTest, FailedSaveLogsOnceAndKeepsChangesPending)
+{
+    auto owned = std::make_unique<CountingBacking>();
+    CountingBacking& backing = *owned;
+    SettingsStore store(std::move(owned));
+    store.SetInt("a", 1);
+    store.SetString("b", "x");
+    backing.fail = true;
+    {
+        QuietLog log;
+        EXPECT_FALSE(store.Save());
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("disk full"), std::string::npos) << lines[0];
+    }
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(store.GetInt("a"), 1); // still visible
+
+    backing.fail = false;
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backing.lastWritten, 2u);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    store.SimulateKill();
+    EXPECT_EQ(store.GetString("b"), "x");
+}
+
+TEST(SettingsStoreTest, GlobalStoreIsNeverNull)
+{
+    SetSettings(nullptr);
+    Settings().SetInt("global", 1);
+    EXPECT_EQ(Settings().GetInt("global"), 1);
+    auto mine = SettingsStore::InMemory();
+    SettingsStore* raw = mine.get();
+    SetSettings(std::move(mine));
+    EXPECT_EQ(&Settings(), raw);
+    EXPECT_FALSE(Settings().HasKey("global"));
+    SetSettings(nullptr);
+    EXPECT_FALSE(Settings().HasKey("global"));
+}
+
+// --- The SQLite file ------------------------------------------------------------------------------------------------
+
+TEST(SettingsFileTest, RestartReadsBackWhatWasSaved)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    {
+        auto store = SettingsStore::OpenFile(path);
+        store->SetInt("scenario.id", 12);
+        store->SetFloat("game.zoom", 1.25f);
+        store->SetString("scenario.12.data", std::string(300000, 'x'));
+        ASSERT_TRUE(store->Save());
+        store->SetInt("unsaved", 1); // the store is destroyed without a Save
+        store->SetInt("scenario.id", 13);
+    }
+    {
+        QuietLog log;
+        auto store = SettingsStore::OpenFile(path);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(store->GetInt("scenario.id"), 12);
+        EXPECT_EQ(store->GetFloat("game.zoom"), 1.25f);
+        EXPECT_EQ(store->GetString("scenario.12.data"), std::string(300000, 'x'));
+        EXPECT_FALSE(store->HasKey("unsaved"));
+        store->DeleteKey("game.zoom");
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = SettingsStore::OpenFile(path);
+    EXPECT_FALSE(store->HasKey("game.zoom"));
+    EXPECT_EQ(store->Keys().size(), 2u);
+}
+
+TEST(SettingsFileTest, CreatesTheFolder)
+{
+    TempDir dir;
+    const std::string path = dir / "a/b/settings.db";
+    {
+        QuietLog log;
+        auto store = SettingsStore::OpenFile(path);
+        store->SetInt("x", 1);
+        ASSERT_TRUE(store->Save());
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("x"), 1);
+}
+
+std::vector<std::string> MovedAside(const std::string& path)
+{
+    std::vector<std::string> names;
+    const fs::path p(path);
+    for (const auto& entry : fs::directory_iterator(p.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(p.filename().string() + ".unreadable", 0) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Opens a corrupt file and checks what happens: empty store, one log line naming the moved file, the original bytes
+// intact under that name, and a working fresh database in its place.
+void ExpectMovedAside(const std::string& path, const std::string& expectedName)
+{
+    const std::string original = ReadBytes(path);
+    std::unique_ptr<SettingsStore> store;
+    {
+        QuietLog log;
+        store = SettingsStore::OpenFile(path);
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(path + expectedName), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("unreadable"), std::string::npos) << lines[0];
+    }
+    EXPECT_TRUE(store->Keys().empty());
+    EXPECT_EQ(ReadBytes(path + expectedName), original);
+
+    store->SetInt("fresh", 1);
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    QuietLog log;
+    EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("fresh"), 1);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SettingsFileTest, GarbageFileIsMovedAsideAndTheStoreStartsEmpty)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    std::mt19937 rng(99);
+    std::string garbage(8192, '\0');
+    for (char& c : garbage)
+        c = static_cast<char>(rng());
+    WriteBytes(path, garbage);
+    ExpectMovedAside(path, ".unreadable.1");
+
+    // A second unreadable file never overwrites the first.
+    WriteBytes(path, "this is not a database, it is a short text file");
+    ExpectMovedAside(path, ".unreadable.2");
+    EXPECT_EQ(ReadBytes(path + ".unreadable.1"), garbage);
+    EXPECT_EQ(MovedAside(path), (std::vector<std::string>{"settings.db.unreadable.1", "settings.db.unreadable.2"}));
+}
+
+TEST(SettingsFileTest, JournalFilesGoAlongWithTheUnreadableFile)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    WriteBytes(path, std::string(4096, '\x7f'));
+    WriteBytes(path + "-wal", "a write-ahead log of an unreadable database");
+    ExpectMovedAside(path, ".unreadable.1");
+    EXPECT_EQ(ReadBytes(path + ".unreadable.1-wal"), "a write-ahead log of an unreadable database");
+}
+
+TEST(SettingsFileTest, DamagedDatabaseIsMovedAside)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    {
+        auto store = SettingsStore::OpenFile(path);
+        for (int i = 0; i < 20; ++i)
+            store->SetString("key." + std::to_string(i), std::string(50000, static_cast<char>('a' + i)));
+        ASSERT_TRUE(store->Save());
+    }
+    // Scribble over the middle of the file, keeping the header.
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 600000u);
+    for (size_t i = 4096; i < bytes.size() - 4096; i += 4096)
+        std::memset(&bytes[i], 0x5A, 64);
+    WriteBytes(path, bytes);
+    ExpectMovedAside(path, ".unreadable.1");
+}
+
+TEST(SettingsFileTest, TruncatedDatabaseIsMovedAside)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    {
+        auto store = SettingsStore::OpenFile(path);
+        store->SetString("big", std::string(400000, 'q'));
+        ASSERT_TRUE(store->Save());
+    }
+    const std::string bytes = ReadBytes(path);
+    WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+    ExpectMovedAside(path, ".unreadable.1");
+}
+
+void RunSql(const std::string& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+TEST(SettingsFileTest, ForeignOrNewerDatabasesAreMovedAside)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    RunSql(path, "CREATE TABLE photos(id INTEGER PRIMARY KEY, data BLOB); INSERT INTO photos VALUES(1, x'00');");
+    ExpectMovedAside(path, ".unreadable.1");
+
+    { // one of ours, written by a later version
+        auto store = SettingsStore::OpenFile(path);
+        store->SetInt("x", 1);
+        ASSERT_TRUE(store->Save());
+    }
+    RunSql(path, "PRAGMA user_version=2;");
+    ExpectMovedAside(path, ".unreadable.2");
+
+    RunSql(path, "DROP TABLE settings; CREATE TABLE settings(name TEXT);");
+    ExpectMovedAside(path, ".unreadable.3");
+
+    RunSql(path, "INSERT INTO settings(key, type, value) VALUES('bad', 9, 1);");
+    ExpectMovedAside(path, ".unreadable.4");
+}
+
+TEST(SettingsFileTest, EmptyFileIsAnEmptyDatabase)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    WriteBytes(path, "");
+    QuietLog log;
+    auto store = SettingsStore::OpenFile(path);
+    EXPECT_TRUE(log.Lines().empty());
+    store->SetInt("x", 1);
+    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(MovedAside(path).empty());
+}
+
+TEST(SettingsFileTest, UncreatableFileGivesAnInMemoryStoreThatLogsOnce)
+{
+    TempDir dir;
+    WriteBytes(dir / "file", "a regular file");
+    const std::string path = dir / "file/settings.db"; // a folder that cannot exist
+    QuietLog log;
+    auto store = SettingsStore::OpenFile(path);
+    store->SetInt("x", 1);
+    EXPECT_TRUE(store->Save());
+    store->SetInt("x", 2);
+    EXPECT_TRUE(store->Save());
+    store->SimulateKill();
+    EXPECT_EQ(store->GetInt("x"), 2);
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("memory"), std::string::npos) << lines[0];
+    EXPECT_EQ(ReadBytes(dir / "file"), "a regular file");
+}
+
+TEST(SettingsFileTest, DirectoryAtThePathIsLeftAlone)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    fs::create_directory(path);
+    QuietLog log;
+    auto store = SettingsStore::OpenFile(path);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_TRUE(MovedAside(path).empty());
+    store->SetInt("x", 1);
+    EXPECT_TRUE(store->Save());
+}
+
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : name(name)
+    {
+        const char* old = std::getenv(name);
+        had = old != nullptr;
+        if (had)
+            previous = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (had)
+            setenv(name, previous.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    bool had = false;
+    std::string previous;
+};
+
+TEST(SettingsFileTest, DefaultDataDirectoryFollowsXdg)
+{
+    TempDir dir;
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", (dir / "xdg").c_str());
+        const std::string folder = DefaultDataDirectory("Tideholm");
+        EXPECT_EQ(folder, dir / "xdg/Tideholm");
+        EXPECT_TRUE(fs::is_directory(folder));
+    }
+    for (const char* xdgValue : {static_cast<const char*>(nullptr), "", "relative/path"}) {
+        ScopedEnv xdg("XDG_DATA_HOME", xdgValue);
+        ScopedEnv home("HOME", (dir / "home").c_str());
+        const std::string folder = DefaultDataDirectory("Tideholm");
+        EXPECT_EQ(folder, dir / "home/.local/share/Tideholm");
+        EXPECT_TRUE(fs::is_directory(folder));
+    }
+}
+
+// --- Kill test: a child process saving in a burst is SIGKILLed at random moments ------------------------------------
+
+constexpr int kBigStrings = 4;
+constexpr int kInts = 40;
+constexpr int kFloats = 10;
+constexpr int kSmallStrings = 10;
+
+// About 1 MB whose header and content both depend on the generation and the key, and whose length varies too, so
+// that a value of another generation, or a torn one, can never compare equal.
+std::string BigValue(int generation, int index)
+{
+    const size_t size = 1000000 + static_cast<size_t>(generation * 7919 + index * 131) % 4096;
+    std::string block(251, ' ');
+    uint32_t x = static_cast<uint32_t>(generation) * 2654435761u + static_cast<uint32_t>(index) * 40503u + 1;
+    for (char& c : block) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>('A' + (x >> 24) % 58);
+    }
+    std::string s = "generation=" + std::to_string(generation) + ";index=" + std::to_string(index) + ";";
+    s.reserve(size + block.size());
+    while (s.size() < size)
+        s += block;
+    s.resize(size);
+    return s;
+}
+
+// Sets every key to the values of one generation. "toggle" exists in even generations only, so deletes are part of
+// the transactions too.
+void WriteGeneration(SettingsStore& store, int g)
+{
+    store.SetInt("gen", g);
+    for (int i = 0; i < kBigStrings; ++i)
+        store.SetString("big." + std::to_string(i), BigValue(g, i));
+    for (int i = 0; i < kInts; ++i)
+        store.SetInt("int." + std::to_string(i), g * 1000 + i);
+    for (int i = 0; i < kFloats; ++i)
+        store.SetFloat("float." + std::to_string(i), static_cast<float>(g) + static_cast<float>(i) / 16.0f);
+    for (int i = 0; i < kSmallStrings; ++i)
+        store.SetString("str." + std::to_string(i), "g" + std::to_string(g) + "-" + std::to_string(i));
+    if (g % 2 == 0)
+        store.SetInt("toggle", g);
+    else
+        store.DeleteKey("toggle");
+}
+
+// Checks that every key holds the value of generation g (0: nothing was ever saved).
+void ExpectGeneration(SettingsStore& store, int g)
+{
+    if (g == 0) {
+        EXPECT_TRUE(store.Keys().empty());
+        return;
+    }
+    EXPECT_EQ(store.Keys().size(), 1u + kBigStrings + kInts + kFloats + kSmallStrings + (g % 2 == 0 ? 1 : 0));
+    for (int i = 0; i < kBigStrings; ++i) {
+        const std::string value = store.GetString("big." + std::to_string(i));
+        EXPECT_TRUE(value == BigValue(g, i)) << "big." << i << " of generation " << g << " starts "
+                                             << value.substr(0, 40) << " and has " << value.size() << " bytes";
+    }
+    for (int i = 0; i < kInts; ++i)
+        EXPECT_EQ(store.GetInt("int." + std::to_string(i), -1), g * 1000 + i);
+    for (int i = 0; i < kFloats; ++i)
+        EXPECT_EQ(store.GetFloat("float." + std::to_string(i), -1.0f),
+                  static_cast<float>(g) + static_cast<float>(i) / 16.0f);
+    for (int i = 0; i < kSmallStrings; ++i)
+        EXPECT_EQ(store.GetString("str." + std::to_string(i)), "g" + std::to_string(g) + "-" + std::to_string(i));
+    EXPECT_EQ(store.HasKey("toggle"), g % 2 == 0);
+    if (g % 2 == 0) {
+        EXPECT_EQ(store.GetInt("toggle"), g);
+    }
+}
+
+void WriteLine(int fd, char tag, int generation)
+{
+    const std::string line = tag + std::to_string(generation) + "\n";
+    [[maybe_unused]] ssize_t written = ::write(fd, line.data(), line.size());
+}
+
+// The child: continues from what the database holds and saves generation after generation until killed. It reports
+// "R<g>" once the store is open, "B<g>" before each Save and "C<g>" once the Save returned.
+[[noreturn]] void RunSavingChild(const std::string& path, int fd)
+{
+    SetLogToStderr(false);
+    auto store = SettingsStore::OpenFile(path);
+    int g = store->GetInt("gen", 0);
+    WriteLine(fd, 'R', g);
+    for (int n = 0; n < 1000; ++n) {
+        ++g;
+        WriteGeneration(*store, g);
+        WriteLine(fd, 'B', g);
+        if (!store->Save())
+            _exit(3);
+        WriteLine(fd, 'C', g);
+    }
+    _exit(0);
+}
+
+// How long one WriteGeneration + Save takes here (sanitizer builds are many times slower), on a scratch file.
+double MeasureSaveCycleMs(const std::string& path)
+{
+    auto store = SettingsStore::OpenFile(path);
+    const auto start = std::chrono::steady_clock::now();
+    for (int g = 1; g <= 2; ++g) {
+        WriteGeneration(*store, g);
+        EXPECT_TRUE(store->Save());
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 2;
+}
+
+TEST(SettingsKillTest, KilledDuringSavesLeavesWholeGenerations)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const double cycleMs = MeasureSaveCycleMs(dir / "calibration.db");
+
+    constexpr int kIterations = 10;
+    int previous = 0;
+    int killedMidSave = 0;
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+        // No connection may be open across fork: the store of the previous round is gone by now.
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipeFds[0]);
+            RunSavingChild(path, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        std::string reports;
+        char buffer[4096];
+        // Round 0 kills at once, possibly while the child still opens the database; the others wait until it has
+        // opened it, then for a random time of up to one to four save cycles, so the kill lands anywhere: while
+        // values are set, inside a Save, between Saves.
+        double delayMs = 0;
+        if (iteration > 0) {
+            while (reports.find('\n') == std::string::npos) {
+                const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                reports.append(buffer, static_cast<size_t>(n));
+            }
+            delayMs = std::uniform_real_distribution<double>(0.0, cycleMs * (1 + iteration % 4))(rng);
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
+        }
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended by itself with status " << status << " after " << delayMs << " ms";
+
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            reports.append(buffer, static_cast<size_t>(n));
+        close(pipeFds[0]);
+        int begun = previous;
+        int committed = previous;
+        for (size_t pos = 0; pos < reports.size();) {
+            const size_t end = reports.find('\n', pos);
+            if (end == std::string::npos)
+                break;
+            const int g = std::stoi(reports.substr(pos + 1, end - pos - 1));
+            if (reports[pos] == 'B')
+                begun = g;
+            else if (reports[pos] == 'C')
+                committed = g;
+            pos = end + 1;
+        }
+        if (begun > committed)
+            ++killedMidSave;
+
+        QuietLog log;
+        auto store = SettingsStore::OpenFile(path);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+        const int g = store->GetInt("gen", 0);
+        SCOPED_TRACE("round " + std::to_string(iteration) + ", killed after " + std::to_string(delayMs) +
+                     " ms; committed " + std::to_string(committed) + ", begun " + std::to_string(begun) + ", found " +
+                     std::to_string(g));
+        // The last Save that returned is there, or the one in flight if its commit got through.
+        EXPECT_TRUE(g == committed || g == begun);
+        EXPECT_GE(g, previous);
+        ExpectGeneration(*store, g);
+        EXPECT_TRUE(MovedAside(path).empty());
+        if (testing::Test::HasFailure())
+            return;
+        previous = g;
+    }
+    std::printf("[ kill test ] save cycle %.1f ms; %d rounds, %d killed in the middle of a Save, last generation %d\n",
+                cycleMs, kIterations, killedMidSave, previous);
+    EXPECT_GT(previous, 0) << "no Save completed at all in " << kIterations << " rounds";
+}
+
+} // namespace
+} // namespace platform
