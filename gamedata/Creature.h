@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Component.h"
+#include "platform/Object.h"
+
 namespace gamedata {
 
 class Creature;
 
-// One hit in battle. The source is the striking squad's battle controller, which lives in the battle scene; it is
-// kept as an opaque pointer for the duration of the hit (none for spell damage).
+// One hit in battle; the source is the striking squad's battle controller (none for spell damage).
 struct Damage
 {
     enum class Type : int32_t
@@ -23,7 +25,7 @@ struct Damage
     Type type = Type::Physical;
     float value = 0.0f;
     bool hidden = false;
-    const void* source = nullptr;
+    platform::Ref<platform::Component> source;
 };
 
 // An authored creature: one per kind, never written by the game.

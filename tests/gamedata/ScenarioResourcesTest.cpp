@@ -22,6 +22,8 @@ class RecordingBacking final : public platform::SettingsBacking
 public:
     std::map<std::string, platform::SettingValue, std::less<>> disk;
     std::vector<std::vector<std::string>> commits;
+    // A kill inside the transaction: nothing of it reaches the disk.
+    bool killDuringCommit = false;
 
     bool Load(std::map<std::string, platform::SettingValue, std::less<>>& values) override
     {
@@ -31,6 +33,8 @@ public:
     bool Commit(bool deleteAll, const std::map<std::string, platform::SettingValue, std::less<>>& written,
                 const std::vector<std::string>& deleted) override
     {
+        if (killDuringCommit)
+            return false;
         if (deleteAll)
             disk.clear();
         std::vector<std::string> keys;
@@ -190,6 +194,28 @@ TEST_F(ScenarioResourcesTest, AKillBeforeTheFlushLeavesThePreviousCompleteSave)
     holder->worldMapData = MakeWorld(6);
     holder->scenarioData.turn = 90;
     holder->SaveAll();
+    platform::Settings().SimulateKill();
+
+    holder->Remove();
+    platform::Engine::Step();
+    ScenarioResources* fresh = ScenarioResources::Instantiate();
+    ASSERT_TRUE(fresh->Load());
+    EXPECT_EQ(fresh->scenarioData.turn, 33);
+    EXPECT_EQ(fresh->worldMapData.width, 4);
+}
+
+TEST_F(ScenarioResourcesTest, AKillDuringTheCommitLeavesThePreviousCompleteSave)
+{
+    auto backing = std::make_unique<RecordingBacking>();
+    RecordingBacking* disk = backing.get();
+    platform::SetSettings(std::make_unique<platform::SettingsStore>(std::move(backing)));
+    platform::Settings().SetInt("scenario.id", 7);
+    ScenarioResources* holder = SavedHolder();
+    holder->scenarioData.turn = 90;
+    holder->worldMapData = MakeWorld(6);
+    holder->SaveAll();
+    disk->killDuringCommit = true;
+    EXPECT_FALSE(platform::Settings().Save());
     platform::Settings().SimulateKill();
 
     holder->Remove();
