@@ -5,22 +5,13 @@
 #include <cstdint>
 
 #include "grid/Pathfinder.h"
+#include "worldgen/WorldMapData.h"
 
 namespace gamedata {
 
 using MapPoint = grid::Pathfinder::Point;
 
 // A saved cell (the village's lost sheep).
-struct Coordinate
-{
-    int32_t x = 0;
-    int32_t y = 0;
-
-    template <class V> void fields(V& v)
-    {
-        v("x", x);
-        v("y", y);
-    }
-};
+using Coordinate = worldgen::WorldMapData::Coordinate;
 
 } // namespace gamedata

@@ -9,30 +9,6 @@
 
 namespace gamedata {
 
-namespace {
-
-// Every consumer indexes the per-cell arrays by x + y * width unchecked.
-bool CheckWorld(const worldgen::WorldMapData& world, const std::string& key)
-{
-    if (world.width < 0 || world.height < 0) {
-        platform::Log(key + ": negative world size");
-        return false;
-    }
-    const auto cells = static_cast<int64_t>(world.width) * world.height;
-    auto check = [&](size_t size, const char* field) {
-        if (static_cast<int64_t>(size) == cells)
-            return true;
-        platform::Log(key + ": " + field + " has " + platform::FormatInt(static_cast<int64_t>(size)) +
-                      " entries for a world of " + platform::FormatInt(world.width) + " x " +
-                      platform::FormatInt(world.height));
-        return false;
-    };
-    return check(world.tilesData.size(), "tilesData") && check(world.elementsData.size(), "elementsData") &&
-           check(world.fogsMap.size(), "fogsMap") && check(world.creepsMap.size(), "creepsMap");
-}
-
-} // namespace
-
 std::string ScenarioResources::MAP_DATA_KEY()
 {
     return ScenarioSettings::Key(MAP_DATA_PATTERN, ScenarioSettings::id());
@@ -81,9 +57,11 @@ bool ScenarioResources::CheckSavedData(int32_t id)
 bool ScenarioResources::ReadRecords(std::string_view mapText, std::string_view scenarioText,
                                     const std::string* battleText, int32_t id, Records& out)
 {
-    const std::string mapKey = ScenarioSettings::Key(MAP_DATA_PATTERN, id);
-    if (!worldgen::WorldMapData::Load(mapText, out.world) || !CheckWorld(out.world, mapKey))
+    // The world record checks its own per-cell arrays against its size.
+    auto world = worldgen::WorldMapData::Load(mapText);
+    if (!world)
         return false;
+    out.world = std::move(*world);
     if (!ScenarioData::Load(scenarioText, out.scenario, ScenarioSettings::Key(SCENARIO_DATA_PATTERN, id)))
         return false;
     if (battleText)
