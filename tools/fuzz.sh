@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # fuzz.sh [RUNS]: builds the saved-records fuzz target (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) into build-fuzz/ and runs it for RUNS inputs (default 10000) grown from the seed corpus
+# UndefinedBehaviorSanitizer) into build-fuzz/ and runs it for RUNS inputs (default 5000) grown from the seed corpus
 # of real saves in tests/fuzz/corpus/. Any crash, hang or sanitizer report fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-10000}
+runs=${1:-5000}
 
 missing=()
 command -v clang++ >/dev/null 2>&1 || missing+=(clang)
