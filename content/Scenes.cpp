@@ -1,6 +1,10 @@
 #include "content/Scenes.h"
 
+#include "content/FoundationResources.h"
 #include "foundation/Game.h"
+#include "foundation/SoundManager.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
 #include "platform/Scene.h"
 
 namespace content {
@@ -15,13 +19,40 @@ void BuildBoot(platform::Scene&)
     node->AddComponent<foundation::QualityConfigure>();
 }
 
+// Stands in for the main menu screen's start until the screens exist: the sound switch, then the menu theme.
+class MenuMusic final : public platform::Component
+{
+    PLATFORM_COMPONENT(MenuMusic)
+protected:
+    void Start() override
+    {
+        const bool sound = foundation::Game::InitSound();
+        platform::Log(std::string("Menu: sound ") + (sound ? "on" : "off") + ", music " +
+                      (foundation::SoundManager::enableMusic() ? "on" : "off"));
+        foundation::SoundManager* manager = foundation::SoundManager::Find();
+        if (!manager)
+            return;
+        manager->SetMenuTheme();
+        const platform::AudioSource* music = manager->menuSource.get();
+        if (music && music->isPlaying())
+            platform::Log("Menu theme: " + music->clip->name + " playing, listener volume " +
+                          platform::FormatFloat(platform::AudioListener::volume()));
+    }
+};
+
+void BuildMenu(platform::Scene&)
+{
+    platform::Node::Create("MainMenu")->AddComponent<MenuMusic>();
+}
+
 void BuildEmpty(platform::Scene&) {}
 } // namespace
 
 void RegisterScenes()
 {
+    RegisterFoundationResources();
     platform::SceneManager::Register("Boot", BuildBoot);
-    platform::SceneManager::Register("Menu", BuildEmpty);
+    platform::SceneManager::Register("Menu", BuildMenu);
     platform::SceneManager::Register("World", BuildEmpty);
     platform::SceneManager::Register("Battle", BuildEmpty);
     platform::SceneManager::Register("Final", BuildEmpty);

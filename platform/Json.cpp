@@ -1,5 +1,7 @@
 #include "platform/Json.h"
 
+#include "platform/Numbers.h"
+
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -573,25 +575,6 @@ private:
         return true;
     }
 
-    static void AppendUtf8(std::string& out, uint32_t cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     // p is at the opening quote; appends the decoded text to out.
     bool String(std::string& out)
     {
@@ -668,7 +651,7 @@ private:
                         return Fail("a high surrogate without a low one");
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                AppendUtf8(out, cp);
+                platform::AppendUtf8(out, static_cast<char32_t>(cp));
                 break;
             }
             default:

@@ -211,6 +211,16 @@ void Bounds::Encapsulate(const Bounds& b)
     Encapsulate(b.max());
 }
 
+Bounds Bounds::Transformed(const Matrix4& m) const
+{
+    Vector3 c(m * Vector4(center, 1.0f));
+    Vector3 e(0.0f);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            e[i] += std::fabs(m[j][i]) * extents[j];
+    return Bounds{c, e};
+}
+
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const
 {
     DVec3 direction;

@@ -88,6 +88,8 @@ struct Bounds
     // (the direction is normalised first, so GetPoint(distance) is the hit point for a unit direction). A zero
     // direction misses.
     bool IntersectRay(const Ray& ray, float& distance) const;
+    // The axis-aligned box around this box carried through m.
+    Bounds Transformed(const Matrix4& m) const;
 };
 
 // Rectangle with half-open containment: x <= px < x + width, y <= py < y + height.

@@ -61,5 +61,7 @@ std::vector<int32_t> UnpackInt32LE(std::span<const uint8_t> bytes);
 // UTF-8 storage, UTF-16 code units for layout. Invalid sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 } // namespace platform

@@ -65,14 +65,7 @@ Bounds MeshRenderer::bounds()
     auto mesh = drawnMesh();
     if (!mesh)
         return Bounds{node()->position(), Vector3(0.0f)};
-    const Bounds& b = mesh->bounds();
-    const Matrix4& m = node()->localToWorldMatrix();
-    Vector3 center(m * Vector4(b.center, 1.0f));
-    Vector3 ext(0.0f);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            ext[i] += std::fabs(m[j][i]) * b.extents[j];
-    return Bounds{center, ext};
+    return mesh->bounds().Transformed(node()->localToWorldMatrix());
 }
 
 // --- Camera ---------------------------------------------------------------------------------------------------------

@@ -112,14 +112,7 @@ void TextMesh::Rebuild()
 
 Bounds TextMesh::bounds()
 {
-    const Bounds& b = built->bounds();
-    const Matrix4& m = node()->localToWorldMatrix();
-    Vector3 center(m * Vector4(b.center, 1.0f));
-    Vector3 ext(0.0f);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            ext[i] += std::fabs(m[j][i]) * b.extents[j];
-    return Bounds{center, ext};
+    return built->bounds().Transformed(node()->localToWorldMatrix());
 }
 
 } // namespace platform

@@ -1,0 +1,46 @@
+#include "foundation/AppStoreController.h"
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace foundation {
+
+namespace {
+void Open(const std::string& url)
+{
+    if (url.empty()) {
+        platform::Log("AppStoreController: no store link for this platform");
+        return;
+    }
+    platform::Application::OpenURL(url);
+}
+} // namespace
+
+AppStoreController* AppStoreController::Load()
+{
+    const platform::Node* resource = platform::Resources::Load("AppStoreController");
+    return resource ? resource->GetComponent<AppStoreController>() : nullptr;
+}
+
+const std::string& AppStoreController::appURL() const
+{
+    return platform::Application::platform() == platform::PlatformKind::iOS ? iOSAppUrl : androidAppUrl;
+}
+
+const std::string& AppStoreController::moreGamesURL() const
+{
+    return platform::Application::platform() == platform::PlatformKind::iOS ? iOSMoreGamesUrl : androidMoreGamesUrl;
+}
+
+void AppStoreController::OpenApp() const
+{
+    Open(appURL());
+}
+
+void AppStoreController::OpenMoreGames() const
+{
+    Open(moreGamesURL());
+}
+
+} // namespace foundation

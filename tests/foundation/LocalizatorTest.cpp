@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "foundation/Localizator.h"
+#include "platform/Engine.h"
+#include "platform/Resources.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace foundation;
+using platform::Node;
+using platform::Settings;
+
+namespace {
+
+class LocalizatorTest : public testing_support::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        platform::Resources::RegisterTemplate("Localizator", [] {
+            Node* n = Node::Create("LocalizatorResource");
+            auto* l = n->AddComponent<Localizator>();
+            auto data = std::make_shared<LocalizatorData>();
+            data->categories = {
+                {"Battle", false, {{"Resist", false, {"Resist", "Сопротивление"}}, {"Week", false, {"Week"}}}},
+                {"Menu", false, {{"Blank", false, {"", ""}}}},
+            };
+            l->data = data;
+            l->languages = {{"English", 0}, {"Russian", 1}};
+            return n;
+        });
+    }
+    void TearDown() override
+    {
+        platform::Resources::ClearRegistrations();
+        EngineTest::TearDown();
+    }
+    static std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }
+};
+
+TEST_F(LocalizatorTest, TextsAreLookedUpInTheStoredLanguage)
+{
+    struct Case
+    {
+        int stored;
+        const char* tag;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "Resist", "Resist"},
+        {1, "Resist", "Сопротивление"},
+        // No text for the language: the tag shows.
+        {1, "Week", "Week"},
+        // An empty text stays empty.
+        {1, "Blank", ""},
+        {0, "NoSuchTag", "NoSuchTag"},
+        {1, "NoSuchTag", "NoSuchTag"},
+        // A stored id that no language has falls back to the default.
+        {7, "Resist", "Resist"},
+        {-1, "Resist", "Resist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " " + c.tag);
+        platform::Engine::Reset();
+        Settings().SetInt(Localizator::LANGUAGE_KEY, c.stored);
+        EXPECT_EQ(Text(c.tag), c.shown);
+        // The fallback is not written back.
+        EXPECT_EQ(Settings().GetInt(Localizator::LANGUAGE_KEY), c.stored);
+    }
+}
+
+TEST_F(LocalizatorTest, FreshInstallReadsLanguageZero)
+{
+    EXPECT_EQ(Text("Resist"), "Resist");
+    EXPECT_EQ(Localizator::Find()->language(), 0);
+}
+
+TEST_F(LocalizatorTest, ServiceIsMadeOnceAndSurvivesSceneLoads)
+{
+    Localizator* service = Localizator::Find();
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->node()->name(), "Localizator");
+    platform::SceneManager::Register("Next", [](platform::Scene&) {});
+    platform::SceneManager::LoadScene("Next");
+    platform::Engine::Step();
+    EXPECT_EQ(Localizator::Find(), service);
+    EXPECT_EQ(platform::FindAll<Localizator>().size(), 1u);
+}
+
+TEST_F(LocalizatorTest, SetLanguageSwitchesAndStoresOnlyOfferedNewIds)
+{
+    Localizator* service = Localizator::Find();
+    EXPECT_FALSE(service->SetLanguage(0));
+    EXPECT_FALSE(Settings().HasKey(Localizator::LANGUAGE_KEY));
+    EXPECT_FALSE(service->SetLanguage(7));
+    EXPECT_TRUE(service->SetLanguage(1));
+    EXPECT_EQ(Text("Resist"), "Сопротивление");
+    EXPECT_EQ(Settings().GetInt(Localizator::LANGUAGE_KEY), 1);
+    Settings().DeleteKey(Localizator::LANGUAGE_KEY);
+    EXPECT_FALSE(service->SetLanguage(1));
+    EXPECT_FALSE(Settings().HasKey(Localizator::LANGUAGE_KEY));
+}
+
+TEST_F(LocalizatorTest, NextRunStartsInTheChosenLanguage)
+{
+    Localizator::Find()->SetLanguage(1);
+    platform::Engine::Reset();
+    EXPECT_EQ(Text("Resist"), "Сопротивление");
+}
+
+TEST_F(LocalizatorTest, SetLocationSwitchesWithoutStoringOrChecking)
+{
+    Localizator::SetLocation(1);
+    EXPECT_EQ(Text("Resist"), "Сопротивление");
+    EXPECT_FALSE(Settings().HasKey(Localizator::LANGUAGE_KEY));
+    Localizator::SetLocation(-3);
+    EXPECT_EQ(Text("Resist"), "Resist");
+}
+
+TEST_F(LocalizatorTest, WithoutTheResourceTagsShowThemselves)
+{
+    platform::Resources::ClearRegistrations();
+    platform::Engine::Reset();
+    EXPECT_EQ(Text("Resist"), "Resist");
+}
+
+TEST_F(LocalizatorTest, EditorCheckListsFieldsMissingALanguage)
+{
+    platform::LogCapture log;
+    LocalizatorData data;
+    data.categories = {{"Battle", false, {{"Resist", false, {"Resist", "Сопротивление"}}, {"Week", false, {"Week"}}}}};
+    data.CheckMissingFields();
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Battle->Week"});
+}
+
+} // namespace
