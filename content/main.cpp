@@ -1,5 +1,6 @@
 // The game executable: command line, settings store, scenes and the main loop.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "gamedata/RulesTables.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
@@ -104,6 +106,19 @@ int main(int argc, char** argv)
                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     platform::Random::Seed(seed);
     platform::Log("Random seed: " + platform::FormatInt(static_cast<int64_t>(seed)));
+
+    // Broken rules tables would misbehave deep inside a scenario: refuse to start instead.
+    std::string rulesErrors;
+    if (!gamedata::RulesTables::Load(rulesErrors)) {
+        platform::Log("The rules tables are broken; the game cannot start:");
+        for (size_t from = 0; from <= rulesErrors.size();) {
+            const size_t to = std::min(rulesErrors.find('\n', from), rulesErrors.size());
+            platform::Log(rulesErrors.substr(from, to - from));
+            from = to + 1;
+        }
+        return 1;
+    }
+    gamedata::RulesTables::RegisterScenarioResourcesTemplate();
 
     content::RegisterScenes();
 
