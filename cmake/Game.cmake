@@ -33,10 +33,12 @@ function(game_library name)
     endif()
 endfunction()
 
-# One test executable per library, from tests/<name>/ plus the shared fixtures in tests/support/.
+# One test executable per library, from tests/<name>/ plus the shared fixtures in tests/support/. The tests of the
+# real devices (tests/<name>/gl/, tests/<name>/sdl/) build apart, see tests/CMakeLists.txt.
 function(game_tests name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/tests/${name}/(gl|sdl)/")
     if(NOT sources)
         return()
     endif()

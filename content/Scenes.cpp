@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/DeviceTestScene.h"
 #include "content/FoundationResources.h"
 #include "foundation/Game.h"
 #include "foundation/SoundManager.h"
@@ -56,6 +57,7 @@ void RegisterScenes()
     platform::SceneManager::Register("World", BuildEmpty);
     platform::SceneManager::Register("Battle", BuildEmpty);
     platform::SceneManager::Register("Final", BuildEmpty);
+    platform::SceneManager::Register("DeviceTest", BuildDeviceTestScene);
 }
 
 } // namespace content

@@ -1,16 +1,20 @@
 // The game executable: command line, settings store, scenes and the main loop.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "content/Scenes.h"
+#include "gamedata/RulesTables.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "platform/sdl/GameWindow.h"
 
 namespace {
 
@@ -21,6 +25,8 @@ struct Options
     bool hasSeed = false;
     uint64_t seed = 0;
     std::string dataDir;
+    std::string scene;
+    std::string screenshot;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -49,16 +55,34 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.hasSeed = true;
         } else if (arg == "--data-dir" && value(v)) {
             options.dataDir = v;
+        } else if (arg == "--scene" && value(v)) {
+            options.scene = v;
+        } else if (arg == "--screenshot" && value(v)) {
+            options.screenshot = v;
         } else {
             return false;
         }
     }
-    return true;
+    // A screenshot is read back from the GPU: only the window draws.
+    return options.screenshot.empty() || !options.headless;
 }
 
 void Usage()
 {
-    std::fputs("usage: game [--headless] [--frames N] [--seed S] [--data-dir DIR]\n", stderr);
+    std::fputs("usage: game [--headless] [--frames N] [--scene NAME] [--screenshot FILE.png] [--seed S]"
+               " [--data-dir DIR]\n",
+               stderr);
+}
+
+bool LoadFirstScene(const Options& options)
+{
+    if (options.scene.empty())
+        return platform::SceneManager::LoadScene(0) != nullptr;
+    if (!platform::SceneManager::LoadScene(options.scene)) {
+        std::fprintf(stderr, "game: no scene named %s\n", options.scene.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -83,18 +107,52 @@ int main(int argc, char** argv)
     platform::Random::Seed(seed);
     platform::Log("Random seed: " + platform::FormatInt(static_cast<int64_t>(seed)));
 
-    content::RegisterScenes();
-    platform::SceneManager::LoadScene(0);
-
-    if (!options.headless) {
-        std::fputs("This build runs headless only: pass --headless.\n", stderr);
-        return 2;
+    // Broken rules tables would misbehave deep inside a scenario: refuse to start instead.
+    std::string rulesErrors;
+    if (!gamedata::RulesTables::Load(rulesErrors)) {
+        platform::Log("The rules tables are broken; the game cannot start:");
+        for (size_t from = 0; from <= rulesErrors.size();) {
+            const size_t to = std::min(rulesErrors.find('\n', from), rulesErrors.size());
+            platform::Log(rulesErrors.substr(from, to - from));
+            from = to + 1;
+        }
+        return 1;
     }
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        platform::Engine::Step(platform::Engine::kDefaultStep);
-        if (platform::Engine::quitRequested())
-            break;
+    gamedata::RulesTables::RegisterScenarioResourcesTemplate();
+
+    content::RegisterScenes();
+
+    if (options.headless) {
+        if (!LoadFirstScene(options))
+            return 2;
+        for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            platform::Engine::Step(platform::Engine::kDefaultStep);
+            if (platform::Engine::quitRequested())
+                break;
+        }
+        platform::Engine::SendQuit();
+        return 0;
+    }
+
+    std::unique_ptr<platform::GameWindow> window = platform::GameWindow::Open();
+    if (!window) {
+        std::fputs("game: cannot open the game window (try --headless)\n", stderr);
+        return 1;
+    }
+    if (!LoadFirstScene(options))
+        return 2;
+    window->Run(options.frames);
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        platform::Image frame = window->ReadFrame();
+        if (frame.WritePng(options.screenshot))
+            platform::Log("Screenshot: " + options.screenshot + ", " + platform::FormatInt(frame.width) + "x" +
+                          platform::FormatInt(frame.height));
+        else
+            status = 1;
     }
     platform::Engine::SendQuit();
-    return 0;
+    // The scenes go while the renderer that holds their GPU copies still exists.
+    platform::Engine::Reset();
+    return status;
 }

@@ -81,9 +81,13 @@ void HeadlessInput::SetScreenSize(int width, int height)
 
 namespace InputInjection {
 HeadlessInput* device() { return dynamic_cast<HeadlessInput*>(&Devices::input()); }
+InjectableInput* target()
+{
+    return dynamic_cast<InjectableInput*>(&Devices::input());
+}
 void Frame(InputFrame frame)
 {
-    if (HeadlessInput* d = device())
+    if (InjectableInput* d = target())
         d->Queue(std::move(frame));
 }
 void Touches(std::vector<Touch> touches)
@@ -123,7 +127,7 @@ void EscapeDown()
 }
 void ScreenSize(int width, int height)
 {
-    if (HeadlessInput* d = device())
+    if (InjectableInput* d = target())
         d->SetScreenSize(width, height);
 }
 } // namespace InputInjection

@@ -78,13 +78,21 @@ public:
     static int height();
 };
 
+// A device that tests can feed: a queued frame stands in for what the platform would have delivered.
+class InjectableInput : public InputDevice
+{
+public:
+    virtual void Queue(InputFrame frame) = 0;
+    virtual void SetScreenSize(int width, int height) = 0;
+};
+
 // The headless device: plays back injected frames; with none queued, nothing is touched or pressed.
-class HeadlessInput final : public InputDevice
+class HeadlessInput final : public InjectableInput
 {
 public:
     void BeginFrame(InputFrame& frame) override;
-    void Queue(InputFrame frame) { queued.push_back(std::move(frame)); }
-    void SetScreenSize(int width, int height);
+    void Queue(InputFrame frame) override { queued.push_back(std::move(frame)); }
+    void SetScreenSize(int width, int height) override;
 
 private:
     std::deque<InputFrame> queued;
@@ -93,9 +101,10 @@ private:
     Vector2 lastMouse{0.0f};
 };
 
-// Test helpers: they queue frames on the current input device when it is headless.
+// Test helpers: they queue frames on the current input device, headless or not.
 namespace InputInjection {
 HeadlessInput* device();
+InjectableInput* target();
 void Frame(InputFrame frame);
 void Touches(std::vector<Touch> touches);
 void MouseDown(int button, Vector2 position);

@@ -161,6 +161,7 @@ void Node::UpdateMatrix()
     Matrix4 local = glm::translate(Matrix4(1.0f), localPos) * glm::mat4_cast(localRot) * glm::scale(Matrix4(1.0f), localScl);
     worldMatrix = parentNode ? parentNode->localToWorldMatrix() * local : local;
     matrixDirty = false;
+    ++matrixStamp;
 }
 
 const Matrix4& Node::localToWorldMatrix()

@@ -89,6 +89,8 @@ public:
 
     const Matrix4& localToWorldMatrix();
     Matrix4 worldToLocalMatrix();
+    // Moves on each time the world matrix is recomputed, so caches built on it can tell it changed.
+    uint32_t matrixVersion() const { return matrixStamp; }
     Vector3 TransformPoint(Vector3 p);
     Vector3 InverseTransformPoint(Vector3 p);
     Vector3 TransformDirection(Vector3 d);
@@ -199,6 +201,7 @@ private:
     Vector3 localScl{1.0f};
     Matrix4 worldMatrix{1.0f};
     bool matrixDirty = true;
+    uint32_t matrixStamp = 0;
 };
 
 } // namespace platform

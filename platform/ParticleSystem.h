@@ -34,6 +34,8 @@ public:
     AnimationCurve alphaOverLifetime = AnimationCurve::Constant(1.0f);
     bool worldSpace = true; // particles stay where they were emitted when the node moves
     int maxParticles = 256;
+    // Particles are camera-facing quads drawn with it (alpha-blended); none draws them plain.
+    std::shared_ptr<Material> material;
 
     void Play();
     void Stop();  // stops emitting; live particles finish

@@ -12,16 +12,26 @@ namespace platform {
 
 namespace {
 std::atomic<uint64_t> nextAssetId{1};
+void (*releaseHook)(uint64_t) = nullptr;
 } // namespace
 
 RenderAsset::RenderAsset() : id(nextAssetId++) {}
 RenderAsset::RenderAsset(const RenderAsset& other) : name(other.name), id(nextAssetId++) {}
-RenderAsset::~RenderAsset() = default;
+RenderAsset::~RenderAsset()
+{
+    if (releaseHook)
+        releaseHook(id);
+}
+void RenderAsset::SetReleaseHook(void (*hook)(uint64_t))
+{
+    releaseHook = hook;
+}
 
 // --- Mesh -----------------------------------------------------------------------------------------------------------
 
 void Mesh::SetVertices(std::vector<Vector3> v)
 {
+    ++writes;
     vertexArray = std::move(v);
     dirty |= kVertices;
     RecalculateBounds();
@@ -29,30 +39,35 @@ void Mesh::SetVertices(std::vector<Vector3> v)
 
 void Mesh::SetUVs(std::vector<Vector2> uv)
 {
+    ++writes;
     uvArray = std::move(uv);
     dirty |= kUV;
 }
 
 void Mesh::SetUV2s(std::vector<Vector2> uv)
 {
+    ++writes;
     uv2Array = std::move(uv);
     dirty |= kUV2;
 }
 
 void Mesh::SetColors(std::vector<Color> c)
 {
+    ++writes;
     colorArray = std::move(c);
     dirty |= kColors;
 }
 
 void Mesh::SetTriangles(std::vector<int32_t> t)
 {
+    ++writes;
     triangleArray = std::move(t);
     dirty |= kTriangles;
 }
 
 void Mesh::Clear()
 {
+    ++writes;
     vertexArray.clear();
     uvArray.clear();
     uv2Array.clear();

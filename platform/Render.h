@@ -24,6 +24,9 @@ public:
     uint64_t assetId() const { return id; }
     std::string name;
 
+    // Called with the id of every asset as it goes, so that a device can free its GPU copy at once.
+    static void SetReleaseHook(void (*hook)(uint64_t assetId));
+
 private:
     uint64_t id;
 };
@@ -72,6 +75,8 @@ public:
     // Attributes changed since the device last took them; the device clears what it uploaded.
     uint32_t dirtyMask() const { return dirty; }
     void ClearDirty(uint32_t mask) { dirty &= ~mask; }
+    // Moves on with every write, so caches of the bounds can tell they changed.
+    uint64_t version() const { return writes; }
 
     std::shared_ptr<Mesh> Copy() const;
     // One mesh with one sub-mesh from all inputs (identity transforms); an empty input gives an empty mesh.
@@ -85,6 +90,7 @@ private:
     std::vector<int32_t> triangleArray;
     Bounds localBounds;
     uint32_t dirty = kAll;
+    uint64_t writes = 0;
 };
 
 class Texture : public RenderAsset
@@ -157,8 +163,14 @@ public:
     RenderTexture(int width, int height, int depthBits = 16, Format format = Format::Default);
     int depth() const { return depthBits; }
     Format format() const { return fmt; }
-    void Release() { released = true; }
+    // Drops the pixels; a later use creates them again, empty.
+    void Release()
+    {
+        released = true;
+        ++releaseCount;
+    }
     bool isReleased() const { return released; }
+    int releases() const { return releaseCount; }
     // Counts renders into it (headless keeps no pixels).
     int renderCount = 0;
     void DiscardContents() { ++discards; }
@@ -168,6 +180,7 @@ private:
     int depthBits;
     Format fmt;
     bool released = false;
+    int releaseCount = 0;
 };
 
 // A shader known by name, with the properties it reads.

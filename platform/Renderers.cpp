@@ -11,13 +11,64 @@
 
 namespace platform {
 
+void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh)
+{
+    shared = std::move(mesh);
+    ownCopy = false;
+    Changed();
+}
+
 const std::shared_ptr<Mesh>& MeshFilter::mesh()
 {
     if (!ownCopy) {
         shared = shared ? shared->Copy() : std::make_shared<Mesh>();
         ownCopy = true;
+        Changed();
     }
     return shared;
+}
+
+void MeshFilter::Changed()
+{
+    if (Node* n = node())
+        if (auto* r = n->GetComponent<MeshRenderer>())
+            r->MarkStale();
+}
+
+std::vector<RenderEntry>& Renderer::Entries()
+{
+    static std::vector<RenderEntry>* entries = new std::vector<RenderEntry>(); // outlives every renderer
+    return *entries;
+}
+
+void Renderer::MarkStale()
+{
+    if (entry.index >= 0)
+        Entries()[static_cast<size_t>(entry.index)].stale = true;
+}
+
+void Renderer::OnEnable()
+{
+    auto& list = Entries();
+    entry.index = static_cast<int32_t>(list.size());
+    RenderEntry e;
+    e.renderer = this;
+    e.node = node();
+    list.push_back(std::move(e));
+}
+
+void Renderer::OnDisable()
+{
+    auto& list = Entries();
+    const size_t i = static_cast<size_t>(entry.index);
+    if (entry.index < 0 || i >= list.size() || list[i].renderer != this)
+        return;
+    if (i + 1 != list.size()) {
+        list[i] = std::move(list.back());
+        list[i].renderer->entry.index = static_cast<int32_t>(i);
+    }
+    list.pop_back();
+    entry.index = -1;
 }
 
 bool Renderer::isVisible() const

@@ -11,28 +11,67 @@
 
 namespace platform {
 
+// "This holder made its own copy": a clone shares the asset again, so it must make a copy of its own too.
+struct OwnCopyFlag
+{
+    bool value = false;
+    OwnCopyFlag() = default;
+    OwnCopyFlag(const OwnCopyFlag&) {}
+    OwnCopyFlag& operator=(bool v)
+    {
+        value = v;
+        return *this;
+    }
+    OwnCopyFlag& operator=(const OwnCopyFlag&) = delete;
+    explicit operator bool() const { return value; }
+};
+
+class Renderer;
+
+// What the devices keep of every enabled renderer on an effectively active node, side by side so that culling
+// thousands of them touches little memory. The engine keeps the list and marks an entry stale when its mesh holder
+// changes; the cached fields belong to the device that draws.
+struct RenderEntry
+{
+    Renderer* renderer = nullptr;
+    Node* node = nullptr;
+    std::shared_ptr<Mesh> mesh; // as last seen by the device
+    uint64_t meshVersion = 0;
+    uint32_t matrixVersion = 0;
+    Matrix4 model{1.0f}; // the node's world matrix at that version
+    Bounds world;
+    bool stale = true;
+    bool text = false; // a text mesh, whose mesh is new after every text change
+};
+
 // Holds the node's mesh (shared between holders until mesh() makes the node its own copy).
 class MeshFilter final : public Component
 {
     PLATFORM_COMPONENT(MeshFilter)
 public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return shared; }
-    void SetSharedMesh(std::shared_ptr<Mesh> mesh)
-    {
-        shared = std::move(mesh);
-        ownCopy = false;
-    }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
     // The node's own instance, copied from the shared mesh on first access (an empty mesh when there is none).
     const std::shared_ptr<Mesh>& mesh();
 
+protected:
+    void Awake() override { Changed(); }
+    void OnDestroy() override { Changed(); }
+
 private:
+    void Changed();
     std::shared_ptr<Mesh> shared;
-    bool ownCopy = false;
+    OwnCopyFlag ownCopy;
 };
 
 class Renderer : public Component
 {
 public:
+    // Enabled renderers on effectively active nodes; joining and leaving costs O(1).
+    static std::vector<RenderEntry>& Entries();
+    // The node's mesh holder changed: the device looks again.
+    void MarkStale();
+
     // Drawn by some camera in the last rendered frame. Headless nothing is drawn, so this is false unless a test
     // sets it.
     bool isVisible() const;
@@ -51,12 +90,23 @@ public:
     virtual Bounds bounds() = 0;
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     std::vector<std::shared_ptr<Material>> materials;
-    bool ownMaterial = false;
+    OwnCopyFlag ownMaterial;
 
 private:
+    // A copy is not in the list until it is enabled itself.
+    struct Slot
+    {
+        int32_t index = -1;
+        Slot() = default;
+        Slot(const Slot&) {}
+        Slot& operator=(const Slot&) { return *this; }
+    };
     std::optional<bool> visibleOverride;
     int lastDrawnFrame = -1;
+    Slot entry;
 };
 
 class MeshRenderer final : public Renderer

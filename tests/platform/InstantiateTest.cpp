@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Renderers.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace platform;
@@ -106,6 +107,32 @@ TEST_F(InstantiateTest, CloningALiveSceneNodeCopiesItsCurrentState)
     auto* copied = copy->GetComponent<PoseProbe>();
     EXPECT_EQ(copied->value, 3);
     EXPECT_FALSE(copied->enabled());
+}
+
+} // namespace
+
+namespace {
+
+class InstanceAssetTest : public testing_support::EngineTest
+{
+};
+
+TEST_F(InstanceAssetTest, ClonesOfATemplateWithItsOwnMeshAndMaterialGetCopiesOfTheirOwn)
+{
+    Node* proto = Engine::BuildDormant([] {
+        Node* n = Node::Create("Quad");
+        n->AddComponent<MeshFilter>()->mesh()->SetVertices({Vector3(0.0f)});
+        n->AddComponent<MeshRenderer>()->material()->SetColor(Color::Black());
+        return n;
+    });
+    Node* copy = Instantiate(proto, Vector3(0.0f), kIdentity);
+    auto* filter = copy->GetComponent<MeshFilter>();
+    auto* renderer = copy->GetComponent<MeshRenderer>();
+    EXPECT_EQ(filter->sharedMesh(), proto->GetComponent<MeshFilter>()->sharedMesh()); // shared until written
+    filter->mesh()->SetVertices({Vector3(1.0f), Vector3(2.0f)});
+    renderer->material()->SetColor(Color::White());
+    EXPECT_EQ(proto->GetComponent<MeshFilter>()->sharedMesh()->vertexCount(), 1);
+    EXPECT_EQ(proto->GetComponent<MeshRenderer>()->sharedMaterial()->color(), Color::Black());
 }
 
 } // namespace

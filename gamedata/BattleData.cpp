@@ -1,0 +1,48 @@
+#include "gamedata/BattleData.h"
+
+#include <algorithm>
+
+#include "platform/Json.h"
+#include "platform/Log.h"
+
+namespace gamedata {
+
+namespace {
+template <class E> bool InRange(E value, int32_t count)
+{
+    const auto raw = static_cast<int32_t>(value);
+    return raw >= 0 && raw < count;
+}
+} // namespace
+
+void BattleData::StartBattle(TargetType type, int32_t id, const std::vector<Squad>& squads, Setting battleSetting)
+{
+    targetType = type;
+    targetId = id;
+    targetSquads = squads;
+    setting = battleSetting;
+    result = Result::InProcess;
+}
+
+bool BattleData::Load(std::string_view text, BattleData& record, std::string_view what)
+{
+    if (!platform::json::Read(text, record, what))
+        return false;
+    // A half-valid hand-off would start a battle against something that does not exist: drop it whole.
+    const bool valid = InRange(record.setting, 6) && InRange(record.targetType, 7) && InRange(record.result, 4) &&
+                       std::all_of(record.targetSquads.begin(), record.targetSquads.end(),
+                                   [](const Squad& s) { return IsValid(s.kind); });
+    if (!valid) {
+        platform::Log(std::string(what) + ": names a battle that does not exist; the hand-off is dropped");
+        record = BattleData();
+        return false;
+    }
+    return true;
+}
+
+std::string BattleData::Save() const
+{
+    return platform::json::Write(*this);
+}
+
+} // namespace gamedata

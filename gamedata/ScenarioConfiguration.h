@@ -1,0 +1,115 @@
+#pragma once
+
+// The difficulty configuration: curves and ranges evaluated at the difficulty, rates and rewards for the scenario
+// generator, days limits, castle incomes and strength multipliers.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Curve.h"
+#include "platform/Json.h"
+
+namespace platform::json {
+
+// An authored curve: an array of [time, value, inTangent, outTangent] (or [time, value]) arrays.
+template <> struct Codec<platform::AnimationCurve>
+{
+    static void Write(Writer& w, const platform::AnimationCurve& curve)
+    {
+        w.BeginArray();
+        for (const auto& key : curve.keys()) {
+            w.BeginArray();
+            w.Float(key.time);
+            w.Float(key.value);
+            w.Float(key.inTangent);
+            w.Float(key.outTangent);
+            w.EndArray();
+        }
+        w.EndArray();
+    }
+    static bool Read(Reader& r, const nlohmann::json& j, platform::AnimationCurve& curve)
+    {
+        std::string error;
+        if (!platform::AnimationCurve::FromJson(j, curve, &error))
+            return r.Fail(error);
+        return true;
+    }
+};
+
+} // namespace platform::json
+
+namespace gamedata {
+
+class ScenarioConfiguration
+{
+public:
+    struct FloatParam
+    {
+        float min = 0.0f;
+        float max = 0.0f;
+        platform::AnimationCurve curve;
+
+        // min + (max - min) * curve(t), the curve value clamped to [0, 1].
+        float Evaluate(float t) const;
+
+        template <class V> void fields(V& v)
+        {
+            v("min", min);
+            v("max", max);
+            v("curve", curve);
+        }
+    };
+
+    struct IntParam
+    {
+        int32_t min = 0;
+        int32_t max = 0;
+        platform::AnimationCurve curve;
+
+        // As FloatParam, rounded half to even.
+        int32_t Evaluate(float t) const;
+
+        template <class V> void fields(V& v)
+        {
+            v("min", min);
+            v("max", max);
+            v("curve", curve);
+        }
+    };
+
+    // Difficulties 0, 1, 2 sit at 0, 0.5 and 1 on the curves.
+    static constexpr float DIFFICULTY_STEP = 0.5f;
+
+    FloatParam treasureRate;
+    IntParam dungeonResources;
+    IntParam castleResources;
+    float gangsSpotsRate = 0.5f;
+    float warlocksRate = 0.5f;
+    float warlocksMinRange = 10.0f;
+    int32_t defaultReward = 50;
+    int32_t rewardPerLevel = 25;
+    std::vector<int32_t> daysLimits;
+    std::vector<int32_t> castlesIncomes;
+    std::vector<float> multipliers;
+
+    // The difficulty clamped to the authored entries; 0 when there are none.
+    float GetMultiplier(int32_t difficulty) const;
+
+    template <class V> void fields(V& v)
+    {
+        v("treasureRate", treasureRate);
+        v("dungeonResources", dungeonResources);
+        v("castleResources", castleResources);
+        v("gangsSpotsRate", gangsSpotsRate);
+        v("warlocksRate", warlocksRate);
+        v("warlocksMinRange", warlocksMinRange);
+        v("defaultReward", defaultReward);
+        v("rewardPerLevel", rewardPerLevel);
+        v("daysLimits", daysLimits);
+        v("castlesIncomes", castlesIncomes);
+        v("multipliers", multipliers);
+    }
+};
+
+} // namespace gamedata

@@ -1,0 +1,664 @@
+#include "gamedata/ScenarioData.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
+#include "foundation/Utils.h"
+#include "gamedata/ScenarioSettings.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Random.h"
+
+namespace gamedata {
+
+namespace {
+
+int32_t SaturatingAdd(int32_t a, int32_t b)
+{
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+const std::array<std::array<int32_t, 4>, 2> kDefaultSkills = {{{0, 1, -1, -1}, {2, 5, -1, -1}}};
+const std::array<int32_t, 5> kWizardScrolls = {0, 1, 2, 3, 4};
+const std::array<Squad, 3> kDefaultSquads = {Squad(Creature::Kind::Peasant, 20), Squad(Creature::Kind::Archer, 10),
+                                             Squad(Creature::Kind::Pikeman, 5)};
+
+template <class T> T* FindById(std::vector<T>& list, int32_t id)
+{
+    for (T& item : list)
+        if (item.id == id)
+            return &item;
+    return nullptr;
+}
+
+template <class T> void RemoveById(std::vector<T>& list, int32_t id)
+{
+    auto it = std::find_if(list.begin(), list.end(), [id](const T& item) { return item.id == id; });
+    if (it != list.end())
+        list.erase(it);
+}
+
+template <class T> int32_t NextId(const std::vector<T>& list)
+{
+    return static_cast<int32_t>(list.size());
+}
+
+// Mends a freshly parsed record so that every consumer can index it without checks; each repair is logged once.
+class Repairs
+{
+public:
+    explicit Repairs(std::string_view what) : what(what) {}
+
+    template <class T> void Length(std::vector<T>& list, size_t length, const T& filler, const std::string& path)
+    {
+        if (list.size() == length)
+            return;
+        Report(path, platform::FormatInt(static_cast<int64_t>(list.size())) + " entries, made " +
+                         platform::FormatInt(static_cast<int64_t>(length)));
+        list.resize(length, filler);
+    }
+
+    template <class E> void Enum(E& value, int32_t count, E fallback, const std::string& path)
+    {
+        const auto raw = static_cast<int32_t>(value);
+        if (raw >= 0 && raw < count)
+            return;
+        Report(path, "value " + platform::FormatInt(raw) + " out of range, reset");
+        value = fallback;
+    }
+
+    // An unknown creature kind makes the slot empty: no catalogue entry could give it stats.
+    void Squads(std::vector<Squad>& squads, const std::string& path)
+    {
+        for (size_t i = 0; i < squads.size(); ++i) {
+            if (!IsValid(squads[i].kind)) {
+                Report(path + "[" + platform::FormatInt(static_cast<int64_t>(i)) + "].kind",
+                       "unknown kind " + platform::FormatInt(static_cast<int32_t>(squads[i].kind)) + ", slot emptied");
+                squads[i] = Squad();
+            }
+        }
+    }
+
+    // An army is either not generated (no slots) or has all its slots.
+    void Army(ScenarioData::MilitantMapElementData& record, const std::string& path)
+    {
+        if (!record.squads.empty())
+            Length(record.squads, ScenarioData::MAX_SQUADS_COUNT, Squad(), path + ".squads");
+        Squads(record.squads, path + ".squads");
+    }
+
+    static std::string Item(const char* list, size_t index)
+    {
+        return std::string(list) + "[" + platform::FormatInt(static_cast<int64_t>(index)) + "]";
+    }
+
+private:
+    void Report(const std::string& path, const std::string& detail)
+    {
+        platform::Log(std::string(what) + ": " + path + ": " + detail);
+    }
+
+    std::string_view what;
+};
+
+} // namespace
+
+const std::array<Artifact::Type, 5> ScenarioData::Player::EquipmentsScheme = {
+    Artifact::Type::Head, Artifact::Type::Hand, Artifact::Type::Body, Artifact::Type::Hand, Artifact::Type::Boots};
+
+// --- Militant records ------------------------------------------------------------------------------------------------
+
+bool ScenarioData::MilitantMapElementData::isSquadsEmpty() const
+{
+    return std::none_of(squads.begin(), squads.end(), [](const Squad& s) { return s.amount > 0; });
+}
+
+void ScenarioData::MilitantMapElementData::InitSquads(const std::vector<Squad>& list)
+{
+    squads.assign(MAX_SQUADS_COUNT, Squad());
+    for (size_t i = 0; i < list.size() && i < squads.size(); ++i)
+        squads[i] = list[i];
+}
+
+void ScenarioData::MilitantMapElementData::AddResources(int32_t value)
+{
+    resources = SaturatingAdd(resources, value);
+    reward = SaturatingAdd(reward, value);
+}
+
+int32_t ScenarioData::MilitantMapElementData::GetResources()
+{
+    const int32_t value = resources;
+    resources = 0;
+    return value;
+}
+
+void ScenarioData::MilitantMapElementData::DismissSquads()
+{
+    for (Squad& s : squads)
+        s.Dismiss();
+}
+
+ScenarioData::Castle::Castle(int32_t id, int32_t x, int32_t y, std::string name, int32_t level, int32_t resources,
+                             int32_t income)
+    : MilitantMapElementData(id, x, y), name(std::move(name)), level(level), income(income)
+{
+    this->resources = resources;
+}
+
+ScenarioData::Dungeon::Dungeon(int32_t id, int32_t x, int32_t y, int32_t level, int32_t resources, int32_t reward)
+    : MilitantMapElementData(id, x, y), level(level)
+{
+    this->resources = resources;
+    this->reward = reward;
+}
+
+ScenarioData::Gang::Gang(int32_t id, int32_t x, int32_t y, int32_t level, int32_t reward, Kind kind, int32_t person)
+    : MilitantMapElementData(id, x, y), person(person), level(level), kind(kind)
+{
+    this->reward = reward;
+}
+
+// --- Player ----------------------------------------------------------------------------------------------------------
+
+ScenarioData::Player::Player(int32_t character) : kind(character)
+{
+    squads.assign(kDefaultSquads.begin(), kDefaultSquads.end());
+    squads.resize(MAX_SQUADS_COUNT);
+    skills.resize(MAX_SKILLS_COUNT);
+    if (character >= 0 && character < static_cast<int32_t>(kDefaultSkills.size()))
+        for (int32_t i = 0; i < MAX_SKILLS_COUNT; ++i)
+            skills[i].id = kDefaultSkills[character][i];
+    equipments.assign(EQUIPMENTS_COUNT, -1);
+    if (character == WIZARD_CHARACTER)
+        scrolls.assign(kWizardScrolls.begin(), kWizardScrolls.end());
+}
+
+int32_t ScenarioData::Player::squadsCount() const
+{
+    return static_cast<int32_t>(
+        std::count_if(squads.begin(), squads.end(), [](const Squad& s) { return s.amount > 0; }));
+}
+
+int32_t ScenarioData::Player::skillsCount() const
+{
+    return static_cast<int32_t>(
+        std::count_if(skills.begin(), skills.end(), [](const SkillData& s) { return s.id >= 0; }));
+}
+
+bool ScenarioData::Player::AddUnits(Creature::Kind unitKind, int32_t count)
+{
+    Squad* firstEmpty = nullptr;
+    for (Squad& s : squads) {
+        if (!s.isEmpty() && s.kind == unitKind) {
+            s.amount = SaturatingAdd(s.amount, count);
+            return true;
+        }
+        if (s.isEmpty() && !firstEmpty)
+            firstEmpty = &s;
+    }
+    if (!firstEmpty)
+        return false;
+    *firstEmpty = Squad(unitKind, count);
+    return true;
+}
+
+bool ScenarioData::Player::RemoveUnits(Creature::Kind unitKind, int32_t count)
+{
+    for (Squad& s : squads) {
+        if (s.kind == unitKind && s.amount >= count) {
+            s.amount -= count;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScenarioData::Player::DismissSquad(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(squads.size()))
+        return false;
+    if (squadsCount() <= 1 || squads[index].isEmpty())
+        return false;
+    squads[index].Dismiss();
+    return true;
+}
+
+void ScenarioData::Player::Income(int32_t value)
+{
+    money = SaturatingAdd(money, value);
+}
+
+bool ScenarioData::Player::Payment(int32_t value)
+{
+    if (money < value)
+        return false;
+    money -= value;
+    return true;
+}
+
+bool ScenarioData::Player::Payment(int32_t value, int32_t& debts)
+{
+    if (money < value) {
+        debts = static_cast<int32_t>(
+            std::min<int64_t>(static_cast<int64_t>(value) - money, std::numeric_limits<int32_t>::max()));
+        money = 0;
+        return false;
+    }
+    money -= value;
+    debts = 0;
+    return true;
+}
+
+void ScenarioData::Player::AddExp(int32_t value)
+{
+    exp = SaturatingAdd(exp, value);
+}
+
+void ScenarioData::Player::AddScore(int32_t value)
+{
+    score = SaturatingAdd(score, value);
+}
+
+int32_t ScenarioData::Player::GetScrollsCount(int32_t id) const
+{
+    return static_cast<int32_t>(std::count(scrolls.begin(), scrolls.end(), id));
+}
+
+bool ScenarioData::Player::RemoveScroll(int32_t id, int32_t count)
+{
+    if (scrolls.empty() || count <= 0)
+        return count == 0;
+    for (size_t i = scrolls.size(); i-- > 0 && count > 0;) {
+        if (scrolls[i] == id) {
+            scrolls.erase(scrolls.begin() + static_cast<std::ptrdiff_t>(i));
+            --count;
+        }
+    }
+    return count == 0;
+}
+
+void ScenarioData::Player::AddArtifact(const Artifact& item)
+{
+    artifacts.push_back(item.id);
+    const auto slots = static_cast<int32_t>(std::min(EquipmentsScheme.size(), equipments.size()));
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        if (EquipmentsScheme[slot] == item.type && equipments[slot] == -1) {
+            EquipArtifact(item, slot);
+            return;
+        }
+    }
+}
+
+bool ScenarioData::Player::EquipArtifact(const Artifact& item, int32_t slotIndex)
+{
+    if (slotIndex < 0 || slotIndex >= static_cast<int32_t>(std::min(EquipmentsScheme.size(), equipments.size())))
+        return false;
+    const auto owned = std::find(artifacts.begin(), artifacts.end(), item.id);
+    if (owned == artifacts.end() || item.type != EquipmentsScheme[slotIndex])
+        return false;
+    // The screens never offer an artifact that is worn elsewhere.
+    assert(!IsArtifactEquipped(item.id) || equipments[slotIndex] == item.id);
+    const int32_t old = equipments[slotIndex];
+    if (old != -1 && old != item.id) {
+        const auto held = std::find(artifacts.begin(), artifacts.end(), old);
+        if (held != artifacts.end())
+            std::iter_swap(held, owned);
+    }
+    equipments[slotIndex] = item.id;
+    return true;
+}
+
+bool ScenarioData::Player::UnequipArtifact(int32_t slotIndex)
+{
+    if (slotIndex < 0 || slotIndex >= static_cast<int32_t>(equipments.size()) || equipments[slotIndex] == -1)
+        return false;
+    const int32_t id = equipments[slotIndex];
+    if (auto it = std::find(artifacts.begin(), artifacts.end(), id); it != artifacts.end())
+        artifacts.erase(it);
+    artifacts.push_back(id);
+    equipments[slotIndex] = -1;
+    return true;
+}
+
+std::vector<int32_t> ScenarioData::Player::GetInventory() const
+{
+    std::vector<int32_t> out;
+    for (int32_t id : artifacts)
+        if (!IsArtifactEquipped(id))
+            out.push_back(id);
+    return out;
+}
+
+bool ScenarioData::Player::IsArtifactEquipped(int32_t id) const
+{
+    return std::find(equipments.begin(), equipments.end(), id) != equipments.end();
+}
+
+void ScenarioData::Player::Respawn(MapPoint point)
+{
+    catapult = false;
+    SetMapLocation(point);
+    if (squadsCount() == 0)
+        AddUnits(Creature::Kind::Peasant, RESPAWN_PEASANTS);
+}
+
+void ScenarioData::Player::AddSkill(int32_t id)
+{
+    for (SkillData& s : skills) {
+        if (s.id == id) {
+            // Promotions offer upgrades only below Expert.
+            assert(s.level < 2);
+            ++s.level;
+            return;
+        }
+    }
+    for (SkillData& s : skills) {
+        if (s.id < 0) {
+            s = {id, 0};
+            return;
+        }
+    }
+}
+
+int32_t ScenarioData::Player::GetSkillLevel(int32_t skillId) const
+{
+    for (const SkillData& s : skills)
+        if (s.id == skillId)
+            return s.level;
+    return -1;
+}
+
+bool ScenarioData::Player::CheckSkill(int32_t skillId) const
+{
+    return std::any_of(skills.begin(), skills.end(), [skillId](const SkillData& s) { return s.id == skillId; });
+}
+
+// --- Villains --------------------------------------------------------------------------------------------------------
+
+int32_t ScenarioData::VillainsSpot::randomDungeon() const
+{
+    if (dungeons.empty())
+        return -1;
+    return dungeons[platform::Random::Range(0, static_cast<int>(dungeons.size()))];
+}
+
+int32_t ScenarioData::Villains::availableKnighs() const
+{
+    return static_cast<int32_t>(persons.size()) - personIndex;
+}
+
+ScenarioData::VillainsSpot& ScenarioData::Villains::AddSpot(int32_t island, std::vector<int32_t> dungeonIds)
+{
+    VillainsSpot spot;
+    spot.id = NextId(spots);
+    spot.island = island;
+    spot.dungeons = std::move(dungeonIds);
+    spots.push_back(std::move(spot));
+    return spots.back();
+}
+
+void ScenarioData::Villains::AddPerson(int32_t id, std::string name)
+{
+    persons.push_back({id, std::move(name)});
+}
+
+const ScenarioData::Villains::Person* ScenarioData::Villains::GetPerson(int32_t index) const
+{
+    if (index < 0 || index >= static_cast<int32_t>(persons.size()))
+        return nullptr;
+    return &persons[index];
+}
+
+std::optional<ScenarioData::Villains::Person> ScenarioData::Villains::GetPerson()
+{
+    if (persons.empty())
+        return std::nullopt;
+    const int i = platform::Random::Range(0, static_cast<int>(persons.size()));
+    Person person = std::move(persons[i]);
+    persons.erase(persons.begin() + i);
+    return person;
+}
+
+ScenarioData::FallenKnight& ScenarioData::Villains::AddKnight(int32_t x, int32_t y, int32_t spot)
+{
+    knights.emplace_back(personIndex, x, y, spot);
+    ++personIndex;
+    return knights.back();
+}
+
+ScenarioData::FallenKnight* ScenarioData::Villains::GetKnight(int32_t id)
+{
+    return FindById(knights, id);
+}
+
+ScenarioData::VillainsSpot* ScenarioData::Villains::GetFreeSpot()
+{
+    for (VillainsSpot& spot : spots)
+        if (IsSpotFree(spot))
+            return &spot;
+    return nullptr;
+}
+
+bool ScenarioData::Villains::IsSpotFree(const VillainsSpot& spot) const
+{
+    return std::none_of(knights.begin(), knights.end(), [&](const FallenKnight& k) { return k.spot == spot.id; });
+}
+
+ScenarioData::CreepTumor& ScenarioData::Villains::AddTumor(int32_t x, int32_t y)
+{
+    ++tumorIndex;
+    tumors.emplace_back(tumorIndex, x, y);
+    return tumors.back();
+}
+
+void ScenarioData::Villains::RemoveTumor(const CreepTumor& tumor)
+{
+    auto it = std::find_if(tumors.begin(), tumors.end(), [&](const CreepTumor& t) { return &t == &tumor; });
+    if (it != tumors.end())
+        tumors.erase(it);
+}
+
+// --- Root ------------------------------------------------------------------------------------------------------------
+
+ScenarioData::ScenarioData() : player(ScenarioSettings::character()) {}
+
+ScenarioData::ScenarioData(ScenarioHost*) : ScenarioData() {}
+
+bool ScenarioData::Load(std::string_view text, ScenarioData& record, std::string_view what)
+{
+    if (!platform::json::Read(text, record, what))
+        return false;
+    record.CheckLoaded(what);
+    return true;
+}
+
+std::string ScenarioData::Save() const
+{
+    return platform::json::Write(*this);
+}
+
+void ScenarioData::CheckLoaded(std::string_view what)
+{
+    Repairs r(what);
+    r.Enum(phase, 2, Phase::Default, "phase");
+
+    r.Length(player.squads, MAX_SQUADS_COUNT, Squad(), "player.squads");
+    r.Squads(player.squads, "player.squads");
+    r.Length(player.skills, Player::MAX_SKILLS_COUNT, Player::SkillData(), "player.skills");
+    r.Length(player.equipments, Player::EQUIPMENTS_COUNT, -1, "player.equipments");
+
+    for (size_t i = 0; i < villains.knights.size(); ++i)
+        r.Army(villains.knights[i], Repairs::Item("villains.knights", i));
+    for (size_t i = 0; i < villains.tumors.size(); ++i)
+        r.Enum(villains.tumors[i].stage, 3, CreepTumor::Stage::Expand, Repairs::Item("villains.tumors", i) + ".stage");
+    for (size_t i = 0; i < population.nomads.size(); ++i)
+        r.Enum(population.nomads[i].kind, Creature::KINDS_COUNT, Creature::Kind::Peasant,
+               Repairs::Item("population.nomads", i) + ".kind");
+    for (size_t i = 0; i < gangs.size(); ++i) {
+        r.Army(gangs[i], Repairs::Item("gangs", i));
+        r.Enum(gangs[i].kind, 3, Gang::Kind::Bandit, Repairs::Item("gangs", i) + ".kind");
+    }
+    for (size_t i = 0; i < castles.size(); ++i) {
+        r.Army(castles[i], Repairs::Item("castles", i));
+        r.Enum(castles[i].faction, 3, Castle::Faction::None, Repairs::Item("castles", i) + ".faction");
+    }
+    for (size_t i = 0; i < taverns.size(); ++i)
+        r.Enum(taverns[i].faction, Creature::FACTIONS_COUNT, Creature::Faction::Human,
+               Repairs::Item("taverns", i) + ".faction");
+    for (size_t i = 0; i < villages.size(); ++i) {
+        r.Army(villages[i], Repairs::Item("villages", i));
+        r.Enum(villages[i].questType, Quest::TYPES_COUNT, Quest::Type::Gold,
+               Repairs::Item("villages", i) + ".questType");
+    }
+    for (size_t i = 0; i < dungeons.size(); ++i)
+        r.Army(dungeons[i], Repairs::Item("dungeons", i));
+    for (size_t i = 0; i < pointers.size(); ++i) {
+        r.Length(pointers[i].elementsTypes, Pointer::DIRECTIONS_COUNT, uint8_t{0},
+                 Repairs::Item("pointers", i) + ".elementsTypes");
+        r.Length(pointers[i].elementsIds, Pointer::DIRECTIONS_COUNT, 0, Repairs::Item("pointers", i) + ".elementsIds");
+    }
+}
+
+void ScenarioData::AddCapital(int32_t x, int32_t y, std::string name)
+{
+    capital = Capital(x, y, std::move(name));
+}
+
+ScenarioData::Town& ScenarioData::AddNewTown(int32_t x, int32_t y, std::string name)
+{
+    towns.emplace_back(NextId(towns), x, y, std::move(name));
+    return towns.back();
+}
+
+ScenarioData::Tavern& ScenarioData::AddNewTavern(int32_t x, int32_t y, Creature::Faction faction, int32_t level)
+{
+    taverns.emplace_back(NextId(taverns), x, y, faction, level);
+    return taverns.back();
+}
+
+ScenarioData::Village& ScenarioData::AddNewVillage(int32_t x, int32_t y, Quest::Type questType, int32_t questOption,
+                                                   int32_t level)
+{
+    villages.emplace_back(NextId(villages), x, y, questType, questOption, level);
+    return villages.back();
+}
+
+ScenarioData::Castle& ScenarioData::AddNewCastle(int32_t x, int32_t y, std::string name, int32_t level,
+                                                 int32_t resources, int32_t income)
+{
+    castles.emplace_back(NextId(castles), x, y, std::move(name), level, resources, income);
+    return castles.back();
+}
+
+ScenarioData::Dungeon& ScenarioData::AddNewDungeon(int32_t x, int32_t y, int32_t level, int32_t resources,
+                                                   int32_t reward)
+{
+    dungeons.emplace_back(NextId(dungeons), x, y, level, resources, reward);
+    return dungeons.back();
+}
+
+void ScenarioData::SetArtifact(int32_t x, int32_t y)
+{
+    artifact = MapElementData(0, x, y);
+}
+
+ScenarioData::Treasure& ScenarioData::AddNewTreasure(int32_t x, int32_t y, int32_t level)
+{
+    treasures.emplace_back(NextId(treasures), x, y, level);
+    return treasures.back();
+}
+
+ScenarioData::Pointer& ScenarioData::AddNewPointer(int32_t x, int32_t y)
+{
+    pointers.emplace_back(NextId(pointers), x, y);
+    return pointers.back();
+}
+
+ScenarioData::Gang& ScenarioData::AddNewGang(int32_t x, int32_t y, int32_t level, int32_t reward, Gang::Kind kind,
+                                             int32_t person)
+{
+    gangs.emplace_back(NextId(gangs), x, y, level, reward, kind, person);
+    return gangs.back();
+}
+
+bool ScenarioData::CheckGangRange(int32_t x, int32_t y, Gang::Kind kind, float range) const
+{
+    return std::any_of(gangs.begin(), gangs.end(), [&](const Gang& g) {
+        return g.kind == kind && foundation::Utils::IsRangeLow(g.x, g.y, x, y, range);
+    });
+}
+
+ScenarioData::Gang* ScenarioData::GetGang(int32_t id)
+{
+    return FindById(gangs, id);
+}
+ScenarioData::Castle* ScenarioData::GetCastle(int32_t id)
+{
+    return FindById(castles, id);
+}
+ScenarioData::Village* ScenarioData::GetVillage(int32_t id)
+{
+    return FindById(villages, id);
+}
+ScenarioData::Dungeon* ScenarioData::GetDungeon(int32_t id)
+{
+    return FindById(dungeons, id);
+}
+ScenarioData::Town* ScenarioData::GetTownDataById(int32_t id)
+{
+    return FindById(towns, id);
+}
+ScenarioData::FallenKnight* ScenarioData::GetFallenKnight(int32_t id)
+{
+    return FindById(villains.knights, id);
+}
+
+void ScenarioData::RemoveGang(int32_t id)
+{
+    RemoveById(gangs, id);
+}
+void ScenarioData::RemoveTreasure(int32_t id)
+{
+    RemoveById(treasures, id);
+}
+void ScenarioData::RemoveFallenKnight(int32_t id)
+{
+    RemoveById(villains.knights, id);
+}
+
+void ScenarioData::SetCastleCaptured(int32_t id)
+{
+    if (Castle* c = GetCastle(id)) {
+        c->DismissSquads();
+        c->faction = Castle::Faction::Hero;
+    }
+}
+
+void ScenarioData::SetVillageCaptured(int32_t id)
+{
+    if (Village* v = GetVillage(id)) {
+        v->DismissSquads();
+        v->captured = false;
+    }
+}
+
+void ScenarioData::SetDungenCaptured(int32_t id)
+{
+    if (Dungeon* d = GetDungeon(id)) {
+        d->DismissSquads();
+        d->captured = true;
+    }
+}
+
+void ScenarioData::SetVillageReleased(int32_t id)
+{
+    if (Village* v = GetVillage(id))
+        v->captured = false;
+}
+
+} // namespace gamedata

@@ -1,0 +1,153 @@
+#include "gamedata/ScenarioResources.h"
+
+#include "gamedata/ScenarioSettings.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Resources.h"
+#include "platform/SettingsStore.h"
+
+namespace gamedata {
+
+std::string ScenarioResources::MAP_DATA_KEY()
+{
+    return ScenarioSettings::Key(MAP_DATA_PATTERN, ScenarioSettings::id());
+}
+
+std::string ScenarioResources::SCENARIO_DATA_KEY()
+{
+    return ScenarioSettings::Key(SCENARIO_DATA_PATTERN, ScenarioSettings::id());
+}
+
+std::string ScenarioResources::BATTLE_DATA_KEY()
+{
+    return ScenarioSettings::Key(BATTLE_DATA_PATTERN, ScenarioSettings::id());
+}
+
+ScenarioResources* ScenarioResources::Find()
+{
+    if (ScenarioResources* kept = resourcesReference.get())
+        return kept;
+    resourcesReference = platform::FindFirst<ScenarioResources>();
+    return resourcesReference.get();
+}
+
+ScenarioResources* ScenarioResources::Instantiate()
+{
+    platform::Node* original = platform::Resources::Load(TEMPLATE_NAME);
+    if (!original) {
+        platform::Log(std::string("No template ") + TEMPLATE_NAME);
+        return nullptr;
+    }
+    platform::Node* clone = platform::Instantiate(original);
+    clone->SetName(TEMPLATE_NAME);
+    return clone->GetComponent<ScenarioResources>();
+}
+
+bool ScenarioResources::hasSavedData() const
+{
+    return platform::Settings().HasKey(MAP_DATA_KEY()) && platform::Settings().HasKey(SCENARIO_DATA_KEY());
+}
+
+bool ScenarioResources::CheckSavedData(int32_t id)
+{
+    return platform::Settings().HasKey(ScenarioSettings::Key(SCENARIO_DATA_PATTERN, id));
+}
+
+bool ScenarioResources::ReadRecords(std::string_view mapText, std::string_view scenarioText,
+                                    const std::string* battleText, int32_t id, Records& out)
+{
+    // The world record checks its own per-cell arrays against its size.
+    auto world = worldgen::WorldMapData::Load(mapText);
+    if (!world)
+        return false;
+    out.world = std::move(*world);
+    if (!ScenarioData::Load(scenarioText, out.scenario, ScenarioSettings::Key(SCENARIO_DATA_PATTERN, id)))
+        return false;
+    if (battleText)
+        BattleData::Load(*battleText, out.battle, ScenarioSettings::Key(BATTLE_DATA_PATTERN, id));
+    else
+        out.battle = BattleData();
+    return true;
+}
+
+bool ScenarioResources::Load()
+{
+    platform::SettingsStore& store = platform::Settings();
+    const std::string battleKey = BATTLE_DATA_KEY();
+    const std::string battleText = store.GetString(battleKey);
+    auto records = std::make_unique<Records>();
+    if (!ReadRecords(store.GetString(MAP_DATA_KEY()), store.GetString(SCENARIO_DATA_KEY()),
+                     store.HasKey(battleKey) ? &battleText : nullptr, ScenarioSettings::id(), *records))
+        return false;
+    worldMapData = std::move(records->world);
+    scenarioData = std::move(records->scenario);
+    battleData = std::move(records->battle);
+    return true;
+}
+
+void ScenarioResources::SaveAll()
+{
+    platform::SettingsStore& store = platform::Settings();
+    store.SetString(MAP_DATA_KEY(), worldMapData.Save());
+    store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());
+    store.SetString(BATTLE_DATA_KEY(), battleData.Save());
+}
+
+void ScenarioResources::SaveScenario()
+{
+    platform::SettingsStore& store = platform::Settings();
+    store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());
+    store.SetString(BATTLE_DATA_KEY(), battleData.Save());
+}
+
+worldgen::WorldMapData& ScenarioResources::CreateMapData(const worldgen::WorldGenerator& generator)
+{
+    worldMapData = worldgen::WorldMapData(generator);
+    return worldMapData;
+}
+
+ScenarioData& ScenarioResources::CreateScenarioData(ScenarioHost* scenario)
+{
+    scenarioData = ScenarioData(scenario);
+    battleData = BattleData();
+    return scenarioData;
+}
+
+void ScenarioResources::Remove()
+{
+    ReleaseTextures();
+    platform::Destroy(node());
+}
+
+void ScenarioResources::Awake()
+{
+    platform::MarkPersistent(node());
+}
+
+void ScenarioResources::OnDestroy()
+{
+    ReleaseTextures();
+}
+
+void ScenarioResources::RemapReferences(const platform::CloneMap& map)
+{
+    map(armySystem);
+    map(itemsManager);
+    map(personsManager);
+}
+
+void ScenarioResources::ReleaseTextures()
+{
+    for (auto* target : {&treasureMapTexture, &miniMapRenderTexture, &worldMiniMapRenderTexture}) {
+        if (*target)
+            (*target)->Release();
+        target->reset();
+    }
+    miniMapTexture.reset();
+    fogMapTexture.reset();
+    treasureMaskTexture.reset();
+    zonesMap.clear();
+}
+
+} // namespace gamedata

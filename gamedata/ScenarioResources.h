@@ -1,0 +1,107 @@
+#pragma once
+
+// The holder of a running scenario's saved records, kept across scene loads, and the only reader and writer of the
+// saved game: three JSON texts per scenario id in the settings store.
+//
+// SaveAll only sets the three texts; whoever flushes the store (Settings().Save()) commits every pending change in
+// one transaction, so a kill at any instant leaves the previous complete save or the new one, never a mix.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gamedata/ArmySystem.h"
+#include "gamedata/BattleData.h"
+#include "gamedata/ItemsManager.h"
+#include "gamedata/ScenarioData.h"
+#include "platform/Component.h"
+#include "platform/Render.h"
+#include "worldgen/WorldMapData.h"
+
+namespace worldgen {
+class WorldGenerator;
+}
+
+namespace gamedata {
+
+class ScenarioHost;
+
+class ScenarioResources final : public platform::Component
+{
+    PLATFORM_COMPONENT(ScenarioResources)
+public:
+    // The three records as read from their texts.
+    struct Records
+    {
+        worldgen::WorldMapData world;
+        ScenarioData scenario;
+        BattleData battle;
+    };
+
+    worldgen::WorldMapData worldMapData;
+    ScenarioData scenarioData;
+    BattleData battleData;
+    platform::Ref<ArmySystem> armySystem;
+    platform::Ref<ItemsManager> itemsManager;
+    // Adventure play's catalogue of character templates; only kept here.
+    platform::Ref<platform::Component> personsManager;
+
+    // Pictures that are expensive to render, kept for the whole scenario and released with the holder.
+    std::shared_ptr<platform::Texture2D> miniMapTexture;
+    std::shared_ptr<platform::Texture2D> fogMapTexture;
+    std::shared_ptr<platform::RenderTexture> treasureMapTexture;
+    std::shared_ptr<platform::Texture2D> treasureMaskTexture;
+    std::shared_ptr<platform::RenderTexture> miniMapRenderTexture;
+    std::shared_ptr<platform::RenderTexture> worldMiniMapRenderTexture;
+    // [x][y]: 0 water, then one number per island; computed by the world map.
+    std::vector<std::vector<uint8_t>> zonesMap;
+
+    static constexpr const char* TEMPLATE_NAME = "ScenarioResources";
+
+    // Keys of the current scenario id.
+    static std::string MAP_DATA_KEY();
+    static std::string SCENARIO_DATA_KEY();
+    static std::string BATTLE_DATA_KEY();
+
+    static ScenarioResources* Find();
+    // A clone of the authored template, named like it; none (with one log line) when no template is registered.
+    static ScenarioResources* Instantiate();
+    // Both the world and the scenario text of the current id exist; the battle text is not tested.
+    bool hasSavedData() const;
+    static bool CheckSavedData(int32_t id);
+
+    // Replaces the three records by the saved ones. False, with the records left as they were, when the world or
+    // scenario text cannot be read or is damaged beyond repair: the caller treats that as no saved data. A missing
+    // or damaged battle text gives a new empty battle record.
+    bool Load();
+    void SaveAll();
+    void SaveScenario();
+    worldgen::WorldMapData& CreateMapData(const worldgen::WorldGenerator& generator);
+    // A new scenario record and a new empty battle record.
+    ScenarioData& CreateScenarioData(ScenarioHost* scenario);
+    // Destroys the holder with everything it holds.
+    void Remove();
+
+    // The load-and-check path on three texts (battle text absent: nullptr), naming the keys of scenario id in its
+    // log lines. Touches nothing but out.
+    static bool ReadRecords(std::string_view mapText, std::string_view scenarioText, const std::string* battleText,
+                            int32_t id, Records& out);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void RemapReferences(const platform::CloneMap& map) override;
+
+private:
+    void ReleaseTextures();
+
+    static constexpr const char* MAP_DATA_PATTERN = "scenario.{0}.map.data";
+    static constexpr const char* SCENARIO_DATA_PATTERN = "scenario.{0}.data";
+    static constexpr const char* BATTLE_DATA_PATTERN = "scenario.{0}.battle.data";
+
+    static inline platform::Ref<ScenarioResources> resourcesReference;
+};
+
+} // namespace gamedata

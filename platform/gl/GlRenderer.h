@@ -1,0 +1,57 @@
+#pragma once
+
+// The OpenGL 3.3 core renderer. Screen cameras draw into an off-screen picture (multisampled when the quality level
+// asks for it) that Present copies to the window; render textures are framebuffers of their own. GPU copies of
+// meshes and textures are made on first use, refreshed when their data changes and freed with the asset.
+
+#include <memory>
+
+#include "platform/Devices.h"
+#include "platform/Image.h"
+
+namespace platform {
+
+class DrawList;
+class RenderTexture;
+
+class GlRenderer final : public RenderDevice
+{
+public:
+    // Needs a current OpenGL 3.3 core context and a lookup of its entry points; nullptr (with one log line) when the
+    // context lacks something or a shader does not build.
+    static std::unique_ptr<GlRenderer> Create(void* (*lookup)(const char* name));
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void RenderCamera(Camera& camera) override;
+    void EndFrame() override;
+
+    // Copies the last frame to the window's framebuffer of that size.
+    void Present(int width, int height);
+    // The last frame as the screen cameras drew it.
+    Image ReadScreen();
+    // What the texture holds now; empty before anything rendered into it.
+    Image ReadTexture(const RenderTexture& texture);
+    // Waits until the GPU has finished (benchmarks).
+    void Finish();
+
+    struct FrameStats
+    {
+        int cameras = 0;
+        int batches = 0;
+        int instances = 0;
+        int culled = 0;
+    };
+    // Totals of the last finished frame.
+    const FrameStats& lastFrame() const;
+    // What the last rendered camera drew.
+    const DrawList& lastDrawList() const;
+
+private:
+    struct Impl;
+    explicit GlRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace platform

@@ -1,0 +1,504 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <stb_image.h>
+
+#include "content/DeviceTestScene.h"
+#include "content/Scenes.h"
+#include "platform/Font.h"
+#include "platform/ImageBlur.h"
+#include "platform/ParticleSystem.h"
+#include "platform/TextMesh.h"
+#include "platform/gl/DrawList.h"
+#include "platform/gl/GlRenderer.h"
+#include "tests/platform/sdl/WindowFixture.h"
+
+using namespace platform;
+using testing_support::Drawn;
+using testing_support::Near;
+using testing_support::OrthoCamera;
+using testing_support::QuadMesh;
+using testing_support::Rgb;
+using testing_support::Seen;
+using testing_support::Solid;
+
+namespace {
+
+class GlRendererTest : public testing_support::WindowTest
+{
+};
+
+TEST_F(GlRendererTest, ColourIsTextureTimesVertexColourTimesMaterialColour)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Color> vertexColors; // empty: none, which draws as white
+        Color material;
+        Color texel;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {"no texture, no vertex colours", {}, {1.0f, 0.5f, 0.0f, 1.0f}, {1, 1, 1, 1}, Rgb(255, 128, 0)},
+        {"vertex colours",
+         std::vector<Color>(4, Color{0.5f, 1.0f, 1.0f, 1.0f}),
+         {1.0f, 0.5f, 1.0f, 1.0f},
+         {1, 1, 1, 1},
+         Rgb(128, 128, 255)},
+        {"all three",
+         std::vector<Color>(4, Color{1.0f, 1.0f, 0.5f, 1.0f}),
+         {0.5f, 1.0f, 1.0f, 1.0f},
+         {1.0f, 0.5f, 1.0f, 1.0f},
+         Rgb(128, 128, 128)},
+    };
+    Camera* camera = OrthoCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mesh = QuadMesh(2.0f);
+        mesh->SetColors(c.vertexColors);
+        auto material = Solid(c.material);
+        auto texture = std::make_shared<Texture2D>(1, 1);
+        texture->SetPixel(0, 0, c.texel);
+        texture->Apply();
+        material->SetMainTexture(texture);
+        MeshRenderer* r = Drawn(mesh, material);
+        Image frame = Picture();
+        EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f)), c.expected));
+        EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(3.0f, 0.0f, 0.0f)), Rgb(0, 0, 0))) << "outside the quad";
+        Destroy(r->node());
+    }
+}
+
+TEST_F(GlRendererTest, CullingMaskLeavesLayersOutAndIsVisibleFollowsWhatWasDrawn)
+{
+    Camera* main = OrthoCamera(5.0f, ~(1u << 8));
+    MeshRenderer* onEight = Drawn(QuadMesh(2.0f), Solid({1, 0, 0, 1}), Vector3(-2.0f, 0.0f, 0.0f), 8);
+    MeshRenderer* onZero = Drawn(QuadMesh(2.0f), Solid({0, 1, 0, 1}), Vector3(2.0f, 0.0f, 0.0f), 0);
+    MeshRenderer* outside = Drawn(QuadMesh(2.0f), Solid({0, 0, 1, 1}), Vector3(40.0f, 0.0f, 0.0f), 0);
+
+    Image frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *main, Vector3(-2.0f, 0.0f, 0.0f)), Rgb(0, 0, 0)));
+    EXPECT_TRUE(Near(Seen(frame, *main, Vector3(2.0f, 0.0f, 0.0f)), Rgb(0, 255, 0)));
+    EXPECT_FALSE(onEight->isVisible());
+    EXPECT_TRUE(onZero->isVisible());
+    EXPECT_FALSE(outside->isVisible()) << "outside the view";
+
+    // A second camera that draws layer 8 only, over the first.
+    Camera* second = OrthoCamera(5.0f, 1u << 8, 1.0f);
+    second->clearFlags = Camera::ClearFlags::Nothing;
+    frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *main, Vector3(-2.0f, 0.0f, 0.0f)), Rgb(255, 0, 0)));
+    EXPECT_TRUE(Near(Seen(frame, *main, Vector3(2.0f, 0.0f, 0.0f)), Rgb(0, 255, 0)));
+    EXPECT_TRUE(onEight->isVisible());
+
+    // Disabled renderers and inactive nodes are not drawn.
+    onZero->SetEnabled(false);
+    onEight->node()->SetActive(false);
+    frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *main, Vector3(-2.0f, 0.0f, 0.0f)), Rgb(0, 0, 0)));
+    EXPECT_TRUE(Near(Seen(frame, *main, Vector3(2.0f, 0.0f, 0.0f)), Rgb(0, 0, 0)));
+    EXPECT_FALSE(onZero->isVisible());
+}
+
+TEST_F(GlRendererTest, RenderTextureShowsItsPictureOnAQuadAndSurvivesRelease)
+{
+    auto target = std::make_shared<RenderTexture>(64, 64, 16);
+    Camera* filming = OrthoCamera(1.0f, 1u << 9, 0.0f, Color{0.0f, 0.0f, 1.0f, 1.0f});
+    filming->targetTexture = target;
+    Drawn(QuadMesh(1.0f), Solid({1, 0, 0, 1}), Vector3(0.0f), 9); // the middle half of the picture
+    Camera* main = OrthoCamera(5.0f, 1u << 0);
+    auto shown = std::make_shared<Material>("Unlit/Texture");
+    shown->SetMainTexture(target);
+    Drawn(QuadMesh(4.0f), shown);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first" : "after Release");
+        Image frame = Picture();
+        EXPECT_TRUE(Near(Seen(frame, *main, Vector3(0.0f)), Rgb(255, 0, 0)));
+        EXPECT_TRUE(Near(Seen(frame, *main, Vector3(1.6f, 1.6f, 0.0f)), Rgb(0, 0, 255)));
+        EXPECT_TRUE(Near(window->renderer().ReadTexture(*target).At(32, 32), Rgb(255, 0, 0)));
+        target->Release();
+    }
+    EXPECT_EQ(target->renderCount, 2);
+}
+
+TEST_F(GlRendererTest, OnDemandRenderDrawsADisabledCameraAtOnce)
+{
+    auto target = std::make_shared<RenderTexture>(16, 16, 0);
+    Camera* filming = OrthoCamera(1.0f, 1u << 9, 0.0f, Color{0.0f, 1.0f, 0.0f, 1.0f});
+    filming->targetTexture = target;
+    filming->SetEnabled(false);
+    Picture();
+    EXPECT_TRUE(window->renderer().ReadTexture(*target).empty()) << "a disabled camera does not render each frame";
+    filming->Render();
+    EXPECT_TRUE(Near(window->renderer().ReadTexture(*target).At(8, 8), Rgb(0, 255, 0)));
+    EXPECT_EQ(target->renderCount, 1);
+}
+
+TEST_F(GlRendererTest, TransparentQuadsBlendBackToFrontWhateverOrderTheyWereMadeIn)
+{
+    for (bool frontFirst : {true, false}) {
+        SCOPED_TRACE(frontFirst ? "front made first" : "back made first");
+        Camera* camera = OrthoCamera();
+        std::vector<Node*> made;
+        auto front = [&] {
+            made.push_back(
+                Drawn(QuadMesh(2.0f), Solid({0, 0, 1, 0.5f}, "Unlit/Transparent"), Vector3(0, 0, -1))->node());
+        };
+        auto back = [&] {
+            made.push_back(Drawn(QuadMesh(2.0f), Solid({1, 0, 0, 1}, "Unlit/Transparent"), Vector3(0, 0, 1))->node());
+        };
+        if (frontFirst) {
+            front();
+            back();
+        } else {
+            back();
+            front();
+        }
+        Image frame = Picture();
+        EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f)), Rgb(128, 0, 128)));
+        for (Node* n : made)
+            Destroy(n);
+        Destroy(camera->node());
+    }
+}
+
+TEST_F(GlRendererTest, TransparentQuadsAtEqualDepthDrawInTraversalOrder)
+{
+    Camera* camera = OrthoCamera();
+    Node* first = Drawn(QuadMesh(2.0f), Solid({1, 0, 0, 1}, "Unlit/Transparent"))->node();
+    Drawn(QuadMesh(2.0f), Solid({0, 1, 0, 1}, "Unlit/Transparent"));
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(0, 255, 0))) << "the later root is on top";
+
+    // A child comes after its parent but before the parent's later siblings.
+    Drawn(QuadMesh(2.0f), Solid({0, 0, 1, 1}, "Unlit/Transparent"), Vector3(0.0f), 0, first);
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(0, 255, 0)));
+    first->SetParent(Node::Create("Late")); // now after the green one, with its child after it
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(0, 0, 255)));
+}
+
+TEST_F(GlRendererTest, CpuWrittenTextureHasRowZeroAtTheBottomAndShowsWritesAfterApply)
+{
+    Camera* camera = OrthoCamera();
+    auto texture = std::make_shared<Texture2D>(2, 2, Texture2D::Format::RGB24);
+    texture->filterMode = Texture::Filter::Point;
+    texture->SetPixels(0, 0, 2, 2, {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}});
+    texture->Apply();
+    auto material = std::make_shared<Material>("Unlit/Texture");
+    material->SetMainTexture(texture);
+    Drawn(QuadMesh(4.0f), material);
+
+    Image frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(-1, -1, 0)), Rgb(255, 0, 0))) << "texel (0, 0) bottom-left";
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(1, -1, 0)), Rgb(0, 255, 0)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(-1, 1, 0)), Rgb(0, 0, 255))) << "row 1 above";
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(1, 1, 0)), Rgb(255, 255, 255)));
+
+    texture->SetPixel(0, 0, Color{1, 1, 0, 1});
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(-1, -1, 0)), Rgb(255, 0, 0))) << "not applied yet";
+    texture->Apply();
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(-1, -1, 0)), Rgb(255, 255, 0)));
+}
+
+TEST_F(GlRendererTest, SamplingFollowsFilterWrapAndTextureScale)
+{
+    struct Case
+    {
+        const char* what;
+        Texture::Filter filter;
+        Texture::Wrap wrap;
+        float scale;
+        float x;         // world x on a 4-unit quad from -2 to 2
+        int expectedRed; // the texture is black on the left texel and white on the right
+    };
+    const Case cases[] = {
+        {"point keeps texels whole", Texture::Filter::Point, Texture::Wrap::Clamp, 1.0f, -0.1f, 0},
+        {"bilinear blends at the seam", Texture::Filter::Bilinear, Texture::Wrap::Clamp, 1.0f, 0.0f, 128},
+        {"repeat shows the texture twice", Texture::Filter::Point, Texture::Wrap::Repeat, 2.0f, 0.5f, 0},
+        {"clamp holds the edge", Texture::Filter::Point, Texture::Wrap::Clamp, 2.0f, 0.5f, 255},
+    };
+    Camera* camera = OrthoCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto texture = std::make_shared<Texture2D>(2, 1);
+        texture->SetPixels32({{0, 0, 0, 255}, {255, 255, 255, 255}});
+        texture->filterMode = c.filter;
+        texture->wrapMode = c.wrap;
+        auto material = std::make_shared<Material>("Unlit/Texture");
+        material->SetMainTexture(texture);
+        material->SetMainTextureScale(Vector2(c.scale, 1.0f));
+        MeshRenderer* r = Drawn(QuadMesh(4.0f), material);
+        Image frame = Picture();
+        EXPECT_NEAR(Seen(frame, *camera, Vector3(c.x, 0.0f, 0.0f)).r, c.expectedRed, 6);
+        Destroy(r->node());
+    }
+}
+
+TEST_F(GlRendererTest, MirroredMeshesDrawUnlessTheirMaterialCullsBackFaces)
+{
+    struct Case
+    {
+        float scaleX;
+        bool cull;
+        bool drawn;
+    };
+    const Case cases[] = {{-1.0f, false, true}, {-1.0f, true, false}, {1.0f, true, true}};
+    Camera* camera = OrthoCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale x " << c.scaleX << ", cull " << c.cull);
+        auto material = Solid({1, 1, 0, 1});
+        material->cullBackFaces = c.cull;
+        MeshRenderer* r = Drawn(QuadMesh(2.0f), material);
+        r->node()->SetLocalScale(Vector3(c.scaleX, 1.0f, 1.0f));
+        EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), c.drawn ? Rgb(255, 255, 0) : Rgb(0, 0, 0)));
+        Destroy(r->node());
+    }
+}
+
+TEST_F(GlRendererTest, InconsistentMeshIsSkippedWithOneLogLineUntilItIsMended)
+{
+    Camera* camera = OrthoCamera();
+    auto mesh = QuadMesh(2.0f);
+    mesh->SetTriangles({0, 1, 2, 0, 2, 7}); // an index past the vertices
+    Drawn(mesh, Solid({1, 1, 1, 1}));
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(0, 0, 0)));
+    EXPECT_EQ(log.Count("is not drawn"), 1);
+
+    // Written attribute by attribute after a Clear, as the mesh editors do; whole by the frame's end.
+    mesh->Clear();
+    mesh->SetVertices(QuadMesh(2.0f)->vertices());
+    mesh->SetUVs(QuadMesh(2.0f)->uv());
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(255, 255, 255)));
+}
+
+TEST_F(GlRendererTest, AttributeWrittenAloneReachesTheNextFrame)
+{
+    Camera* camera = OrthoCamera();
+    auto mesh = QuadMesh(2.0f);
+    mesh->SetColors(std::vector<Color>(4, Color{1, 0, 0, 1}));
+    Drawn(mesh, Solid({1, 1, 1, 1}));
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(255, 0, 0)));
+    mesh->SetColors(std::vector<Color>(4, Color{0, 0, 1, 1}));
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(0, 0, 255)));
+    // Moving the vertices alone keeps the colours.
+    auto moved = mesh->vertices();
+    for (Vector3& v : moved)
+        v.x += 3.0f;
+    mesh->SetVertices(moved);
+    Image frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(3.0f, 0.0f, 0.0f)), Rgb(0, 0, 255)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f)), Rgb(0, 0, 0)));
+}
+
+TEST_F(GlRendererTest, MovedNodesAndSwappedMeshesAreDrawnAsTheyAreNow)
+{
+    Camera* camera = OrthoCamera();
+    Node* parent = Node::Create("Parent");
+    MeshRenderer* r = Drawn(QuadMesh(1.0f), Solid({1, 1, 1, 1}), Vector3(0.0f), 0, parent);
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(255, 255, 255)));
+
+    r->node()->SetLocalPosition(Vector3(2.0f, 0.0f, 0.0f));
+    Image frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(2.0f, 0.0f, 0.0f)), Rgb(255, 255, 255)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f)), Rgb(0, 0, 0)));
+
+    parent->SetLocalPosition(Vector3(0.0f, 2.0f, 0.0f)); // the child moves with it
+    frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(2.0f, 2.0f, 0.0f)), Rgb(255, 255, 255)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(2.0f, 0.0f, 0.0f)), Rgb(0, 0, 0)));
+
+    r->GetComponent<MeshFilter>()->SetSharedMesh(QuadMesh(3.0f));
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(3.2f, 3.2f, 0.0f)), Rgb(255, 255, 255)));
+    r->GetComponent<MeshFilter>()->SetSharedMesh(nullptr);
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(2.0f, 2.0f, 0.0f)), Rgb(0, 0, 0)));
+}
+
+TEST_F(GlRendererTest, ViewportsAndClearFlagsCompose)
+{
+    Camera* main = OrthoCamera(5.0f, 1u << 0, 0.0f, Color{1, 0, 0, 1});
+    Drawn(QuadMesh(1.0f), Solid({1, 1, 1, 1}), Vector3(-6.0f, 0.0f, 0.0f));
+    // The right half: cleared green by a second camera.
+    Camera* right = OrthoCamera(5.0f, 0u, 1.0f, Color{0, 1, 0, 1});
+    right->rect = Rect{0.5f, 0.0f, 0.5f, 1.0f};
+    // An interface camera that clears depth only and draws layer 30 over everything.
+    Camera* ui = OrthoCamera(5.0f, 1u << 30, 2.0f);
+    ui->clearFlags = Camera::ClearFlags::Depth;
+    Drawn(QuadMesh(1.0f), Solid({0, 0, 1, 1}), Vector3(4.0f, 0.0f, 0.0f), 30);
+
+    Image frame = Picture();
+    EXPECT_TRUE(Near(frame.At(100, 320), Rgb(255, 0, 0)));
+    EXPECT_TRUE(Near(Seen(frame, *main, Vector3(-6.0f, 0.0f, 0.0f)), Rgb(255, 255, 255)));
+    EXPECT_TRUE(Near(frame.At(1000, 100), Rgb(0, 255, 0)));
+    EXPECT_TRUE(Near(Seen(frame, *ui, Vector3(4.0f, 0.0f, 0.0f)), Rgb(0, 0, 255)));
+}
+
+TEST_F(GlRendererTest, IdenticalMeshesDrawAsOneInstancedBatchWithTheirOwnColours)
+{
+    Camera* camera = OrthoCamera(5.0f);
+    auto mesh = QuadMesh(0.1f);
+    const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    std::vector<std::shared_ptr<Material>> materials;
+    for (Color c : colours)
+        materials.push_back(Solid(c));
+    // 60 x 40 quads; each gets its own copy of one of three materials that differ only in colour.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            Drawn(mesh, materials[static_cast<size_t>((x + y) % 3)]->Copy(),
+                  Vector3(-6.0f + 0.2f * static_cast<float>(x), -4.0f + 0.2f * static_cast<float>(y), 0.0f));
+    Image frame = Picture();
+    EXPECT_EQ(window->renderer().lastFrame().batches, 1);
+    EXPECT_EQ(window->renderer().lastFrame().instances, 2400);
+    for (int y : {0, 17, 39})
+        for (int x : {0, 31, 59}) {
+            const Color c = colours[(x + y) % 3];
+            EXPECT_TRUE(
+                Near(Seen(frame, *camera,
+                          Vector3(-6.0f + 0.2f * static_cast<float>(x), -4.0f + 0.2f * static_cast<float>(y), 0)),
+                     Rgb(int(c.r * 255), int(c.g * 255), int(c.b * 255))))
+                << x << ", " << y;
+        }
+}
+
+TEST_F(GlRendererTest, BlurSoftensAnEdgeOfTheCameraTarget)
+{
+    auto target = std::make_shared<RenderTexture>(64, 64, 0);
+    Camera* filming = OrthoCamera(1.0f, 1u << 9, 0.0f, Color::Black());
+    filming->targetTexture = target;
+    Drawn(QuadMesh(2.0f), Solid({1, 1, 1, 1}), Vector3(-1.0f, 0.0f, 0.0f), 9); // the left half white
+    Picture();
+    const Image sharp = window->renderer().ReadTexture(*target);
+    filming->node()->AddComponent<ImageBlur>()->radius = 8.0f;
+    Picture();
+    const Image soft = window->renderer().ReadTexture(*target);
+
+    EXPECT_EQ(sharp.At(30, 32).r, 255);
+    EXPECT_EQ(sharp.At(33, 32).r, 0);
+    EXPECT_GT(soft.At(30, 32).r, 130);
+    EXPECT_LT(soft.At(30, 32).r, 250);
+    EXPECT_GT(soft.At(33, 32).r, 5);
+    EXPECT_LT(soft.At(33, 32).r, 125);
+    EXPECT_EQ(soft.At(4, 32).r, 255) << "far from the edge nothing changes";
+    EXPECT_EQ(soft.At(60, 32).r, 0);
+}
+
+TEST_F(GlRendererTest, ParticlesAreDrawnWhereTheyLive)
+{
+    Camera* camera = OrthoCamera();
+    Node* n = Node::Create("Sparks");
+    n->SetActive(false);
+    auto* particles = n->AddComponent<ParticleSystem>();
+    particles->burstCount = 8;
+    particles->startSpeed = 0.0f;
+    particles->startSize = 1.0f;
+    particles->startLifetime = 10.0f;
+    particles->startColor = Color{1, 0, 1, 1};
+    n->SetActive(true);
+    Image frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f)), Rgb(255, 0, 255)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(1.0f, 0.0f, 0.0f)), Rgb(0, 0, 0)));
+    particles->Clear();
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(0, 0, 0)));
+}
+
+TEST_F(GlRendererTest, TextMeshDrawsItsGlyphsInsideItsBounds)
+{
+    Camera* camera = OrthoCamera();
+    Node* n = Node::Create("Label");
+    auto* text = n->AddComponent<TextMesh>();
+    text->characterSize = 0.5f;
+    text->SetFont(Font::Load("fonts/DejaVuSans"));
+    ASSERT_NE(text->font(), nullptr);
+    text->SetText("ЖЖЖ");
+    const Bounds b = text->bounds();
+    Image frame = Picture();
+    int lit = 0;
+    const Vector3 lo = camera->WorldToScreenPoint(b.min());
+    const Vector3 hi = camera->WorldToScreenPoint(b.max());
+    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+        for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
+            lit += frame.At(x, y).r > 128;
+    EXPECT_GT(lit, 50);
+    EXPECT_TRUE(Near(frame.At(static_cast<int>(hi.x) + 3, static_cast<int>(hi.y) + 3), Rgb(0, 0, 0)));
+}
+
+TEST_F(GlRendererTest, ProjectionsPointAtWhatIsDrawn)
+{
+    struct Case
+    {
+        const char* what;
+        bool orthographic;
+        Vector3 cameraEuler;
+        Vector3 point;
+    };
+    const Case cases[] = {
+        {"orthographic", true, Vector3(0.0f), Vector3(2.5f, -1.5f, 0.0f)},
+        {"perspective with pitch", false, Vector3(-30.0f, 0.0f, 0.0f), Vector3(-1.0f, 2.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera* camera = OrthoCamera();
+        camera->orthographic = c.orthographic;
+        camera->node()->SetLocalEulerAngles(c.cameraEuler);
+        MeshRenderer* r = Drawn(QuadMesh(0.3f), Solid({0, 1, 1, 1}), c.point);
+        Image frame = Picture();
+        EXPECT_TRUE(Near(Seen(frame, *camera, c.point), Rgb(0, 255, 255)));
+        // The ray through that pixel passes the drawn point.
+        const Vector3 screen = camera->WorldToScreenPoint(c.point);
+        const Ray ray = camera->ScreenPointToRay(screen);
+        const float along = glm::dot(c.point - ray.origin, ray.direction);
+        EXPECT_LT(glm::length(ray.GetPoint(along) - c.point), 1e-3f);
+        Destroy(r->node());
+        Destroy(camera->node());
+    }
+}
+
+TEST_F(GlRendererTest, ScreenshotPngHasTheTopRowFirst)
+{
+    OrthoCamera(5.0f, ~0u, 0.0f, Color{0, 0, 1, 1});
+    Drawn(QuadMesh(20.0f), Solid({1, 0, 0, 1}), Vector3(0.0f, 10.0f, 0.0f)); // the top half red
+    const Image frame = Picture();
+    const std::string path = (std::filesystem::temp_directory_path() / "tideholm-gl-shot.png").string();
+    ASSERT_TRUE(frame.WritePng(path));
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 1136);
+    EXPECT_EQ(h, 640);
+    EXPECT_TRUE(Near(Color32{png[0], png[1], png[2], 255}, Rgb(255, 0, 0))) << "first row: the top";
+    const size_t last = (static_cast<size_t>(h - 1) * static_cast<size_t>(w)) * 4;
+    EXPECT_TRUE(Near(Color32{png[last], png[last + 1], png[last + 2], 255}, Rgb(0, 0, 255)));
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+}
+
+TEST_F(GlRendererTest, DeviceTestSceneShowsItsFixture)
+{
+    using L = content::DeviceTestLayout;
+    SceneManager::Register("DeviceTest", content::BuildDeviceTestScene);
+    SceneManager::LoadScene("DeviceTest");
+    Image frame;
+    for (int i = 0; i < 10; ++i)
+        frame = Picture();
+    auto at = [&](Vector2 world) {
+        const Vector2 p = L::ScreenPoint(world);
+        return frame.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Color32 background = Rgb(26, 31, 41);
+    EXPECT_TRUE(Near(at(Vector2(0.0f, 4.5f)), background));
+    EXPECT_TRUE(Near(at(L::kGradientQuad + Vector2(-1.4f, -1.4f)), Rgb(255, 0, 0), 12)) << "gradient, bottom-left";
+    EXPECT_TRUE(Near(at(L::kCheckerQuad + Vector2(-1.4f, -1.4f)), Rgb(255, 0, 0))) << "checker texel (0, 0)";
+    EXPECT_TRUE(Near(at(L::kMirroredQuad + Vector2(1.4f, -1.4f)), Rgb(255, 0, 0))) << "mirrored checker";
+    EXPECT_TRUE(Near(at(L::kFilmedQuad), Rgb(255, 140, 0))) << "the film's orange square";
+    EXPECT_TRUE(Near(at(L::kFilmedQuad + Vector2(1.4f, 1.4f)), Rgb(0, 128, 128))) << "the film's teal";
+    EXPECT_TRUE(Near(at(L::kBlendQuads), Rgb(128, 0, 128))) << "blue over red";
+    EXPECT_TRUE(Near(at(L::kHiddenQuad), background)) << "the layer no camera draws";
+    EXPECT_TRUE(Near(at(L::kBlurredQuad), Rgb(255, 140, 0))) << "the blurred film's middle";
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#pragma once
+
+// A fresh engine with the real devices behind a hidden window: GL on the offscreen video driver, SDL input and
+// audio. A test is skipped only when no GL context can be made at all.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Renderers.h"
+#include "platform/sdl/GameWindow.h"
+#include "tests/support/EngineFixture.h"
+
+namespace testing_support {
+
+class WindowTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        platform::LogCapture log;
+        platform::WindowSettings settings;
+        settings.hidden = true;
+        window = platform::GameWindow::Open(settings);
+        if (!window) {
+            std::string why;
+            for (const auto& line : log.Lines())
+                why += line + "; ";
+            GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << why;
+        }
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        window.reset();
+    }
+
+    // Takes the pushed events and runs one frame.
+    void Frame()
+    {
+        window->PumpEvents();
+        platform::Engine::Step();
+    }
+    // Runs one frame and reads what the screen cameras drew.
+    platform::Image Picture()
+    {
+        Frame();
+        return window->ReadFrame();
+    }
+
+    std::unique_ptr<platform::GameWindow> window;
+};
+
+// Pixels are compared with a little room for rounding and the resolve of multisampling.
+inline ::testing::AssertionResult Near(platform::Color32 got, platform::Color32 want, int tolerance = 3)
+{
+    auto off = [&](int a, int b) { return a - b > tolerance || b - a > tolerance; };
+    if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b))
+        return ::testing::AssertionFailure()
+               << "pixel (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), expected (" << int(want.r)
+               << ", " << int(want.g) << ", " << int(want.b) << ")";
+    return ::testing::AssertionSuccess();
+}
+
+inline platform::Color32 Rgb(int r, int g, int b)
+{
+    return platform::Color32{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+}
+
+// A flat quad of side size in the x-y plane, wound clockwise as seen by a camera looking along +z (its front), uv
+// over the whole texture.
+inline std::shared_ptr<platform::Mesh> QuadMesh(float size = 1.0f)
+{
+    const float h = size * 0.5f;
+    auto m = std::make_shared<platform::Mesh>();
+    m->SetVertices({{-h, -h, 0.0f}, {-h, h, 0.0f}, {h, h, 0.0f}, {h, -h, 0.0f}});
+    m->SetUVs({{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
+    m->SetTriangles({0, 1, 2, 0, 2, 3});
+    return m;
+}
+
+inline std::shared_ptr<platform::Material> Solid(platform::Color c, const char* shader = "Unlit/Texture")
+{
+    auto m = std::make_shared<platform::Material>(shader);
+    m->SetColor(c);
+    return m;
+}
+
+// A node drawing mesh with material at position on layer.
+inline platform::MeshRenderer* Drawn(std::shared_ptr<platform::Mesh> mesh, std::shared_ptr<platform::Material> material,
+                                     platform::Vector3 position = platform::Vector3(0.0f), int layer = 0,
+                                     platform::Node* parent = nullptr)
+{
+    platform::Node* n = platform::Node::Create("Drawn", parent);
+    n->SetLocalPosition(position);
+    n->SetLayer(layer);
+    n->AddComponent<platform::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    auto* r = n->AddComponent<platform::MeshRenderer>();
+    r->SetSharedMaterial(std::move(material));
+    return r;
+}
+
+// An orthographic camera at z -10 looking along +z; size 5 shows 10 units of height.
+inline platform::Camera* OrthoCamera(float size = 5.0f, uint32_t mask = ~0u, float depth = 0.0f,
+                                     platform::Color background = platform::Color::Black())
+{
+    platform::Node* n = platform::Node::Create("Camera");
+    n->SetLocalPosition(platform::Vector3(0.0f, 0.0f, -10.0f));
+    auto* c = n->AddComponent<platform::Camera>();
+    c->orthographicSize = size;
+    c->cullingMask = mask;
+    c->depth = depth;
+    c->backgroundColor = background;
+    return c;
+}
+
+// The picture's pixel where camera sees the world point.
+inline platform::Color32 Seen(const platform::Image& image, platform::Camera& camera, platform::Vector3 world)
+{
+    const platform::Vector3 p = camera.WorldToScreenPoint(world);
+    return image.At(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+} // namespace testing_support
