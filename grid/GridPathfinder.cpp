@@ -10,59 +10,17 @@ constexpr Pathfinder::Point kOffsets[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 } // namespace
 
+int32_t GridPathfinder::ShiftFor(int32_t width)
+{
+    int32_t shift = 0;
+    while ((1 << shift) < width)
+        ++shift;
+    return shift;
+}
+
 GridPathfinder::GridPathfinder(int32_t width, int32_t height)
-    : gridWidth(std::max(width, 0)), gridHeight(std::max(height, 0))
+    : CellGrid(width, height, 1 << ShiftFor(width)), strideShift(ShiftFor(width))
 {
-    while ((1 << strideShift) < gridWidth)
-        ++strideShift;
-    const size_t count = static_cast<size_t>(gridHeight) << strideShift;
-    weights.assign(count, 1.0f);
-    layers.assign(count, 0);
-    nodes.resize(count);
-    orders.resize(count);
-    entered.resize(count);
-}
-
-void GridPathfinder::SetWeight(int32_t x, int32_t y, float weight)
-{
-    if (Contains(x, y))
-        weights[Index(x, y)] = weight;
-}
-
-float GridPathfinder::GetWeight(int32_t x, int32_t y) const
-{
-    return Contains(x, y) ? weights[Index(x, y)] : platform::kMaxFloat;
-}
-
-void GridPathfinder::SetLayer(int32_t x, int32_t y, uint8_t layer)
-{
-    if (Contains(x, y))
-        layers[Index(x, y)] = layer;
-}
-
-void GridPathfinder::AddLayer(int32_t x, int32_t y, int32_t layer)
-{
-    if (Contains(x, y))
-        layers[Index(x, y)] ^= Bit(layer);
-}
-
-void GridPathfinder::RemoveLayer(int32_t x, int32_t y, int32_t layer)
-{
-    if (Contains(x, y))
-        layers[Index(x, y)] &= static_cast<uint8_t>(~Bit(layer));
-}
-
-uint8_t GridPathfinder::GetMask(int32_t x, int32_t y) const
-{
-    return Contains(x, y) ? layers[Index(x, y)] : uint8_t{0};
-}
-
-bool GridPathfinder::CheckLayerMask(int32_t x, int32_t y, uint8_t mask) const
-{
-    if (!Contains(x, y))
-        return false;
-    const uint8_t cell = layers[Index(x, y)];
-    return (cell & mask) == cell;
 }
 
 std::vector<Pathfinder::Point> GridPathfinder::GetPointsAround(Point point, uint8_t mask) const

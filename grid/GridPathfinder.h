@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "grid/Pathfinder.h"
+#include "grid/CellGrid.h"
 
 namespace grid {
 
-class GridPathfinder : public Pathfinder
+class GridPathfinder : public CellGrid
 {
 public:
     enum class OptimizationMode : int32_t
@@ -25,23 +25,7 @@ public:
 
     GridPathfinder(int32_t width, int32_t height);
 
-    int32_t width() const { return gridWidth; }
-    int32_t height() const { return gridHeight; }
-
     OptimizationMode optimizationMode = OptimizationMode::Curve;
-
-    bool Contains(Point point) const { return Contains(point.x, point.y); }
-    bool Contains(int32_t x, int32_t y) const { return x >= 0 && x < gridWidth && y >= 0 && y < gridHeight; }
-
-    void SetWeight(int32_t x, int32_t y, float weight);
-    // The largest finite float outside the grid.
-    float GetWeight(int32_t x, int32_t y) const;
-    void SetLayer(int32_t x, int32_t y, uint8_t layer);
-    // Flips the bit: adding a layer the cell already carries removes it.
-    void AddLayer(int32_t x, int32_t y, int32_t layer);
-    void RemoveLayer(int32_t x, int32_t y, int32_t layer);
-    uint8_t GetMask(int32_t x, int32_t y) const;
-    bool CheckLayerMask(int32_t x, int32_t y, uint8_t mask) const;
 
     std::vector<Point> GetPointsAround(Point point, uint8_t mask) const;
     std::vector<Point> GetPointsAround(Point point, int32_t range, uint8_t mask) const;
@@ -58,31 +42,15 @@ public:
 
 private:
     // Rows are laid out with a power-of-two stride, so a node's cell follows from its index by shifts.
+    static int32_t ShiftFor(int32_t width);
     int32_t Index(int32_t x, int32_t y) const { return x + (y << strideShift); }
-    static uint8_t Bit(int32_t layer) { return static_cast<uint8_t>(1u << (static_cast<uint32_t>(layer) & 31u)); }
     const std::vector<Point>* Search(Point from, Point to, uint8_t mask, bool bounded, float maxWeight);
     template <class Estimate>
     const std::vector<Point>* SearchWith(Point from, Point to, uint8_t mask, bool bounded, float maxWeight);
 
     template <class Estimate> void Visit(int32_t index, Point cell, int32_t from, float cost, Point to, uint8_t mask);
 
-    int32_t gridWidth;
-    int32_t gridHeight;
-    int32_t strideShift = 0;
-    std::vector<float> weights;
-    std::vector<uint8_t> layers;
-    std::vector<Node> nodes;
-    // Each node's place in the open list: the sequence number of its first entry in the search. Apart from the
-    // nodes because it is read only when a cheaper route is found.
-    std::vector<uint32_t> orders;
-    // The node of each sequence number of the current search.
-    std::vector<int32_t> entered;
-    uint32_t nextOrder = 0;
-    uint32_t opened = 0;
-    uint32_t closed = 0;
-    OpenList open;
-    Stamps stamps;
-    std::vector<Point> result;
+    int32_t strideShift;
 };
 
 } // namespace grid

@@ -19,58 +19,7 @@ const Pathfinder::Point* OffsetsOf(int32_t y)
 
 } // namespace
 
-HexPathfinder::HexPathfinder(int32_t width, int32_t height)
-    : gridWidth(std::max(width, 0)), gridHeight(std::max(height, 0))
-{
-    const size_t count = static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight);
-    weights.assign(count, 1.0f);
-    layers.assign(count, 0);
-    nodes.resize(count);
-    orders.resize(count);
-    entered.resize(count);
-}
-
-void HexPathfinder::SetWeight(int32_t x, int32_t y, float weight)
-{
-    if (Contains(x, y))
-        weights[Index(x, y)] = weight;
-}
-
-float HexPathfinder::GetWeight(int32_t x, int32_t y) const
-{
-    return Contains(x, y) ? weights[Index(x, y)] : platform::kMaxFloat;
-}
-
-void HexPathfinder::SetLayer(int32_t x, int32_t y, uint8_t layer)
-{
-    if (Contains(x, y))
-        layers[Index(x, y)] = layer;
-}
-
-void HexPathfinder::AddLayer(int32_t x, int32_t y, int32_t layer)
-{
-    if (Contains(x, y))
-        layers[Index(x, y)] ^= Bit(layer);
-}
-
-void HexPathfinder::RemoveLayer(int32_t x, int32_t y, int32_t layer)
-{
-    if (Contains(x, y))
-        layers[Index(x, y)] &= static_cast<uint8_t>(~Bit(layer));
-}
-
-uint8_t HexPathfinder::GetMask(int32_t x, int32_t y) const
-{
-    return Contains(x, y) ? layers[Index(x, y)] : uint8_t{0};
-}
-
-bool HexPathfinder::CheckLayerMask(int32_t x, int32_t y, uint8_t mask) const
-{
-    if (!Contains(x, y))
-        return false;
-    const uint8_t cell = layers[Index(x, y)];
-    return (cell & mask) == cell;
-}
+HexPathfinder::HexPathfinder(int32_t width, int32_t height) : CellGrid(width, height, std::max(width, 0)) {}
 
 std::vector<Pathfinder::Point> HexPathfinder::GetPointsAround(Point point, uint8_t mask) const
 {

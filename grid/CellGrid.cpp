@@ -1,0 +1,62 @@
+#include "grid/CellGrid.h"
+
+#include <algorithm>
+
+#include "platform/Maths.h"
+
+namespace grid {
+
+CellGrid::CellGrid(int32_t width, int32_t height, int32_t stride)
+    : gridWidth(std::max(width, 0)), gridHeight(std::max(height, 0)), rowStride(stride)
+{
+    const size_t count = static_cast<size_t>(gridHeight) * static_cast<size_t>(rowStride);
+    weights.assign(count, 1.0f);
+    layers.assign(count, 0);
+    nodes.resize(count);
+    orders.resize(count);
+    entered.resize(count);
+}
+
+void CellGrid::SetWeight(int32_t x, int32_t y, float weight)
+{
+    if (Contains(x, y))
+        weights[CellIndex(x, y)] = weight;
+}
+
+float CellGrid::GetWeight(int32_t x, int32_t y) const
+{
+    return Contains(x, y) ? weights[CellIndex(x, y)] : platform::kMaxFloat;
+}
+
+void CellGrid::SetLayer(int32_t x, int32_t y, uint8_t layer)
+{
+    if (Contains(x, y))
+        layers[CellIndex(x, y)] = layer;
+}
+
+void CellGrid::AddLayer(int32_t x, int32_t y, int32_t layer)
+{
+    if (Contains(x, y))
+        layers[CellIndex(x, y)] ^= Bit(layer);
+}
+
+void CellGrid::RemoveLayer(int32_t x, int32_t y, int32_t layer)
+{
+    if (Contains(x, y))
+        layers[CellIndex(x, y)] &= static_cast<uint8_t>(~Bit(layer));
+}
+
+uint8_t CellGrid::GetMask(int32_t x, int32_t y) const
+{
+    return Contains(x, y) ? layers[CellIndex(x, y)] : uint8_t{0};
+}
+
+bool CellGrid::CheckLayerMask(int32_t x, int32_t y, uint8_t mask) const
+{
+    if (!Contains(x, y))
+        return false;
+    const uint8_t cell = layers[CellIndex(x, y)];
+    return (cell & mask) == cell;
+}
+
+} // namespace grid
