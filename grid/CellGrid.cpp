@@ -59,4 +59,27 @@ bool CellGrid::CheckLayerMask(int32_t x, int32_t y, uint8_t mask) const
     return (cell & mask) == cell;
 }
 
+bool CellGrid::BeginSearch(Point from, Point to, uint8_t mask, int32_t startIndex, float startDistance)
+{
+    open.clear();
+    if (!Contains(from) || !Contains(to) || !CheckLayerMask(to.x, to.y, mask))
+        return false;
+    if (stamps.Next())
+        for (Node& node : nodes)
+            node.stamp = 0;
+    opened = stamps.open();
+    closed = stamps.closed();
+    nextOrder = 0;
+    Node& start = nodes[startIndex];
+    start.stamp = opened;
+    start.weight = 0.0f;
+    start.parent = Node::kNone;
+    start.distance = startDistance;
+    orders[startIndex] = nextOrder;
+    entered[nextOrder] = startIndex;
+    open.push(start.weight + start.distance, nextOrder);
+    ++nextOrder;
+    return true;
+}
+
 } // namespace grid

@@ -33,6 +33,9 @@ protected:
     CellGrid(int32_t width, int32_t height, int32_t rowStride);
 
     int32_t CellIndex(int32_t x, int32_t y) const { return x + y * rowStride; }
+    // Clears the open list and opens the start node (the one at startIndex) with the given estimate; false, with
+    // nothing opened, when from or to is outside the grid or the target fails the mask.
+    bool BeginSearch(Point from, Point to, uint8_t mask, int32_t startIndex, float startDistance);
     static uint8_t Bit(int32_t layer) { return static_cast<uint8_t>(1u << (static_cast<uint32_t>(layer) & 31u)); }
 
     int32_t gridWidth;

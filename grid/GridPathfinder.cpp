@@ -129,30 +129,10 @@ template <class Estimate>
 const std::vector<Pathfinder::Point>* GridPathfinder::SearchWith(Point from, Point to, uint8_t mask, bool bounded,
                                                                  float maxWeight)
 {
-    open.clear();
-    if (!Contains(from) || !Contains(to) || !CheckLayerMask(to.x, to.y, mask))
+    // The start's estimate is always computed afresh: one left from an earlier target would let a bounded search
+    // give up on a reachable cell.
+    if (!BeginSearch(from, to, mask, Index(from.x, from.y), Estimate::Of(from, to)))
         return nullptr;
-    if (stamps.Next())
-        for (Node& node : nodes)
-            node.stamp = 0;
-    opened = stamps.open();
-    closed = stamps.closed();
-    nextOrder = 0;
-
-    const int32_t startIndex = Index(from.x, from.y);
-    {
-        Node& start = nodes[startIndex];
-        start.stamp = opened;
-        start.weight = 0.0f;
-        start.parent = Node::kNone;
-        // Always estimated afresh: an estimate left from an earlier target would let a bounded search give up on a
-        // reachable cell.
-        start.distance = Estimate::Of(from, to);
-        orders[startIndex] = nextOrder;
-        entered[nextOrder] = startIndex;
-        open.push(start.weight + start.distance, nextOrder);
-        ++nextOrder;
-    }
     const int32_t targetIndex = Index(to.x, to.y);
     const int32_t stride = 1 << strideShift;
 

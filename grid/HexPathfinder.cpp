@@ -75,28 +75,8 @@ inline void HexPathfinder::Visit(int32_t index, Point cell, int32_t from, float 
 
 const std::vector<Pathfinder::Point>* HexPathfinder::GetPath(Point from, Point to, uint8_t mask)
 {
-    open.clear();
-    if (!Contains(from) || !Contains(to) || !CheckLayerMask(to.x, to.y, mask))
+    if (!BeginSearch(from, to, mask, Index(from.x, from.y), Point::Distance(from, to)))
         return nullptr;
-    if (stamps.Next())
-        for (Node& node : nodes)
-            node.stamp = 0;
-    opened = stamps.open();
-    closed = stamps.closed();
-    nextOrder = 0;
-
-    const int32_t startIndex = Index(from.x, from.y);
-    {
-        Node& start = nodes[startIndex];
-        start.stamp = opened;
-        start.weight = 0.0f;
-        start.parent = Node::kNone;
-        start.distance = Point::Distance(from, to);
-        orders[startIndex] = nextOrder;
-        entered[nextOrder] = startIndex;
-        open.push(start.weight + start.distance, nextOrder);
-        ++nextOrder;
-    }
     const int32_t targetIndex = Index(to.x, to.y);
 
     while (true) {

@@ -138,7 +138,8 @@ void Writer::Bool(bool value)
     needComma = true;
 }
 
-void Writer::Int(int64_t value)
+template <class Integer>
+void Writer::Integral(Integer value)
 {
     BeforeValue();
     char buffer[24];
@@ -147,13 +148,14 @@ void Writer::Int(int64_t value)
     needComma = true;
 }
 
+void Writer::Int(int64_t value)
+{
+    Integral(value);
+}
+
 void Writer::Uint(uint64_t value)
 {
-    BeforeValue();
-    char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-    needComma = true;
+    Integral(value);
 }
 
 void Writer::Byte(uint8_t value)

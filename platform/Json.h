@@ -133,6 +133,8 @@ public:
     }
 
 private:
+    template <class Integer>
+    void Integral(Integer value);
     void BeforeValue()
     {
         if (needComma)
