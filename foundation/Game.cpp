@@ -142,7 +142,7 @@ void PlatformUIConfigure::Awake()
 
 void LogTimer::Awake()
 {
-    timer = this;
+    *timer = this;
 }
 
 LogTimer::Mark* LogTimer::Find(const platform::Component* component)
@@ -155,8 +155,8 @@ LogTimer::Mark* LogTimer::Find(const platform::Component* component)
 
 void LogTimer::Init(const platform::Component* component)
 {
-    LogTimer* t = timer.get();
-    if (!enable || !t || !component)
+    LogTimer* t = timer->get();
+    if (!*enable || !t || !component)
         return;
     const float now = platform::Time::realtimeSinceStartup();
     if (Mark* m = t->Find(component))
@@ -167,8 +167,8 @@ void LogTimer::Init(const platform::Component* component)
 
 void LogTimer::Log(const platform::Component* component, const std::string& tag, bool reinit)
 {
-    LogTimer* t = timer.get();
-    if (!enable || !t || !component)
+    LogTimer* t = timer->get();
+    if (!*enable || !t || !component)
         return;
     Mark* m = t->Find(component);
     if (!m)

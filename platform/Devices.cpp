@@ -1,6 +1,7 @@
 #include "platform/Devices.h"
 
 #include "platform/Audio.h"
+#include "platform/EngineContext.h"
 #include "platform/Input.h"
 #include "platform/Renderers.h"
 #include "platform/Time.h"
@@ -38,8 +39,8 @@ struct DeviceSet
 
 DeviceSet& D()
 {
-    static DeviceSet* set = new DeviceSet(); // outlives every object that may still use a device at exit
-    return *set;
+    static auto* set = new ContextSlot<DeviceSet>(); // outlives every object that may still use a device at exit
+    return **set;
 }
 
 } // namespace

@@ -1,34 +1,42 @@
 #include "platform/Input.h"
 
 #include "platform/Application.h"
+#include "platform/EngineContext.h"
 
 namespace platform {
 
 namespace {
-InputFrame& Current()
+struct InputState
 {
-    static InputFrame frame;
-    return frame;
+    InputFrame frame;
+    int lastWidth = 1136;
+    int lastHeight = 640;
+};
+
+InputState& I()
+{
+    static ContextSlot<InputState> state;
+    return *state;
 }
-int lastWidth = 1136;
-int lastHeight = 640;
+InputFrame& Current() { return I().frame; }
 bool Valid(int button) { return button >= 0 && button < 3; }
 } // namespace
 
 void Input::BeginFrame()
 {
+    InputState& in = I();
     InputFrame next;
-    next.screenWidth = lastWidth;
-    next.screenHeight = lastHeight;
-    next.mousePosition = Current().mousePosition;
+    next.screenWidth = in.lastWidth;
+    next.screenHeight = in.lastHeight;
+    next.mousePosition = in.frame.mousePosition;
     Devices::input().BeginFrame(next);
     if (next.screenWidth > 0 && next.screenHeight > 0) {
-        lastWidth = next.screenWidth;
-        lastHeight = next.screenHeight;
+        in.lastWidth = next.screenWidth;
+        in.lastHeight = next.screenHeight;
     }
-    next.screenWidth = lastWidth;
-    next.screenHeight = lastHeight;
-    Current() = std::move(next);
+    next.screenWidth = in.lastWidth;
+    next.screenHeight = in.lastHeight;
+    in.frame = std::move(next);
 }
 
 const InputFrame& Input::current() { return Current(); }
@@ -52,8 +60,8 @@ float Input::GetAxis(std::string_view axis)
 bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && Current().escapeDown; }
 bool Input::GetKeyUp(KeyCode key) { return key == KeyCode::Escape && Current().escapeUp; }
 
-int Screen::width() { return lastWidth; }
-int Screen::height() { return lastHeight; }
+int Screen::width() { return I().lastWidth; }
+int Screen::height() { return I().lastHeight; }
 
 void HeadlessInput::BeginFrame(InputFrame& frame)
 {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <set>
 
 #include <stb_image.h>
 
@@ -314,9 +313,7 @@ bool Material::Known(const std::vector<std::string>& list, const std::string& pr
 {
     if (std::find(list.begin(), list.end(), property) != list.end())
         return true;
-    static std::set<std::string> reported;
-    if (reported.insert(shaderDef->name + "/" + property).second)
-        Log("Material: shader " + shaderDef->name + " has no property " + property);
+    LogOnce("Material: shader " + shaderDef->name + " has no property " + property);
     return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Devices.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Input.h"
 
 namespace platform {
@@ -37,8 +38,8 @@ void MeshFilter::Changed()
 
 std::vector<RenderEntry>& Renderer::Entries()
 {
-    static std::vector<RenderEntry>* entries = new std::vector<RenderEntry>(); // outlives every renderer
-    return *entries;
+    static auto* entries = new ContextSlot<std::vector<RenderEntry>>(); // outlives every renderer
+    return **entries;
 }
 
 void Renderer::MarkStale()
@@ -123,8 +124,8 @@ Bounds MeshRenderer::bounds()
 
 uint64_t Camera::NextOrder()
 {
-    static uint64_t order = 0;
-    return ++order;
+    static ContextSlot<uint64_t> order;
+    return ++*order;
 }
 
 Camera* Camera::main()

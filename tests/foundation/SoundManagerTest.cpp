@@ -220,6 +220,16 @@ TEST_F(SoundManagerTest, EffectsWithoutSourcesOrClipsPlayNothing)
     EXPECT_EQ(Heard().size(), 5u);
 }
 
+TEST_F(SoundManagerTest, WithoutItsResourceThereIsNoServiceAndThisIsLoggedOnce)
+{
+    platform::Destroy(manager->node());
+    platform::LogCapture log;
+    EXPECT_EQ(SoundManager::Find(), nullptr);
+    EXPECT_EQ(SoundManager::Find(), nullptr);
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"SoundManager: no resource \"SoundManager\"; the game stays silent"});
+}
+
 TEST_F(SoundManagerTest, ServiceIsMadeFromItsResourceAndKeptAcrossScenes)
 {
     platform::Destroy(manager->node());
@@ -245,7 +255,6 @@ TEST_F(SoundManagerTest, ServiceIsMadeFromItsResourceAndKeptAcrossScenes)
     Engine::Step();
     EXPECT_EQ(SoundManager::Find(), service);
     EXPECT_TRUE(service->menuSource->isPlaying());
-    platform::Resources::ClearRegistrations();
 }
 
 } // namespace
