@@ -4,6 +4,7 @@
 // Frame: a whole frame (engine step, draw, resolve, present) waited out with glFinish; "fps" is frames per second.
 // CullAndBatch: the CPU part of one camera's draw alone (gathering, frustum culling, sorting and batching).
 // The camera size is the argument: 20 and 30 are the world camera's zoom range, 80 shows the whole map at once.
+// CullAndBatchPerCamera: the same for each of the scene's four cameras.
 
 #include <benchmark/benchmark.h>
 
@@ -162,6 +163,23 @@ void CullAndBatch(benchmark::State& state)
     state.counters["instances"] = list.stats().instances;
 }
 BENCHMARK(CullAndBatch)->ArgName("size")->Arg(20)->Arg(30)->Arg(80)->Unit(benchmark::kMillisecond);
+
+// Each camera of the scene in render order (the two film cameras, the world camera, the interface camera), at the
+// world camera's closest zoom: what a camera costs that draws only a few layers of a big scene.
+void CullAndBatchPerCamera(benchmark::State& state)
+{
+    worldCamera->orthographicSize = 20.0f;
+    Camera* camera = Camera::RenderOrder().at(static_cast<size_t>(state.range(0)));
+    state.SetLabel(camera->node()->name());
+    DrawList list;
+    for (auto _ : state) {
+        list.Build(*camera);
+        benchmark::DoNotOptimize(list.batches().data());
+    }
+    state.counters["considered"] = list.stats().considered;
+    state.counters["instances"] = list.stats().instances;
+}
+BENCHMARK(CullAndBatchPerCamera)->ArgName("camera")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,8 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/Renderers.h"
 #include "platform/Scene.h"
 
 namespace platform {
@@ -40,7 +42,13 @@ void Node::SetActive(bool active)
 
 void Node::SetLayer(int layer)
 {
-    renderLayer = std::clamp(layer, 0, 31);
+    layer = std::clamp(layer, 0, 31);
+    if (layer == renderLayer)
+        return;
+    renderLayer = layer;
+    for (const auto& c : componentList)
+        if (auto* r = dynamic_cast<Renderer*>(c.get()))
+            r->FollowLayer();
 }
 
 Node* Node::FindChild(std::string_view name) const
@@ -150,6 +158,7 @@ void Node::MarkDirty()
     if (matrixDirty)
         return;
     matrixDirty = true;
+    NoteRenderChange();
     for (auto& c : childNodes)
         c->MarkDirty();
 }
