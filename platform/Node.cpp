@@ -153,12 +153,13 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
 
 void Node::MarkDirty()
 {
+    // Whether or not a device read the matrix since, the picture may change.
+    NoteRenderChange();
     // A dirty node's descendants are dirty too (a child's matrix is only rebuilt after its parent's), so the walk
     // can stop at the first dirty node.
     if (matrixDirty)
         return;
     matrixDirty = true;
-    NoteRenderChange();
     for (auto& c : childNodes)
         c->MarkDirty();
 }

@@ -349,6 +349,9 @@ void Window(WindowChange change)
     case WindowChange::Close:
         e.window.event = SDL_WINDOWEVENT_CLOSE;
         break;
+    case WindowChange::Exposed:
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        break;
     }
     SDL_PushEvent(&e);
 }

@@ -134,7 +134,8 @@ enum class WindowChange
     FocusGained,
     Minimized,
     Restored,
-    Close
+    Close,
+    Exposed // the system wants the window's picture again
 };
 void Window(WindowChange change);
 } // namespace SdlEvents
