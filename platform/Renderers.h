@@ -83,8 +83,8 @@ public:
     const std::optional<Rect>& clipRect() const { return clip; }
     void SetClipRect(std::optional<Rect> worldRect);
 
-    // Drawn by some camera in the last rendered frame. Headless nothing is drawn, so this is false unless a test
-    // sets it.
+    // Drawn by some camera in the last rendered frame (a frame left undrawn as unchanged shows the same). Headless
+    // nothing is drawn, so this is false unless a test sets it.
     bool isVisible() const;
     void SetVisibleOverride(std::optional<bool> visible) { visibleOverride = visible; }
     void MarkDrawn(int frame) { lastDrawnFrame = frame; }
@@ -165,6 +165,7 @@ public:
     // Active, enabled cameras in render order: texture targets first, then by depth, ties by creation order.
     static std::vector<Camera*> RenderOrder();
 
+    // Read from the screen (or the target) at each call, so they follow a resized window at once.
     float pixelWidth() const;
     float pixelHeight() const;
     Rect pixelRect() const;
@@ -182,7 +183,7 @@ public:
     // Renders now with the current state, even when disabled. What it drew counts as a change, so the next frame
     // shows it wherever its target texture is seen.
     void Render();
-    // The camera's own clip and its viewport together, in whole pixels of the target; empty when they do not meet.
+    // Whole pixels of the target, from its bottom-left corner.
     struct PixelBox
     {
         int x = 0;
@@ -193,6 +194,7 @@ public:
         friend bool operator==(const PixelBox&, const PixelBox&) = default;
     };
     PixelBox viewportPixels() const;
+    // The viewport within the camera's own clip; empty when they do not meet.
     PixelBox scissorPixels() const;
     // Where a world rectangle (x, y on the plane z) falls on this camera's picture, in pixels, within its scissor.
     PixelBox ClipPixels(const Rect& worldRect, float z);

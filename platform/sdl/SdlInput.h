@@ -34,7 +34,6 @@ public:
     void Handle(const SDL_Event& event);
     // Every held finger ends as Canceled (the window lost focus).
     void CancelTouches();
-    bool touchMode() const { return touchInUse; }
 
     void BeginFrame(InputFrame& frame) override;
     // An injected frame replaces what the events would have given for that frame.
