@@ -73,9 +73,9 @@ function(game_check_layers)
         # Rewritten only when it changes, so that an unchanged check does not run again after each configure.
         file(CONFIGURE OUTPUT ${dir}/${t}.cmake CONTENT "${text}" @ONLY)
         list(TRANSFORM files PREPEND ${PROJECT_SOURCE_DIR}/)
-        add_custom_command(OUTPUT ${dir}/${t}.stamp
-                           COMMAND ${CMAKE_COMMAND} -DCONFIG=${dir}/${t}.cmake -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
-                           DEPENDS ${files} ${dir}/${t}.cmake ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake VERBATIM)
+        set(script ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
+        add_custom_command(OUTPUT ${dir}/${t}.stamp COMMAND ${CMAKE_COMMAND} -DCONFIG=${dir}/${t}.cmake -P ${script}
+                           DEPENDS ${files} ${dir}/${t}.cmake ${script} VERBATIM)
         add_custom_target(${t}_layers DEPENDS ${dir}/${t}.stamp)
         add_dependencies(${t} ${t}_layers)
     endforeach()
@@ -88,7 +88,8 @@ function(game_glob out)
     set(found "")
     foreach(dir ${ARG_DIRS})
         foreach(ext ${ARG_EXTENSIONS})
-            file(GLOB_RECURSE more CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.${ext})
+            file(GLOB_RECURSE more CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+                 ${PROJECT_SOURCE_DIR}/${dir}/*.${ext})
             list(APPEND found ${more})
         endforeach()
     endforeach()

@@ -3,6 +3,7 @@
 #include "content/Scenes.h"
 #include "foundation/Game.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -31,6 +32,18 @@ TEST_F(ScenesTest, BootStoresTheDebugFlagAndLoadsTheMenu)
     EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
     EXPECT_TRUE(Settings().HasKey("game.debug"));
     EXPECT_FALSE(foundation::Game::debugMode());
+}
+
+TEST_F(ScenesTest, EveryShaderTheLayersDrawWithIsKnownOnceTheScenesAre)
+{
+    content::RegisterScenes();
+    for (const char* name : {"Game/Water", "Game/Creep", "Game/Road", "Game/Fog", "Game/Treasure"}) {
+        SCOPED_TRACE(name);
+        const Shader* shader = Shader::Find(name);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_FALSE(shader->fragment.empty());
+        EXPECT_EQ(Material(name).shader().name, name);
+    }
 }
 
 } // namespace

@@ -32,20 +32,22 @@ class ShaderTest : public testing_support::EngineTest
 
 TEST_F(ShaderTest, MaterialsOfARegisteredShaderKeepItsProperties)
 {
+    static int run = 0; // a name of its own each time the test runs in one process
+    const std::string name = "Test/GlowEarly" + std::to_string(run++);
     auto texture = std::make_shared<Texture2D>(1, 1);
     {
         LogCapture log;
-        Material early("Test/GlowEarly");
+        Material early(name);
         EXPECT_EQ(early.shader().name, "Unlit/Texture") << "an unknown shader draws unlit";
         early.SetTexture("_GlowTex", texture);
         EXPECT_EQ(early.GetTexture("_GlowTex"), nullptr);
-        EXPECT_TRUE(log.Contains("unknown shader Test/GlowEarly"));
+        EXPECT_TRUE(log.Contains("unknown shader " + name));
     }
-    const Shader* glow = Shader::Register(Glow("Test/GlowEarly"));
+    const Shader* glow = Shader::Register(Glow(name));
     ASSERT_NE(glow, nullptr);
-    EXPECT_EQ(Shader::Find("Test/GlowEarly"), glow);
+    EXPECT_EQ(Shader::Find(name), glow);
 
-    Material material("Test/GlowEarly");
+    Material material(name);
     EXPECT_EQ(&material.shader(), glow);
     material.SetTexture("_GlowTex", texture);
     material.SetFloat("_Gain", 0.25f);

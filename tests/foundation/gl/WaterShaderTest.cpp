@@ -23,8 +23,8 @@ class WaterShaderTest : public testing_support::WindowTest
 protected:
     void SetUp() override
     {
-        foundation::RegisterFoundationShaders();
         WindowTest::SetUp();
+        foundation::RegisterFoundationShaders();
     }
 };
 

@@ -24,8 +24,8 @@ class WorldShadersTest : public testing_support::WindowTest
 protected:
     void SetUp() override
     {
-        worldmap::RegisterWorldShaders();
         WindowTest::SetUp();
+        worldmap::RegisterWorldShaders();
     }
 };
 

@@ -1,4 +1,4 @@
-# cmake -DWORK=<scratch folder> -DCHECK=<CheckLayers.cmake> -P LayerCheckTest.cmake: runs the layering check on
+# cmake -DWORK=<scratch folder> -DCHECK=<CheckLayers.cmake> -P CheckLayersTest.cmake: runs the layering check on
 # small made-up trees, one case each, and fails unless every case passes or fails as it should, naming the slip.
 
 cmake_minimum_required(VERSION 3.25)
@@ -46,7 +46,7 @@ function(run_case name target allowed device file text expected)
 endfunction()
 
 run_case(sdl_in_a_game_folder foundation "foundation;platform" OFF foundation/Sprite.cpp
-         "#include <SDL.h>\n" "foundation/Sprite.cpp: includes SDL.h")
+         "#include <SDL.h>\n" "foundation/Sprite.cpp: includes SDL.h: only the devices")
 run_case(sdl_by_its_folder foundation "foundation;platform" OFF foundation/Sprite.h
          "#pragma once\n#include <SDL2/SDL_events.h>\n" "foundation/Sprite.h: includes SDL2/SDL_events.h")
 run_case(gl_in_a_game_folder foundation "foundation;platform" OFF foundation/Sprite.cpp
@@ -59,18 +59,25 @@ run_case(commented_out_include foundation "foundation;platform" OFF foundation/S
          "// #include <SDL.h>\n/* #include \"gamedata/Creature.h\" */\n" PASS)
 run_case(indented_directive foundation "foundation;platform" OFF foundation/Sprite.cpp
          "#if 1\n#  include \"gamedata/Creature.h\"\n#endif\n" "includes gamedata/Creature.h of gamedata")
-run_case(upper_layer_from_a_test foundation_tests "foundation_tests;foundation;test_support;platform" OFF
-         tests/foundation/SpriteTest.cpp
-         "#include \"foundation/Sprite.h\"\n#include \"gamedata/Creature.h\"\n#include \"tests/support/EngineFixture.h\"\n"
-         "tests/foundation/SpriteTest.cpp: includes gamedata/Creature.h of gamedata, which foundation_tests does not link")
-run_case(own_and_lower_layers foundation_tests "foundation_tests;foundation;test_support;platform" OFF
-         tests/foundation/SpriteTest.cpp
-         "#include <gtest/gtest.h>\n#include \"foundation/Sprite.h\"\n#include \"platform/Node.h\"\n#include \"tests/foundation/MeshTestSupport.h\"\n#include \"tests/support/EngineFixture.h\"\n#include \"stb_image.h\"\n"
-         PASS)
+set(test_links "foundation_tests;foundation;test_support;platform")
+set(test tests/foundation/SpriteTest.cpp)
+run_case(upper_layer_from_a_test foundation_tests "${test_links}" OFF ${test} [=[
+#include "foundation/Sprite.h"
+#include "gamedata/Creature.h"
+#include "tests/support/EngineFixture.h"
+]=]
+         "SpriteTest.cpp: includes gamedata/Creature.h of gamedata, which foundation_tests does not link")
+run_case(own_and_lower_layers foundation_tests "${test_links}" OFF ${test} [=[
+#include <gtest/gtest.h>
+#include "foundation/Sprite.h"
+#include "platform/Node.h"
+#include "tests/foundation/MeshTestSupport.h"
+#include "tests/support/EngineFixture.h"
+#include "stb_image.h"
+]=] PASS)
 run_case(devices_from_the_core platform "platform" OFF platform/Engine.cpp "#include \"platform/gl/GlRenderer.h\"\n"
          "includes platform/gl/GlRenderer.h of platform_devices, which platform does not link")
-run_case(fixture_of_no_library foundation_tests "foundation_tests;foundation;test_support;platform" OFF
-         tests/foundation/SpriteTest.cpp "#include \"tests/support/NewFixture.h\"\n"
+run_case(fixture_of_no_library foundation_tests "${test_links}" OFF ${test} "#include \"tests/support/NewFixture.h\"\n"
          "includes tests/support/NewFixture.h, which no target owns")
 
 if(failures)
