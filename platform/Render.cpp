@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <set>
 #include <unordered_map>
 
@@ -337,10 +338,11 @@ PropertyNames& Names()
     return *names;
 }
 
-Shader Make(std::string name, std::vector<std::string> textures, std::vector<std::string> colors,
-            std::vector<std::string> floats, bool transparent)
+Shader WithIds(Shader s)
 {
-    Shader s{std::move(name), std::move(textures), std::move(colors), std::move(floats), transparent, {}, {}, {}};
+    s.textureIds.clear();
+    s.colorIds.clear();
+    s.floatIds.clear();
     for (const std::string& t : s.textures)
         s.textureIds.push_back(Material::PropertyId(t));
     for (const std::string& c : s.colors)
@@ -350,17 +352,13 @@ Shader Make(std::string name, std::vector<std::string> textures, std::vector<std
     return s;
 }
 
-const std::vector<Shader>& Shaders()
+// A deque, so that registering never moves a shader a material points to.
+std::deque<Shader>& Shaders()
 {
-    static const std::vector<Shader> shaders = {
-        Make("Unlit/Texture", {"_MainTex"}, {"_Color"}, {}, false),
-        Make("Unlit/Transparent", {"_MainTex"}, {"_Color"}, {}, true),
-        Make("Game/Creep", {"_MainTex"}, {"_Color"}, {}, true),
-        Make("Game/Road", {"_MainTex", "_CreepTex"}, {"_Color"}, {}, true),
-        Make("Game/Fog", {"_MainTex"}, {"_Color"}, {}, true),
-        Make("Game/Treasure", {"_MainTex", "_MaskTex"}, {"_Color"}, {}, true),
-        Make("Game/Water", {"_MainTex", "_WavesTex0", "_WavesTex1"}, {"_Color"}, {}, true),
-        Make("Hidden/Blur", {"_MainTex"}, {}, {"_Radius"}, false),
+    static std::deque<Shader> shaders = {
+        WithIds({"Unlit/Texture", {"_MainTex"}, {"_Color"}, {}, false, {}, {}, {}, {}, {}}),
+        WithIds({"Unlit/Transparent", {"_MainTex"}, {"_Color"}, {}, true, {}, {}, {}, {}, {}}),
+        WithIds({"Hidden/Blur", {"_MainTex"}, {}, {"_Radius"}, false, {}, {}, {}, {}, {}}),
     };
     return shaders;
 }
@@ -417,6 +415,30 @@ const Shader* Shader::Find(const std::string& name)
         if (s.name == name)
             return &s;
     return nullptr;
+}
+
+const Shader* Shader::Register(Shader definition)
+{
+    Shader shader = WithIds(std::move(definition));
+    if (shader.name.empty()) {
+        Log("Shader: a shader needs a name; not registered");
+        return nullptr;
+    }
+    if (const Shader* known = Find(shader.name)) {
+        if (*known == shader)
+            return known;
+        Log("Shader " + shader.name + ": already registered with another definition; kept the first");
+        return nullptr;
+    }
+    return &Shaders().emplace_back(std::move(shader));
+}
+
+std::vector<const Shader*> Shader::All()
+{
+    std::vector<const Shader*> all;
+    for (const Shader& s : Shaders())
+        all.push_back(&s);
+    return all;
 }
 
 Material::Material(const std::string& shaderName) : shaderDef(nullptr)

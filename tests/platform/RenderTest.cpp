@@ -12,27 +12,37 @@ namespace {
 
 class RenderTest : public testing_support::EngineTest
 {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        Shader layered;
+        layered.name = "Test/Layered";
+        layered.textures = {"_MainTex", "_OverTex"};
+        layered.colors = {"_Color"};
+        ASSERT_NE(Shader::Register(layered), nullptr);
+    }
 };
 
 TEST_F(RenderTest, PropertyIdsAreInternedOnceAndNamesAndIdsReachTheSameProperty)
 {
     EXPECT_EQ(Material::PropertyId("_MainTex"), Material::kMainTex);
     EXPECT_EQ(Material::PropertyId("_Color"), Material::kColor);
-    const int road = Material::PropertyId("_CreepTex");
-    EXPECT_EQ(Material::PropertyId(std::string("_Creep") + "Tex"), road);
-    EXPECT_NE(road, Material::kMainTex);
-    EXPECT_EQ(Material::PropertyName(road), "_CreepTex");
+    const int over = Material::PropertyId("_OverTex");
+    EXPECT_EQ(Material::PropertyId(std::string("_Over") + "Tex"), over);
+    EXPECT_NE(over, Material::kMainTex);
+    EXPECT_EQ(Material::PropertyName(over), "_OverTex");
     EXPECT_EQ(Material::PropertyName(-1), "");
 
-    Material m("Game/Road");
-    auto creep = std::make_shared<Texture2D>(1, 1);
-    m.SetTexture(road, creep);
-    m.SetTextureOffset("_CreepTex", Vector2(0.25f, 0.5f));
-    EXPECT_EQ(m.GetTexture("_CreepTex"), creep);
-    EXPECT_EQ(m.GetTextureOffset(road), Vector2(0.25f, 0.5f));
+    Material m("Test/Layered");
+    auto layer = std::make_shared<Texture2D>(1, 1);
+    m.SetTexture(over, layer);
+    m.SetTextureOffset("_OverTex", Vector2(0.25f, 0.5f));
+    EXPECT_EQ(m.GetTexture("_OverTex"), layer);
+    EXPECT_EQ(m.GetTextureOffset(over), Vector2(0.25f, 0.5f));
     m.SetColor(Color{1, 0, 0, 1});
     EXPECT_EQ(m.GetColor("_Color"), (Color{1, 0, 0, 1}));
-    EXPECT_TRUE(m.HasProperty(road));
+    EXPECT_TRUE(m.HasProperty(over));
     EXPECT_FALSE(m.HasProperty("_Radius"));
 }
 
@@ -51,13 +61,13 @@ TEST_F(RenderTest, PropertiesStayAcrossAShaderChangeAndListInIdOrderWhateverTheO
 {
     auto picture = std::make_shared<Texture2D>(1, 1);
     auto overlay = std::make_shared<Texture2D>(1, 1);
-    Material a("Game/Road");
-    a.SetTexture("_CreepTex", overlay);
+    Material a("Test/Layered");
+    a.SetTexture("_OverTex", overlay);
     a.SetMainTexture(picture);
     Material b("Unlit/Texture");
     b.SetMainTexture(picture);
-    b.SetShader("Game/Road");
-    b.SetTexture("_CreepTex", overlay);
+    b.SetShader("Test/Layered");
+    b.SetTexture("_OverTex", overlay);
     ASSERT_EQ(a.textures().size(), 2u);
     ASSERT_EQ(b.textures().size(), 2u);
     for (size_t i = 0; i < 2; ++i) {

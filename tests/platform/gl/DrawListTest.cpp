@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gl/DrawList.h"
-#include "tests/platform/sdl/WindowFixture.h"
+#include "tests/support/WindowFixture.h"
 
 using namespace platform;
 using testing_support::Drawn;
@@ -45,16 +45,21 @@ TEST_F(DrawListTest, ACameraWalksOnlyTheLayersItDrawsAndALayerChangeMovesTheRend
 
 TEST_F(DrawListTest, MaterialsAlikeButForColourShareABatchWhateverOrderTheirPropertiesWereSetIn)
 {
+    Shader layered;
+    layered.name = "Test/Layered";
+    layered.textures = {"_MainTex", "_OverTex"};
+    layered.colors = {"_Color"};
+    ASSERT_NE(Shader::Register(layered), nullptr);
     auto mesh = QuadMesh(1.0f);
     auto picture = std::make_shared<Texture2D>(2, 2);
     auto overlay = std::make_shared<Texture2D>(2, 2);
-    auto a = std::make_shared<Material>("Game/Road");
-    a->SetTexture("_CreepTex", overlay);
+    auto a = std::make_shared<Material>("Test/Layered");
+    a->SetTexture("_OverTex", overlay);
     a->SetMainTexture(picture);
     a->SetColor(Color{1, 0, 0, 1});
-    auto b = std::make_shared<Material>("Game/Road");
+    auto b = std::make_shared<Material>("Test/Layered");
     b->SetMainTexture(picture);
-    b->SetTexture(Material::PropertyId("_CreepTex"), overlay);
+    b->SetTexture(Material::PropertyId("_OverTex"), overlay);
     b->SetColor(Color{0, 0, 1, 1});
     Drawn(mesh, a, Vector3(-1.0f, 0.0f, 0.0f));
     Drawn(mesh, b, Vector3(1.0f, 0.0f, 0.0f));
