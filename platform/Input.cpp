@@ -30,13 +30,18 @@ void Input::BeginFrame()
     next.screenHeight = in.lastHeight;
     next.mousePosition = in.frame.mousePosition;
     Devices::input().BeginFrame(next);
-    if (next.screenWidth > 0 && next.screenHeight > 0) {
+    const bool resized = next.screenWidth > 0 && next.screenHeight > 0 &&
+                         (next.screenWidth != in.lastWidth || next.screenHeight != in.lastHeight);
+    if (resized) {
         in.lastWidth = next.screenWidth;
         in.lastHeight = next.screenHeight;
     }
     next.screenWidth = in.lastWidth;
     next.screenHeight = in.lastHeight;
     in.frame = std::move(next);
+    // After the snapshot is in place: handlers read the new size from Screen and the new frame from Input.
+    if (resized)
+        Screen::onSizeChanged().Raise(in.lastWidth, in.lastHeight);
 }
 
 const InputFrame& Input::current() { return Current(); }
@@ -85,6 +90,13 @@ void HeadlessInput::SetScreenSize(int width, int height)
         screenWidth = width;
         screenHeight = height;
     }
+}
+Event<int, int>& Screen::onSizeChanged()
+{
+    // Handlers may still leave while other statics go at exit. A reset drops the handlers but keeps counting
+    // tokens, so that an old token cannot remove a new handler.
+    static auto* event = new ContextSlot<Event<int, int>>([](Event<int, int>& e) { e.Clear(); });
+    return **event;
 }
 
 namespace InputInjection {

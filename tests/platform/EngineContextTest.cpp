@@ -96,6 +96,7 @@ using EngineContextTest = testing_support::EngineTest;
 TEST_F(EngineContextTest, ResetReturnsEveryPieceOfStateToTheStart)
 {
     int opened = 0;
+    int resized = 0;
     AudioMixerSnapshot quiet{"Quiet", {{"Music", 0.0f}}};
     struct Case
     {
@@ -144,7 +145,12 @@ TEST_F(EngineContextTest, ResetReturnsEveryPieceOfStateToTheStart)
              n->AddComponent<MeshFilter>()->SetSharedMesh(std::make_shared<Mesh>());
              n->AddComponent<MeshRenderer>();
          },
-         [] { return Renderer::Entries().empty(); }},
+         [] {
+             for (int layer = 0; layer < Renderer::kLayers; ++layer)
+                 if (!Renderer::Entries(layer).empty())
+                     return false;
+             return true;
+         }},
         {"input and its queue",
          [] {
              InputInjection::ScreenSize(800, 600);
@@ -155,6 +161,14 @@ TEST_F(EngineContextTest, ResetReturnsEveryPieceOfStateToTheStart)
              const bool fresh = Screen::width() == 1136 && Screen::height() == 640;
              Engine::Step();
              return fresh && !Input::GetMouseButtonDown(0) && Input::mousePosition() == Vector3(0.0f);
+         }},
+        {"screen-size handlers",
+         [&resized] { Screen::onSizeChanged().Add([&resized](int, int) { ++resized; }); },
+         [&resized] {
+             const int before = resized;
+             InputInjection::ScreenSize(900, 500);
+             Engine::Step();
+             return resized == before;
          }},
         {"application",
          [] {
