@@ -135,6 +135,10 @@ template <class E> bool InRange(E value, int32_t count)
 void CheckCreatures(const CreaturesTable& table, Problems& p)
 {
     const char* a = RulesTables::CREATURES;
+    // Beyond these an army's totals (amount x hit points or damage, in 32-bit floats) stop being finite, and a turn
+    // would walk or strike back more often than any battlefield allows.
+    constexpr float kMaxStat = 1e6f;
+    constexpr int32_t kMaxSteps = 100;
     std::set<std::string> names;
     for (size_t i = 0; i < table.creatures.size(); ++i) {
         const Creature& c = table.creatures[i];
@@ -149,8 +153,8 @@ void CheckCreatures(const CreaturesTable& table, Problems& p)
             p.Add(a, at + ".faction", "unknown faction " + Text(static_cast<int32_t>(c.faction)));
         if (c.rank < 0 || c.rank > 4)
             p.Add(a, at + ".rank", "must be 0..4, the building levels");
-        if (!(c.hitpoins >= 1.0f) || std::floor(c.hitpoins) != c.hitpoins)
-            p.Add(a, at + ".hitpoins", "must be a whole number of at least 1");
+        if (!(c.hitpoins >= 1.0f && c.hitpoins <= kMaxStat) || std::floor(c.hitpoins) != c.hitpoins)
+            p.Add(a, at + ".hitpoins", "must be a whole number in 1.." + Text(static_cast<int64_t>(kMaxStat)));
         if (!InRange(c.attackType, 2))
             p.Add(a, at + ".attackType", "must be 0 (Melee) or 1 (Range)");
         if (!InRange(c.damageType, 2))
@@ -159,12 +163,13 @@ void CheckCreatures(const CreaturesTable& table, Problems& p)
             p.Add(a, at + ".ability", "unknown ability " + Text(static_cast<int32_t>(c.ability)));
         if (c.hiddenAttack != (c.ability == Creature::Ability::HiddenAttack))
             p.Add(a, at + ".hiddenAttack", "must be true exactly for the HiddenAttack ability");
-        if (!(c.minDamage >= 0.0f) || !(c.maxDamage >= c.minDamage))
-            p.Add(a, at + ".maxDamage", "damage must satisfy 0 <= minDamage <= maxDamage");
-        if (c.speed < 1)
-            p.Add(a, at + ".speed", "must be at least 1");
-        if (!(c.initiative >= 0.0f))
-            p.Add(a, at + ".initiative", "must not be negative");
+        if (!(c.minDamage >= 0.0f) || !(c.maxDamage >= c.minDamage) || !(c.maxDamage <= kMaxStat))
+            p.Add(a, at + ".maxDamage",
+                  "damage must satisfy 0 <= minDamage <= maxDamage <= " + Text(static_cast<int64_t>(kMaxStat)));
+        if (c.speed < 1 || c.speed > kMaxSteps)
+            p.Add(a, at + ".speed", "must be 1.." + Text(kMaxSteps));
+        if (!(c.initiative >= 0.0f && c.initiative <= kMaxStat))
+            p.Add(a, at + ".initiative", "must be in 0.." + Text(static_cast<int64_t>(kMaxStat)));
         if (c.price <= 0)
             p.Add(a, at + ".price", "must be above 0: armies are bought by dividing by it");
         if (c.fees.size() < 3)
@@ -172,8 +177,8 @@ void CheckCreatures(const CreaturesTable& table, Problems& p)
         for (size_t f = 0; f < c.fees.size(); ++f)
             if (c.fees[f] < 0)
                 p.Add(a, at + "." + Index("fees", f), "must not be negative");
-        if (c.stamina < 0)
-            p.Add(a, at + ".stamina", "must not be negative");
+        if (c.stamina < 0 || c.stamina > kMaxSteps)
+            p.Add(a, at + ".stamina", "must be 0.." + Text(kMaxSteps));
     }
 }
 
@@ -272,6 +277,8 @@ void CheckArtifacts(const ArtifactsTable& table, Problems& p)
             p.Add(a, at + ".id", Text(artifact.id) + " is used twice");
         if (!InRange(artifact.type, Artifact::TYPES_COUNT))
             p.Add(a, at + ".type", "unknown type " + Text(static_cast<int32_t>(artifact.type)));
+        // Far above any stat or weekly income, and small enough that a worn set never overflows a sum.
+        constexpr int32_t kMaxEffect = 10000;
         for (size_t e = 0; e < artifact.effects.size(); ++e) {
             const PlayerBonus bonus = artifact.effects[e].bonus;
             const std::string field = at + "." + Index("effects", e) + ".bonus";
@@ -279,6 +286,10 @@ void CheckArtifacts(const ArtifactsTable& table, Problems& p)
                 p.Add(a, field, "unknown bonus " + Text(static_cast<int32_t>(bonus)));
             else if (bonus == PlayerBonus::Knowledge || bonus == PlayerBonus::Necromancy)
                 p.Add(a, field, "Knowledge and Necromancy come from skills only; on an artifact they do nothing");
+            const int32_t value = artifact.effects[e].value;
+            if (value < -kMaxEffect || value > kMaxEffect)
+                p.Add(a, at + "." + Index("effects", e) + ".value",
+                      "must be within -" + Text(kMaxEffect) + ".." + Text(kMaxEffect));
         }
     };
     if (table.artifacts.empty())

@@ -71,8 +71,10 @@ ScenarioData Scenario(worldgen::WorldMapData& world)
 {
     ScenarioData s;
     s.turn = 140;
-    const std::vector<Squad> army = {{Creature::Kind::Skeleton, 40}, {Creature::Kind::Ghost, 12},
-                                     {Creature::Kind::Goblin, 25}, {Creature::Kind::Pirate, 9},
+    const std::vector<Squad> army = {{Creature::Kind::Skeleton, 40},
+                                     {Creature::Kind::Ghost, 12},
+                                     {Creature::Kind::Goblin, 25},
+                                     {Creature::Kind::Pirate, 9},
                                      {Creature::Kind::Vampire, 2}};
     int32_t n = 0;
     for (const auto& island : world.islands) {
