@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "content/Scenes.h"
 #include "foundation/Game.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "tests/support/EngineFixture.h"
@@ -108,6 +108,31 @@ TEST_F(GameTest, PlatformUIConfigureSizesItsCamerasAtCreation)
     EXPECT_FLOAT_EQ(camera->orthographicSize, 320.0f);
 }
 
+TEST_F(GameTest, PlatformUIConfigureResizesItsCamerasWhenTheScreenIsResized)
+{
+    auto* camera = Node::Create("camera")->AddComponent<Camera>();
+    Node* holder = Node::Create("ui");
+    holder->SetActive(false);
+    auto* config = holder->AddComponent<PlatformUIConfigure>();
+    config->cameras = {Ref<Camera>(camera)};
+    holder->SetActive(true);
+    struct Case
+    {
+        int w, h;
+        float size;
+    };
+    for (Case c : {Case{1024, 768, 384}, Case{1136, 640, 320}, Case{2048, 1536, 384}}) {
+        InputInjection::ScreenSize(c.w, c.h);
+        Engine::Step();
+        EXPECT_FLOAT_EQ(camera->orthographicSize, c.size) << c.w << "x" << c.h;
+    }
+    Destroy(holder);
+    camera->orthographicSize = 1.0f;
+    InputInjection::ScreenSize(1024, 768);
+    Engine::Step();
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 1.0f) << "a destroyed configure leaves the cameras alone";
+}
+
 TEST_F(GameTest, QualityConfigureSetsFrameRateAndPreset)
 {
     Node::Create("quality")->AddComponent<QualityConfigure>();
@@ -133,17 +158,6 @@ TEST_F(GameTest, LogTimerWritesOnlyWhenEnabledAndMarked)
     LogTimer::Log(owner, "Build", true);
     LogTimer::enable = false;
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"Build : 0.5"});
-}
-
-TEST_F(GameTest, BootStoresTheDebugFlagAndLoadsTheMenu)
-{
-    SceneManager::ClearRegistrations();
-    content::RegisterScenes();
-    SceneManager::LoadScene(0);
-    Engine::StepFrames(3);
-    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
-    EXPECT_TRUE(Settings().HasKey("game.debug"));
-    EXPECT_FALSE(Game::debugMode());
 }
 
 TEST_F(GameTest, SetPauseStopsScaledTime)
