@@ -44,4 +44,15 @@ struct UITouch
     bool ends() const { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 };
 
+// The hit rectangle of a listener: size centred on its world position, in the x-y plane.
+inline platform::Rect BoundAround(Vector3 worldPosition, Vector2 size)
+{
+    return platform::Rect{worldPosition.x - size.x * 0.5f, worldPosition.y - size.y * 0.5f, size.x, size.y};
+}
+
+inline bool BoundContains(Vector3 worldPosition, Vector2 size, const Ray& ray)
+{
+    return BoundAround(worldPosition, size).Contains(Vector2(ray.origin.x, ray.origin.y));
+}
+
 } // namespace ui
