@@ -14,8 +14,8 @@ void UIBackgroundEffect::Init(platform::Camera* main, platform::Camera* uiCamera
     blurCameraTransform = blur->node();
     const float size = uiCamera->orthographicSize;
     const float aspect = main->aspect();
-    texture = std::make_shared<platform::RenderTexture>(platform::TruncToInt(size * aspect),
-                                                        platform::TruncToInt(size), DEPTH_BUFFER, textureFormat);
+    texture = std::make_shared<platform::RenderTexture>(platform::TruncToInt(size * aspect), platform::TruncToInt(size),
+                                                        DEPTH_BUFFER, textureFormat);
     blur->backgroundColor = main->backgroundColor;
     blur->cullingMask = main->cullingMask;
     blur->targetTexture = texture;

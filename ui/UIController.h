@@ -30,11 +30,7 @@ public:
     bool shownToStates() const;
 
     // The first controller of type T on an active node, looked up on each call; nullptr when there is none.
-    template <class T>
-    static T* Find()
-    {
-        return platform::FindFirst<T>();
-    }
+    template <class T> static T* Find() { return platform::FindFirst<T>(); }
 
     virtual void ViewWillAppear() {}
     virtual void ViewDidAppear() {}

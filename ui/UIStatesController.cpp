@@ -43,8 +43,7 @@ void UIStatesController::Show(const State* state)
         return;
     history.items.push_back(state);
     const auto listed = [state](size_t i) {
-        return std::find(state->indexes.begin(), state->indexes.end(), static_cast<int32_t>(i)) !=
-               state->indexes.end();
+        return std::find(state->indexes.begin(), state->indexes.end(), static_cast<int32_t>(i)) != state->indexes.end();
     };
     // By index with the length re-read: a hook may change the list.
     for (size_t i = 0; i < controllers.size(); ++i) {
