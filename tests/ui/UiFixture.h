@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Renderers.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/UIAnimation.h"
 #include "ui/UIElement.h"
 #include "ui/UIEventListener.h"
 #include "ui/UIManager.h"
@@ -42,6 +43,24 @@ public:
 };
 
 std::string PhaseName(TouchPhase phase);
+
+// An animation that finishes on the first update at which its unscaled running time reaches duration.
+class TimedAnimation : public ui::UIAnimation
+{
+    PLATFORM_COMPONENT(TimedAnimation)
+public:
+    float duration = 1.0f;
+    float elapsed = 0.0f;
+
+protected:
+    void OnStart() override { elapsed = 0.0f; }
+    void OnUpdate(float deltaTime) override
+    {
+        elapsed += deltaTime;
+        if (elapsed >= duration)
+            Finish();
+    }
+};
 
 class UiTest : public testing_support::EngineTest
 {
