@@ -324,6 +324,30 @@ TEST_F(ControllerTest, EveryShownScreenClosesOnTheSameEscapeRelease)
     EXPECT_EQ(JournalText(), "A.Close B.Close");
 }
 
+TEST_F(ControllerTest, BackKeyOnAScreenWhoseOwnerGoesBackReturnsToThePreviousStateOnly)
+{
+    auto* main = MakeScreen("Main");
+    auto* info = MakeScreen("Info");
+    auto* states = MakeStates({main, info}, {{"Main", {0}}, {"Info", {1}}});
+    states->Show("Main");
+    info->rootControler = states;
+    info->Show();
+    info->onClosed.Add([&](UIScreen*) { states->Back(); });
+    Journal().clear();
+    Escape(true, false);
+    Escape(false, true);
+    // The release that closed Info does not close Main, shown by that close: its press began elsewhere.
+    EXPECT_EQ(JournalText(), "Info.Close Info.WillDisappear Info.Disappear Info.DidDisappear Main.WillAppear "
+                             "Main.Appear Main.DidAppear");
+    EXPECT_EQ(states->currentState()->name, "Main");
+    EXPECT_EQ(states->historySize(), 1);
+    Step();
+    Journal().clear();
+    Escape(true, false);
+    Escape(false, true);
+    EXPECT_EQ(JournalText(), "Main.Close");
+}
+
 TEST_F(ControllerTest, NavigationShowsTheTopAndHandsTheRootToIt)
 {
     auto* nav = Node::Create("Nav", rootNode)->AddComponent<UINavigationController>();
