@@ -186,7 +186,8 @@ bool HasDatabaseHeader(const std::string& path)
 std::string ReadOnlyUri(const std::string& path, bool immutable)
 {
     static const char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
+    // An absolute path gets an empty authority, so that one starting with "//" is not read as a host name.
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
     for (unsigned char c : path) {
         if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7F) {
             uri += '%';

@@ -875,10 +875,13 @@ TEST(SettingsFaultTest, AFileThatCannotBeWrittenIsStillRead)
         std::function<void(const std::string&)> prepare;
         SettingsStatus expected;
         const char* logged;
+        const char* file = "settings.db";
     };
     const Case cases[] = {
         {"read-only medium with a saved store", FaultyDisk::Fault::ReadOnlyMedium, SaveOneValue,
          SettingsStatus::ReadOnly, "nothing is saved"},
+        {"read-only medium, a path that needs escaping", FaultyDisk::Fault::ReadOnlyMedium, SaveOneValue,
+         SettingsStatus::ReadOnly, "nothing is saved", "saves #1?mode=rw%20/settings.db"},
         {"read-only medium without a store", FaultyDisk::Fault::ReadOnlyMedium, [](const std::string&) {},
          SettingsStatus::MemoryOnly, "memory only"},
         {"full disk without a store", FaultyDisk::Fault::FullDisk, [](const std::string&) {},
@@ -887,7 +890,7 @@ TEST(SettingsFaultTest, AFileThatCannotBeWrittenIsStillRead)
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
         TempDir dir;
-        const std::string path = dir / "settings.db";
+        const std::string path = dir / tc.file;
         tc.prepare(path);
         const std::string before = ReadBytes(path);
 
