@@ -266,6 +266,14 @@ public:
             error = "not a settings database";
             return Unreadable();
         }
+        ValueMap values;
+        if (hasTable) {
+            const OpenStatus status = ReadAll(values, error);
+            if (status != OpenStatus::Ok) {
+                Close();
+                return status;
+            }
+        }
 
         if (writable) {
             // From here on the file is ours to write.
@@ -293,6 +301,12 @@ public:
                     return Failed(rc, error);
                 }
                 hasTable = 1;
+                // The peer may have saved into it already.
+                const OpenStatus status = ReadAll(values, error);
+                if (status != OpenStatus::Ok) {
+                    Close();
+                    return status;
+                }
             }
             if ((rc = upsert.Prepare(db, "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key)"
                                          " DO UPDATE SET type = excluded.type, value = excluded.value")) != SQLITE_OK ||
@@ -302,14 +316,6 @@ public:
         }
 
         holdsTable = hasTable != 0;
-        ValueMap values;
-        if (holdsTable) {
-            OpenStatus status = ReadAll(values, error);
-            if (status != OpenStatus::Ok) {
-                Close();
-                return status;
-            }
-        }
         preloaded = std::move(values);
         return OpenStatus::Ok;
     }
