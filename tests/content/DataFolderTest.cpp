@@ -184,4 +184,18 @@ TEST_F(DataFolderTest, TerminateAndHangUpSaveAsAQuitDoes)
     }
 }
 
+TEST_F(DataFolderTest, AGameWhoseSavesReachNoDiskSaysSoAndExitsNonZero)
+{
+    // A folder where the store's file should be: the store keeps everything in memory.
+    const fs::path dataDir = root / "blocked";
+    fs::create_directories(dataDir / "settings.db");
+    GameProcess game(Headless(dataDir, "30"));
+    ASSERT_TRUE(game.started());
+    const int status = game.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << game.output;
+    EXPECT_NE(WEXITSTATUS(status), 0) << game.output;
+    EXPECT_NE(game.output.find("Scene loaded: Menu"), std::string::npos) << "the game itself plays on\n" << game.output;
+    EXPECT_NE(game.output.find("could not be saved"), std::string::npos) << game.output;
+}
+
 } // namespace
