@@ -138,8 +138,7 @@ void OnQuitSignal(int signal)
 }
 
 // SIGTERM and SIGHUP end a headless game the way a quit does, saving on the way out; the handler only raises a flag
-// that the main loop reads between frames. In the window SDL keeps its own handling, which turns SIGTERM into a
-// close of the window.
+// that the main loop reads between frames. Headless only: the window runs its own loop, which does not read it.
 void QuitOnSignals()
 {
     struct sigaction action = {};
