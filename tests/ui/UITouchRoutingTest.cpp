@@ -433,8 +433,9 @@ TEST_F(TouchRoutingTest, BothButtonsPressedInOneFrameDeliverTheLeftButtonsRecord
     EXPECT_EQ(JournalText(), "p.Began p.Stationary p.Began#1 p.Stationary#1");
 }
 
-TEST_F(TouchRoutingTest, TouchModeRoutesFingersInTheirOrderAndIgnoresTheMouse)
+TEST_F(TouchRoutingTest, PhonesRouteFingersInTheirOrderAndNeverReadTheMouse)
 {
+    platform::Application::SetPlatform(platform::PlatformKind::Android);
     MakeProbe("left", nullptr, Vector3(-200, 0, 0));
     MakeProbe("right", nullptr, Vector3(200, 0, 0));
     Fingers({{1, TouchPhase::Began, {200, 0}}, {0, TouchPhase::Began, {-200, 0}}});

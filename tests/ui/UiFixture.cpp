@@ -87,16 +87,17 @@ void UiTest::Click(Vector2 world, int button)
 
 void UiTest::Fingers(std::vector<Finger> fingers)
 {
-    platform::Application::SetPlatform(platform::PlatformKind::Android);
-    std::vector<platform::Touch> touches;
+    // A desktop whose touch screen is in use reads touches as a phone does.
+    platform::InputFrame frame;
+    frame.touchMode = true;
     for (const Finger& f : fingers) {
         platform::Touch t;
         t.fingerId = f.id;
         t.phase = f.phase;
         t.position = ScreenOf(f.world);
-        touches.push_back(t);
+        frame.touches.push_back(t);
     }
-    platform::InputInjection::Touches(std::move(touches));
+    platform::InputInjection::Frame(std::move(frame));
     Step();
 }
 

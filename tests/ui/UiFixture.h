@@ -92,7 +92,7 @@ protected:
     void MouseHeld(Vector2 world, Vector2 delta = Vector2(0.0f), int button = 0);
     void MouseUp(Vector2 world, int button = 0);
     void Click(Vector2 world, int button = 0);
-    // One frame of finger touches in touch mode; each is (id, phase, world point).
+    // One frame of finger touches from a touch screen; each is (id, phase, world point).
     struct Finger
     {
         int id;
