@@ -177,8 +177,9 @@ def idle(m, rig, length=1.6, bob=0.012, breathe_arms=4.0, flap=0.0):
     return c
 
 
-def walk(m, rig, length=0.6, swing=28.0, arm_swing=22.0, bob=0.025, flap=0.0, step_at=None):
-    """A gait cycle with one footfall event: the cycle is one stride, footstep sounds pair with it."""
+def walk(m, rig, length=0.6, swing=28.0, arm_swing=22.0, bob=0.025, flap=0.0, step_at=None, step=True):
+    """A gait cycle with one footfall event (unless step is False, for figures whose code plays the footsteps):
+    the cycle is one stride, footstep sounds pair with it."""
     c = m.clip("move", length, loop=True, whileBool="Move")
     s = rig.s
     q, h, tq = length / 4, length / 2, 3 * length / 4
@@ -198,7 +199,8 @@ def walk(m, rig, length=0.6, swing=28.0, arm_swing=22.0, bob=0.025, flap=0.0, st
     for w, z in rig.wings:
         c.key(w, 0, rot=(z * flap, 0, 0)).key(w, q, rot=(-z * flap * 0.6, 0, 0)).key(w, h, rot=(z * flap, 0, 0))
         c.key(w, tq, rot=(-z * flap * 0.6, 0, 0)).key(w, length, rot=(z * flap, 0, 0))
-    c.event(step_at if step_at is not None else h, "OnStepAnimation")
+    if step:
+        c.event(step_at if step_at is not None else h, "OnStepAnimation")
     return c
 
 
