@@ -263,6 +263,37 @@ class Model:
     def mesh(self, part, pts, faces, color, center=(0, 0, 0), rot=None, scale=(1, 1, 1)):
         return self._emit(part, pts, faces, center, rot, color, scale)
 
+    def loft(self, part, rings, color, center=(0, 0, 0), rot=None, caps=True, colors=None):
+        """A solid through rings of equal length (each a list of (x, y, z)), capped at both ends; faces are turned
+        outward from the solid's centre, so rings may run either way round."""
+        n = len(rings[0])
+        pts = [p for ring in rings for p in ring]
+        faces = []
+        for j in range(len(rings) - 1):
+            for i in range(n):
+                k = (i + 1) % n
+                faces.append((j * n + i, j * n + k, (j + 1) * n + k, (j + 1) * n + i))
+        if caps:
+            faces.append(tuple(range(n)))
+            faces.append(tuple(range((len(rings) - 1) * n, len(rings) * n)))
+        centre = Vector((0, 0, 0))
+        for p in pts:
+            centre += Vector(p)
+        centre /= len(pts)
+        oriented = []
+        for f in faces:
+            a, b, c = (Vector(pts[i]) for i in f[:3])
+            normal = (b - a).cross(c - a)
+            mid = sum((Vector(pts[i]) for i in f), Vector((0, 0, 0))) / len(f)
+            oriented.append(f if normal.dot(mid - centre) >= 0 else f[::-1])
+        if colors is None:
+            return self._emit(part, pts, oriented, center, rot, color)
+        # A colour per band of faces between rings, then the caps.
+        for idx, f in enumerate(oriented):
+            band = idx // n if idx < (len(rings) - 1) * n else len(rings) - 1
+            self._emit(part, [pts[i] for i in f], [tuple(range(len(f)))], center, rot, colors[min(band, len(colors) - 1)])
+        return part
+
     def _emit(self, part, pts, faces, center, rot, color, scale=(1, 1, 1)):
         world = _transform(pts, center, rot, scale)
         part.add([part.local(p) for p in world], faces, tuple(color))
