@@ -358,10 +358,16 @@ class Model:
             lin = [srgb_to_linear(v) for v in lit] + [alpha]
             for vi in poly.vertices:
                 attr.data[vi].color = lin
-        mat = bpy.data.materials.get(self.name + "Material") or self._material(self.name + "Material", 1.0)
-        me.materials.append(mat)
-        if any(len(c) == 4 and c[3] < 1.0 for c in p.colors):
-            me.materials[0] = bpy.data.materials.get(self.name + "Glow") or self._material(self.name + "Glow", 0.99)
+        # See-through faces go to a second, alpha-blended material (a primitive of their own).
+        see_through = [len(c) == 4 and c[3] < 1.0 for c in p.colors]
+        if not all(see_through):
+            me.materials.append(bpy.data.materials.get(self.name + "Material") or
+                                self._material(self.name + "Material", 1.0))
+        if any(see_through):
+            me.materials.append(bpy.data.materials.get(self.name + "Glow") or self._material(self.name + "Glow", 0.99))
+            if not all(see_through):
+                for poly, st in zip(me.polygons, see_through):
+                    poly.material_index = 1 if st else 0
         return me
 
     def _material(self, name, alpha):
