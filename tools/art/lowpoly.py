@@ -260,6 +260,12 @@ class Model:
             faces.append(tuple(range(len(outline))))
         return self._emit(part, pts, faces, center, rot, color)
 
+    def decal(self, part, outline, color, z=0.0, center=(0, 0, 0)):
+        """A flat polygon in the map's plane (xy), facing the viewer: roads, markers, highlights, tiles."""
+        if _area(outline) < 0:
+            outline = outline[::-1]
+        return self._emit(part, [(x, y, z) for x, y in outline], [tuple(range(len(outline)))], center, None, color)
+
     def mesh(self, part, pts, faces, color, center=(0, 0, 0), rot=None, scale=(1, 1, 1)):
         return self._emit(part, pts, faces, center, rot, color, scale)
 
