@@ -925,8 +925,7 @@ void BuildNode(const Model& model, int index, Node* parent, const std::string* r
     node->SetLocalPosition(data.position);
     node->SetLocalRotation(data.rotation);
     node->SetLocalScale(data.scale);
-    if (nodes)
-        (*nodes)[static_cast<size_t>(index)] = node;
+    (*nodes)[static_cast<size_t>(index)] = node;
     if (data.mesh >= 0) {
         static const auto fallback = std::make_shared<Material>("Unlit/Texture");
         const MeshData& mesh = model.meshes[static_cast<size_t>(data.mesh)];
@@ -1036,15 +1035,16 @@ bool ReadFile(const std::string& path, Model& model, std::string& error)
 
 Node* BuildTree(const Model& model, const std::string& name, std::vector<Node*>* nodes)
 {
-    if (nodes)
-        nodes->assign(model.nodes.size(), nullptr);
+    std::vector<Node*> local;
+    std::vector<Node*>& byIndex = nodes ? *nodes : local;
+    byIndex.assign(model.nodes.size(), nullptr);
     if (model.roots.size() == 1) {
-        BuildNode(model, model.roots[0], nullptr, &name, nodes);
-        return nodes ? (*nodes)[static_cast<size_t>(model.roots[0])] : nullptr;
+        BuildNode(model, model.roots[0], nullptr, &name, &byIndex);
+        return byIndex[static_cast<size_t>(model.roots[0])];
     }
     Node* root = Node::Create(name);
     for (int r : model.roots)
-        BuildNode(model, r, root, nullptr, nodes);
+        BuildNode(model, r, root, nullptr, &byIndex);
     return root;
 }
 
