@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
 
 namespace gamedata {
 
@@ -29,6 +31,7 @@ platform::LoadResult BattleData::Load(std::string_view text, BattleData& record,
         return read;
     // A half-valid hand-off would start a battle against something that does not exist: drop it whole.
     const bool valid = InRange(record.setting, 6) && InRange(record.targetType, 7) && InRange(record.result, 4) &&
+                       record.targetId >= 0 &&
                        std::all_of(record.targetSquads.begin(), record.targetSquads.end(),
                                    [](const Squad& s) { return IsValid(s.kind); });
     if (!valid) {
@@ -36,6 +39,18 @@ platform::LoadResult BattleData::Load(std::string_view text, BattleData& record,
         return platform::LoadResult::Fail(std::string(what), {},
                                           "names a battle that does not exist; the hand-off is dropped");
     }
+    // Counts below zero would make negative armies and prices: they are empty slots and no reward.
+    auto atLeastZero = [&](int32_t& value, const std::string& field) {
+        if (value >= 0)
+            return;
+        platform::Log(std::string(what) + ": " + field + ": value " + platform::FormatInt(value) +
+                      " out of range, made 0");
+        value = 0;
+    };
+    for (size_t i = 0; i < record.targetSquads.size(); ++i)
+        atLeastZero(record.targetSquads[i].amount,
+                    "targetSquads[" + platform::FormatInt(static_cast<int64_t>(i)) + "].amount");
+    atLeastZero(record.reward, "reward");
     return {};
 }
 

@@ -568,7 +568,8 @@ public:
     explicit ScenarioData(ScenarioHost* scenario);
 
     // Parses a text written by Save into a new record tree and checks it: fixed-length arrays are padded or
-    // trimmed and enumerations out of range get their defaults, each repair logged once under what. A text that
+    // trimmed, enumerations out of range get their defaults, and levels, amounts and ids outside their ranges go
+    // to the nearest bound (a negative id in a list leaves it), each repair logged once under what. A text that
     // cannot be read fails naming what and the field; record is then a new record.
     static platform::LoadResult Load(std::string_view text, ScenarioData& record, std::string_view what = "scenario");
     std::string Save() const;

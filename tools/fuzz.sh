@@ -5,7 +5,8 @@
 #     of real saves in tests/fuzz/corpus/;
 #   - the same target for RUNS/50 inputs mutated at full length, without length control, from full-size saves of
 #     every map template (written by tests/fuzz/FullSizeSaves.cpp);
-#   - the authored-tables target for RUNS inputs from the shipped rules tables and map templates.
+#   - the authored-tables target for RUNS inputs from the shipped rules tables and map templates;
+#   - the glTF reader for RUNS inputs from the committed models.
 # Any crash, hang or sanitizer report fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,4 +68,10 @@ for map in assets/maps/*.json; do
 done
 build-fuzz/authored_tables_fuzz -runs="$runs" -max_len=65536 -dict=tests/fuzz/authored.dict "${common[@]}" \
     "$work/authored" "$work/authored-seeds"
-echo "Fuzzing passed: $runs small saves, $((runs / 50)) full-size saves, $runs authored tables."
+
+# The glTF reader, seeded with the committed models.
+clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitize -isystem /usr/include/stb tests/fuzz/GltfFuzz.cpp \
+    build-fuzz/libplatform.a "${libraries[@]}" -o build-fuzz/gltf_fuzz
+mkdir -p "$work/gltf"
+build-fuzz/gltf_fuzz -runs="$runs" -max_len=65536 "${common[@]}" "$work/gltf" assets/models
+echo "Fuzzing passed: $runs small saves, $((runs / 50)) full-size saves, $runs authored tables, $runs glTF models."
