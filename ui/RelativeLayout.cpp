@@ -87,7 +87,7 @@ void RelativeLayout::OnEnable()
     }();
     (void)subscribed;
     auto& list = Enabled();
-    // Layouts of earlier scenes are gone without a disable call reaching this list.
+    // A layout that died without a disable reaching here (an engine reset) leaves an empty Ref.
     std::erase_if(list, [](const platform::Ref<RelativeLayout>& l) { return !l; });
     list.emplace_back(this);
 }
@@ -114,12 +114,14 @@ void RelativeLayout::OnScreenSizeChanged(int, int)
 
 void RelativeLayout::ReflowAbove(Node* from, uint64_t pass, bool unplacedOnly)
 {
-    for (Node* n = from; n; n = n->parent())
-        for (int i = 0; i < n->componentCount(); ++i) {
-            auto* layout = dynamic_cast<RelativeLayout*>(n->component(i));
-            if (layout && layout->isActiveAndEnabled() && !(unplacedOnly && layout->appliedPass != 0))
+    std::vector<RelativeLayout*> layouts;
+    for (Node* n = from; n; n = n->parent()) {
+        layouts.clear();
+        n->GetComponents(layouts);
+        for (RelativeLayout* layout : layouts)
+            if (layout->isActiveAndEnabled() && !(unplacedOnly && layout->appliedPass != 0))
                 layout->Reflow(pass, unplacedOnly);
-        }
+    }
 }
 
 void RelativeLayout::Reflow(uint64_t pass, bool unplacedOnly)
