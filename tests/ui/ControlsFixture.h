@@ -1,0 +1,53 @@
+#pragma once
+
+// What the control tests share: a look that journals every call it gets, plain elements to stand for a look's
+// pictures, and a line listing which of them are shown.
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/Numbers.h"
+#include "tests/ui/UiFixture.h"
+#include "ui/UIButtonView.h"
+#include "ui/UIText.h"
+#include "ui/UIView.h"
+
+namespace ui_test {
+
+// Journals "tag.Press(1)", "tag.Drag(x,y,z)" and so on, one line per call, integers for the bools.
+class LookProbe : public ui::UIButtonView
+{
+    PLATFORM_COMPONENT(LookProbe)
+public:
+    std::string tag = "look";
+
+    void Press(bool pressed) override { Say("Press", pressed); }
+    void Disable(bool disabled) override { Say("Disable", disabled); }
+    void Show(bool visible) override { Say("Show", visible); }
+    void Select(bool selected) override { Say("Select", selected); }
+    void Blink(bool on) override { Say("Blink", on); }
+    void Drag(Vector3 point) override
+    {
+        Journal().push_back(tag + ".Drag(" + platform::FormatFloat(point.x) + "," + platform::FormatFloat(point.y) +
+                            ")");
+    }
+    void Release() override { Journal().push_back(tag + ".Release"); }
+
+private:
+    void Say(const char* what, bool value) { Journal().push_back(tag + "." + what + "(" + (value ? "1" : "0") + ")"); }
+};
+
+class ControlsTest : public UiTest
+{
+protected:
+    // A picture of a look: a bare element, a view with a plane and a material (colour, texture), or a label.
+    ui::UIElement* Element(const std::string& name, Node* parent = nullptr, Vector3 local = Vector3(0.0f));
+    ui::UIView* View(const std::string& name, Node* parent = nullptr, Vector3 local = Vector3(0.0f));
+    ui::UIText* Text(const std::string& name, Node* parent = nullptr, Vector3 local = Vector3(0.0f));
+    LookProbe* Look(const std::string& tag, Node* on);
+
+    // The names of the shown ones, in the given order, joined with spaces.
+    static std::string Shown(std::initializer_list<ui::UIElement*> elements);
+};
+
+} // namespace ui_test
