@@ -14,7 +14,7 @@
 
 namespace ui_test {
 
-// Journals "tag.Press(1)", "tag.Drag(x,y,z)" and so on, one line per call, integers for the bools.
+// Journals "tag.Press(1)", "tag.Drag(x,y)" and so on, one line per call, integers for the bools.
 class LookProbe : public ui::UIButtonView
 {
     PLATFORM_COMPONENT(LookProbe)
@@ -26,10 +26,11 @@ public:
     void Show(bool visible) override { Say("Show", visible); }
     void Select(bool selected) override { Say("Select", selected); }
     void Blink(bool on) override { Say("Blink", on); }
+    // To whole units: the points come through the camera's ray.
     void Drag(Vector3 point) override
     {
-        Journal().push_back(tag + ".Drag(" + platform::FormatFloat(point.x) + "," + platform::FormatFloat(point.y) +
-                            ")");
+        Journal().push_back(tag + ".Drag(" + std::to_string(platform::RoundToEvenInt(point.x)) + "," +
+                            std::to_string(platform::RoundToEvenInt(point.y)) + ")");
     }
     void Release() override { Journal().push_back(tag + ".Release"); }
 
