@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "platform/Engine.h"
+
 #include <vector>
 
 #include "tests/ui/ControlsFixture.h"
 #include "ui/UIButton.h"
+#include "ui/UIDefaultButtonView.h"
+#include "ui/UIDraggablePanel.h"
 #include "ui/UILayer.h"
+#include "ui/UISlider.h"
 
 using namespace ui;
 using namespace ui_test;
@@ -173,6 +178,38 @@ TEST_F(ButtonTest, ShowSetsTheLayerAndTellsTheLook)
     EXPECT_EQ(button->node()->layer(), UIElement::UI_LAYER);
     button->SetBlink(true);
     EXPECT_EQ(JournalText(), "look.Show(0) look.Show(1) look.Blink(1)");
+}
+
+// Screens copy rows of controls from templates; a copy must drive its own pictures, not the original's.
+TEST_F(ButtonTest, CopiedControlsReferToTheirOwnLooksAndPictures)
+{
+    auto* button = Make<UIButton>("button", nullptr, Vector3(0.0f), [](UIButton& b) { b.size = Vector2(100.0f); });
+    auto* look = button->node()->AddComponent<UIDefaultButtonView>();
+    look->states[0] = Element("normal", button->node());
+    look->states[1] = Element("pressed", button->node());
+    button->view = look;
+    auto* copy = platform::Instantiate(button, Vector3(300, 0, 0), platform::kIdentity, rootNode);
+    auto* copyLook = dynamic_cast<UIDefaultButtonView*>(copy->view.get());
+    ASSERT_NE(copyLook, nullptr);
+    EXPECT_EQ(copyLook->node(), copy->node());
+    EXPECT_EQ(copyLook->states[1]->node()->parent(), copy->node());
+    copy->SetShow(true);
+    button->SetShow(true);
+    MouseDown({300, 0});
+    EXPECT_TRUE(copyLook->states[1]->show());
+    EXPECT_FALSE(look->states[1]->show()) << "the original stays as it was";
+
+    auto* panel = Make<UIDraggablePanel>("panel");
+    panel->slots.push_back(Make<UIDraggableSlot>("slot", panel->node()));
+    auto* panelCopy = platform::Instantiate(panel, Vector3(0.0f), platform::kIdentity, rootNode);
+    EXPECT_EQ(panelCopy->slots[0]->node()->parent(), panelCopy->node());
+
+    auto* slider = Make<UISlider>("slider");
+    slider->slider = Element("knob", slider->node());
+    slider->label = Text("label", slider->node());
+    auto* sliderCopy = platform::Instantiate(slider, Vector3(0.0f), platform::kIdentity, rootNode);
+    EXPECT_EQ(sliderCopy->slider->node()->parent(), sliderCopy->node());
+    EXPECT_EQ(sliderCopy->label->node()->parent(), sliderCopy->node());
 }
 
 } // namespace
