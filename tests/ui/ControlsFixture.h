@@ -10,6 +10,7 @@
 #include "tests/ui/UiFixture.h"
 #include "ui/UIButtonView.h"
 #include "ui/UIText.h"
+#include "ui/UIUnitSlotButtonView.h"
 #include "ui/UIView.h"
 
 namespace ui_test {
@@ -36,6 +37,18 @@ public:
 
 private:
     void Say(const char* what, bool value) { Journal().push_back(tag + "." + what + "(" + (value ? "1" : "0") + ")"); }
+};
+
+// A creature picture that moves its node to the dragged point and back to its place, and remembers the kind shown.
+class PreviewProbe : public ui::UIElement, public ui::UIUnitSlotButtonView::Preview
+{
+    PLATFORM_COMPONENT(PreviewProbe)
+public:
+    int32_t kind = -1;
+
+    void SetElement(int32_t index) override { kind = index; }
+    void Move(Vector3 point) override { node()->SetPosition(point); }
+    void Reset() override { node()->SetLocalPosition(Vector3(0.0f)); }
 };
 
 class ControlsTest : public UiTest

@@ -15,6 +15,7 @@
 #include "ui/UIScrollButtonView.h"
 #include "ui/UISkillButtonView.h"
 #include "ui/UITabButtonView.h"
+#include "ui/UIUnitSlotButtonView.h"
 
 using namespace ui;
 using namespace ui_test;
@@ -32,6 +33,8 @@ protected:
     }
 
 public:
+    using ControlsTest::Make;
+    Node* Host() const { return host; }
     // The look goes on the button's node; its pictures are children of it.
     template <class T> T* AddLook(const std::function<void(T&)>& data = {})
     {
@@ -259,6 +262,17 @@ TEST_F(ButtonViewTest, EachLookShowsItsPicturesByVisibleAndDisabled)
              return look;
          },
          "background title icon", "background title"},
+        {"unit slot",
+         [](ButtonViewTest& t, Pictures& p) {
+             auto* look = t.AddLook<UIUnitSlotButtonView>();
+             look->borderView = t.V("border");
+             look->iconView = t.Make<PreviewProbe>("preview", t.Host());
+             look->backgroundView = t.V("background");
+             look->textView = t.T("count");
+             p = {look->borderView.get(), look->iconView.get(), look->backgroundView.get(), look->textView.get()};
+             return look;
+         },
+         "border preview background count", "border background"},
         {"purchase",
          [](ButtonViewTest& t, Pictures& p) {
              auto* look = t.AddLook<UIPurchaseButtonView>();
@@ -542,6 +556,27 @@ TEST_F(ButtonViewTest, DraggedSlotIconFollowsThePointInFrontOfTheSlotAndReturnsO
         platform::Destroy(host);
         host = Node::Create("button", rootNode);
     }
+}
+
+TEST_F(ButtonViewTest, UnitSlotDragsItsCreatureInFrontOfTheBorderAndShowsTheSquad)
+{
+    host->SetPosition(Vector3(100, 50, 0.3f));
+    auto* look = AddLook<UIUnitSlotButtonView>();
+    look->borderView = V("border", Vector3(0, 0, 0.02f));
+    auto* preview = Make<PreviewProbe>("preview", host, Vector3(0, 0, 0.01f));
+    look->iconView = preview;
+    look->textView = T("count");
+    look->SetParams("12", 3);
+    EXPECT_EQ(look->textView->text(), "12");
+    EXPECT_EQ(preview->kind, 3);
+    look->Drag(Vector3(-40, 20, -5));
+    EXPECT_NEAR(preview->position().x, -40.0f, 1e-4f);
+    EXPECT_NEAR(preview->position().y, 20.0f, 1e-4f);
+    EXPECT_NEAR(preview->position().z, 0.32f - 0.05f, 1e-6f);
+    look->Release();
+    EXPECT_EQ(preview->localPosition(), Vector3(0.0f));
+    look->SetParams("", -1);
+    EXPECT_EQ(preview->kind, -1);
 }
 
 TEST_F(ButtonViewTest, ItemSlotMarksSelectionOnItsBackground)

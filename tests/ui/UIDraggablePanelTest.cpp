@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 #include "tests/ui/ControlsFixture.h"
 #include "ui/UIDraggablePanel.h"
 #include "ui/UIDraggableSlot.h"
-#include "ui/UIInventorySlotButtonView.h"
+#include "ui/UIUnitSlotButtonView.h"
 
 using namespace ui;
 using namespace ui_test;
@@ -202,9 +201,6 @@ TEST_F(DraggablePanelTest, SquadDraggedFromOnePanelOntoAnotherSwapsTheirSlots)
     };
     std::array<Squad, 2> army{Squad{3, 12}, Squad{5, 4}};
     std::array<Squad, 2> garrison{Squad{}, Squad{7, 30}};
-    std::vector<std::shared_ptr<platform::Texture2D>> pictures;
-    for (int kind = 0; kind < 8; ++kind)
-        pictures.push_back(std::make_shared<platform::Texture2D>(1, 1));
 
     auto makePanel = [&](const std::string& name, float x) {
         auto* panel = Make<UIDraggablePanel>(name, nullptr, Vector3(x, 0, 0), [](UIDraggablePanel& p) {
@@ -217,11 +213,12 @@ TEST_F(DraggablePanelTest, SquadDraggedFromOnePanelOntoAnotherSwapsTheirSlots)
             auto* slot =
                 Make<UIDraggableSlot>(name + std::to_string(i), panel->node(), Vector3(-60.0f + 120.0f * i, 0, 0.01f),
                                       [](UIDraggableSlot& s) { s.size = Vector2(100); });
-            auto* look = slot->node()->AddComponent<UIInventorySlotButtonView>();
+            auto* look = slot->node()->AddComponent<UIUnitSlotButtonView>();
             look->elementTransform = slot->node();
-            look->backgroundView = View("background", slot->node());
-            look->iconView = View("icon", slot->node(), Vector3(0, 0, -0.01f));
-            look->fadeView = View("fade", slot->node(), Vector3(0, 0, -0.01f));
+            look->borderView = View("border", slot->node());
+            look->backgroundView = View("background", slot->node(), Vector3(0, 0, 0.01f));
+            look->iconView = Make<PreviewProbe>("creature", slot->node(), Vector3(0, 0, -0.01f));
+            look->textView = Text("count", slot->node(), Vector3(30, -30, -0.01f));
             slot->view = look;
             panel->slots.push_back(slot);
         }
@@ -236,25 +233,31 @@ TEST_F(DraggablePanelTest, SquadDraggedFromOnePanelOntoAnotherSwapsTheirSlots)
     auto refresh = [&](UIDraggablePanel* panel, const std::array<Squad, 2>& squads) {
         for (size_t i = 0; i < squads.size(); ++i) {
             UIDraggableSlot* slot = panel->slots[i].get();
-            slot->SetDisable(squads[i].kind < 0);
-            if (squads[i].kind >= 0)
-                slot->view->SetParams(pictures[squads[i].kind]);
+            const bool empty = squads[i].kind < 0;
+            slot->SetDisable(empty);
+            slot->view->SetParams(empty ? std::string() : std::to_string(squads[i].count), squads[i].kind);
         }
     };
+    auto swapOn = [&](UIDraggablePanel* panel, std::array<Squad, 2>& from, std::array<Squad, 2>& to) {
+        panel->onSlotDragged.Add([&](UIDraggablePanel*, int32_t i, int32_t j) {
+            std::swap(from[i], to[j]);
+            refresh(armyPanel, army);
+            refresh(garrisonPanel, garrison);
+        });
+    };
+    swapOn(armyPanel, army, garrison);
+    swapOn(garrisonPanel, garrison, army);
     refresh(armyPanel, army);
     refresh(garrisonPanel, garrison);
-    armyPanel->onSlotDragged.Add([&](UIDraggablePanel*, int32_t from, int32_t to) {
-        std::swap(army[from], garrison[to]);
-        refresh(armyPanel, army);
-        refresh(garrisonPanel, garrison);
-    });
 
-    auto* look = dynamic_cast<UIInventorySlotButtonView*>(armyPanel->slots[1]->view.get());
+    auto* dragged = dynamic_cast<UIUnitSlotButtonView*>(armyPanel->slots[1]->view.get());
     UIDraggableSlot* target = garrisonPanel->slots[0].get();
+    auto* targetLook = dynamic_cast<UIUnitSlotButtonView*>(target->view.get());
     MouseDown({-140, 0});
     MouseHeld({0, 30}, {140, 30});
-    EXPECT_NEAR(look->iconView->position().x, 0.0f, 1e-3f) << "the picture follows the finger";
-    EXPECT_TRUE(look->fadeView->show()) << "a faded copy marks the slot it left";
+    EXPECT_NEAR(dragged->iconView->position().x, 0.0f, 1e-3f) << "the creature follows the finger";
+    EXPECT_NEAR(dragged->iconView->position().y, 30.0f, 1e-3f);
+    EXPECT_LT(dragged->iconView->position().z, dragged->borderView->position().z) << "in front of its slot";
     MouseHeld({140, 10}, {140, -20});
     EXPECT_FLOAT_EQ(target->node()->localScale().x, 1.1f) << "the target under the finger is pressed";
     MouseUp({140, 10});
@@ -263,24 +266,20 @@ TEST_F(DraggablePanelTest, SquadDraggedFromOnePanelOntoAnotherSwapsTheirSlots)
     EXPECT_EQ(garrison[0].kind, 5);
     EXPECT_EQ(garrison[0].count, 4);
     EXPECT_TRUE(armyPanel->slots[1]->disable()) << "the emptied slot can no longer be picked up";
-    EXPECT_EQ(look->iconView->localPosition(), Vector3(0, 0, -0.01f)) << "the picture is back in its slot";
-    EXPECT_FALSE(look->fadeView->show());
+    EXPECT_FALSE(dragged->iconView->show());
+    EXPECT_EQ(dragged->iconView->localPosition(), Vector3(0.0f)) << "the creature is back in its slot";
     EXPECT_FLOAT_EQ(target->node()->localScale().x, 1.0f);
-    auto* targetLook = dynamic_cast<UIInventorySlotButtonView*>(target->view.get());
-    EXPECT_EQ(targetLook->iconView->texture(), pictures[5]);
+    EXPECT_EQ(dynamic_cast<PreviewProbe*>(targetLook->iconView.get())->kind, 5);
+    EXPECT_EQ(targetLook->textView->text(), "4");
     EXPECT_TRUE(targetLook->iconView->show());
 
-    // The squad goes back the other way through the garrison's panel.
-    garrisonPanel->onSlotDragged.Add([&](UIDraggablePanel*, int32_t from, int32_t to) {
-        std::swap(garrison[from], army[to]);
-        refresh(armyPanel, army);
-        refresh(garrisonPanel, garrison);
-    });
+    // The squad goes back the other way through the garrison's panel, onto the army's first slot: a swap.
     MouseDown({140, 0});
-    MouseHeld({-140, 0}, {-280, 0});
-    MouseUp({-140, 0});
-    EXPECT_EQ(army[1].kind, 5);
-    EXPECT_EQ(garrison[0].kind, -1);
+    MouseHeld({-260, 0}, {-400, 0});
+    MouseUp({-260, 0});
+    EXPECT_EQ(army[0].kind, 5);
+    EXPECT_EQ(garrison[0].kind, 3);
+    EXPECT_EQ(garrison[0].count, 12);
 }
 
 } // namespace
