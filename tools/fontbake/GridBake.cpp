@@ -43,13 +43,17 @@ std::vector<Placed> Characters()
     return out;
 }
 
-// The largest pixel size whose line (ascender to descender) fits the cell.
-int PixelSizeFor(FT_Face face, int cell)
+// Each cell keeps a clear border of this many pixels: a quad's edge samples half into the neighbouring texel, so ink
+// on a cell's edge would show faintly at the edge of the glyph in the next cell (an accent over the letter above).
+constexpr int kBorder = 1;
+
+// The largest pixel size whose line (ascender to descender) fits inside the cell's border.
+int PixelSizeFor(FT_Face face, int inner)
 {
-    for (int size = cell; size > 4; --size) {
+    for (int size = inner; size > 4; --size) {
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
         const long line = (face->size->metrics.ascender - face->size->metrics.descender + 63) / 64;
-        if (line <= cell)
+        if (line <= inner)
             return size;
     }
     return 4;
@@ -59,12 +63,13 @@ int PixelSizeFor(FT_Face face, int cell)
 
 int BakeGrid(FT_Face face, int cell, const std::filesystem::path& stem)
 {
-    const int pixelSize = PixelSizeFor(face, cell);
+    const int inner = cell - 2 * kBorder;
+    const int pixelSize = PixelSizeFor(face, inner);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
     const int ascender = static_cast<int>((face->size->metrics.ascender + 63) / 64);
     const int descender = static_cast<int>(-face->size->metrics.descender / 64);
     // The line box centred in the cell; the baseline counted from the cell's top.
-    const int baseline = ascender + (cell - ascender - descender) / 2;
+    const int baseline = kBorder + ascender + (inner - ascender - descender) / 2;
 
     const int width = kColumns * cell;
     const int height = kRows * cell;
@@ -87,7 +92,7 @@ int BakeGrid(FT_Face face, int cell, const std::filesystem::path& stem)
             continue;
         }
         const int advance = static_cast<int>((face->glyph->advance.x + 32) / 64);
-        if (advance > cell) {
+        if (advance > inner) {
             std::fprintf(stderr, "fontbake: U+%04X is wider than a cell\n", static_cast<unsigned>(p.code));
             return 1;
         }
@@ -107,7 +112,7 @@ int BakeGrid(FT_Face face, int cell, const std::filesystem::path& stem)
                 const unsigned char coverage = slot->bitmap.buffer[row * slot->bitmap.pitch + col];
                 const int x = slot->bitmap_left + col;
                 const int y = baseline - slot->bitmap_top + row;
-                if (x < 0 || x >= cell || y < 0 || y >= cell) {
+                if (x < kBorder || x >= cell - kBorder || y < kBorder || y >= cell - kBorder) {
                     clipped += coverage > 0;
                     continue;
                 }
