@@ -1,7 +1,6 @@
 #include "ui/UIFont.h"
 
 #include "platform/Json.h"
-#include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Resources.h"
 
@@ -50,32 +49,28 @@ struct FontAsset
 
 } // namespace
 
-bool UIFont::Load(const std::string& name)
+platform::LoadResult UIFont::Load(const std::string& name)
 {
-    auto json = platform::Resources::LoadJson(name);
-    if (!json) {
-        platform::Log("UIFont: " + name + ".json is missing or not JSON");
-        return false;
-    }
+    std::shared_ptr<const platform::json::Document> table;
+    platform::LoadResult result = platform::Resources::LoadJson(name, table);
+    if (!result)
+        return result;
     FontAsset asset;
-    std::string error;
-    if (!platform::json::ReadValue(*json, asset, error)) {
-        platform::Log("UIFont: " + name + ".json: " + error);
-        return false;
-    }
+    result = platform::json::ReadValue(table->root(), asset, name,
+                                       platform::json::ReadOptions::Authored({"remappedCharacters"}));
+    if (!result)
+        return result;
     // Glyph rectangles divide by both counts.
-    if (asset.xCount < 1 || asset.yCount < 1) {
-        platform::Log("UIFont: " + name + ".json: " + (asset.xCount < 1 ? "xCount" : "yCount") +
-                      ": must be at least 1");
-        return false;
-    }
+    if (asset.xCount < 1)
+        return platform::LoadResult::Fail(name, "xCount", "must be at least 1");
+    if (asset.yCount < 1)
+        return platform::LoadResult::Fail(name, "yCount", "must be at least 1");
     for (size_t i = 0; i < asset.remappedCharacters.size(); ++i) {
         const int32_t cell = asset.remappedCharacters[i].cell;
-        if (cell < 0 || cell >= asset.xCount * asset.yCount) {
-            platform::Log("UIFont: " + name + ".json: remappedCharacters[" +
-                          platform::FormatInt(static_cast<int64_t>(i)) + "].cell: must lie inside the grid");
-            return false;
-        }
+        if (cell < 0 || cell >= asset.xCount * asset.yCount)
+            return platform::LoadResult::Fail(
+                name, "remappedCharacters[" + platform::FormatInt(static_cast<int64_t>(i)) + "].cell",
+                "must lie inside the grid");
     }
     xCount = asset.xCount;
     yCount = asset.yCount;
@@ -83,7 +78,7 @@ bool UIFont::Load(const std::string& name)
     offset = asset.offset;
     perCharacterKerning = std::move(asset.perCharacterKerning);
     remappedCharacters = std::move(asset.remappedCharacters);
-    return true;
+    return {};
 }
 
 } // namespace ui

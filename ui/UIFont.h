@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/LoadResult.h"
 
 namespace ui {
 
@@ -61,9 +62,9 @@ public:
     int32_t GlyphIndex(int32_t code) const;
 
     // Reads the description of a baked font ("fonts/DejaVuSansGrid" reads assets/fonts/DejaVuSansGrid.json) into
-    // these fields. A missing or broken asset, or a grid without cells, leaves them as they were and logs one line
-    // naming the asset and the member.
-    bool Load(const std::string& name);
+    // these fields; every field but remappedCharacters must be present. A missing or broken asset, a grid without
+    // cells or a remap outside the grid leaves them as they were, and the result names the asset and the member.
+    platform::LoadResult Load(const std::string& name);
 };
 
 } // namespace ui

@@ -7,7 +7,8 @@
 
 #include <unistd.h>
 
-#include "platform/Log.h"
+#include "foundation/Localizator.h"
+#include "platform/Json.h"
 #include "platform/Node.h"
 #include "platform/Numbers.h"
 #include "platform/Render.h"
@@ -92,13 +93,17 @@ TEST_F(TextFontAssetTest, BakedGridHoldsLatinCyrillicDigitsAndPunctuation)
 TEST_F(TextFontAssetTest, EveryLocalisedTextHasItsGlyphs)
 {
     ASSERT_TRUE(font->Load(kFont));
-    auto data = platform::Resources::LoadJson("localization/LocalizatorData");
-    ASSERT_TRUE(data);
+    std::shared_ptr<const platform::json::Document> table;
+    platform::LoadResult result = platform::Resources::LoadJson("localization/LocalizatorData", table);
+    foundation::LocalizatorData data;
+    if (result)
+        result = platform::json::ReadValue(table->root(), data, "localization/LocalizatorData");
+    ASSERT_TRUE(result) << result.ToString();
     std::string all;
-    for (const auto& category : data->at("categories"))
-        for (const auto& field : category.at("fields"))
-            for (const auto& value : field.at("values"))
-                all += value.get<std::string>();
+    for (const auto& category : data.categories)
+        for (const auto& field : category.fields)
+            for (const auto& value : field.values)
+                all += value;
     ASSERT_FALSE(all.empty());
     // Newlines in the texts are not line breaks to the layout but glyphs; the toolkit's texts break with "#".
     std::erase(all, '\n');
@@ -111,19 +116,25 @@ TEST_F(TextFontAssetTest, BrokenDescriptionsLeaveTheFontAsItWas)
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("tideholm-uifont-test-" + platform::FormatInt(::getpid()));
     std::filesystem::create_directories(dir / "fonts");
+    // A description with every required field; each case changes or drops one.
+    const std::string grid = "\"xCount\": 2, \"yCount\": 2, \"kerning\": 1, \"offset\": 0";
+    const std::string kerning = "\"perCharacterKerning\": [{\"character\": 65, \"kerning\": 0.5}]";
     struct Case
     {
-        const char* json;
+        std::string json;
         const char* message;
     } cases[] = {
-        {"{\"xCount\": 0}", ".json: xCount: must be at least 1"},
-        {"{\"yCount\": -3}", ".json: yCount: must be at least 1"},
-        {"{\"kerning\": \"wide\"}", ".json: kerning:"},
-        {"{\"perCharacterKerning\": [{\"character\": 65, \"kerning\": 1}, {\"character\": 1.5}]}",
+        {"{\"xCount\": 0, \"yCount\": 2, \"kerning\": 1, \"offset\": 0, " + kerning + "}",
+         "xCount: must be at least 1"},
+        {"{\"xCount\": 2, \"yCount\": -3, \"kerning\": 1, \"offset\": 0, " + kerning + "}",
+         "yCount: must be at least 1"},
+        {"{\"xCount\": 2, \"yCount\": 2, \"kerning\": \"wide\", \"offset\": 0, " + kerning + "}", "kerning:"},
+        {"{" + grid + "}", "perCharacterKerning"},
+        {"{" + grid + ", \"perCharacterKerning\": [{\"character\": 65, \"kerning\": 1}, {\"character\": 1.5}]}",
          "perCharacterKerning[1].character:"},
-        {"{\"xCount\": 2, \"yCount\": 2, \"remappedCharacters\": [{\"character\": 8230, \"cell\": 4}]}",
+        {"{" + grid + ", " + kerning + ", \"remappedCharacters\": [{\"character\": 8230, \"cell\": 4}]}",
          "remappedCharacters[0].cell: must lie inside the grid"},
-        {"[1, 2", "is missing or not JSON"},
+        {"[1, 2", "fonts/Bad6"},
     };
     platform::Resources::SetAssetRoot(dir.string());
     int n = 0;
@@ -132,16 +143,22 @@ TEST_F(TextFontAssetTest, BrokenDescriptionsLeaveTheFontAsItWas)
         const std::string name = "Bad" + platform::FormatInt(n++);
         std::ofstream(dir / "fonts" / (name + ".json")) << c.json;
         font->xCount = 7;
-        font->perCharacterKerning = {{65, 0.5f}};
-        platform::LogCapture log;
-        EXPECT_FALSE(font->Load("fonts/" + name)) << c.json;
-        EXPECT_TRUE(log.Contains(c.message)) << c.json << " logged: " << (log.Lines().empty() ? "" : log.Lines()[0]);
+        font->perCharacterKerning = {{66, 0.25f}, {67, 0.75f}};
+        const platform::LoadResult result = font->Load("fonts/" + name);
+        EXPECT_FALSE(result) << c.json;
+        EXPECT_TRUE(result.Mentions(c.message)) << c.json << " gave: " << result.ToString();
+        EXPECT_TRUE(result.Mentions("fonts/" + name)) << result.ToString();
         EXPECT_EQ(font->xCount, 7) << c.json;
-        EXPECT_EQ(font->perCharacterKerning.size(), 1u) << c.json;
+        EXPECT_EQ(font->perCharacterKerning.size(), 2u) << c.json;
     }
-    platform::LogCapture log;
-    EXPECT_FALSE(font->Load("fonts/Missing"));
-    EXPECT_TRUE(log.Contains("fonts/Missing.json is missing"));
+    // The same description with a remap inside the grid reads, and a missing one fails naming it.
+    std::ofstream(dir / "fonts" / "Good.json")
+        << "{" + grid + ", " + kerning + ", \"remappedCharacters\": [{\"character\": 8230, \"cell\": 3}]}";
+    EXPECT_TRUE(font->Load("fonts/Good"));
+    EXPECT_EQ(font->xCount, 2);
+    EXPECT_EQ(font->GlyphIndex(0x2026), 3);
+    EXPECT_FLOAT_EQ(font->GetKerning('A'), 0.5f);
+    EXPECT_TRUE(font->Load("fonts/Missing").Mentions("fonts/Missing: missing"));
     platform::Resources::SetAssetRoot(root);
     std::filesystem::remove_all(dir);
 }
