@@ -19,6 +19,13 @@ constexpr int kAtlasWidth = 1024;
 // Wide enough for the bilinear sampler at half size, where one texel reaches two of ours.
 constexpr int kGutter = 4;
 
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
 [[noreturn]] void Die(const std::string& message)
 {
     std::fprintf(stderr, "skin: %s\n", message.c_str());
@@ -31,7 +38,7 @@ int RoundUp(int v)
     return (v + 31) / 32 * 32;
 }
 
-void Bleed(PackedAtlas& a, int passes)
+void Bleed(Image& a, int passes)
 {
     const size_t n = static_cast<size_t>(a.width) * static_cast<size_t>(a.height);
     std::vector<uint8_t> known(n);
@@ -70,12 +77,15 @@ void Bleed(PackedAtlas& a, int passes)
     }
 }
 
-// Copies the sprite at (x, y) and repeats its outermost pixels through the gutter around it.
+// Copies the sprite at (x, y), its clear pixels coloured from their neighbours, and repeats its outermost pixels
+// through the gutter around it.
 void Blit(PackedAtlas& a, const Sprite& s, int x, int y, int gutter)
 {
-    const std::vector<uint8_t> px = s.canvas.Rgba8();
-    const int w = s.canvas.width();
-    const int h = s.canvas.height();
+    Image own{s.canvas.width(), s.canvas.height(), s.canvas.Rgba8()};
+    Bleed(own, gutter + 2);
+    const std::vector<uint8_t>& px = own.rgba;
+    const int w = own.width;
+    const int h = own.height;
     for (int ty = y - gutter; ty < y + h + gutter; ++ty)
         for (int tx = x - gutter; tx < x + w + gutter; ++tx) {
             if (tx < 0 || ty < 0 || tx >= a.width || ty >= a.height)
@@ -173,7 +183,6 @@ Packed Pack(const std::vector<Sprite>& sprites)
             Blit(atlas, *p.sprite, p.x, p.y, kGutter);
             out.index.sprites.push_back(Entry(*p.sprite, atlasIndex, p.x, p.y));
         }
-        Bleed(atlas, kGutter + 2);
         out.atlases.push_back(std::move(atlas));
     }
     for (const PackedAtlas& a : out.atlases)

@@ -26,9 +26,9 @@ struct Packed
     ui::UISkinIndex index;            // sprites by name
 };
 
-// Shelves, tallest sprites first, each sprite with a gutter into which its edge pixels are repeated, then the colour
-// of every clear pixel bled from its neighbours, so that filtering never pulls black into an edge. Fails (aborts with
-// a message) on two sprites of one name or a tile that shares its texture.
+// Shelves, tallest sprites first. The clear pixels of each sprite take the colour of their painted neighbours, and
+// its edge pixels repeat through a gutter around it, so that filtering never pulls black or a neighbour into an
+// edge. Exits with a message on two sprites of one name or a tile that shares its texture.
 Packed Pack(const std::vector<Sprite>& sprites);
 
 // One atlas and one sprite a line, so that a change of the skin reads as a short diff.
