@@ -52,26 +52,29 @@ void Stud(Canvas& c, Vec2 at, float r)
 
 // --- Panels --------------------------------------------------------------------------------------------------------
 
-// The frame of a dialog: ink, a heavy brass band, an ink line, a navy face; a set gem at each corner.
+// The frame of a dialog: ink, a heavy brass band with a groove along it, an ink line, a navy face; a gem set over
+// each corner.
 Sprite DialogPanel()
 {
     Canvas c(176, 176);
-    const Sdf outer = Box(6, 4, 170, 166, 26);
+    const Sdf outer = Box(6, 4, 170, 166, 30);
     c.Shadow(outer, {0, 4}, 5, Black(0.55f));
     c.Fill(outer, Solid(P.ink));
     const Sdf brass = Offset(outer, -2);
     c.Fill(brass, Vertical(4, P.brassLight, 166, P.brassDark));
     c.Fill(Subtract(brass, Translate(brass, {0, 2})), Solid(White(0.5f)));
-    c.Fill(Subtract(Offset(outer, -8), Offset(outer, -9)), Solid(Black(0.18f)));
-    c.Fill(Offset(outer, -12), Solid(P.ink));
-    const Sdf face = Offset(outer, -14);
-    c.Fill(face, Vertical(18, P.navyLight, 152, P.navy));
+    c.Fill(Band(outer, 8, 1.5f), Solid(Black(0.35f)));
+    c.Fill(Band(outer, 9.5f, 1.5f), Solid(White(0.22f)));
+    c.Fill(Offset(outer, -15), Solid(P.ink));
+    const Sdf face = Offset(outer, -17);
+    c.Fill(face, Vertical(21, P.navyLight, 149, P.navy));
     Sunken(c, face, 6);
-    for (const Vec2 at : {Vec2{19, 17}, Vec2{157, 17}, Vec2{19, 153}, Vec2{157, 153}}) {
-        const Sdf setting = Polygon({{at.x, at.y - 11}, {at.x + 11, at.y}, {at.x, at.y + 11}, {at.x - 11, at.y}});
-        Glyph(c, setting, GlyphPaint{P.brassLight, P.brassDark, at.y - 11, at.y + 11, 2.0f, 2, false});
-        Glyph(c, Offset(setting, -5),
-              GlyphPaint{Lighter(P.teal, 0.5f), P.tealDark, at.y - 6, at.y + 6, 1.5f, 1, false});
+    for (const Vec2 at : {Vec2{20, 18}, Vec2{156, 18}, Vec2{20, 152}, Vec2{156, 152}}) {
+        const Sdf setting = Polygon({{at.x, at.y - 14}, {at.x + 14, at.y}, {at.x, at.y + 14}, {at.x - 14, at.y}});
+        Glyph(c, setting, GlyphPaint{P.brassLight, P.brassDark, at.y - 14, at.y + 14, 2.0f, 2, true});
+        Glyph(c, Offset(setting, -6),
+              GlyphPaint{Lighter(P.teal, 0.5f), P.tealDark, at.y - 8, at.y + 8, 1.5f, 1, false});
+        c.Fill(Circle({at.x - 2, at.y - 3}, 1.8f), Solid(White(0.8f)));
     }
     return NineSlice("panels/dialog", kSkinAtlas, std::move(c), 56, 56);
 }
