@@ -3,6 +3,7 @@
 // darker face, lit from above.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "tools/skin/Sprite.h"
@@ -421,8 +422,8 @@ void Progress(std::vector<Sprite>& out)
     {
         Canvas c(128, 128);
         const Vec2 o{64, 63};
-        c.Shadow(Circle(o, 60), {0, 2}, 3, Black(0.45f));
         const Sdf ring = Subtract(Circle(o, 60), Circle(o, 38));
+        c.Shadow(ring, {0, 2}, 3, Black(0.45f));
         c.Fill(ring, Solid(P.ink));
         c.Fill(Subtract(Circle(o, 58), Circle(o, 55)), Vertical(4, P.brassLight, 122, P.brassDark));
         c.Fill(Subtract(Circle(o, 43), Circle(o, 40)), Vertical(24, P.brassLight, 104, P.brassDark));
