@@ -197,14 +197,10 @@ int main(int argc, char** argv)
     platform::Log("Random seed: " + platform::FormatInt(static_cast<int64_t>(seed)));
 
     // Broken rules tables would misbehave deep inside a scenario: refuse to start instead.
-    std::string rulesErrors;
-    if (!gamedata::RulesTables::Load(rulesErrors)) {
+    if (const platform::LoadResult rules = gamedata::RulesTables::Load(); !rules) {
         platform::Log("The rules tables are broken; the game cannot start:");
-        for (size_t from = 0; from <= rulesErrors.size();) {
-            const size_t to = std::min(rulesErrors.find('\n', from), rulesErrors.size());
-            platform::Log(rulesErrors.substr(from, to - from));
-            from = to + 1;
-        }
+        for (const platform::LoadError& error : rules.errors())
+            platform::Log(error.ToString());
         return 1;
     }
     gamedata::RulesTables::RegisterScenarioResourcesTemplate();

@@ -17,6 +17,7 @@
 #include "gamedata/ItemsManager.h"
 #include "gamedata/ScenarioData.h"
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Render.h"
 #include "worldgen/WorldMapData.h"
 
@@ -72,10 +73,10 @@ public:
     bool hasSavedData() const;
     static bool CheckSavedData(int32_t id);
 
-    // Replaces the three records by the saved ones. False, with the records left as they were, when the world or
-    // scenario text cannot be read or is damaged beyond repair: the caller treats that as no saved data. A missing
-    // or damaged battle text gives a new empty battle record.
-    bool Load();
+    // Replaces the three records by the saved ones. Fails (one log line naming the key and the field), with the
+    // records left as they were, when the world or scenario text cannot be read or is damaged beyond repair: the
+    // caller treats that as no saved data. A missing or damaged battle text gives a new empty battle record.
+    platform::LoadResult Load();
     // Both commit the store. False when nothing reached the disk: the texts stay pending for the next Save, and
     // the store's status and onStatusChanged tell why.
     bool SaveAll();
@@ -88,9 +89,9 @@ public:
     void Remove();
 
     // The load-and-check path on three texts (battle text absent: nullptr), naming the keys of scenario id in its
-    // log lines. Touches nothing but out.
-    static bool ReadRecords(std::string_view mapText, std::string_view scenarioText, const std::string* battleText,
-                            int32_t id, Records& out);
+    // errors and in the log line of a dropped battle text. Logs nothing else and touches nothing but out.
+    static platform::LoadResult ReadRecords(std::string_view mapText, std::string_view scenarioText,
+                                            const std::string* battleText, int32_t id, Records& out);
 
 protected:
     void Awake() override;
@@ -104,7 +105,7 @@ private:
     static constexpr const char* SCENARIO_DATA_PATTERN = "scenario.{0}.data";
     static constexpr const char* BATTLE_DATA_PATTERN = "scenario.{0}.battle.data";
 
-    static inline platform::Ref<ScenarioResources> resourcesReference;
+    static inline platform::ContextSlot<platform::Ref<ScenarioResources>> resourcesReference;
 };
 
 } // namespace gamedata
