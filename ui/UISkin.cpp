@@ -1,7 +1,5 @@
 #include "ui/UISkin.h"
 
-#include "platform/Json.h"
-#include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace ui {
@@ -10,8 +8,16 @@ namespace {
 
 std::string At(size_t i, const char* member)
 {
-    return "sprites[" + std::to_string(i) + "]." + member + ": ";
+    return "sprites[" + std::to_string(i) + "]." + member;
 }
+
+// A problem with one member: the field it names and what is wrong.
+struct Problem
+{
+    std::string field;
+    std::string message;
+    bool empty() const { return field.empty(); }
+};
 
 bool ReadSlice(const UISkinIndex::Sprite& s, UISkinSlice& out)
 {
@@ -28,64 +34,63 @@ bool ReadSlice(const UISkinIndex::Sprite& s, UISkinSlice& out)
     return true;
 }
 
-// Empty when the borders suit the slice; else what is wrong, naming the member.
-std::string CheckBorders(size_t i, const UISkinIndex::Sprite& s, UISkinSlice slice)
+// None when the borders suit the slice.
+Problem CheckBorders(size_t i, const UISkinIndex::Sprite& s, UISkinSlice slice)
 {
     if (s.left < 0 || s.top < 0 || s.right < 0 || s.bottom < 0)
-        return At(i, "left") + "borders must not be negative";
+        return {At(i, "left"), "borders must not be negative"};
     const bool horizontal = s.left > 0 || s.right > 0;
     const bool vertical = s.top > 0 || s.bottom > 0;
     switch (slice) {
     case UISkinSlice::None:
     case UISkinSlice::Tile:
         if (horizontal || vertical)
-            return At(i, "slice") + "\"" + s.slice + "\" takes no borders";
+            return {At(i, "slice"), "\"" + s.slice + "\" takes no borders"};
         return {};
     case UISkinSlice::Nine:
         if (!horizontal || !vertical)
-            return At(i, "slice") + "a nine-slice sprite needs borders on both axes";
+            return {At(i, "slice"), "a nine-slice sprite needs borders on both axes"};
         break;
     case UISkinSlice::ThreeHorizontal:
     case UISkinSlice::ThreeVertical:
         if (horizontal == vertical)
-            return At(i, "slice") + "a three-slice sprite needs borders on exactly one axis";
+            return {At(i, "slice"), "a three-slice sprite needs borders on exactly one axis"};
         break;
     }
     if (s.left != s.right)
-        return At(i, "right") + "must equal left";
+        return {At(i, "right"), "must equal left"};
     if (s.top != s.bottom)
-        return At(i, "bottom") + "must equal top";
+        return {At(i, "bottom"), "must equal top"};
     if (s.left + s.right >= s.width)
-        return At(i, "left") + "left and right borders leave no middle";
+        return {At(i, "left"), "left and right borders leave no middle"};
     if (s.top + s.bottom >= s.height)
-        return At(i, "top") + "top and bottom borders leave no middle";
+        return {At(i, "top"), "top and bottom borders leave no middle"};
     return {};
 }
 
 } // namespace
 
-bool UISkin::Read(const nlohmann::json& value, UISkin& out, std::string& error)
+platform::LoadResult UISkin::Read(const platform::json::Value& value, UISkin& out, std::string_view source)
 {
     out = UISkin();
     UISkinIndex index;
-    if (!platform::json::ReadValue(value, index, error))
-        return false;
-    auto fail = [&](std::string message) {
-        error = std::move(message);
+    if (auto read = platform::json::ReadValue(value, index, source, platform::json::ReadOptions::Authored()); !read)
+        return read;
+    auto fail = [&](std::string field, std::string message) {
         out = UISkin();
-        return false;
+        return platform::LoadResult::Fail(std::string(source), std::move(field), std::move(message));
     };
     if (index.scale <= 0)
-        return fail("scale: must be above 0");
+        return fail("scale", "must be above 0");
     if (index.atlases.empty())
-        return fail("atlases: the skin has no texture");
+        return fail("atlases", "the skin has no texture");
     for (size_t a = 0; a < index.atlases.size(); ++a) {
         const auto& atlas = index.atlases[a];
         const std::string at = "atlases[" + std::to_string(a) + "].";
         if (atlas.texture.empty())
-            return fail(at + "texture: must not be empty");
+            return fail(at + "texture", "must not be empty");
         if (atlas.width <= 0 || atlas.height <= 0)
-            return fail(at + "width: the texture must have a size");
+            return fail(at + "width", "the texture must have a size");
     }
     std::map<std::string, UISkinSprite, std::less<>> found;
     std::map<std::string_view, size_t> first;
@@ -93,29 +98,29 @@ bool UISkin::Read(const nlohmann::json& value, UISkin& out, std::string& error)
     for (size_t i = 0; i < index.sprites.size(); ++i) {
         const auto& s = index.sprites[i];
         if (s.name.empty())
-            return fail(At(i, "name") + "must not be empty");
+            return fail(At(i, "name"), "must not be empty");
         if (auto it = first.find(s.name); it != first.end())
-            return fail(At(i, "name") + "\"" + s.name + "\" is also sprites[" + std::to_string(it->second) + "]");
+            return fail(At(i, "name"), "\"" + s.name + "\" is also sprites[" + std::to_string(it->second) + "]");
         first.emplace(s.name, i);
         if (s.atlas < 0 || static_cast<size_t>(s.atlas) >= index.atlases.size())
-            return fail(At(i, "atlas") + "no texture " + std::to_string(s.atlas));
+            return fail(At(i, "atlas"), "no texture " + std::to_string(s.atlas));
         const auto& atlas = index.atlases[static_cast<size_t>(s.atlas)];
         ++spritesPerAtlas[static_cast<size_t>(s.atlas)];
         if (s.width <= 0 || s.height <= 0)
-            return fail(At(i, "width") + "the sprite must have a size");
+            return fail(At(i, "width"), "the sprite must have a size");
         if (s.x < 0 || s.y < 0 || s.x + s.width > atlas.width || s.y + s.height > atlas.height)
-            return fail(At(i, "x") + "the rectangle leaves its " + std::to_string(atlas.width) + "x" +
-                        std::to_string(atlas.height) + " texture");
+            return fail(At(i, "x"), "the rectangle leaves its " + std::to_string(atlas.width) + "x" +
+                                        std::to_string(atlas.height) + " texture");
         UISkinSlice slice = UISkinSlice::None;
         if (!ReadSlice(s, slice))
-            return fail(At(i, "slice") + "unknown slice \"" + s.slice + "\"");
-        if (std::string problem = CheckBorders(i, s, slice); !problem.empty())
-            return fail(problem);
+            return fail(At(i, "slice"), "unknown slice \"" + s.slice + "\"");
+        if (Problem problem = CheckBorders(i, s, slice); !problem.empty())
+            return fail(problem.field, problem.message);
         if ((slice == UISkinSlice::Tile) != atlas.tile)
-            return fail(At(i, "slice") + (atlas.tile ? "a repeating texture holds only a tile"
-                                                     : "a tile needs a repeating texture of its own"));
+            return fail(At(i, "slice"), (atlas.tile ? "a repeating texture holds only a tile"
+                                                    : "a tile needs a repeating texture of its own"));
         if (slice == UISkinSlice::Tile && (s.x != 0 || s.y != 0 || s.width != atlas.width || s.height != atlas.height))
-            return fail(At(i, "width") + "a tile must fill its texture");
+            return fail(At(i, "width"), "a tile must fill its texture");
 
         const float w = static_cast<float>(atlas.width);
         const float h = static_cast<float>(atlas.height);
@@ -138,26 +143,23 @@ bool UISkin::Read(const nlohmann::json& value, UISkin& out, std::string& error)
     }
     for (size_t a = 0; a < index.atlases.size(); ++a)
         if (index.atlases[a].tile && spritesPerAtlas[a] != 1)
-            return fail("atlases[" + std::to_string(a) + "].tile: a repeating texture holds exactly one sprite");
+            return fail("atlases[" + std::to_string(a) + "].tile", "a repeating texture holds exactly one sprite");
     out.stored = std::move(index);
     out.byName = std::move(found);
-    return true;
+    return {};
 }
 
-std::shared_ptr<const UISkin> UISkin::Load(const std::string& name)
+platform::LoadResult UISkin::Load(const std::string& name, std::shared_ptr<const UISkin>& skin)
 {
-    auto json = platform::Resources::LoadJson(name);
-    if (!json) {
-        platform::Log("UISkin: " + name + ".json is missing or not JSON");
-        return nullptr;
-    }
-    auto skin = std::make_shared<UISkin>();
-    std::string error;
-    if (!Read(*json, *skin, error)) {
-        platform::Log("UISkin: " + name + ".json: " + error);
-        return nullptr;
-    }
-    return skin;
+    skin.reset();
+    std::shared_ptr<const platform::json::Document> table;
+    if (auto loaded = platform::Resources::LoadJson(name, table); !loaded)
+        return loaded;
+    auto read = std::make_shared<UISkin>();
+    if (auto result = Read(table->root(), *read, name); !result)
+        return result;
+    skin = std::move(read);
+    return {};
 }
 
 const UISkinSprite* UISkin::Find(std::string_view name) const

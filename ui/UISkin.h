@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/Json.h"
+#include "platform/LoadResult.h"
 #include "platform/Maths.h"
 
 namespace ui {
@@ -120,11 +120,11 @@ struct UISkinSprite
 class UISkin
 {
 public:
-    // "ui/skin" reads assets/ui/skin.json; nullptr, with one log line naming the file and field, when it is absent
-    // or does not hold.
-    static std::shared_ptr<const UISkin> Load(const std::string& name = "ui/skin");
-    // From a parsed index; on failure false and error names the member, e.g. "sprites[3].left: ...".
-    static bool Read(const nlohmann::json& value, UISkin& out, std::string& error);
+    // "ui/skin" reads assets/ui/skin.json, every member required. A missing index, or one that does not hold, fails
+    // naming the asset and the field ("sprites[3].left") and leaves skin empty.
+    static platform::LoadResult Load(const std::string& name, std::shared_ptr<const UISkin>& skin);
+    // From a parsed index, naming source in the errors; out is empty on failure.
+    static platform::LoadResult Read(const platform::json::Value& value, UISkin& out, std::string_view source);
 
     // nullptr for a name the skin does not have.
     const UISkinSprite* Find(std::string_view name) const;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <functional>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/Json.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "tests/support/EngineFixture.h"
@@ -33,15 +34,25 @@ json SmallIndex()
              "left": 4, "top": 0, "right": 4, "bottom": 0},
             {"name": "column", "atlas": 0, "x": 40, "y": 10, "width": 8, "height": 20, "slice": "three",
              "left": 0, "top": 6, "right": 0, "bottom": 6},
-            {"name": "icon", "atlas": 0, "x": 0, "y": 24, "width": 8, "height": 8, "slice": "none"},
-            {"name": "tile", "atlas": 1, "x": 0, "y": 0, "width": 16, "height": 16, "slice": "tile"}]})");
+            {"name": "icon", "atlas": 0, "x": 0, "y": 24, "width": 8, "height": 8, "slice": "none",
+             "left": 0, "top": 0, "right": 0, "bottom": 0},
+            {"name": "tile", "atlas": 1, "x": 0, "y": 0, "width": 16, "height": 16, "slice": "tile",
+             "left": 0, "top": 0, "right": 0, "bottom": 0}]})");
+}
+
+platform::LoadResult ReadIndex(const json& index, UISkin& skin)
+{
+    platform::json::Document document;
+    std::string error;
+    EXPECT_TRUE(document.Parse(index.dump(), error)) << error;
+    return UISkin::Read(document.root(), skin, "small");
 }
 
 TEST(SkinIndexTest, SpritesComeInTheTermsThePlaneEditorsTake)
 {
     UISkin skin;
-    std::string error;
-    ASSERT_TRUE(UISkin::Read(SmallIndex(), skin, error)) << error;
+    const auto read = ReadIndex(SmallIndex(), skin);
+    ASSERT_TRUE(read) << read.ToString();
 
     const UISkinSprite* panel = skin.Find("panel");
     ASSERT_NE(panel, nullptr);
@@ -108,7 +119,8 @@ TEST(SkinIndexTest, ABrokenIndexIsRefusedNamingTheMember)
          "sprites[3].slice: \"none\" takes no borders"},
         {"negative borders", [](json& j) { j["sprites"][0]["left"] = j["sprites"][0]["right"] = -2; },
          "sprites[0].left: borders must not be negative"},
-        {"an unknown slice", [](json& j) { j["sprites"][3]["slice"] = "four"; }, "unknown slice \"four\""},
+        {"an unknown slice", [](json& j) { j["sprites"][3]["slice"] = "four"; },
+         "sprites[3].slice: unknown slice \"four\""},
         {"a tile in a shared texture", [](json& j) { j["sprites"][3]["slice"] = "tile"; },
          "sprites[3].slice: a tile needs a repeating texture of its own"},
         {"a sprite in the tile's texture",
@@ -122,6 +134,7 @@ TEST(SkinIndexTest, ABrokenIndexIsRefusedNamingTheMember)
         {"a tile texture without its tile", [](json& j) { j["sprites"].erase(4); },
          "atlases[1].tile: a repeating texture holds exactly one sprite"},
         {"a number as text", [](json& j) { j["sprites"][0]["width"] = "24"; }, "sprites[0].width"},
+        {"a member left out", [](json& j) { j["sprites"][3].erase("slice"); }, "sprites[3].slice: missing"},
         {"no textures", [](json& j) { j["atlases"] = json::array(); }, "atlases: the skin has no texture"},
         {"a texture without a name", [](json& j) { j["atlases"][0]["texture"] = ""; },
          "atlases[0].texture: must not be empty"},
@@ -132,18 +145,28 @@ TEST(SkinIndexTest, ABrokenIndexIsRefusedNamingTheMember)
         json j = SmallIndex();
         c.breakIt(j);
         UISkin skin;
-        std::string error;
-        EXPECT_FALSE(UISkin::Read(j, skin, error));
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        const auto read = ReadIndex(j, skin);
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(read.Mentions(std::string("small: ") + c.error)) << read.ToString();
         EXPECT_EQ(skin.Find("icon"), nullptr);
     }
 }
 
 TEST_F(SkinTest, AMissingIndexLoadsAsNoneAndSaysWhich)
 {
-    platform::LogCapture log;
-    EXPECT_EQ(UISkin::Load("ui/nothing"), nullptr);
-    EXPECT_TRUE(log.Contains("ui/nothing.json"));
+    std::shared_ptr<const UISkin> skin = std::make_shared<UISkin>();
+    const auto loaded = UISkin::Load("ui/nothing", skin);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(loaded.Mentions("ui/nothing")) << loaded.ToString();
+    EXPECT_EQ(skin, nullptr);
+}
+
+std::shared_ptr<const UISkin> CommittedSkin()
+{
+    std::shared_ptr<const UISkin> skin;
+    const auto loaded = UISkin::Load("ui/skin", skin);
+    EXPECT_TRUE(loaded) << loaded.ToString();
+    return skin;
 }
 
 // The colour of the pixel (x, y) counted from the top, as the index counts; textures keep row 0 at the bottom.
@@ -155,7 +178,7 @@ platform::Color32 PixelFromTop(const platform::Texture2D& t, int x, int y)
 
 TEST_F(SkinTest, TheCommittedSkinFitsItsTexturesAndEverySpriteIsPainted)
 {
-    const auto skin = UISkin::Load();
+    const auto skin = CommittedSkin();
     ASSERT_NE(skin, nullptr);
     std::map<std::string, std::shared_ptr<platform::Texture2D>> textures;
     for (const auto& atlas : skin->index().atlases) {
@@ -209,7 +232,7 @@ long ColumnDistance(const platform::Texture2D& t, int a, int b)
 
 TEST_F(SkinTest, TheControlBarBackgroundRepeatsWithoutASeam)
 {
-    const auto skin = UISkin::Load();
+    const auto skin = CommittedSkin();
     ASSERT_NE(skin, nullptr);
     const UISkinSprite* tile = skin->Find("controlbar/background");
     ASSERT_NE(tile, nullptr);
@@ -224,7 +247,7 @@ TEST_F(SkinTest, TheControlBarBackgroundRepeatsWithoutASeam)
 
 TEST_F(SkinTest, TheSkinHasEveryPictureTheGameNames)
 {
-    const auto skin = UISkin::Load();
+    const auto skin = CommittedSkin();
     ASSERT_NE(skin, nullptr);
     struct Need
     {
@@ -282,16 +305,23 @@ TEST_F(SkinTest, TheSkinHasEveryPictureTheGameNames)
 
     // Items, scrolls and skills name their icon in the data tables; the sprite is that name under "textures/".
     auto icons = [&](const char* table, const char* list) {
-        const auto data = platform::Resources::LoadJson(table);
-        ASSERT_NE(data, nullptr) << table;
-        ASSERT_FALSE(data->at(list).empty()) << table;
-        std::vector<json> rows(data->at(list).begin(), data->at(list).end());
-        if (data->contains("hiddenArtifact"))
-            rows.push_back(data->at("hiddenArtifact"));
-        for (const json& row : rows) {
-            const std::string icon = row.at("icon").get<std::string>();
-            ASSERT_EQ(icon.rfind("textures/", 0), 0u) << icon;
-            needs.push_back({icon.substr(std::string("textures/").size()), UISkinSlice::None});
+        std::shared_ptr<const platform::json::Document> data;
+        const auto loaded = platform::Resources::LoadJson(table, data);
+        ASSERT_TRUE(loaded) << loaded.ToString();
+        std::vector<platform::json::Value> rows;
+        platform::json::Value value;
+        ASSERT_TRUE(data->root().Find(list, value)) << table;
+        for (const platform::json::Value row : value)
+            rows.push_back(row);
+        ASSERT_FALSE(rows.empty()) << table;
+        if (data->root().Find("hiddenArtifact", value))
+            rows.push_back(value);
+        for (const platform::json::Value& row : rows) {
+            platform::json::Value icon;
+            ASSERT_TRUE(row.Find("icon", icon)) << table;
+            const std::string name(icon.GetString());
+            ASSERT_EQ(name.rfind("textures/", 0), 0u) << name;
+            needs.push_back({name.substr(std::string("textures/").size()), UISkinSlice::None});
         }
     };
     icons("data/artifacts", "artifacts");

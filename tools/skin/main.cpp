@@ -50,11 +50,15 @@ bool WriteBytes(const fs::path& path, const void* data, size_t size)
 // The index must read back through the game's own loader before anything is written or trusted.
 bool SelfCheck(const std::string& text)
 {
-    nlohmann::json tree;
+    platform::json::Document document;
     std::string error;
     ui::UISkin skin;
-    if (!platform::json::Parse(text, tree, error) || !ui::UISkin::Read(tree, skin, error)) {
-        std::fprintf(stderr, "skin: the index does not hold: %s\n", error.c_str());
+    if (!document.Parse(text, error)) {
+        std::fprintf(stderr, "skin: the index is not JSON: %s\n", error.c_str());
+        return false;
+    }
+    if (auto read = ui::UISkin::Read(document.root(), skin, "the index"); !read) {
+        std::fprintf(stderr, "skin: %s\n", read.ToString().c_str());
         return false;
     }
     return true;
