@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
 
-#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
@@ -20,7 +21,9 @@ namespace platform::gltf {
 
 namespace {
 
-using nlohmann::json;
+using json::Value;
+// The elements of an array, for reading by index.
+using Array = std::vector<Value>;
 namespace fs = std::filesystem;
 
 // Limits that keep a hostile file from asking for absurd amounts of memory; real models are far below them.
@@ -28,15 +31,16 @@ constexpr uint64_t kMaxElements = 1u << 24;
 constexpr uint64_t kMaxBufferBytes = 1u << 28;
 constexpr int kMaxImageSide = 8192;
 
-// The reader stops at the first fault; Read turns this into its error text.
+// The reader stops at the first fault; Read turns this into its load error.
 struct Fault
 {
+    std::string field;
     std::string message;
 };
 
 [[noreturn]] void Fail(const std::string& field, const std::string& message)
 {
-    throw Fault{field + ": " + message};
+    throw Fault{field, message};
 }
 
 std::string At(std::string_view list, size_t index)
@@ -49,82 +53,116 @@ std::string Member(const std::string& path, std::string_view key)
     return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
-const json* Find(const json& object, std::string_view key)
+std::optional<Value> Find(const Value& object, std::string_view key)
 {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
+    Value member;
+    if (!object.Find(key, member))
+        return std::nullopt;
+    return member;
 }
 
-const json& Object(const json& value, const std::string& path)
+Value Object(const Value& value, const std::string& path)
 {
-    if (!value.is_object())
+    if (!value.IsObject())
         Fail(path, "expected an object");
     return value;
 }
 
-const json* OptionalArray(const json& object, std::string_view key, const std::string& path)
+Array Elements(const Value& array)
 {
-    const json* v = Find(object, key);
-    if (v && !v->is_array())
-        Fail(Member(path, key), "expected an array");
-    return v;
+    Array out;
+    out.reserve(array.size());
+    for (const Value e : array)
+        out.push_back(e);
+    return out;
 }
 
-int64_t Integer(const json& object, std::string_view key, const std::string& path, std::optional<int64_t> fallback,
+std::optional<Array> OptionalArray(const Value& object, std::string_view key, const std::string& path)
+{
+    const std::optional<Value> v = Find(object, key);
+    if (!v)
+        return std::nullopt;
+    if (!v->IsArray())
+        Fail(Member(path, key), "expected an array");
+    return Elements(*v);
+}
+
+bool IsInteger(const Value& v)
+{
+    return v.type() == Value::Type::Integer || v.type() == Value::Type::Unsigned;
+}
+
+// The integer v when it lies in [min, max]; nothing for another value.
+std::optional<int64_t> IntegerIn(const Value& v, int64_t min, int64_t max)
+{
+    if (v.type() != Value::Type::Integer || v.GetInteger() < min || v.GetInteger() > max)
+        return std::nullopt;
+    return v.GetInteger();
+}
+
+int64_t Integer(const Value& object, std::string_view key, const std::string& path, std::optional<int64_t> fallback,
                 int64_t min, int64_t max)
 {
-    const json* v = Find(object, key);
+    const std::optional<Value> v = Find(object, key);
     if (!v) {
         if (!fallback)
             Fail(Member(path, key), "missing");
         return *fallback;
     }
-    if (!v->is_number_integer())
+    if (!IsInteger(*v))
         Fail(Member(path, key), "expected an integer");
-    if (v->is_number_unsigned() ? v->get<uint64_t>() > static_cast<uint64_t>(max)
-                                : v->get<int64_t>() < min || v->get<int64_t>() > max)
+    const std::optional<int64_t> n = IntegerIn(*v, min, max);
+    if (!n)
         Fail(Member(path, key), "must be from " + std::to_string(min) + " to " + std::to_string(max));
-    return v->get<int64_t>();
+    return *n;
 }
 
-// An index into a list of count entries.
-int Index(const json& object, std::string_view key, const std::string& path, size_t count, std::string_view list,
+// An index into a list of count entries, or -1 for a value that is none.
+int IndexValue(const Value& v, size_t count)
+{
+    const std::optional<int64_t> n = IntegerIn(v, 0, static_cast<int64_t>(count) - 1);
+    return n ? static_cast<int>(*n) : -1;
+}
+
+int Index(const Value& object, std::string_view key, const std::string& path, size_t count, std::string_view list,
           bool required = true)
 {
-    const json* v = Find(object, key);
+    const std::optional<Value> v = Find(object, key);
     if (!v) {
         if (required)
             Fail(Member(path, key), "missing");
         return -1;
     }
-    if (!v->is_number_integer() || (!v->is_number_unsigned() && v->get<int64_t>() < 0) || v->get<uint64_t>() >= count)
+    const int index = IndexValue(*v, count);
+    if (index < 0)
         Fail(Member(path, key), "must index " + std::string(list) + " (" + std::to_string(count) + " entries)");
-    return static_cast<int>(v->get<uint64_t>());
+    return index;
 }
 
-std::string String(const json& object, std::string_view key, const std::string& path, std::string fallback)
+std::string String(const Value& object, std::string_view key, const std::string& path, std::string fallback)
 {
-    const json* v = Find(object, key);
+    const std::optional<Value> v = Find(object, key);
     if (!v)
         return fallback;
-    if (!v->is_string())
+    if (!v->IsString())
         Fail(Member(path, key), "expected a string");
-    return v->get<std::string>();
+    return std::string(v->GetString());
 }
 
-std::vector<float> Numbers(const json& object, std::string_view key, const std::string& path, size_t count,
+std::vector<float> Numbers(const Value& object, std::string_view key, const std::string& path, size_t count,
                            std::vector<float> fallback)
 {
-    const json* v = Find(object, key);
+    const std::optional<Value> v = Find(object, key);
     if (!v)
         return fallback;
-    if (!v->is_array() || v->size() != count)
+    if (!v->IsArray() || v->size() != count)
         Fail(Member(path, key), "expected an array of " + std::to_string(count) + " numbers");
     std::vector<float> out;
-    for (const json& e : *v) {
-        if (!e.is_number() || !std::isfinite(e.get<double>()))
+    for (const Value e : *v) {
+        const double d = e.IsNumber() ? e.GetDouble() : 0.0;
+        if (!e.IsNumber() || !(std::abs(d) <= std::numeric_limits<float>::max()))
             Fail(Member(path, key), "expected finite numbers");
-        out.push_back(e.get<float>());
+        out.push_back(static_cast<float>(d));
     }
     return out;
 }
@@ -217,7 +255,6 @@ public:
 
     void Run(std::span<const uint8_t> bytes, Model& model)
     {
-        json doc;
         std::span<const uint8_t> bin;
         bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
         std::string text;
@@ -228,10 +265,10 @@ public:
         } else {
             text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
-        doc = json::parse(text, nullptr, false);
-        if (doc.is_discarded())
-            Fail("JSON", "not valid JSON");
-        root = &Object(doc, "document");
+        std::string error;
+        if (!document.Parse(text, error))
+            Fail("JSON", error);
+        root = Object(document.root(), "document");
         Asset();
         Buffers(bin, binary);
         Views();
@@ -285,14 +322,19 @@ private:
 
     void Asset()
     {
-        const json* asset = Find(*root, "asset");
+        const std::optional<Value> asset = Find(root, "asset");
         if (!asset)
             Fail("asset", "missing");
         const std::string version = String(Object(*asset, "asset"), "version", "asset", "");
         if (version.rfind("2.", 0) != 0)
             Fail("asset.version", "\"" + version + "\", only 2.x is read");
-        if (const json* required = OptionalArray(*root, "extensionsRequired", ""); required && !required->empty())
-            Fail("extensionsRequired", "needs " + (*required)[0].dump() + ", which is not supported");
+        const std::optional<Array> required = OptionalArray(root, "extensionsRequired", "");
+        if (required && !required->empty())
+            Fail("extensionsRequired",
+                 "needs " +
+                     ((*required)[0].IsString() ? "\"" + std::string((*required)[0].GetString()) + "\""
+                                                : std::string("an extension")) +
+                     ", which is not supported");
     }
 
     std::vector<uint8_t> External(const std::string& uri, const std::string& field, uint64_t atLeast)
@@ -347,15 +389,15 @@ private:
 
     void Buffers(std::span<const uint8_t> bin, bool binary)
     {
-        const json* list = OptionalArray(*root, "buffers", "");
+        const std::optional<Array> list = OptionalArray(root, "buffers", "");
         if (!list)
             return;
         for (size_t i = 0; i < list->size(); ++i) {
             const std::string path = At("buffers", i);
-            const json& b = Object((*list)[i], path);
+            const Value b = Object((*list)[i], path);
             const auto length = static_cast<uint64_t>(
                 Integer(b, "byteLength", path, std::nullopt, 1, static_cast<int64_t>(kMaxBufferBytes)));
-            const json* uri = Find(b, "uri");
+            const std::optional<Value> uri = Find(b, "uri");
             if (!uri) {
                 if (i != 0 || !binary)
                     Fail(Member(path, "uri"), "missing (only the first buffer of a binary file may omit it)");
@@ -365,9 +407,9 @@ private:
                 buffers.emplace_back(bin.begin(), bin.begin() + static_cast<std::ptrdiff_t>(length));
                 continue;
             }
-            if (!uri->is_string())
+            if (!uri->IsString())
                 Fail(Member(path, "uri"), "expected a string");
-            auto data = Uri(uri->get<std::string>(), Member(path, "uri"), length);
+            auto data = Uri(std::string(uri->GetString()), Member(path, "uri"), length);
             data.resize(static_cast<size_t>(length));
             buffers.push_back(std::move(data));
         }
@@ -375,12 +417,12 @@ private:
 
     void Views()
     {
-        const json* list = OptionalArray(*root, "bufferViews", "");
+        const std::optional<Array> list = OptionalArray(root, "bufferViews", "");
         if (!list)
             return;
         for (size_t i = 0; i < list->size(); ++i) {
             const std::string path = At("bufferViews", i);
-            const json& v = Object((*list)[i], path);
+            const Value v = Object((*list)[i], path);
             View view;
             view.buffer = Index(v, "buffer", path, buffers.size(), "buffers");
             view.offset =
@@ -400,24 +442,27 @@ private:
         }
     }
 
-    const json& Entry(std::string_view list, size_t index)
+    // The document's top-level list of that name, read once: accessors are looked up by index many times.
+    const Array& List(std::string_view list)
     {
-        const json* l = Find(*root, list);
-        return Object((*l)[index], At(list, index));
+        for (const auto& [name, elements] : lists)
+            if (name == list)
+                return elements;
+        std::optional<Array> elements = OptionalArray(root, list, "");
+        lists.emplace_back(std::string(list), elements ? std::move(*elements) : Array());
+        return lists.back().second;
     }
 
-    size_t Count(std::string_view list)
-    {
-        const json* l = OptionalArray(*root, list, "");
-        return l ? l->size() : 0;
-    }
+    Value Entry(std::string_view list, size_t index) { return Object(List(list)[index], At(list, index)); }
+
+    size_t Count(std::string_view list) { return List(list).size(); }
 
     // Reads accessor index as floats; types lists the element types allowed (by component count), floatOnly
     // refuses integer components.
     Values Accessor(int index, std::initializer_list<int> components, bool floatOnly, const std::string& user)
     {
         const std::string path = At("accessors", static_cast<size_t>(index));
-        const json& a = Entry("accessors", static_cast<size_t>(index));
+        const Value a = Entry("accessors", static_cast<size_t>(index));
         if (Find(a, "sparse"))
             Fail(Member(path, "sparse"), "sparse accessors are not supported");
         const int64_t componentType = Integer(a, "componentType", path, std::nullopt, 5120, 5126);
@@ -438,8 +483,8 @@ private:
         default:
             Fail(Member(path, "componentType"), std::to_string(componentType) + " is not a glTF component type");
         }
-        const bool normalized =
-            Find(a, "normalized") && Find(a, "normalized")->is_boolean() && Find(a, "normalized")->get<bool>();
+        const std::optional<Value> normalizedValue = Find(a, "normalized");
+        const bool normalized = normalizedValue && normalizedValue->IsBool() && normalizedValue->GetBool();
         const std::string type = String(a, "type", path, "");
         const int n = type == "SCALAR" ? 1 : type == "VEC2" ? 2 : type == "VEC3" ? 3 : type == "VEC4" ? 4 : 0;
         if (n == 0 || std::find(components.begin(), components.end(), n) == components.end())
@@ -518,7 +563,7 @@ private:
     std::vector<uint32_t> Indices(int index, size_t vertices, const std::string& user)
     {
         const std::string path = At("accessors", static_cast<size_t>(index));
-        const json& a = Entry("accessors", static_cast<size_t>(index));
+        const Value a = Entry("accessors", static_cast<size_t>(index));
         const int64_t componentType = Integer(a, "componentType", path, std::nullopt, 5120, 5126);
         if (componentType != 5121 && componentType != 5123 && componentType != 5125)
             Fail(Member(path, "componentType"), "indices must be unsigned integers");
@@ -578,11 +623,11 @@ private:
         std::vector<std::shared_ptr<Texture2D>> images(Count("images"));
         for (size_t i = 0; i < images.size(); ++i) {
             const std::string path = At("images", i);
-            const json& im = Entry("images", i);
-            if (const json* uri = Find(im, "uri")) {
-                if (!uri->is_string())
+            const Value im = Entry("images", i);
+            if (const std::optional<Value> uri = Find(im, "uri")) {
+                if (!uri->IsString())
                     Fail(Member(path, "uri"), "expected a string");
-                auto data = Uri(uri->get<std::string>(), Member(path, "uri"), 1);
+                auto data = Uri(std::string(uri->GetString()), Member(path, "uri"), 1);
                 images[i] = Decode(data, Member(path, "uri"));
             } else {
                 const int v = Index(im, "bufferView", path, views.size(), "bufferViews");
@@ -607,15 +652,15 @@ private:
         const size_t count = Count("materials");
         for (size_t i = 0; i < count; ++i) {
             const std::string path = At("materials", i);
-            const json& m = Entry("materials", i);
+            const Value m = Entry("materials", i);
             MaterialData out;
             out.name = String(m, "name", path, At("material", i));
-            if (const json* pbr = Find(m, "pbrMetallicRoughness")) {
+            if (const std::optional<Value> pbr = Find(m, "pbrMetallicRoughness")) {
                 const std::string pbrPath = Member(path, "pbrMetallicRoughness");
                 Object(*pbr, pbrPath);
                 auto f = Numbers(*pbr, "baseColorFactor", pbrPath, 4, {1, 1, 1, 1});
                 out.baseColor = {ToSrgb(f[0]), ToSrgb(f[1]), ToSrgb(f[2]), std::clamp(f[3], 0.0f, 1.0f)};
-                if (const json* t = Find(*pbr, "baseColorTexture")) {
+                if (const std::optional<Value> t = Find(*pbr, "baseColorTexture")) {
                     const std::string tPath = Member(pbrPath, "baseColorTexture");
                     Object(*t, tPath);
                     out.texture = Index(*t, "index", tPath, model.textures.size(), "textures");
@@ -640,10 +685,10 @@ private:
         const size_t count = Count("meshes");
         for (size_t i = 0; i < count; ++i) {
             const std::string path = At("meshes", i);
-            const json& m = Entry("meshes", i);
+            const Value m = Entry("meshes", i);
             MeshData out;
             out.name = String(m, "name", path, At("mesh", i));
-            const json* prims = OptionalArray(m, "primitives", path);
+            const std::optional<Array> prims = OptionalArray(m, "primitives", path);
             if (!prims || prims->empty())
                 Fail(Member(path, "primitives"), "a mesh needs at least one primitive");
             for (size_t p = 0; p < prims->size(); ++p)
@@ -653,18 +698,18 @@ private:
         }
     }
 
-    Primitive ReadPrimitive(const json& value, const std::string& path, const Model& model, const std::string& name)
+    Primitive ReadPrimitive(const Value& value, const std::string& path, const Model& model, const std::string& name)
     {
-        const json& p = Object(value, path);
+        const Value p = Object(value, path);
         if (Integer(p, "mode", path, 4, 0, 6) != 4)
             Fail(Member(path, "mode"), "only triangle lists are read");
         if (Find(p, "targets"))
             Fail(Member(path, "targets"), "morph targets are not supported");
-        const json* attributes = Find(p, "attributes");
+        const std::optional<Value> attributes = Find(p, "attributes");
         if (!attributes)
             Fail(Member(path, "attributes"), "missing");
         const std::string aPath = Member(path, "attributes");
-        const json& attrs = Object(*attributes, aPath);
+        const Value attrs = Object(*attributes, aPath);
         const size_t accessors = Count("accessors");
         Values pos = Accessor(Index(attrs, "POSITION", aPath, accessors, "accessors"), {3}, true, "POSITION");
         const size_t n = pos.count;
@@ -741,7 +786,7 @@ private:
         model.nodes.resize(count);
         for (size_t i = 0; i < count; ++i) {
             const std::string path = At("nodes", i);
-            const json& n = Entry("nodes", i);
+            const Value n = Entry("nodes", i);
             NodeData& out = model.nodes[i];
             out.name = String(n, "name", path, At("node", i));
             out.mesh = Index(n, "mesh", path, model.meshes.size(), "meshes", false);
@@ -771,14 +816,14 @@ private:
                 out.rotation = Flip(glm::normalize(q));
                 out.scale = Vector3(s[0], s[1], s[2]);
             }
-            if (const json* children = OptionalArray(n, "children", path)) {
+            if (const std::optional<Array> children = OptionalArray(n, "children", path)) {
                 for (size_t c = 0; c < children->size(); ++c) {
-                    const json& e = (*children)[c];
+                    const Value e = (*children)[c];
                     const std::string cPath = At(Member(path, "children"), c);
-                    if (!e.is_number_integer() || (!e.is_number_unsigned() && e.get<int64_t>() < 0) ||
-                        e.get<uint64_t>() >= count)
+                    const int child = IndexValue(e, count);
+                    if (child < 0)
                         Fail(cPath, "must index nodes (" + std::to_string(count) + " entries)");
-                    out.children.push_back(static_cast<int>(e.get<uint64_t>()));
+                    out.children.push_back(child);
                 }
             }
         }
@@ -803,7 +848,7 @@ private:
     void Scenes(Model& model)
     {
         const size_t count = Count("scenes");
-        int scene = count ? Index(*root, "scene", "", count, "scenes", false) : -1;
+        int scene = count ? Index(root, "scene", "", count, "scenes", false) : -1;
         if (count && scene < 0)
             scene = 0;
         if (scene < 0) {
@@ -813,15 +858,14 @@ private:
             return;
         }
         const std::string path = At("scenes", static_cast<size_t>(scene));
-        const json& s = Entry("scenes", static_cast<size_t>(scene));
-        if (const json* nodes = OptionalArray(s, "nodes", path)) {
+        const Value s = Entry("scenes", static_cast<size_t>(scene));
+        if (const std::optional<Array> nodes = OptionalArray(s, "nodes", path)) {
             for (size_t i = 0; i < nodes->size(); ++i) {
-                const json& e = (*nodes)[i];
+                const Value e = (*nodes)[i];
                 const std::string nPath = At(Member(path, "nodes"), i);
-                if (!e.is_number_integer() || (!e.is_number_unsigned() && e.get<int64_t>() < 0) ||
-                    e.get<uint64_t>() >= model.nodes.size())
+                const int n = IndexValue(e, model.nodes.size());
+                if (n < 0)
                     Fail(nPath, "must index nodes (" + std::to_string(model.nodes.size()) + " entries)");
-                const int n = static_cast<int>(e.get<uint64_t>());
                 if (model.nodes[static_cast<size_t>(n)].parent >= 0)
                     Fail(nPath, "a scene's node must be a root, but nodes[" + std::to_string(n) + "] has a parent");
                 model.roots.push_back(n);
@@ -835,18 +879,18 @@ private:
         const size_t accessors = Count("accessors");
         for (size_t i = 0; i < count; ++i) {
             const std::string path = At("animations", i);
-            const json& a = Entry("animations", i);
+            const Value a = Entry("animations", i);
             Clip clip;
             clip.name = String(a, "name", path, At("animation", i));
-            const json* samplers = OptionalArray(a, "samplers", path);
-            const json* channels = OptionalArray(a, "channels", path);
+            const std::optional<Array> samplers = OptionalArray(a, "samplers", path);
+            const std::optional<Array> channels = OptionalArray(a, "channels", path);
             if (!samplers || !channels)
                 Fail(path, "needs samplers and channels");
             for (size_t c = 0; c < channels->size(); ++c) {
                 const std::string cPath = At(Member(path, "channels"), c);
-                const json& ch = Object((*channels)[c], cPath);
+                const Value ch = Object((*channels)[c], cPath);
                 const int s = Index(ch, "sampler", cPath, samplers->size(), "the animation's samplers");
-                const json* target = Find(ch, "target");
+                const std::optional<Value> target = Find(ch, "target");
                 if (!target)
                     Fail(Member(cPath, "target"), "missing");
                 const std::string tPath = Member(cPath, "target");
@@ -867,7 +911,7 @@ private:
                 if (out.node < 0)
                     continue; // a channel for an extension to target
                 const std::string sPath = At(Member(path, "samplers"), static_cast<size_t>(s));
-                const json& sm = Object((*samplers)[static_cast<size_t>(s)], sPath);
+                const Value sm = Object((*samplers)[static_cast<size_t>(s)], sPath);
                 const std::string interpolation = String(sm, "interpolation", sPath, "LINEAR");
                 if (interpolation == "LINEAR")
                     out.interpolation = Interpolation::Linear;
@@ -911,7 +955,9 @@ private:
     }
 
     std::string file;
-    const json* root = nullptr;
+    json::Document document;
+    Value root;
+    std::deque<std::pair<std::string, Array>> lists; // a deque, so that List's references stay put
     std::vector<std::vector<uint8_t>> buffers;
     std::vector<View> views;
 };
@@ -992,7 +1038,7 @@ int Model::triangleCount() const
     return static_cast<int>(total);
 }
 
-bool Read(std::span<const uint8_t> bytes, const std::string& file, Model& model, std::string& error)
+LoadResult Read(std::span<const uint8_t> bytes, const std::string& file, Model& model)
 {
     model = Model{};
     try {
@@ -1000,35 +1046,27 @@ bool Read(std::span<const uint8_t> bytes, const std::string& file, Model& model,
         reader.Run(bytes, model);
     } catch (const Fault& fault) {
         model = Model{};
-        error = file + ": " + fault.message;
-        return false;
-    } catch (const std::exception& e) {
-        // A JSON value of an unexpected kind that a check missed: still a broken file, never a crash.
+        return LoadResult::Fail(file, fault.field, fault.message);
+    } catch (const std::bad_alloc&) {
         model = Model{};
-        error = file + ": " + e.what();
-        return false;
+        return LoadResult::Fail(file, "", "too large to read");
     }
     model.file = file;
-    return true;
+    return {};
 }
 
-bool ReadFile(const std::string& path, Model& model, std::string& error)
+LoadResult ReadFile(const std::string& path, Model& model)
 {
+    model = Model{};
     std::error_code ec;
     const uint64_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxBufferBytes) {
-        model = Model{};
-        error = path + ": cannot read";
-        return false;
-    }
+    if (ec || size > kMaxBufferBytes)
+        return LoadResult::Fail(path, "", ec ? "cannot read" : "too large to read");
     std::vector<uint8_t> data(static_cast<size_t>(size));
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        model = Model{};
-        error = path + ": cannot read";
-        return false;
-    }
-    return Read(data, path, model, error);
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)))
+        return LoadResult::Fail(path, "", "cannot read");
+    return Read(data, path, model);
 }
 
 Node* BuildTree(const Model& model, const std::string& name, std::vector<Node*>* nodes)
@@ -1067,18 +1105,17 @@ void ApplyClip(const Clip& clip, float time, const std::vector<Node*>& nodes)
     }
 }
 
-bool LoadModel(const std::string& name, Model& model, std::string& error)
+LoadResult LoadModel(const std::string& name, Model& model)
 {
-    return ReadFile(Resources::AssetPath("models/" + name + ".glb"), model, error);
+    return ReadFile(Resources::AssetPath("models/" + name + ".glb"), model);
 }
 
 void RegisterModelTemplate(const std::string& name)
 {
     Resources::RegisterTemplate(name, [name]() -> Node* {
         Model model;
-        std::string error;
-        if (!LoadModel(name, model, error)) {
-            Log(error);
+        if (const LoadResult loaded = LoadModel(name, model); !loaded) {
+            Log(loaded.ToString());
             return nullptr;
         }
         return BuildTree(model, name);

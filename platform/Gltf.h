@@ -18,9 +18,10 @@
 //  - Vertex colours and the base colour factor are linear in glTF; the engine draws colours as they are shown, so
 //    they are converted to sRGB.
 //
-// Errors: a malformed or hostile file never crashes and never reads outside its data; Read returns false with one
-// message naming the file and the field, e.g. "Peasant.glb: accessors[3].count: 40 elements of 12 bytes run past
-// the end of bufferViews[2] (256 bytes)". Files named by URIs must lie beside the model (no absolute paths, no "..").
+// Errors: a malformed or hostile file never crashes and never reads outside its data; reading stops at the first
+// fault and returns it as a LoadResult naming the file, the field and the problem, e.g. "Peasant.glb:
+// accessors[3].count: 40 elements of 12 bytes run past the end of bufferViews[2] (256 bytes)". Files named by URIs
+// must lie beside the model (no absolute paths, no "..").
 // Thread safety: Read and ReadFile work on their arguments only; BuildTree creates nodes (main thread).
 
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/LoadResult.h"
 #include "platform/Maths.h"
 #include "platform/Render.h"
 
@@ -127,8 +129,8 @@ struct Model
 
 // Reads a model from its bytes; file names it in errors and is where URIs are resolved from. On failure model is
 // left empty.
-bool Read(std::span<const uint8_t> bytes, const std::string& file, Model& model, std::string& error);
-bool ReadFile(const std::string& path, Model& model, std::string& error);
+LoadResult Read(std::span<const uint8_t> bytes, const std::string& file, Model& model);
+LoadResult ReadFile(const std::string& path, Model& model);
 
 // Builds the model's node tree with Node::Create: with one scene root, that node is the tree's root, renamed to
 // name; with several, they hang under a new node of that name. Mesh nodes get a MeshFilter and a MeshRenderer with
@@ -140,8 +142,8 @@ Node* BuildTree(const Model& model, const std::string& name, std::vector<Node*>*
 // Sets the local pose of nodes (by glTF node index, as BuildTree gave them) to clip at time.
 void ApplyClip(const Clip& clip, float time, const std::vector<Node*>& nodes);
 
-// "Peasant" reads assets/models/Peasant.glb (Resources::AssetPath); false and error when it cannot be read.
-bool LoadModel(const std::string& name, Model& model, std::string& error);
+// "Peasant" reads assets/models/Peasant.glb (Resources::AssetPath).
+LoadResult LoadModel(const std::string& name, Model& model);
 // Registers a template of that name built from assets/models/<name>.glb; a file that cannot be read logs its error
 // and builds no template.
 void RegisterModelTemplate(const std::string& name);

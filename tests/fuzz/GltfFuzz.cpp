@@ -21,9 +21,9 @@ void Require(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     platform::gltf::Model model;
-    std::string error;
-    if (!platform::gltf::Read(std::span<const uint8_t>(data, size), "fuzz.glb", model, error)) {
-        Require(!error.empty() && model.nodes.empty());
+    const platform::LoadResult loaded = platform::gltf::Read(std::span<const uint8_t>(data, size), "fuzz.glb", model);
+    if (!loaded) {
+        Require(loaded.errors().size() == 1 && loaded.errors()[0].source == "fuzz.glb" && model.nodes.empty());
         return 0;
     }
     for (const auto& mesh : model.meshes)

@@ -66,7 +66,8 @@ struct Doc
     std::vector<uint8_t> Glb()
     {
         Json doc = j;
-        doc["buffers"] = Json::array({{{"byteLength", bin.size()}}});
+        if (!bin.empty())
+            doc["buffers"] = Json::array({{{"byteLength", bin.size()}}});
         std::string text = doc.dump();
         while (text.size() % 4)
             text += ' ';
@@ -107,8 +108,9 @@ struct Doc
             b64 += i + 2 < bin.size() ? digits[v & 63] : '=';
         }
         Json doc = j;
-        doc["buffers"] =
-            Json::array({{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + b64}}});
+        if (!bin.empty())
+            doc["buffers"] =
+                Json::array({{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + b64}}});
         const std::string text = doc.dump();
         return {text.begin(), text.end()};
     }
@@ -166,9 +168,9 @@ Doc Hierarchy(Doc d = Doc())
     return d;
 }
 
-bool Read(const std::vector<uint8_t>& bytes, gltf::Model& model, std::string& error)
+LoadResult Read(const std::vector<uint8_t>& bytes, gltf::Model& model)
 {
-    return gltf::Read(bytes, "test.glb", model, error);
+    return gltf::Read(bytes, "test.glb", model);
 }
 
 Vector3 Rotate(const Vector4& q, Vector3 v)
@@ -193,8 +195,8 @@ TEST_P(GltfForms, TriangleComesInEngineAxesWithUvSetsColoursAndMaterial)
 {
     Doc d = Triangle();
     gltf::Model model;
-    std::string error;
-    ASSERT_TRUE(Read(GetParam() ? d.Glb() : d.Gltf(), model, error)) << error;
+    const LoadResult loaded = Read(GetParam() ? d.Glb() : d.Gltf(), model);
+    ASSERT_TRUE(loaded) << loaded.ToString();
     ASSERT_EQ(model.meshes.size(), 1u);
     const gltf::Primitive& p = model.meshes[0].primitives[0];
     // z flips (the engine looks down +z), and the winding turns so the face still faces the viewer.
@@ -226,8 +228,8 @@ TEST(Gltf, RotationsKeepTheirMeaningAcrossTheAxisFlip)
     const float s = std::sqrt(0.5f);
     d.j["nodes"] = Json::array({{{"name", "N"}, {"rotation", {0, s, 0, s}}, {"translation", {1, 2, 3}}}});
     gltf::Model model;
-    std::string error;
-    ASSERT_TRUE(Read(d.Glb(), model, error)) << error;
+    const LoadResult loaded = Read(d.Glb(), model);
+    ASSERT_TRUE(loaded) << loaded.ToString();
     const gltf::NodeData& n = model.nodes[0];
     ExpectNear(n.position, {1, 2, -3});
     ExpectNear(n.rotation * Vector3(1, 0, 0), {0, 0, 1});  // glTF (0, 0, -1) flipped
@@ -238,8 +240,8 @@ TEST(Gltf, HierarchyAndChannelsSampleLinearAndStep)
 {
     Doc d = Hierarchy();
     gltf::Model model;
-    std::string error;
-    ASSERT_TRUE(Read(d.Glb(), model, error)) << error;
+    const LoadResult loaded = Read(d.Glb(), model);
+    ASSERT_TRUE(loaded) << loaded.ToString();
     ASSERT_EQ(model.roots, std::vector<int>{0});
     EXPECT_EQ(model.nodes[1].parent, 0);
     const gltf::Clip* clip = model.FindClip("swing");
@@ -275,8 +277,8 @@ TEST(Gltf, RotationChannelTakesTheShortArcBetweenOppositeSignedKeys)
     const int keys = d.Accessor({0, s80, 0, c80, 0, -s100, 0, -c100}, "VEC4", 4);
     d.j["animations"][0]["samplers"][0] = {{"input", times}, {"output", keys}};
     gltf::Model model;
-    std::string error;
-    ASSERT_TRUE(Read(d.Glb(), model, error)) << error;
+    const LoadResult loaded = Read(d.Glb(), model);
+    ASSERT_TRUE(loaded) << loaded.ToString();
     ExpectNear(Rotate(model.clips[0].channels[0].Sample(0.5f), {1, 0, 0}), {0, 0, 1});
 }
 
@@ -289,8 +291,8 @@ TEST_F(GltfTreeTest, TreeMirrorsTheNodesAndClipsPoseThem)
     Doc d = Hierarchy(Triangle());
     d.j["nodes"][1]["mesh"] = 0;
     gltf::Model model;
-    std::string error;
-    ASSERT_TRUE(Read(d.Glb(), model, error)) << error;
+    const LoadResult loaded = Read(d.Glb(), model);
+    ASSERT_TRUE(loaded) << loaded.ToString();
     std::vector<Node*> nodes;
     Node* root = gltf::BuildTree(model, "Thing", &nodes);
     ASSERT_NE(root, nullptr);
@@ -326,10 +328,10 @@ TEST_P(GltfBroken, FailsNamingTheFileAndField)
     Doc d = Triangle();
     GetParam().breakIt(d);
     gltf::Model model;
-    std::string error;
-    EXPECT_FALSE(gltf::Read(d.Glb(), "broken.glb", model, error));
-    EXPECT_EQ(error.rfind("broken.glb: ", 0), 0u) << error;
-    EXPECT_NE(error.find(GetParam().field), std::string::npos) << error;
+    const LoadResult loaded = gltf::Read(d.Glb(), "broken.glb", model);
+    ASSERT_EQ(loaded.errors().size(), 1u) << loaded.ToString();
+    EXPECT_EQ(loaded.errors()[0].source, "broken.glb");
+    EXPECT_TRUE(loaded.Mentions(GetParam().field)) << loaded.ToString();
     EXPECT_TRUE(model.meshes.empty() && model.nodes.empty());
 }
 
@@ -405,17 +407,50 @@ INSTANTIATE_TEST_SUITE_P(
                "accessors[0].count"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(Gltf, TextsOfTheWrongShapeFailNamingTheField)
+{
+    struct Case
+    {
+        const char* text;
+        const char* field;
+    };
+    for (const Case& c : {
+             Case{"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [", "JSON"},
+             {"[]", "document"},
+             {"{\"nodes\": []}", "asset"},
+             {"{\"asset\": {\"version\": 2}}", "asset.version"},
+             {"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": {}}", "nodes"},
+             {"{\"asset\": {\"version\": \"2.0\"}, \"scenes\": [{}], \"scene\": 0.0}", "scene"},
+             {"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [{\"children\": [18446744073709551615]}]}",
+              "nodes[0].children[0]"},
+             {"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [{\"children\": [-1]}, {}]}", "nodes[0].children[0]"},
+             {"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [{\"translation\": [0, 1e300, 0]}]}",
+              "nodes[0].translation"},
+             {"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [{\"name\": 7}]}", "nodes[0].name"},
+             {"{\"asset\": {\"version\": \"2.0\"}, \"buffers\": [{\"byteLength\": 4, \"uri\": \"data:,abcd\"}]}",
+              "buffers[0].uri"},
+         }) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        gltf::Model model;
+        const LoadResult loaded = gltf::Read(std::vector<uint8_t>(text.begin(), text.end()), "text.gltf", model);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.errors()[0].source, "text.gltf");
+        EXPECT_TRUE(loaded.Mentions(std::string("text.gltf: ") + c.field)) << loaded.ToString();
+    }
+}
+
 TEST(Gltf, EveryTruncationOfAValidFileFailsCleanly)
 {
     Doc d = Hierarchy();
     const std::vector<uint8_t> whole = d.Glb();
     gltf::Model model;
-    std::string error;
-    ASSERT_TRUE(Read(whole, model, error)) << error;
+    const LoadResult loaded = Read(whole, model);
+    ASSERT_TRUE(loaded) << loaded.ToString();
     for (size_t n = 0; n < whole.size(); ++n) {
         std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
         // The header still claims the whole length, so every cut is caught as such or as a broken chunk.
-        EXPECT_FALSE(Read(part, model, error)) << n;
+        EXPECT_FALSE(Read(part, model)) << n;
     }
 }
 
@@ -429,8 +464,7 @@ TEST(Gltf, CorruptedBytesNeverCrash)
         std::vector<uint8_t> bytes = whole;
         bytes[i] ^= 0xA5;
         gltf::Model model;
-        std::string error;
-        if (!Read(bytes, model, error))
+        if (!Read(bytes, model))
             continue;
         for (const auto& m : model.meshes)
             for (const auto& p : m.primitives)
@@ -483,8 +517,8 @@ TEST(GltfModels, EveryCommittedModelLoadsAndAgreesWithItsEventsTable)
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         gltf::Model model;
-        std::string error;
-        ASSERT_TRUE(gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model, error)) << error;
+        const LoadResult loaded = gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model);
+        ASSERT_TRUE(loaded) << loaded.ToString();
         EXPECT_GT(model.triangleCount(), 0);
         ASSERT_EQ(model.roots.size(), 1u);
         EXPECT_EQ(model.nodes[static_cast<size_t>(model.roots[0])].name, name);
@@ -604,8 +638,8 @@ TEST(GltfModels, ShootersAndTheCatapultHaveAMountPoint)
             names.push_back(c["name"]);
     for (const std::string& name : names) {
         gltf::Model model;
-        std::string error;
-        ASSERT_TRUE(gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model, error)) << error;
+        const LoadResult loaded = gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model);
+        ASSERT_TRUE(loaded) << loaded.ToString();
         EXPECT_GE(model.FindNode("MountPoint"), 0) << name;
     }
 }
@@ -616,17 +650,17 @@ TEST(GltfModels, CreaturesAndTreesKeepTheirTriangleBudgets)
     const Json creatures = Json::parse(in);
     for (const Json& c : creatures["creatures"]) {
         gltf::Model model;
-        std::string error;
         const std::string name = c["name"];
-        ASSERT_TRUE(gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model, error)) << error;
+        const LoadResult loaded = gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model);
+        ASSERT_TRUE(loaded) << loaded.ToString();
         EXPECT_LT(model.triangleCount(), 1000) << name;
     }
     for (const std::string& name : ModelNames()) {
         if (name.rfind("Tree", 0) != 0)
             continue;
         gltf::Model model;
-        std::string error;
-        ASSERT_TRUE(gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model, error)) << error;
+        const LoadResult loaded = gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model);
+        ASSERT_TRUE(loaded) << loaded.ToString();
         EXPECT_LT(model.triangleCount(), 100) << name;
     }
 }
