@@ -11,6 +11,7 @@
 
 #include <stb_image.h>
 
+#include "platform/EngineContext.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -962,6 +963,15 @@ private:
     std::vector<View> views;
 };
 
+// For primitives without a material of their own; made once per engine context.
+const std::shared_ptr<Material>& FallbackMaterial()
+{
+    static ContextSlot<std::shared_ptr<Material>> material;
+    if (!*material)
+        *material = std::make_shared<Material>("Unlit/Texture");
+    return *material;
+}
+
 void BuildNode(const Model& model, int index, Node* parent, const std::string* rename, std::vector<Node*>* nodes)
 {
     const NodeData& data = model.nodes[static_cast<size_t>(index)];
@@ -971,7 +981,7 @@ void BuildNode(const Model& model, int index, Node* parent, const std::string* r
     node->SetLocalScale(data.scale);
     (*nodes)[static_cast<size_t>(index)] = node;
     if (data.mesh >= 0) {
-        static const auto fallback = std::make_shared<Material>("Unlit/Texture");
+        const std::shared_ptr<Material>& fallback = FallbackMaterial();
         const MeshData& mesh = model.meshes[static_cast<size_t>(data.mesh)];
         for (size_t p = 0; p < mesh.primitives.size(); ++p) {
             const Primitive& prim = mesh.primitives[p];
