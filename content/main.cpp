@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ModelTemplates.h"
 #include "content/Scenes.h"
 #include "gamedata/RulesTables.h"
 #include "platform/Engine.h"
@@ -204,6 +205,13 @@ int main(int argc, char** argv)
         return 1;
     }
     gamedata::RulesTables::RegisterScenarioResourcesTemplate();
+    // So would a model whose animator lacks an event that a battle turn waits for: it would hang the battle.
+    if (const platform::LoadResult models = content::LoadModelTemplates(*gamedata::RulesTables::current()); !models) {
+        platform::Log("The models are broken; the game cannot start:");
+        for (const platform::LoadError& error : models.errors())
+            platform::Log(error.ToString());
+        return 1;
+    }
 
     content::RegisterScenes();
 

@@ -259,7 +259,7 @@ void Animator::Advance(float dt)
     if (!clip->loop && (A().instantMode && clip->name != controller->defaultClip)) {
         if (Fire(*clip, from, clip->length, includeFrom) && entries == entry) {
             clip->SampleTracks(*node(), clip->length);
-            Enter(RestingClip());
+            Finish(*clip);
         }
         return;
     }
@@ -283,7 +283,7 @@ void Animator::Advance(float dt)
     if (to >= clip->length) {
         if (Fire(*clip, from, clip->length, includeFrom) && entries == entry) {
             clip->SampleTracks(*node(), clip->length);
-            Enter(RestingClip());
+            Finish(*clip);
         }
         return;
     }
@@ -291,6 +291,14 @@ void Animator::Advance(float dt)
         clipTimeValue = to;
         clip->SampleTracks(*node(), to);
     }
+}
+
+void Animator::Finish(const AnimationClip& clip)
+{
+    if (clip.hold)
+        clipTimeValue = clip.length; // later steps find nothing left to raise and write the same last pose
+    else
+        Enter(RestingClip());
 }
 
 void Animator::AdvanceAll(float dt)

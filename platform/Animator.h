@@ -2,9 +2,9 @@
 
 // Animation state by clip tables with named events and keyframe tracks. The animators advance on scaled time after
 // the timed calls of a frame. A trigger enters its clip from any state, even while another clip plays; a non-looping
-// clip returns to the default clip at its end. Events call the method of that name on the components of the
-// animator's node. In each step the clip's events up to the new time fire first, then its tracks write the pose at
-// that time (at the clip's end when the step reaches it, so a finished clip leaves its last pose).
+// clip returns to the default clip at its end, unless it holds. Events call the method of that name on the components
+// of the animator's node. In each step the clip's events up to the new time fire first, then its tracks write the
+// pose at that time (at the clip's end when the step reaches it, so a finished clip leaves its last pose).
 
 #include <map>
 #include <memory>
@@ -73,6 +73,9 @@ struct AnimationClip
     std::string trigger;   // entered when this trigger is set
     std::string whileBool; // entered while this bool is true, left when it turns false
     std::vector<AnimationTrack> tracks;
+    // A non-looping clip that stays on its last pose at its end (a death) rather than returning to rest; a trigger
+    // still takes it elsewhere.
+    bool hold = false;
 
     // Writes every track's value at time into the subtree of root: a looping clip wraps time by its length, a
     // non-looping one holds at its ends.
@@ -129,6 +132,8 @@ protected:
 private:
     void Advance(float dt);
     void Enter(const AnimationClip* clip);
+    // At the end of a non-looping clip.
+    void Finish(const AnimationClip& clip);
     const AnimationClip* RestingClip() const;
     // False when a handler destroyed the animator or moved it to another clip.
     bool Fire(const AnimationClip& clip, float from, float to, bool includeFrom);

@@ -13,7 +13,6 @@
 
 #include "platform/EngineContext.h"
 #include "platform/Json.h"
-#include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
@@ -1118,18 +1117,6 @@ void ApplyClip(const Clip& clip, float time, const std::vector<Node*>& nodes)
 LoadResult LoadModel(const std::string& name, Model& model)
 {
     return ReadFile(Resources::AssetPath("models/" + name + ".glb"), model);
-}
-
-void RegisterModelTemplate(const std::string& name)
-{
-    Resources::RegisterTemplate(name, [name]() -> Node* {
-        Model model;
-        if (const LoadResult loaded = LoadModel(name, model); !loaded) {
-            Log(loaded.ToString());
-            return nullptr;
-        }
-        return BuildTree(model, name);
-    });
 }
 
 } // namespace platform::gltf

@@ -144,8 +144,6 @@ void ApplyClip(const Clip& clip, float time, const std::vector<Node*>& nodes);
 
 // "Peasant" reads assets/models/Peasant.glb (Resources::AssetPath).
 LoadResult LoadModel(const std::string& name, Model& model);
-// Registers a template of that name built from assets/models/<name>.glb; a file that cannot be read logs its error
-// and builds no template.
-void RegisterModelTemplate(const std::string& name);
+// Templates of models with their animators: platform/ModelAnimation.h.
 
 } // namespace platform::gltf

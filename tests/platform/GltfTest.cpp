@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Gltf.h"
+#include "platform/ModelAnimation.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"

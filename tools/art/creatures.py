@@ -482,7 +482,7 @@ def ghost(name):
     w.key("Body", 0.4, rot=(0, 0, -10), move=(0, 0.03, 0))
     fg.shoot_cast(m, r, lift=0.08)
     fg.damage(m, r)
-    c = m.clip("die", 1.2, trigger="Die")
+    c = m.clip("die", 1.2, trigger="Die", hold=True)
     # A ghost does not topple: it shrinks and sinks away.
     c.key("Pose", 0.3, scale=(1.1, 0.9, 1.1)).key("Pose", 1.2, scale=(0.05, 0.05, 0.05), move=(0, 0.0, 0))
     c.key("Body", 1.2, move=(0, -0.2, 0))

@@ -275,7 +275,7 @@ def damage(m, rig, length=0.5):
 def die(m, rig, length=1.0, fall=88.0, lift=0.09, side=False):
     """Topples and stays down; OnDieAnimationComplete at the end. A person falls on its back (about z), a beast on
     its side away from the viewer (about x); lift keeps the fallen body out of the ground."""
-    c = m.clip("die", length, trigger="Die")
+    c = m.clip("die", length, trigger="Die", hold=True)
     s = rig.s
 
     def turn(a):

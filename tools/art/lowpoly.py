@@ -309,8 +309,10 @@ class Model:
     def param(self, name, kind):
         self.parameters.append({"name": name, "type": kind})
 
-    def clip(self, name, length, loop=False, trigger=None, whileBool=None, default=False):
+    def clip(self, name, length, loop=False, trigger=None, whileBool=None, default=False, hold=False):
+        """hold: a clip that ends on its last pose and stays there (a death), rather than returning to rest."""
         c = Clip(self, name, length, loop, trigger, whileBool)
+        c.hold = hold
         self.clips.append(c)
         if default or self.default_clip is None:
             self.default_clip = name
@@ -450,6 +452,8 @@ class Model:
                 entry["trigger"] = c.trigger
             if c.whileBool:
                 entry["whileBool"] = c.whileBool
+            if c.hold:
+                entry["hold"] = True
             entry["events"] = [{"time": round(t, 4), "method": m} for t, m in sorted(c.events)]
             table["clips"].append(entry)
         # One clip a line: the tables are read by people checking event times as much as by the game.
@@ -468,6 +472,7 @@ class Clip:
         self.loop = loop
         self.trigger = trigger
         self.whileBool = whileBool
+        self.hold = False
         self.keys = {}
         self.events = []
 
