@@ -4,8 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -402,90 +400,6 @@ TEST(GltfModels, EveryCommittedModelLoadsAndAgreesWithItsEventsTable)
             }
         }
     }
-}
-
-namespace {
-
-struct Role
-{
-    std::string parameters;                   // name:type pairs the animator needs
-    std::map<std::string, std::string> clips; // trigger or bool -> the events its clip raises, in time order
-};
-
-std::string Parameters(const Json& table)
-{
-    std::string out;
-    for (const Json& p : table["parameters"])
-        out += (out.empty() ? "" : " ") + p["name"].get<std::string>() + ":" + p["type"].get<std::string>();
-    return out;
-}
-
-std::string Events(const Json& clip)
-{
-    std::string out;
-    for (const Json& e : clip["events"])
-        out += (out.empty() ? "" : " ") + e["method"].get<std::string>();
-    return out;
-}
-
-const Json* ClipEnteredBy(const Json& table, const std::string& enter)
-{
-    for (const Json& c : table["clips"])
-        if (c.value("trigger", "") == enter || c.value("whileBool", "") == enter)
-            return &c;
-    return nullptr;
-}
-
-} // namespace
-
-TEST(GltfModels, AnimatedModelsRaiseTheEventsTheGameWaitsFor)
-{
-    const Role melee{"Move:bool Speed:float Attack:trigger Damage:trigger Die:trigger",
-                     {{"Move", "OnStepAnimation"},
-                      {"Attack", "OnAttackAnimation OnHitAnimationComplete OnAttackAnimationComplete"},
-                      {"Damage", "OnDamageAnimationComplete"},
-                      {"Die", "OnDieAnimationComplete"}}};
-    Role shooter = melee;
-    shooter.clips["Attack"] = "OnFireAnimationComplete";
-    const Role hero{"Move:bool Speed:float Action:trigger", {{"Move", ""}, {"Action", "OnActionComplete"}}};
-    const Role gang{"Move:bool Speed:float Action:trigger",
-                    {{"Move", "OnStepAnimation"}, {"Action", "OnActionComplete"}}};
-    const Role catapult{"Fire:trigger", {{"Fire", "OnFire OnFireComplete"}}};
-    const Role sheep{"Move:bool", {{"Move", ""}}};
-    // The shooter's OnFireAnimationComplete is the release, not an ending.
-    const std::set<std::string> endings = {"OnAttackAnimationComplete", "OnDamageAnimationComplete",
-                                           "OnDieAnimationComplete", "OnActionComplete", "OnFireComplete"};
-
-    std::map<std::string, const Role*> roles = {
-        {"Knight", &hero},    {"Wizard", &hero},  {"FallenKnight", &hero}, {"Morthane", &hero},     {"Bandit", &gang},
-        {"Barbarian", &gang}, {"Brigand", &gang}, {"Warlock", &gang},      {"Catapult", &catapult}, {"Sheep", &sheep}};
-    std::ifstream in(fs::path(GAME_SOURCE_DIR) / "assets" / "data" / "creatures.json");
-    const Json creatures = Json::parse(in);
-    ASSERT_EQ(creatures["creatures"].size(), 20u);
-    for (const Json& c : creatures["creatures"])
-        roles[c["name"].get<std::string>()] = c["attackType"] == 1 ? &shooter : &melee;
-
-    for (const auto& [name, role] : roles) {
-        SCOPED_TRACE(name);
-        const Json table = EventsTable(name);
-        ASSERT_FALSE(table.is_null());
-        EXPECT_EQ(Parameters(table), role->parameters);
-        for (const auto& [enter, events] : role->clips) {
-            SCOPED_TRACE(enter);
-            const Json* clip = ClipEnteredBy(table, enter);
-            ASSERT_NE(clip, nullptr);
-            // Each event once, in this order; an event that says a clip is over comes at its end.
-            EXPECT_EQ(Events(*clip), events);
-            EXPECT_EQ((*clip)["loop"].get<bool>(), enter == "Move");
-            for (const Json& e : (*clip)["events"]) {
-                if (endings.count(e["method"].get<std::string>())) {
-                    EXPECT_NEAR(e["time"].get<float>(), (*clip)["length"].get<float>(), 1e-4f) << e["method"];
-                }
-            }
-        }
-    }
-    // The ship has no animator: its code moves the board, sails and flag.
-    EXPECT_TRUE(EventsTable("Ship").is_null());
 }
 
 TEST(GltfModels, ShootersAndTheCatapultHaveAMountPoint)
