@@ -346,20 +346,22 @@ def height(profile, x):
 def menu_hill(folder, side):
     """A green hill for one bottom corner, seen from the sea, with what stands on it; clear around it."""
     reset(768, 384, transparent=True)
-    camera(0, 2.0, 8.0)
+    camera(0, 2.3, 8.0)
     right = side == "Right"
     profile = [(-4.2, 2.5), (-3.4, 2.85), (-2.5, 3.0), (-1.6, 2.95), (-0.7, 2.7), (0.3, 2.25), (1.3, 1.7),
                (2.3, 1.1), (3.3, 0.55), (4.2, 0.2)]
     back = [(-4.2, 3.1), (-3.0, 3.45), (-1.9, 3.5), (-0.8, 3.2), (0.4, 2.6), (1.6, 1.8), (2.6, 1.2)]
+    profile = [(x, z * 0.8) for x, z in profile]
+    back = [(x, z * 0.8) for x, z in back]
     if right:
         profile = [(-x, z) for x, z in reversed(profile)]
         back = [(-x, z) for x, z in reversed(back)]
-    ridge("hill.back", back, -0.1, 6, H("3f7a33"), seed=11, dark=0.8, light=0.35)
-    ridge("hill", profile, -0.1, 5, H("6aa342"), seed=12 if right else 13)
+    ridge("hill.back", back, -0.5, 6, H("3f7a33"), seed=11, dark=0.8, light=0.35)
+    ridge("hill", profile, -0.5, 5, H("6aa342"), seed=12 if right else 13)
     sign = -1 if right else 1
     building = "Tavern1" if right else "Village"
     bx = -2.3 * sign
-    model(building, at=(bx, 4.0, height(profile, bx) - 0.1), scale=1.9, turn=-20 * sign, time=0.4)
+    model(building, at=(bx, 4.0, height(profile, bx) - 0.1), scale=1.6, turn=-20 * sign, time=0.4)
     spots = [(-3.9, 1.6), (-0.7, 1.5), (0.6, 1.3), (1.8, 1.15), (-3.4, 1.2), (2.9, 1.0)]
     for i, (x, s) in enumerate(spots):
         x *= sign
