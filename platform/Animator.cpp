@@ -84,7 +84,7 @@ void AnimationTrack::Apply(Node& target, Vector4 v) const
     }
 }
 
-void AnimationClip::SampleTracks(Node& root, float time) const
+void AnimationClip::SampleTracks(Node& root, float time, std::vector<Ref<Node>>* targets) const
 {
     if (loop && length > 0.0f) {
         time = std::fmod(time, length);
@@ -93,10 +93,16 @@ void AnimationClip::SampleTracks(Node& root, float time) const
     } else {
         time = std::clamp(time, 0.0f, std::max(length, 0.0f));
     }
-    for (const AnimationTrack& track : tracks) {
+    if (targets && targets->size() != tracks.size()) {
+        targets->clear();
+        for (const AnimationTrack& track : tracks)
+            targets->emplace_back(track.Target(root));
+    }
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const AnimationTrack& track = tracks[i];
         if (track.times.empty() || track.values.empty())
             continue;
-        if (Node* target = track.Target(root))
+        if (Node* target = targets ? (*targets)[i].get() : track.Target(root))
             track.Apply(*target, track.Sample(time));
     }
 }
@@ -258,7 +264,7 @@ void Animator::Advance(float dt)
     const uint64_t entry = entries;
     if (!clip->loop && (A().instantMode && clip->name != controller->defaultClip)) {
         if (Fire(*clip, from, clip->length, includeFrom) && entries == entry) {
-            clip->SampleTracks(*node(), clip->length);
+            Pose(*clip, clip->length);
             Finish(*clip);
         }
         return;
@@ -276,21 +282,31 @@ void Animator::Advance(float dt)
         }
         if (Fire(*clip, from, to, includeFrom)) {
             clipTimeValue = to;
-            clip->SampleTracks(*node(), to);
+            Pose(*clip, to);
         }
         return;
     }
     if (to >= clip->length) {
         if (Fire(*clip, from, clip->length, includeFrom) && entries == entry) {
-            clip->SampleTracks(*node(), clip->length);
+            Pose(*clip, clip->length);
             Finish(*clip);
         }
         return;
     }
     if (Fire(*clip, from, to, includeFrom)) {
         clipTimeValue = to;
-        clip->SampleTracks(*node(), to);
+        Pose(*clip, to);
     }
+}
+
+void Animator::Pose(const AnimationClip& clip, float time)
+{
+    if (targets.clip != &clip || targets.controller != controller) {
+        targets.nodes.clear();
+        targets.clip = &clip;
+        targets.controller = controller;
+    }
+    clip.SampleTracks(*node(), time, &targets.nodes);
 }
 
 void Animator::Finish(const AnimationClip& clip)

@@ -78,8 +78,9 @@ struct AnimationClip
     bool hold = false;
 
     // Writes every track's value at time into the subtree of root: a looping clip wraps time by its length, a
-    // non-looping one holds at its ends.
-    void SampleTracks(Node& root, float time) const;
+    // non-looping one holds at its ends. targets, when given, keeps the nodes the tracks found, so that a clip
+    // played frame after frame looks its nodes up by name only once; pass it empty for a new root or clip.
+    void SampleTracks(Node& root, float time, std::vector<Ref<Node>>* targets = nullptr) const;
 };
 
 // The clips of one model; shared by all its animators.
@@ -134,6 +135,8 @@ private:
     void Enter(const AnimationClip* clip);
     // At the end of a non-looping clip.
     void Finish(const AnimationClip& clip);
+    // Writes the clip's tracks at time, through the targets found for it.
+    void Pose(const AnimationClip& clip, float time);
     const AnimationClip* RestingClip() const;
     // False when a handler destroyed the animator or moved it to another clip.
     bool Fire(const AnimationClip& clip, float from, float to, bool includeFrom);
@@ -147,6 +150,17 @@ private:
     bool entered = false;
     bool atStart = true;
     uint64_t entries = 0;
+    // The nodes the playing clip's tracks write; a copy starts empty and finds its own.
+    struct TrackTargets
+    {
+        std::vector<Ref<Node>> nodes;
+        const AnimationClip* clip = nullptr;
+        std::shared_ptr<const AnimatorController> controller; // kept, so no other clip can take this one's address
+        TrackTargets() = default;
+        TrackTargets(const TrackTargets&) {}
+        TrackTargets& operator=(const TrackTargets&) { return *this; }
+    };
+    TrackTargets targets;
 };
 
 } // namespace platform

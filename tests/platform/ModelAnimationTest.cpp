@@ -157,6 +157,23 @@ TEST_F(ModelAnimationTest, AHoldingClipStaysOnItsLastPoseAndRaisesItsEventOnce)
     EXPECT_EQ(other->GetComponent<Animator>()->currentClip(), "swing");
 }
 
+TEST_F(ModelAnimationTest, ACopyOfAPlayingModelPosesItsOwnNodes)
+{
+    Fixture f;
+    Node* original = Build(f);
+    Engine::StepFrames(30); // the original's animator has found its nodes
+    Node* copy = Instantiate(original);
+    copy->GetComponent<Animator>()->Play("swing");
+    original->GetComponent<Animator>()->speed = 0.0f; // the original stands still from here
+    const Quaternion held = original->FindChild("Arm")->localRotation();
+    Engine::StepFrames(45);
+    const gltf::Clip& swing = *f.model.FindClip("swing");
+    const Vector4 q = swing.channels[0].Sample(0.75f);
+    ExpectNear(copy->FindChild("Arm")->localRotation() * Vector3(1, 0, 0),
+               Quaternion(q.w, q.x, q.y, q.z) * Vector3(1, 0, 0));
+    EXPECT_NEAR(glm::dot(original->FindChild("Arm")->localRotation(), held), 1.0f, 1e-6f);
+}
+
 TEST_F(ModelAnimationTest, SpeedScalesPlayback)
 {
     for (float speed : {1.0f, 2.0f, 0.5f}) {
