@@ -246,17 +246,17 @@ void BuildUiGalleryScene(Scene&)
     std::vector<ui::UITabButton*> tabs;
     const char* tabNames[] = {"Army", "Items", "Skills"};
     for (int i = 0; i < 3; ++i) {
-        const Vector2 at(-430.0f + 130.0f * static_cast<float>(i), L::kControlRow);
+        const Vector2 at = L::Tab(i);
         Node* n = Node::Create(std::string("Tab ") + tabNames[i], g.root);
         n->SetActive(false);
         n->SetLocalPosition(Vector3(at, UiGalleryLayout::kControlDepth));
         n->SetLayer(ui::UIElement::UI_LAYER);
         auto* look = n->AddComponent<ui::UITabButtonView>();
-        look->normal = g.Picture("tabs/normal", n, Vector3(0.0f), Vector2(120.0f, 56.0f));
-        look->selected = g.Picture("tabs/selected", n, Vector3(0.0f), Vector2(120.0f, 56.0f));
+        look->normal = g.Picture("tabs/normal", n, Vector3(0.0f), L::kTabSize);
+        look->selected = g.Picture("tabs/selected", n, Vector3(0.0f), L::kTabSize);
         g.Text(tabNames[i], n, Vector3(0.0f, 2.0f, -0.5f), 20.0f, kInk);
         auto* tab = n->AddComponent<ui::UITabButton>();
-        tab->size = Vector2(120.0f, 56.0f);
+        tab->size = L::kTabSize;
         tab->view = look;
         n->SetActive(true);
         tab->SetShow(true);

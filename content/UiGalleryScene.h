@@ -30,6 +30,8 @@ struct UiGalleryLayout
     static constexpr float kIconRow = -160.0f;
     static constexpr float kTextRow = -215.0f;
     static constexpr platform::Color kBackground{0.09f, 0.13f, 0.17f, 1.0f};
+    static constexpr platform::Vector2 kTabSize{120.0f, 56.0f};
+    static platform::Vector2 Tab(int index) { return {-430.0f + 130.0f * static_cast<float>(index), kControlRow}; }
     static platform::Vector2 Button(int index)
     {
         return {kButtonStep * (static_cast<float>(index) - 1.5f), kButtonRow};

@@ -6,6 +6,7 @@
 #include "content/UiGalleryScene.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/sdl/SdlInput.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UISkin.h"
 
@@ -61,6 +62,21 @@ protected:
         return n;
     }
 
+    // Whether the nine-sliced control of the given size at centre shows sprite: compared a tenth of the way into its
+    // stretched middle, half way up, where the middle slice maps linearly onto the sprite's.
+    ::testing::AssertionResult Shows(const char* sprite, Vector2 centre, Vector2 size) const
+    {
+        const ui::UISkinSprite* s = skin->Find(sprite);
+        if (!s)
+            return ::testing::AssertionFailure() << "no sprite " << sprite;
+        const int rw = static_cast<int>(s->rect.width);
+        const Color32 want = Texel(sprite, s->left + (rw - 2 * s->left) / 10, static_cast<int>(s->rect.height) / 2);
+        if (want.a != 255)
+            return ::testing::AssertionFailure() << sprite << " is not opaque where it is compared";
+        const Vector2 at = centre + Vector2(-size.x * 0.5f + s->border.x + (size.x - 2.0f * s->border.x) * 0.1f, 0.0f);
+        return Near(At(at), want, 16) << " for " << sprite;
+    }
+
     std::shared_ptr<const ui::UISkin> skin;
     Image frame;
 };
@@ -77,16 +93,7 @@ TEST_F(UiGallerySceneTest, ButtonsShowTheColourOfTheirState)
     for (const Case& c : {Case{0, "buttons/wide/normal"}, Case{1, "buttons/wide/pressed"},
                           Case{2, "buttons/wide/disabled"}, Case{3, "buttons/wide/selected"}}) {
         SCOPED_TRACE(c.sprite);
-        const ui::UISkinSprite* s = skin->Find(c.sprite);
-        ASSERT_NE(s, nullptr);
-        // A tenth of the way into the stretched middle, half way up: the middle slice maps linearly to the sprite's.
-        const int rw = static_cast<int>(s->rect.width);
-        const Color32 want = Texel(c.sprite, s->left + (rw - 2 * s->left) / 10, static_cast<int>(s->rect.height) / 2);
-        ASSERT_EQ(want.a, 255) << "the sprite's middle is not opaque there";
-        const float w = L::kButtonSize.x;
-        const Vector2 at =
-            L::Button(c.button) + Vector2(-w * 0.5f + s->border.x + (w - 2.0f * s->border.x) * 0.1f, 0.0f);
-        EXPECT_TRUE(Near(At(at), want, 16));
+        EXPECT_TRUE(Shows(c.sprite, L::Button(c.button), L::kButtonSize));
     }
     // The states look different where the test looks, or it would not tell them apart.
     const Color32 normal = Texel("buttons/wide/normal", 80, 48);
@@ -113,6 +120,37 @@ TEST_F(UiGallerySceneTest, TitleTextIsInked)
     const Color32 ink = Rgb(245, 235, 204);
     EXPECT_GT(Count(L::kTitle, Vector2(160.0f, 24.0f), ink, 40), 100);
     EXPECT_EQ(Count(L::kTitle + Vector2(185.0f, 0.0f), Vector2(20.0f, 20.0f), ink, 40), 0);
+}
+
+// The window's own mouse and finger events reach the controls: a held button shows its pressed look until it is
+// let go, and a tapped tab becomes the selected one.
+TEST_F(UiGallerySceneTest, MouseAndFingerDriveTheControls)
+{
+    using L = content::UiGalleryLayout;
+    namespace ev = platform::SdlEvents;
+    auto window = [](Vector2 ui) {
+        const Vector2 p = L::ScreenPoint(ui);
+        return Vector2(p.x, 640.0f - p.y);
+    };
+    const Vector2 button = window(L::Button(0));
+    ev::Mouse(ev::MouseButton::Left, true, static_cast<int>(button.x), static_cast<int>(button.y));
+    frame = Picture();
+    EXPECT_TRUE(Shows("buttons/wide/pressed", L::Button(0), L::kButtonSize)) << "held";
+    ev::Mouse(ev::MouseButton::Left, false, static_cast<int>(button.x), static_cast<int>(button.y));
+    frame = Picture();
+    frame = Picture();
+    EXPECT_TRUE(Shows("buttons/wide/normal", L::Button(0), L::kButtonSize)) << "let go";
+
+    EXPECT_TRUE(Shows("tabs/selected", L::Tab(0), L::kTabSize));
+    EXPECT_TRUE(Shows("tabs/normal", L::Tab(2), L::kTabSize));
+    const Vector2 tab = window(L::Tab(2));
+    ev::Finger(ev::FingerAction::Down, 3, tab.x / 1136.0f, tab.y / 640.0f);
+    frame = Picture();
+    ev::Finger(ev::FingerAction::Up, 3, tab.x / 1136.0f, tab.y / 640.0f);
+    frame = Picture();
+    frame = Picture();
+    EXPECT_TRUE(Shows("tabs/selected", L::Tab(2), L::kTabSize)) << "tapped";
+    EXPECT_TRUE(Shows("tabs/normal", L::Tab(0), L::kTabSize)) << "the tab selected before";
 }
 
 } // namespace
