@@ -130,10 +130,17 @@ uint32_t ScriptedRandom::NextUInt()
 namespace Random {
 
 namespace {
+constexpr uint64_t kSeedStream = 0x5851f42d4c957f2dULL;
+
 Pcg32& Engine()
 {
     static Pcg32 engine;
     return engine;
+}
+Pcg32& Seeds()
+{
+    static Pcg32 seeds(0x853c49e6748fea9bULL, kSeedStream);
+    return seeds;
 }
 RandomSource* current = nullptr;
 uint64_t drawCount = 0;
@@ -149,6 +156,13 @@ uint32_t Draw()
 void Seed(uint64_t seed)
 {
     Engine().Seed(seed);
+    Seeds().Seed(seed, kSeedStream);
+}
+
+uint64_t NextSeed()
+{
+    const uint64_t high = Seeds().NextUInt();
+    return (high << 32) | Seeds().NextUInt();
 }
 
 void SetSource(RandomSource* source)
