@@ -21,12 +21,6 @@ public:
     }
 };
 
-class RecordingUrlOpener final : public UrlOpener
-{
-public:
-    void Open(const std::string& url) override { (void)url; }
-};
-
 struct DeviceSet
 {
     std::unique_ptr<RenderDevice> renderer = std::make_unique<HeadlessRenderer>();
@@ -43,6 +37,11 @@ DeviceSet& D()
 }
 
 } // namespace
+
+RecordingUrlOpener* RecordingUrlOpenerDevice()
+{
+    return dynamic_cast<RecordingUrlOpener*>(&Devices::urls());
+}
 
 namespace Devices {
 RenderDevice& renderer() { return *D().renderer; }

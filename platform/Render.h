@@ -36,6 +36,7 @@ private:
 class Mesh final : public RenderAsset
 {
 public:
+    // No normals: nothing the game draws is lit.
     enum Attribute : uint32_t
     {
         kVertices = 1,
@@ -67,7 +68,6 @@ public:
 
     void Clear();
     void RecalculateBounds();
-    void RecalculateNormals() {}
     const Bounds& bounds() const { return localBounds; }
 
     // Whether the arrays agree; the reason when they do not.
