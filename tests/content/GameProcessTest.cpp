@@ -30,7 +30,7 @@ ProcessResult RunGameInWindow(const std::vector<std::string>& args)
 {
     return RunProcess(GAME_BINARY, args, {},
                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                       "LSAN_OPTIONS=suppressions=" GAME_SOURCE_DIR "/tests/platform/gl/lsan-mesa.supp"});
+                       "LSAN_OPTIONS=suppressions=" GAME_SOURCE_DIR "/tests/support/lsan-mesa.supp"});
 }
 
 TEST(GameProcessTest, HeadlessRunBootsIntoTheMenuAndExitsCleanly)
