@@ -4,6 +4,7 @@
 
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Numbers.h"
 
 namespace gamedata {
 
@@ -30,6 +31,7 @@ bool BattleData::Load(std::string_view text, BattleData& record, std::string_vie
         return false;
     // A half-valid hand-off would start a battle against something that does not exist: drop it whole.
     const bool valid = InRange(record.setting, 6) && InRange(record.targetType, 7) && InRange(record.result, 4) &&
+                       record.targetId >= 0 &&
                        std::all_of(record.targetSquads.begin(), record.targetSquads.end(),
                                    [](const Squad& s) { return IsValid(s.kind); });
     if (!valid) {
@@ -37,6 +39,18 @@ bool BattleData::Load(std::string_view text, BattleData& record, std::string_vie
         record = BattleData();
         return false;
     }
+    // Counts below zero would make negative armies and prices: they are empty slots and no reward.
+    auto atLeastZero = [&](int32_t& value, const std::string& field) {
+        if (value >= 0)
+            return;
+        platform::Log(std::string(what) + ": " + field + ": value " + platform::FormatInt(value) +
+                      " out of range, made 0");
+        value = 0;
+    };
+    for (size_t i = 0; i < record.targetSquads.size(); ++i)
+        atLeastZero(record.targetSquads[i].amount,
+                    "targetSquads[" + platform::FormatInt(static_cast<int64_t>(i)) + "].amount");
+    atLeastZero(record.reward, "reward");
     return true;
 }
 

@@ -86,19 +86,21 @@ bool ScenarioResources::Load()
     return true;
 }
 
-void ScenarioResources::SaveAll()
+bool ScenarioResources::SaveAll()
 {
     platform::SettingsStore& store = platform::Settings();
     store.SetString(MAP_DATA_KEY(), worldMapData.Save());
     store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());
     store.SetString(BATTLE_DATA_KEY(), battleData.Save());
+    return store.Save();
 }
 
-void ScenarioResources::SaveScenario()
+bool ScenarioResources::SaveScenario()
 {
     platform::SettingsStore& store = platform::Settings();
     store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());
     store.SetString(BATTLE_DATA_KEY(), battleData.Save());
+    return store.Save();
 }
 
 worldgen::WorldMapData& ScenarioResources::CreateMapData(const worldgen::WorldGenerator& generator)

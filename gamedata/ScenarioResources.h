@@ -3,8 +3,8 @@
 // The holder of a running scenario's saved records, kept across scene loads, and the only reader and writer of the
 // saved game: three JSON texts per scenario id in the settings store.
 //
-// SaveAll only sets the three texts; whoever flushes the store (Settings().Save()) commits every pending change in
-// one transaction, so a kill at any instant leaves the previous complete save or the new one, never a mix.
+// SaveAll sets the three texts and commits the store: every pending change in one transaction, so a kill at any
+// instant leaves the previous complete save or the new one, never a mix.
 
 #include <cstdint>
 #include <memory>
@@ -76,8 +76,11 @@ public:
     // scenario text cannot be read or is damaged beyond repair: the caller treats that as no saved data. A missing
     // or damaged battle text gives a new empty battle record.
     bool Load();
-    void SaveAll();
-    void SaveScenario();
+    // Both commit the store. False when nothing reached the disk: the texts stay pending for the next Save, and
+    // the store's status and onStatusChanged tell why.
+    bool SaveAll();
+    // The scenario and battle texts only.
+    bool SaveScenario();
     worldgen::WorldMapData& CreateMapData(const worldgen::WorldGenerator& generator);
     // A new scenario record and a new empty battle record.
     ScenarioData& CreateScenarioData(ScenarioHost* scenario);

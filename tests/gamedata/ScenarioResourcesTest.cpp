@@ -86,8 +86,7 @@ protected:
             .InitSquads({{Kind::Goblin, 4}});
         holder->battleData.StartBattle(BattleData::TargetType::Gang, 0, holder->scenarioData.gangs[0].squads,
                                        BattleData::Setting::Forest);
-        holder->SaveAll();
-        platform::Settings().Save();
+        EXPECT_TRUE(holder->SaveAll());
         return holder;
     }
 
@@ -188,34 +187,41 @@ TEST_F(ScenarioResourcesTest, TheThreeTextsReachTheDiskInOneCommit)
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
 }
 
-TEST_F(ScenarioResourcesTest, AKillBeforeTheFlushLeavesThePreviousCompleteSave)
+TEST_F(ScenarioResourcesTest, AKillRightAfterASaveKeepsTheNewSave)
 {
     ScenarioResources* holder = SavedHolder();
     holder->worldMapData = MakeWorld(6);
     holder->scenarioData.turn = 90;
-    holder->SaveAll();
+    holder->battleData = BattleData();
+    ASSERT_TRUE(holder->SaveScenario());
     platform::Settings().SimulateKill();
 
     holder->Remove();
     platform::Engine::Step();
     ScenarioResources* fresh = ScenarioResources::Instantiate();
     ASSERT_TRUE(fresh->Load());
-    EXPECT_EQ(fresh->scenarioData.turn, 33);
-    EXPECT_EQ(fresh->worldMapData.width, 4);
+    EXPECT_EQ(fresh->scenarioData.turn, 90);
+    EXPECT_EQ(fresh->battleData.result, BattleData::Result::None);
+    EXPECT_EQ(fresh->worldMapData.width, 4) << "the scenario's save leaves the world as it was";
 }
 
-TEST_F(ScenarioResourcesTest, AKillDuringTheCommitLeavesThePreviousCompleteSave)
+TEST_F(ScenarioResourcesTest, AFailedCommitIsReportedAndLeavesThePreviousCompleteSave)
 {
     auto backing = std::make_unique<RecordingBacking>();
     RecordingBacking* disk = backing.get();
     platform::SetSettings(std::make_unique<platform::SettingsStore>(std::move(backing)));
     platform::Settings().SetInt("scenario.id", 7);
     ScenarioResources* holder = SavedHolder();
+    std::vector<platform::SettingsStatus> statuses;
+    platform::Settings().onStatusChanged.Add([&](platform::SettingsStatus s) { statuses.push_back(s); });
     holder->scenarioData.turn = 90;
     holder->worldMapData = MakeWorld(6);
-    holder->SaveAll();
     disk->killDuringCommit = true;
-    EXPECT_FALSE(platform::Settings().Save());
+    {
+        platform::LogCapture log;
+        EXPECT_FALSE(holder->SaveAll());
+    }
+    EXPECT_EQ(statuses, std::vector<platform::SettingsStatus>{platform::SettingsStatus::SaveFailed});
     platform::Settings().SimulateKill();
 
     holder->Remove();
