@@ -85,7 +85,7 @@ void PrintHelp()
     std::printf("usage: game [options]\n"
                 "  --headless         no window, sound or GPU: the frames run at 1/60 s as fast as they can\n"
                 "  --frames N         quit after N frames (without it the game runs until it is closed; a headless\n"
-                "                     run only ends when the process is stopped)\n"
+                "                     run until the process is stopped; SIGTERM and SIGHUP save as a quit does)\n"
                 "  --scene NAME       start in scene NAME instead of the boot scene\n"
                 "  --screenshot FILE  after the last frame, save it as FILE, a .png (not with --headless)\n"
                 "  --seed N           the random seed, 0 to 18446744073709551615 (default: from the clock); the log\n"
