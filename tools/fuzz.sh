@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# fuzz.sh [RUNS]: builds the saved-records fuzz target (clang, libFuzzer, AddressSanitizer and
+# fuzz.sh [RUNS]: builds the saved-records and glTF reader fuzz targets (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs it for RUNS inputs (default 5000) grown from the seed corpus
 # of real saves in tests/fuzz/corpus/. Any crash, hang or sanitizer report fails.
 set -euo pipefail
@@ -37,3 +37,12 @@ trap 'rm -rf "$work"' EXIT
 build-fuzz/saved_records_fuzz -runs="$runs" -seed=1 -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
     -dict=tests/fuzz/saved.dict -print_final_stats=1 "$work" tests/fuzz/corpus
 echo "Fuzzing passed: $runs inputs."
+
+# The glTF reader, seeded with the committed models.
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,$sanitize -fno-sanitize-recover=all -I. -isystem /usr/include/stb \
+    tests/fuzz/GltfFuzz.cpp build-fuzz/libplatform.a -lsqlite3 -lstb -lpthread -o build-fuzz/gltf_fuzz
+gltf_work=$(mktemp -d)
+trap 'rm -rf "$work" "$gltf_work"' EXIT
+build-fuzz/gltf_fuzz -runs="$runs" -seed=1 -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$gltf_work" assets/models
+echo "Fuzzing the glTF reader passed: $runs inputs."
