@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -260,14 +259,10 @@ void SeedRandom(const Options& options)
 // Broken rules tables would misbehave deep inside a scenario: refuse to start instead.
 bool LoadRules()
 {
-    std::string rulesErrors;
-    if (!gamedata::RulesTables::Load(rulesErrors)) {
+    if (const platform::LoadResult rules = gamedata::RulesTables::Load(); !rules) {
         platform::Log("The rules tables are broken; the game cannot start:");
-        for (size_t from = 0; from <= rulesErrors.size();) {
-            const size_t to = std::min(rulesErrors.find('\n', from), rulesErrors.size());
-            platform::Log(rulesErrors.substr(from, to - from));
-            from = to + 1;
-        }
+        for (const platform::LoadError& error : rules.errors())
+            platform::Log(error.ToString());
         return false;
     }
     gamedata::RulesTables::RegisterScenarioResourcesTemplate();

@@ -522,12 +522,12 @@ ScenarioData::ScenarioData() : player(ScenarioSettings::character()) {}
 
 ScenarioData::ScenarioData(ScenarioHost*) : ScenarioData() {}
 
-bool ScenarioData::Load(std::string_view text, ScenarioData& record, std::string_view what)
+platform::LoadResult ScenarioData::Load(std::string_view text, ScenarioData& record, std::string_view what)
 {
-    if (!platform::json::Read(text, record, what))
-        return false;
+    if (platform::LoadResult read = platform::json::Read(text, record, what); !read)
+        return read;
     record.CheckLoaded(what);
-    return true;
+    return {};
 }
 
 std::string ScenarioData::Save() const

@@ -72,10 +72,10 @@ public:
     bool hasSavedData() const;
     static bool CheckSavedData(int32_t id);
 
-    // Replaces the three records by the saved ones. False, with the records left as they were, when the world or
-    // scenario text cannot be read or is damaged beyond repair: the caller treats that as no saved data. A missing
-    // or damaged battle text gives a new empty battle record.
-    bool Load();
+    // Replaces the three records by the saved ones. Fails (one log line naming the key and the field), with the
+    // records left as they were, when the world or scenario text cannot be read or is damaged beyond repair: the
+    // caller treats that as no saved data. A missing or damaged battle text gives a new empty battle record.
+    platform::LoadResult Load();
     // Both commit the store. False when nothing reached the disk: the texts stay pending for the next Save, and
     // the store's status and onStatusChanged tell why.
     bool SaveAll();
@@ -88,9 +88,9 @@ public:
     void Remove();
 
     // The load-and-check path on three texts (battle text absent: nullptr), naming the keys of scenario id in its
-    // log lines. Touches nothing but out.
-    static bool ReadRecords(std::string_view mapText, std::string_view scenarioText, const std::string* battleText,
-                            int32_t id, Records& out);
+    // errors and in the log line of a dropped battle text. Logs nothing else and touches nothing but out.
+    static platform::LoadResult ReadRecords(std::string_view mapText, std::string_view scenarioText,
+                                            const std::string* battleText, int32_t id, Records& out);
 
 protected:
     void Awake() override;

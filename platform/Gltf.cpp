@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
@@ -229,9 +228,9 @@ public:
         } else {
             text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
-        std::string parseError;
-        if (!platform::json::Parse(text, doc, parseError))
-            Fail("JSON", parseError);
+        doc = json::parse(text, nullptr, false);
+        if (doc.is_discarded())
+            Fail("JSON", "not valid JSON");
         root = &Object(doc, "document");
         Asset();
         Buffers(bin, binary);
@@ -242,7 +241,6 @@ public:
         Nodes(model);
         Scenes(model);
         Animations(model);
-        platform::json::Release(doc);
     }
 
 private:

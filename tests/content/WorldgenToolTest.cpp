@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "platform/LoadResult.h"
 #include "tests/content/Process.h"
 #include "worldgen/WorldMapData.h"
 
@@ -38,12 +38,13 @@ TEST(WorldgenToolTest, LargeWorldReadsBackAndSavesToTheSameText)
         << run.output;
 
     const std::string text = ReadText(out / "a.json");
-    const std::optional<worldgen::WorldMapData> loaded = worldgen::WorldMapData::Load(text);
-    ASSERT_TRUE(loaded.has_value()) << "the written world does not load";
-    EXPECT_EQ(loaded->width, 256);
-    EXPECT_EQ(loaded->height, 256);
-    EXPECT_GT(loaded->islands.size(), 1u);
-    EXPECT_EQ(loaded->Save(), text);
+    worldgen::WorldMapData loaded;
+    const platform::LoadResult result = worldgen::WorldMapData::Load(text, loaded);
+    ASSERT_TRUE(result) << "the written world does not load: " << result.ToString();
+    EXPECT_EQ(loaded.width, 256);
+    EXPECT_EQ(loaded.height, 256);
+    EXPECT_GT(loaded.islands.size(), 1u);
+    EXPECT_EQ(loaded.Save(), text);
 
     // The same seed makes the same world, byte for byte.
     const ProcessResult again =

@@ -61,13 +61,12 @@ TEST_F(BattleDataTest, ADamagedHandOffBecomesAnEmptyRecord)
         R"([1,2,3])",
     };
     for (const char* text : cases) {
-        platform::LogCapture log;
         BattleData loaded;
         loaded.reward = 9;
-        EXPECT_FALSE(BattleData::Load(text, loaded, "scenario.0.battle.data")) << text;
+        const platform::LoadResult result = BattleData::Load(text, loaded, "scenario.0.battle.data");
+        ASSERT_FALSE(result) << text;
         EXPECT_EQ(loaded.Save(), BattleData().Save()) << text;
-        EXPECT_EQ(log.Lines().size(), 1u) << text;
-        EXPECT_TRUE(log.Contains("scenario.0.battle.data")) << text;
+        EXPECT_EQ(result.errors()[0].source, "scenario.0.battle.data") << text;
     }
 }
 

@@ -146,23 +146,26 @@ TEST_F(ScenarioDataTest, SavedRecordLoadsBackEqual)
     EXPECT_EQ(loaded.pointers[0].elementsTypes[0], 255);
 }
 
-TEST_F(ScenarioDataTest, BrokenTextsFailTheWholeLoadWithOneLogLine)
+TEST_F(ScenarioDataTest, BrokenTextsFailTheWholeLoadNamingTheKeyAndField)
 {
     const std::string good = ScenarioData().Save();
-    const std::string cases[] = {
-        good.substr(0, good.size() / 2),  // truncated
-        R"({"turn":2147483648})",         // beyond 32 bits
-        R"({"player":{"money":"lots"}})", // wrong type
-        R"({"towns":[{"id":0}],})",       // trailing comma
-        "",
+    const std::pair<std::string, const char*> cases[] = {
+        {good.substr(0, good.size() / 2), ""},              // truncated
+        {R"({"turn":2147483648})", "turn"},                 // beyond 32 bits
+        {R"({"player":{"money":"lots"}})", "player.money"}, // wrong type
+        {R"({"towns":[{"id":0}],})", ""},                   // trailing comma
+        {"", ""},
     };
-    for (const auto& text : cases) {
+    for (const auto& [text, field] : cases) {
         platform::LogCapture log;
         ScenarioData loaded;
         loaded.turn = 9;
-        EXPECT_FALSE(ScenarioData::Load(text, loaded, "scenario.0.data")) << text;
+        const platform::LoadResult result = ScenarioData::Load(text, loaded, "scenario.0.data");
+        ASSERT_FALSE(result) << text;
+        EXPECT_EQ(result.errors()[0].source, "scenario.0.data");
+        EXPECT_EQ(result.errors()[0].field, field) << result.ToString();
         EXPECT_EQ(loaded.turn, 0) << "a failed load leaves a new record";
-        EXPECT_EQ(log.Lines().size(), 1u) << text;
+        EXPECT_TRUE(log.Lines().empty()) << "the caller decides what to log";
     }
 }
 

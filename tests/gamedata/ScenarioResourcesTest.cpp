@@ -55,8 +55,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        std::string errors;
-        ASSERT_TRUE(RulesTables::Load(errors)) << errors;
+        const platform::LoadResult rules = RulesTables::Load();
+        ASSERT_TRUE(rules) << rules.ToString();
         RulesTables::RegisterScenarioResourcesTemplate();
         platform::SceneManager::Register("Other", [](platform::Scene&) {});
         platform::Settings().SetInt("scenario.id", 7);
@@ -266,9 +266,12 @@ TEST_F(ScenarioResourcesTest, ADamagedWorldOrScenarioTextCountsAsNoSavedData)
         ScenarioResources* holder = ScenarioResources::Instantiate();
         holder->scenarioData.turn = -1;
         platform::LogCapture log;
-        EXPECT_FALSE(holder->Load()) << tc.name;
+        const platform::LoadResult loaded = holder->Load();
+        ASSERT_FALSE(loaded) << tc.name;
+        EXPECT_EQ(loaded.errors()[0].source, tc.key) << tc.name;
         EXPECT_EQ(holder->scenarioData.turn, -1) << tc.name << ": the records are left alone";
-        EXPECT_EQ(log.Lines().size(), 1u) << tc.name;
+        ASSERT_EQ(log.Lines().size(), 1u) << tc.name;
+        EXPECT_NE(log.Lines()[0].find(tc.key), std::string::npos) << log.Lines()[0];
         holder->Remove();
     }
 }

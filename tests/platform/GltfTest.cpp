@@ -16,7 +16,8 @@
 #include "tests/support/EngineFixture.h"
 
 using namespace platform;
-using nlohmann::json;
+// Spelled apart from the engine's platform::json, which "using namespace platform" brings in.
+using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 // Builds small glTF files by hand: binary data appended to one buffer, views and accessors over it.
 struct Doc
 {
-    json j = {{"asset", {{"version", "2.0"}}}};
+    Json j = {{"asset", {{"version", "2.0"}}}};
     std::vector<uint8_t> bin;
 
     int Data(const void* data, size_t size)
@@ -40,7 +41,7 @@ struct Doc
     int Accessor(const std::vector<float>& values, const char* type, int components)
     {
         const int view = Data(values.data(), values.size() * sizeof(float));
-        json a = {{"bufferView", view},
+        Json a = {{"bufferView", view},
                   {"componentType", 5126},
                   {"count", values.size() / static_cast<size_t>(components)},
                   {"type", type}};
@@ -52,7 +53,7 @@ struct Doc
                  bool normalized = false)
     {
         const int view = Data(values.data(), values.size() * sizeof(T));
-        json a = {{"bufferView", view},
+        Json a = {{"bufferView", view},
                   {"componentType", componentType},
                   {"count", values.size() / static_cast<size_t>(components)},
                   {"type", type}};
@@ -64,8 +65,8 @@ struct Doc
 
     std::vector<uint8_t> Glb()
     {
-        json doc = j;
-        doc["buffers"] = json::array({{{"byteLength", bin.size()}}});
+        Json doc = j;
+        doc["buffers"] = Json::array({{{"byteLength", bin.size()}}});
         std::string text = doc.dump();
         while (text.size() % 4)
             text += ' ';
@@ -105,9 +106,9 @@ struct Doc
             b64 += i + 1 < bin.size() ? digits[(v >> 6) & 63] : '=';
             b64 += i + 2 < bin.size() ? digits[v & 63] : '=';
         }
-        json doc = j;
+        Json doc = j;
         doc["buffers"] =
-            json::array({{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + b64}}});
+            Json::array({{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + b64}}});
         const std::string text = doc.dump();
         return {text.begin(), text.end()};
     }
@@ -127,8 +128,8 @@ Doc Triangle()
     const uint8_t half = static_cast<uint8_t>(std::lround(0.2140 * 255));
     const int color = d.Integers<uint8_t>({255, 0, 0, 255, 0, half, 0, 128, 0, 0, 255, 255}, 5121, "VEC4", 4, true);
     const int indices = d.Integers<uint16_t>({0, 1, 2}, 5123, "SCALAR", 1);
-    d.j["meshes"] = json::array({{{"name", "Tri"},
-                                  {"primitives", json::array({{{"attributes",
+    d.j["meshes"] = Json::array({{{"name", "Tri"},
+                                  {"primitives", Json::array({{{"attributes",
                                                                 {{"POSITION", pos},
                                                                  {"NORMAL", normal},
                                                                  {"TEXCOORD_0", uv0},
@@ -136,31 +137,31 @@ Doc Triangle()
                                                                  {"COLOR_0", color}}},
                                                                {"indices", indices},
                                                                {"material", 0}}})}}});
-    d.j["materials"] = json::array({{{"name", "Paint"},
+    d.j["materials"] = Json::array({{{"name", "Paint"},
                                      {"pbrMetallicRoughness", {{"baseColorFactor", {0.2140, 1, 1, 0.5}}}},
                                      {"alphaMode", "BLEND"}}});
-    d.j["nodes"] = json::array({{{"name", "Tri"}, {"mesh", 0}}});
-    d.j["scenes"] = json::array({{{"nodes", {0}}}});
+    d.j["nodes"] = Json::array({{{"name", "Tri"}, {"mesh", 0}}});
+    d.j["scenes"] = Json::array({{{"nodes", {0}}}});
     return d;
 }
 
 // A parent and a child; the child turns about y (LINEAR) and its position jumps (STEP). Built on top of d.
 Doc Hierarchy(Doc d = Doc())
 {
-    d.j["nodes"] = json::array({{{"name", "Body"}, {"children", {1}}, {"translation", {0, 1, 2}}},
+    d.j["nodes"] = Json::array({{{"name", "Body"}, {"children", {1}}, {"translation", {0, 1, 2}}},
                                 {{"name", "Arm"}, {"translation", {0.5, 0, 0}}}});
-    d.j["scenes"] = json::array({{{"nodes", {0}}}});
+    d.j["scenes"] = Json::array({{{"nodes", {0}}}});
     const int times = d.Accessor({0, 1, 2}, "SCALAR", 1);
     d.j["accessors"][times]["min"] = {0};
     d.j["accessors"][times]["max"] = {2};
     const float s = std::sqrt(0.5f);
     const int turns = d.Accessor({0, 0, 0, 1, 0, s, 0, s, 0, 1, 0, 0}, "VEC4", 4); // 0°, 90°, 180° about y
     const int jumps = d.Accessor({0, 0, 0, 0, 0, 3, 0, 0, 6}, "VEC3", 3);
-    d.j["animations"] = json::array(
+    d.j["animations"] = Json::array(
         {{{"name", "swing"},
-          {"samplers", json::array({{{"input", times}, {"output", turns}},
+          {"samplers", Json::array({{{"input", times}, {"output", turns}},
                                     {{"input", times}, {"output", jumps}, {"interpolation", "STEP"}}})},
-          {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}},
+          {"channels", Json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}},
                                     {{"sampler", 1}, {"target", {{"node", 1}, {"path", "translation"}}}}})}}});
     return d;
 }
@@ -223,7 +224,7 @@ TEST(Gltf, RotationsKeepTheirMeaningAcrossTheAxisFlip)
     // A node turned 90° about glTF +y carries glTF +x to -z; seen in engine axes, the same point is the flip.
     Doc d;
     const float s = std::sqrt(0.5f);
-    d.j["nodes"] = json::array({{{"name", "N"}, {"rotation", {0, s, 0, s}}, {"translation", {1, 2, 3}}}});
+    d.j["nodes"] = Json::array({{{"name", "N"}, {"rotation", {0, s, 0, s}}, {"translation", {1, 2, 3}}}});
     gltf::Model model;
     std::string error;
     ASSERT_TRUE(Read(d.Glb(), model, error)) << error;
@@ -355,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                "attributes.NORMAL"},
         Broken{"WrongElementType", [](Doc& d) { d.j["accessors"][0]["type"] = "VEC2"; }, "accessors[0].type"},
         Broken{"NotTriangles", [](Doc& d) { d.j["meshes"][0]["primitives"][0]["mode"] = 1; }, "mode"},
-        Broken{"SparseAccessor", [](Doc& d) { d.j["accessors"][0]["sparse"] = json::object(); }, "sparse"},
+        Broken{"SparseAccessor", [](Doc& d) { d.j["accessors"][0]["sparse"] = Json::object(); }, "sparse"},
         Broken{"FutureVersion", [](Doc& d) { d.j["asset"]["version"] = "3.0"; }, "asset.version"},
         Broken{"RequiredExtension", [](Doc& d) { d.j["extensionsRequired"] = {"KHR_draco_mesh_compression"}; },
                "extensionsRequired"},
@@ -363,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](Doc& d) {
                    const int keyTimes = d.Accessor({0, 1}, "SCALAR", 1);
                    const int keys = d.Accessor({0, 0, 0, 0, 0, 0}, "VEC3", 3);
-                   d.j["animations"] = json::array(
+                   d.j["animations"] = Json::array(
                        {{{"samplers", {{{"input", keyTimes}, {"output", keys}, {"interpolation", "CUBICSPLINE"}}}},
                          {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "scale"}}}}}}}});
                },
@@ -373,20 +374,20 @@ INSTANTIATE_TEST_SUITE_P(
                    const int keyTimes = d.Accessor({0, 2, 1}, "SCALAR", 1);
                    const int keys = d.Accessor({0, 0, 0, 0, 0, 0, 0, 0, 0}, "VEC3", 3);
                    d.j["animations"] =
-                       json::array({{{"samplers", {{{"input", keyTimes}, {"output", keys}}}},
+                       Json::array({{{"samplers", {{{"input", keyTimes}, {"output", keys}}}},
                                      {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "scale"}}}}}}}});
                },
                "animations[0].samplers[0].input"},
         Broken{"ChildrenInACycle",
                [](Doc& d) {
-                   d.j["nodes"] = json::array({{{"children", {1}}}, {{"children", {0}}}});
-                   d.j["scenes"] = json::array({json::object()});
+                   d.j["nodes"] = Json::array({{{"children", {1}}}, {{"children", {0}}}});
+                   d.j["scenes"] = Json::array({Json::object()});
                },
                "nodes["},
         Broken{"NodeWithTwoParents",
                [](Doc& d) {
-                   d.j["nodes"] = json::array({{{"children", {2}}}, {{"children", {2}}}, json::object()});
-                   d.j["scenes"] = json::array({json::object()});
+                   d.j["nodes"] = Json::array({{{"children", {2}}}, {{"children", {2}}}, Json::object()});
+                   d.j["scenes"] = Json::array({Json::object()});
                },
                "nodes[2]: has two parents"},
         Broken{"BufferFileOutsideTheModel",
@@ -457,17 +458,17 @@ std::vector<std::string> ModelNames()
     return names;
 }
 
-json EventsTable(const std::string& name)
+Json EventsTable(const std::string& name)
 {
     std::ifstream in(ModelsFolder() / (name + ".events.json"));
     if (!in)
         return nullptr;
-    return json::parse(in);
+    return Json::parse(in);
 }
 
-const json* TableClip(const json& table, const std::string& clip)
+const Json* TableClip(const Json& table, const std::string& clip)
 {
-    for (const json& c : table["clips"])
+    for (const Json& c : table["clips"])
         if (c["name"] == clip)
             return &c;
     return nullptr;
@@ -487,7 +488,7 @@ TEST(GltfModels, EveryCommittedModelLoadsAndAgreesWithItsEventsTable)
         EXPECT_GT(model.triangleCount(), 0);
         ASSERT_EQ(model.roots.size(), 1u);
         EXPECT_EQ(model.nodes[static_cast<size_t>(model.roots[0])].name, name);
-        const json table = EventsTable(name);
+        const Json table = EventsTable(name);
         if (model.clips.empty()) {
             EXPECT_TRUE(table.is_null()) << "an events table without clips";
             continue;
@@ -498,10 +499,10 @@ TEST(GltfModels, EveryCommittedModelLoadsAndAgreesWithItsEventsTable)
         EXPECT_EQ(table["clips"].size(), model.clips.size());
         for (const gltf::Clip& clip : model.clips) {
             SCOPED_TRACE(clip.name);
-            const json* entry = TableClip(table, clip.name);
+            const Json* entry = TableClip(table, clip.name);
             ASSERT_NE(entry, nullptr);
             EXPECT_NEAR((*entry)["length"].get<float>(), clip.length, 1e-3f);
-            for (const json& e : (*entry)["events"]) {
+            for (const Json& e : (*entry)["events"]) {
                 EXPECT_GT(e["time"].get<float>(), 0.0f) << e["method"];
                 EXPECT_LE(e["time"].get<float>(), clip.length + 1e-4f) << e["method"];
             }
@@ -517,25 +518,25 @@ struct Role
     std::map<std::string, std::string> clips; // trigger or bool -> the events its clip raises, in time order
 };
 
-std::string Parameters(const json& table)
+std::string Parameters(const Json& table)
 {
     std::string out;
-    for (const json& p : table["parameters"])
+    for (const Json& p : table["parameters"])
         out += (out.empty() ? "" : " ") + p["name"].get<std::string>() + ":" + p["type"].get<std::string>();
     return out;
 }
 
-std::string Events(const json& clip)
+std::string Events(const Json& clip)
 {
     std::string out;
-    for (const json& e : clip["events"])
+    for (const Json& e : clip["events"])
         out += (out.empty() ? "" : " ") + e["method"].get<std::string>();
     return out;
 }
 
-const json* ClipEnteredBy(const json& table, const std::string& enter)
+const Json* ClipEnteredBy(const Json& table, const std::string& enter)
 {
-    for (const json& c : table["clips"])
+    for (const Json& c : table["clips"])
         if (c.value("trigger", "") == enter || c.value("whileBool", "") == enter)
             return &c;
     return nullptr;
@@ -565,24 +566,24 @@ TEST(GltfModels, AnimatedModelsRaiseTheEventsTheGameWaitsFor)
         {"Knight", &hero},    {"Wizard", &hero},  {"FallenKnight", &hero}, {"Morthane", &hero},     {"Bandit", &gang},
         {"Barbarian", &gang}, {"Brigand", &gang}, {"Warlock", &gang},      {"Catapult", &catapult}, {"Sheep", &sheep}};
     std::ifstream in(fs::path(GAME_SOURCE_DIR) / "assets" / "data" / "creatures.json");
-    const json creatures = json::parse(in);
+    const Json creatures = Json::parse(in);
     ASSERT_EQ(creatures["creatures"].size(), 20u);
-    for (const json& c : creatures["creatures"])
+    for (const Json& c : creatures["creatures"])
         roles[c["name"].get<std::string>()] = c["attackType"] == 1 ? &shooter : &melee;
 
     for (const auto& [name, role] : roles) {
         SCOPED_TRACE(name);
-        const json table = EventsTable(name);
+        const Json table = EventsTable(name);
         ASSERT_FALSE(table.is_null());
         EXPECT_EQ(Parameters(table), role->parameters);
         for (const auto& [enter, events] : role->clips) {
             SCOPED_TRACE(enter);
-            const json* clip = ClipEnteredBy(table, enter);
+            const Json* clip = ClipEnteredBy(table, enter);
             ASSERT_NE(clip, nullptr);
             // Each event once, in this order; an event that says a clip is over comes at its end.
             EXPECT_EQ(Events(*clip), events);
             EXPECT_EQ((*clip)["loop"].get<bool>(), enter == "Move");
-            for (const json& e : (*clip)["events"]) {
+            for (const Json& e : (*clip)["events"]) {
                 if (endings.count(e["method"].get<std::string>())) {
                     EXPECT_NEAR(e["time"].get<float>(), (*clip)["length"].get<float>(), 1e-4f) << e["method"];
                 }
@@ -596,9 +597,9 @@ TEST(GltfModels, AnimatedModelsRaiseTheEventsTheGameWaitsFor)
 TEST(GltfModels, ShootersAndTheCatapultHaveAMountPoint)
 {
     std::ifstream in(fs::path(GAME_SOURCE_DIR) / "assets" / "data" / "creatures.json");
-    const json creatures = json::parse(in);
+    const Json creatures = Json::parse(in);
     std::vector<std::string> names = {"Catapult"};
-    for (const json& c : creatures["creatures"])
+    for (const Json& c : creatures["creatures"])
         if (c["attackType"] == 1)
             names.push_back(c["name"]);
     for (const std::string& name : names) {
@@ -612,8 +613,8 @@ TEST(GltfModels, ShootersAndTheCatapultHaveAMountPoint)
 TEST(GltfModels, CreaturesAndTreesKeepTheirTriangleBudgets)
 {
     std::ifstream in(fs::path(GAME_SOURCE_DIR) / "assets" / "data" / "creatures.json");
-    const json creatures = json::parse(in);
-    for (const json& c : creatures["creatures"]) {
+    const Json creatures = Json::parse(in);
+    for (const Json& c : creatures["creatures"]) {
         gltf::Model model;
         std::string error;
         const std::string name = c["name"];

@@ -540,7 +540,9 @@ TEST_F(GlRendererTest, TextMeshDrawsItsGlyphsInsideItsBounds)
     Node* n = Node::Create("Label");
     auto* text = n->AddComponent<TextMesh>();
     text->characterSize = 0.5f;
-    text->SetFont(Font::Load("fonts/DejaVuSans"));
+    std::shared_ptr<const Font> font;
+    ASSERT_TRUE(Font::Load("fonts/DejaVuSans", font));
+    text->SetFont(font);
     ASSERT_NE(text->font(), nullptr);
     text->SetText("ЖЖЖ");
     const Bounds b = text->bounds();
