@@ -89,6 +89,7 @@ platform::LoadResult ScenarioResources::Load()
         return result;
     }
     worldMapData = std::move(records->world);
+    zonesMap.clear();
     scenarioData = std::move(records->scenario);
     battleData = std::move(records->battle);
     return {};
@@ -114,6 +115,7 @@ bool ScenarioResources::SaveScenario()
 worldgen::WorldMapData& ScenarioResources::CreateMapData(const worldgen::WorldGenerator& generator)
 {
     worldMapData = worldgen::WorldMapData(generator);
+    zonesMap.clear();
     return worldMapData;
 }
 
