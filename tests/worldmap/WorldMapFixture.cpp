@@ -1,6 +1,7 @@
 #include "tests/worldmap/WorldMapFixture.h"
 
 #include "platform/Engine.h"
+#include "grid/Movement.h"
 #include "platform/Node.h"
 #include "tests/support/WorldFixtures.h"
 #include "worldmap/MapTile.h"
@@ -85,6 +86,11 @@ worldmap::WorldMap* WorldMapTest::LoadAgain()
     map = node->AddComponent<worldmap::WorldMap>();
     renderer = node->AddComponent<TestRenderer>();
     map->mapRenderer = renderer;
+    platform::Node* movers = platform::Node::Create("Movers");
+    movers->SetActive(false);
+    manager = movers->AddComponent<grid::MovementManager>();
+    manager->map = map;
+    movers->SetActive(true);
     map->Load(resources);
     map->RenderWorld();
     return map;

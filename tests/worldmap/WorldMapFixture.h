@@ -10,6 +10,7 @@
 
 #include "gamedata/InteractiveElement.h"
 #include "gamedata/ScenarioResources.h"
+#include "grid/Movement.h"
 #include "tests/support/EngineFixture.h"
 #include "worldmap/MapRenderer.h"
 #include "worldmap/WorldMap.h"
@@ -55,7 +56,7 @@ protected:
     // A holder with the record, and a map loaded from it (rendered, so that tiles exist).
     worldmap::WorldMap* MakeMap(const std::vector<std::string>& rows, const std::vector<std::string>& fogRows = {});
     worldmap::WorldMap* MakeMap(worldgen::WorldMapData record);
-    // A second map in the same scenario, loaded from the same holder.
+    // A second map in the same scenario, loaded from the same holder, with a movement manager of its own.
     worldmap::WorldMap* LoadAgain();
 
     Vector3 At(int32_t x, int32_t y) { return map->MapToWorldPoint(x, y, true); }
@@ -67,6 +68,7 @@ protected:
     gamedata::ScenarioResources* resources = nullptr;
     worldmap::WorldMap* map = nullptr;
     TestRenderer* renderer = nullptr;
+    grid::MovementManager* manager = nullptr;
 };
 
 } // namespace worldmap_testing
