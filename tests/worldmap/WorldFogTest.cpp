@@ -138,9 +138,12 @@ TEST_F(WorldFogTest, OnlyPlainGroundWithAnInlandTileCanBeDug)
         bool possible;
     };
     const Case cases[] = {
-        {"inland ground", {1, 1}, true},         {"ground on the coast", {0, 0}, false},
-        {"ground above the shore", {2, 3}, false}, {"a road", {2, 2}, false},
-        {"a forest", {3, 1}, false},             {"ground whose tile was never made", {1, 2}, false},
+        {"inland ground", {1, 1}, true},
+        {"ground on the coast", {0, 0}, false},
+        {"ground above the shore", {2, 3}, false},
+        {"a road", {2, 2}, false},
+        {"a forest", {3, 1}, false},
+        {"ground whose tile was never made", {1, 2}, false},
         {"water", {2, 4}, false},
     };
     for (const Case& c : cases)

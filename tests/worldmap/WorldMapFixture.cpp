@@ -1,7 +1,7 @@
 #include "tests/worldmap/WorldMapFixture.h"
 
-#include "platform/Engine.h"
 #include "grid/Movement.h"
+#include "platform/Engine.h"
 #include "platform/Node.h"
 #include "tests/support/WorldFixtures.h"
 #include "worldmap/MapTile.h"

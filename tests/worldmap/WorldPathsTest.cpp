@@ -72,7 +72,8 @@ TEST_F(WorldPathsTest, FogStopsTheTapRoutesButNotThePlannedOnes)
 {
     MakeMap({"ggggg"}, {"....~"});
     EXPECT_EQ(AvailableCells({0, 0}, {4, 0}), (std::vector<Point>{{1, 0}, {2, 0}, {3, 0}})) << "up to the fog";
-    EXPECT_EQ(Cells(map->GetPath(At(0, 0), At(4, 0), Type::Land)), (std::vector<Point>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    EXPECT_EQ(Cells(map->GetPath(At(0, 0), At(4, 0), Type::Land)),
+              (std::vector<Point>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
 }
 
 TEST_F(WorldPathsTest, AnOccupiedTargetIsReachedBesideItOrNotAtAll)
