@@ -9,8 +9,7 @@ namespace worldmap {
 Ship::Ship(const Ship& other)
     : gamedata::InteractiveElement(other), view(other.view), movement(other.movement), cargo(other.cargo),
       map(other.map), animationsSpeeds(other.animationsSpeeds)
-{
-}
+{}
 
 Ship* Ship::Find()
 {

@@ -96,6 +96,22 @@ worldmap::WorldMap* WorldMapTest::LoadAgain()
     return map;
 }
 
+gamedata::ScenarioHost* WorldMapTest::Scenario()
+{
+    if (!scenario)
+        scenario = platform::Node::Create("Scenario")->AddComponent<TestScenario>();
+    scenario->resources = resources;
+    scenario->map = map;
+    return scenario;
+}
+
+TouchLayer* WorldMapTest::Touches()
+{
+    if (!touches)
+        touches = platform::Node::Create("Touches")->AddComponent<TouchLayer>();
+    return touches;
+}
+
 std::vector<Point> WorldMapTest::Cells(const std::vector<Vector3>& path)
 {
     std::vector<Point> cells;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gamedata/InteractiveElement.h"
+#include "gamedata/ScenarioHost.h"
 #include "gamedata/ScenarioResources.h"
 #include "grid/Movement.h"
 #include "tests/support/EngineFixture.h"
@@ -45,6 +46,11 @@ public:
     }
 };
 
+class TestScenario final : public gamedata::ScenarioHost
+{
+    PLATFORM_COMPONENT(TestScenario)
+};
+
 // The record of a world drawn by rows; fog rows, when given, mark fogged cells with '~' (every cell is revealed
 // otherwise).
 worldgen::WorldMapData RecordFromRows(const std::vector<std::string>& rows,
@@ -59,6 +65,11 @@ protected:
     // A second map in the same scenario, loaded from the same holder, with a movement manager of its own.
     worldmap::WorldMap* LoadAgain();
 
+    // The scenario of the map made last, with its holder and its map; made on first use.
+    gamedata::ScenarioHost* Scenario();
+    // The scene's touch layer; made on first use.
+    TouchLayer* Touches();
+
     Vector3 At(int32_t x, int32_t y) { return map->MapToWorldPoint(x, y, true); }
     Vector3 At(Point cell) { return At(cell.x, cell.y); }
     // The cells of a path.
@@ -69,6 +80,10 @@ protected:
     worldmap::WorldMap* map = nullptr;
     TestRenderer* renderer = nullptr;
     grid::MovementManager* manager = nullptr;
+
+private:
+    TestScenario* scenario = nullptr;
+    TouchLayer* touches = nullptr;
 };
 
 } // namespace worldmap_testing

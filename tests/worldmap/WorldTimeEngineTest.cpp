@@ -33,7 +33,8 @@ protected:
             events.push_back(sender == clock ? "turn " + std::to_string(turn) : "?");
         });
         clock->onNextDay.Add([this](WorldTimeEngine* sender) { events.push_back(sender == clock ? "day" : "?"); });
-        clock->onNextWeek.Add([this](gamedata::WorldClock* sender) { events.push_back(sender == clock ? "week" : "?"); });
+        clock->onNextWeek.Add(
+            [this](gamedata::WorldClock* sender) { events.push_back(sender == clock ? "week" : "?"); });
     }
 
     gamedata::ScenarioResources* resources = nullptr;
