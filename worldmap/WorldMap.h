@@ -239,11 +239,29 @@ private:
     std::optional<std::vector<Point>> BestSideNeighbourRoute(Point start, Point goal, uint8_t mask, Search search);
     // Whether a route over mask-passing cells can join start and cell: false only when it provably cannot.
     bool MayReach(Point start, Point cell, uint8_t mask) const;
-    // The fewest steps from start to every cell a route over mask-passing cells reaches (the start itself is not
-    // tested), at x + y * width; -1 where none does, or none within limit steps (no limit when it is below 0).
-    void StepsFrom(Point start, uint8_t mask, int32_t limit, std::vector<int32_t>& steps) const;
+
+    // The cells one breadth-first exploration reached, kept between queries so that none has to clear a whole map.
+    class Exploration
+    {
+    public:
+        // Every cell a route from start over mask-passing cells reaches (the start itself is not tested) within
+        // limit steps; no limit when it is below 0.
+        void Run(const grid::GridPathfinder& grid, Point start, uint8_t mask, int32_t limit);
+        bool Reached(Point cell) const;
+        bool done = false;
+
+    private:
+        int32_t width = 0;
+        int32_t height = 0;
+        uint32_t generation = 0;
+        // A cell was reached in the current exploration when its stamp is the generation.
+        std::vector<uint32_t> stamps;
+        std::vector<int32_t> steps;
+        std::vector<int32_t> queue;
+    };
 
     std::unique_ptr<grid::GridPathfinder> pathfinderGrid;
+    Exploration exploration;
     std::function<void()> callback;
     static inline platform::Ref<WorldMap> worldMapReference;
 };

@@ -1,7 +1,8 @@
 // The path and neighbourhood queries of the world map.
 //
-// Where a query would run many searches whose answers follow from one exploration, it explores once and searches
-// only where a route must be returned; every such shortcut gives exactly the answer the plain searches would.
+// Where a query would run many searches and a failed one tells that one exploration answers the rest, it explores once
+// and searches only where a route must be returned; every such shortcut gives exactly the answer the plain searches
+// would.
 
 #include <algorithm>
 #include <cstdlib>
@@ -206,11 +207,10 @@ WorldMap::Path WorldMap::GetDockPoint(platform::Vector3 position, platform::Vect
         return {};
     // The searches below refill the pathfinder's answer list, so the air route is copied first.
     const std::vector<Point> cells = *airRoute;
-    // One exploration of the free revealed water from the ship tells which landing places a bounded water search
-    // can reach; only the landing place chosen is searched.
-    std::vector<int32_t> steps;
-    StepsFrom(start, WATER_WITH_FOG_MASK, static_cast<int32_t>(MAX_PATH_WEIGHT), steps);
-    const int32_t w = data().width;
+    // A landing place that fails costs a bounded exploration of the sea. After the first such failure one
+    // exploration of the free revealed water from the ship tells which landing places a bounded water search can
+    // reach, so only the one chosen is searched again.
+    exploration.done = false;
     for (const Point& cell : cells) {
         if (!pathfinderGrid->CheckLayerMask(cell.x, cell.y, GROUND_WITH_FOG_MASK))
             continue;
@@ -219,15 +219,23 @@ WorldMap::Path WorldMap::GetDockPoint(platform::Vector3 position, platform::Vect
             dockPoint = landing;
             return {};
         }
+        bool searched = false;
         bool reachable = false;
-        for (const Point& side : pathfinderGrid->GetPointsAround(cell, WATER_WITH_FOG_MASK))
-            reachable = reachable || steps[static_cast<size_t>(side.x + side.y * w)] >= 0;
+        for (const Point& offset : zonesMapOffsets) {
+            const Point side = cell + offset;
+            if (!pathfinderGrid->CheckLayerMask(side.x, side.y, WATER_WITH_FOG_MASK))
+                continue;
+            searched = true;
+            reachable = reachable || !exploration.done || exploration.Reached(side);
+        }
         if (!reachable)
             continue;
         if (const auto route = GetPathTo(start, cell, WATER_WITH_FOG_MASK)) {
             dockPoint = landing;
             return ToPath(*route);
         }
+        if (searched && !exploration.done)
+            exploration.Run(*pathfinderGrid, start, WATER_WITH_FOG_MASK, static_cast<int32_t>(MAX_PATH_WEIGHT));
     }
     return {};
 }
@@ -235,15 +243,31 @@ WorldMap::Path WorldMap::GetDockPoint(platform::Vector3 position, platform::Vect
 bool WorldMap::GetPortPoint(platform::Vector3 center, platform::Vector3& point)
 {
     const Point entrance = CellOf(center);
-    // A search from a ring cell finds the entrance exactly when a side neighbour of that cell that passes the mask
-    // is joined to the entrance by passing cells, and routes read the same both ways: one exploration from the
-    // entrance answers every ring cell.
     if (!pathfinderGrid->CheckLayerMask(entrance.x, entrance.y, GROUND_MASK))
         return false;
-    std::vector<int32_t> steps;
-    StepsFrom(entrance, GROUND_MASK, -1, steps);
+    // A search from a ring cell with open land beside it that fails has explored all the land that cell reaches.
+    // Routes read the same both ways, so after such a failure one exploration from the entrance answers every later
+    // ring cell: it qualifies exactly when a side neighbour that passes the mask was reached.
+    exploration.done = false;
     const worldgen::WorldMapData& record = data();
-    const int32_t w = record.width;
+    auto reaches = [&](Point cell) {
+        bool open = false;
+        for (const Point& offset : zonesMapOffsets) {
+            const Point side = cell + offset;
+            if (!pathfinderGrid->CheckLayerMask(side.x, side.y, GROUND_MASK))
+                continue;
+            if (exploration.done && exploration.Reached(side))
+                return true;
+            open = true;
+        }
+        // A cell with no open land beside it reaches nothing; no search needed.
+        if (!open || exploration.done)
+            return false;
+        if (pathfinderGrid->GetPath(cell, entrance, GROUND_MASK))
+            return true;
+        exploration.Run(*pathfinderGrid, entrance, GROUND_MASK, -1);
+        return false;
+    };
     for (int32_t r = 1; r < MAX_PORT_RANGE; ++r) {
         for (int32_t dx = -r; dx <= r; ++dx) {
             for (int32_t dy = -r; dy <= r; ++dy) {
@@ -253,11 +277,9 @@ bool WorldMap::GetPortPoint(platform::Vector3 center, platform::Vector3& point)
                 if (!record.Contains(cell.x, cell.y) ||
                     record.GetTile(cell.x, cell.y) != worldgen::WorldGenerator::WATER)
                     continue;
-                for (const Point& side : pathfinderGrid->GetPointsAround(cell, GROUND_MASK)) {
-                    if (steps[static_cast<size_t>(side.x + side.y * w)] >= 0) {
-                        point = MapToWorldPoint(cell, true);
-                        return true;
-                    }
+                if (reaches(cell)) {
+                    point = MapToWorldPoint(cell, true);
+                    return true;
                 }
             }
         }
@@ -295,16 +317,21 @@ std::vector<platform::Vector3> WorldMap::GetPointsAround(platform::Vector3 point
     const Point center = CellOf(point);
     const uint8_t mask = GetMask(type);
     std::vector<platform::Vector3> points;
-    const std::vector<Point> candidates = pathfinderGrid->GetPointsAround(center, range, mask);
-    if (candidates.empty())
-        return points;
-    // An unbounded search reaches a passing cell exactly when one exploration from the centre does.
-    std::vector<int32_t> steps;
-    StepsFrom(center, mask, -1, steps);
-    const int32_t w = data().width;
-    for (const Point& cell : candidates)
-        if (steps[static_cast<size_t>(cell.x + cell.y * w)] >= 0)
+    // A search to an unreachable cell explores everything the centre reaches; after the first one that exploration
+    // answers the remaining cells without searching.
+    exploration.done = false;
+    for (const Point& cell : pathfinderGrid->GetPointsAround(center, range, mask)) {
+        bool reached;
+        if (!exploration.done) {
+            reached = pathfinderGrid->GetPath(center, cell, mask) != nullptr;
+            if (!reached)
+                exploration.Run(*pathfinderGrid, center, mask, -1);
+        } else {
+            reached = exploration.Reached(cell);
+        }
+        if (reached)
             points.push_back(MapToWorldPoint(cell, true));
+    }
     return points;
 }
 
@@ -357,30 +384,53 @@ bool WorldMap::GetOptimizedPath(platform::Vector3 point, const Path& points, Pat
     return true;
 }
 
-void WorldMap::StepsFrom(Point start, uint8_t mask, int32_t limit, std::vector<int32_t>& steps) const
+void WorldMap::Exploration::Run(const grid::GridPathfinder& grid, Point start, uint8_t mask, int32_t limit)
 {
-    const worldgen::WorldMapData& record = data();
-    const int32_t w = record.width;
-    steps.assign(static_cast<size_t>(w) * static_cast<size_t>(record.height), -1);
-    if (!record.Contains(start.x, start.y))
+    done = true;
+    width = grid.width();
+    height = grid.height();
+    const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (stamps.size() != cells) {
+        stamps.assign(cells, 0);
+        steps.assign(cells, 0);
+        generation = 0;
+    }
+    if (++generation == 0) {
+        std::fill(stamps.begin(), stamps.end(), 0);
+        generation = 1;
+    }
+    queue.clear();
+    if (!grid.Contains(start))
         return;
-    std::vector<Point> queue;
-    queue.reserve(256);
-    queue.push_back(start);
-    steps[static_cast<size_t>(start.x + start.y * w)] = 0;
+    const int32_t first = start.x + start.y * width;
+    stamps[static_cast<size_t>(first)] = generation;
+    steps[static_cast<size_t>(first)] = 0;
+    queue.push_back(first);
     for (size_t head = 0; head < queue.size(); ++head) {
-        const Point cell = queue[head];
-        const int32_t next = steps[static_cast<size_t>(cell.x + cell.y * w)] + 1;
+        const int32_t index = queue[head];
+        const int32_t next = steps[static_cast<size_t>(index)] + 1;
         if (limit >= 0 && next > limit)
             continue;
-        for (const Point& side : pathfinderGrid->GetPointsAround(cell, mask)) {
-            int32_t& entry = steps[static_cast<size_t>(side.x + side.y * w)];
-            if (entry < 0) {
-                entry = next;
-                queue.push_back(side);
-            }
+        const int32_t x = index % width;
+        const int32_t y = index / width;
+        const int32_t sides[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& side : sides) {
+            if (!grid.CheckLayerMask(side[0], side[1], mask))
+                continue;
+            const size_t sideIndex = static_cast<size_t>(side[0] + side[1] * width);
+            if (stamps[sideIndex] == generation)
+                continue;
+            stamps[sideIndex] = generation;
+            steps[sideIndex] = next;
+            queue.push_back(static_cast<int32_t>(sideIndex));
         }
     }
+}
+
+bool WorldMap::Exploration::Reached(Point cell) const
+{
+    return cell.x >= 0 && cell.x < width && cell.y >= 0 && cell.y < height &&
+           stamps[static_cast<size_t>(cell.x + cell.y * width)] == generation;
 }
 
 } // namespace worldmap
