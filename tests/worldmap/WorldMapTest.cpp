@@ -257,8 +257,8 @@ TEST_F(WorldMapModelTest, InitSetsUpTheRendererShowsThePictureThenAnnounces)
 TEST_F(WorldMapModelTest, GenerateBuildsTheRecordAndInitialisesBeforeTheCallback)
 {
     resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
-    // A zone grid of an earlier world must not survive the new one.
-    resources->zonesMap.assign(4, 9);
+    // A zone grid of an earlier world of the same size must not survive the new one.
+    resources->zonesMap.assign(1600, 9);
     map = platform::Node::Create("Map")->AddComponent<WorldMap>();
     map->generator = testing_support::MakeWorldGenerator();
     map->generator->seed = 5;
@@ -282,9 +282,15 @@ TEST_F(WorldMapModelTest, GenerateBuildsTheRecordAndInitialisesBeforeTheCallback
     EXPECT_EQ(map->width(), 40);
     EXPECT_EQ(resources->worldMapData.width, 40);
     EXPECT_EQ(resources->zonesMap.size(), 1600u);
+    int32_t firstLand = -1;
     for (int32_t x = 0; x < 40; ++x)
-        for (int32_t y = 0; y < 40; ++y)
-            ASSERT_NE(map->GetZone(Point{x, y}), WorldMap::EMPTY_ZONE);
+        for (int32_t y = 0; y < 40; ++y) {
+            const int32_t zone = map->GetZone(Point{x, y});
+            ASSERT_NE(zone, WorldMap::EMPTY_ZONE);
+            if (firstLand < 0 && zone != WorldMap::WATER_ZONE)
+                firstLand = zone;
+        }
+    EXPECT_EQ(firstLand, 2) << "zones numbered anew";
 }
 
 TEST_F(WorldMapModelTest, AMapDestroyedDuringGenerationIsNotCalledBack)
