@@ -23,9 +23,12 @@ void Pointer::Init(const gamedata::ScenarioData::Pointer& record)
 {
     SetId(record.id);
     elements = {};
+    Unsubscribe();
     if (WorldMap* map = WorldMap::Find()) {
-        if (MapTile* tile = map->GetMapTile(position()))
+        if (MapTile* tile = map->GetMapTile(position())) {
             tile->onCreepSet.Add(this, &Pointer::OnCreepSet);
+            subscribedTile = tile;
+        }
         SetCreep(map->CheckCreep(position()));
         const size_t slots = std::min({elements.size(), record.elementsTypes.size(), record.elementsIds.size()});
         for (size_t i = 0; i < slots; ++i)
@@ -63,6 +66,18 @@ void Pointer::SetCreep(bool value)
         view->SetActive(!value);
     if (platform::Node* view = creepedView.get())
         view->SetActive(value);
+}
+
+void Pointer::Unsubscribe()
+{
+    if (MapTile* tile = subscribedTile.get())
+        tile->onCreepSet.Remove(this, &Pointer::OnCreepSet);
+    subscribedTile.reset();
+}
+
+void Pointer::OnDestroy()
+{
+    Unsubscribe();
 }
 
 void Pointer::OnCreepSet(MapTile*, bool creeped)

@@ -41,11 +41,15 @@ public:
     std::string GetDescription() override;
 
 protected:
+    void OnDestroy() override;
     void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void OnCreepSet(MapTile* tile, bool creeped);
+    void Unsubscribe();
     static gamedata::Structure* Resolve(WorldMap& map, uint8_t type, int32_t id);
+
+    platform::Ref<MapTile> subscribedTile;
 };
 
 } // namespace worldmap

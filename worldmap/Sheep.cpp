@@ -20,6 +20,9 @@ void Sheep::Init(gamedata::ScenarioHost* scenario)
 {
     auto* map = dynamic_cast<WorldMap*>(scenario ? scenario->map.get() : nullptr);
     MapTile* tile = map ? map->GetMapTile(position()) : nullptr;
+    if (MapTile* previous = subscribedTile.get())
+        previous->onCreepSet.Remove(this, &Sheep::OnCreepSet);
+    subscribedTile = tile;
     if (tile) {
         tile->onCreepSet.Add(this, &Sheep::OnCreepSet);
         if (platform::Renderer* renderer = sheepRenderer.get())
@@ -31,6 +34,12 @@ void Sheep::Init(gamedata::ScenarioHost* scenario)
     destination = spot;
     if (platform::Node* animal = model.get())
         animal->SetLocalPosition(spot);
+}
+
+void Sheep::OnDestroy()
+{
+    if (MapTile* tile = subscribedTile.get())
+        tile->onCreepSet.Remove(this, &Sheep::OnCreepSet);
 }
 
 void Sheep::OnCreepSet(MapTile*, bool creeped)

@@ -59,11 +59,14 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
     void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void OnCreepSet(MapTile* tile, bool creeped);
     bool rendered() const;
+
+    platform::Ref<MapTile> subscribedTile;
 };
 
 } // namespace worldmap
