@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Renderers.h"
 
 namespace foundation {
@@ -35,7 +36,7 @@ public:
     void RemapReferences(const platform::CloneMap& map) override;
 
 private:
-    static inline platform::Ref<UnitRenderer> rendererReference;
+    static inline platform::ContextSlot<platform::Ref<UnitRenderer>> rendererReference;
 };
 
 } // namespace foundation

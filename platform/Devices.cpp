@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/ImageBlur.h"
 #include "platform/Input.h"
 #include "platform/ParticleSystem.h"
@@ -25,12 +26,6 @@ public:
         if (camera.targetTexture)
             ++camera.targetTexture->renderCount;
     }
-};
-
-class RecordingUrlOpener final : public UrlOpener
-{
-public:
-    void Open(const std::string& url) override { (void)url; }
 };
 
 // What a frame shows besides RenderVersion(): the cameras' own state, which lives in plain fields.
@@ -119,11 +114,16 @@ struct DeviceSet
 
 DeviceSet& D()
 {
-    static DeviceSet* set = new DeviceSet(); // outlives every object that may still use a device at exit
-    return *set;
+    static auto* set = new ContextSlot<DeviceSet>(); // outlives every object that may still use a device at exit
+    return **set;
 }
 
 } // namespace
+
+RecordingUrlOpener* RecordingUrlOpenerDevice()
+{
+    return dynamic_cast<RecordingUrlOpener*>(&Devices::urls());
+}
 
 namespace Devices {
 RenderDevice& renderer() { return *D().renderer; }
