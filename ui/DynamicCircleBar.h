@@ -35,7 +35,12 @@ public:
     void RebuildMesh();
     platform::MeshFilter* meshFilter();
 
-    void RemapReferences(const platform::CloneMap& map) override { map(barRenderer); }
+    // The cached holder too: a copy must draw into its own.
+    void RemapReferences(const platform::CloneMap& map) override
+    {
+        map(barRenderer);
+        map(meshFilterPointer);
+    }
 
 protected:
     void Awake() override { RebuildMesh(); }
