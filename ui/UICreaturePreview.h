@@ -2,7 +2,8 @@
 
 // One creature picture out of a set indexed by creature kind (the start screen indexes it by playable character).
 // A picture's node is active only while the preview is shown and the picture is the selected one. While its slot is
-// dragged the picture can be moved away; a faded copy stays behind until it is put back.
+// dragged (the squad slot look moves it) the picture can be moved away; a faded copy stays behind until it is put
+// back.
 
 #include <cstdint>
 #include <string>
@@ -10,10 +11,11 @@
 
 #include "platform/Renderers.h"
 #include "ui/UIElement.h"
+#include "ui/UIUnitSlotButtonView.h"
 
 namespace ui {
 
-class UICreaturePreview : public UIElement
+class UICreaturePreview : public UIElement, public UIUnitSlotButtonView::Preview
 {
     PLATFORM_COMPONENT(UICreaturePreview)
 public:
@@ -38,13 +40,13 @@ public:
     // The pictures are authored meshes, never cleared.
     void ClearMesh() override {}
     // -1 shows none.
-    void SetElement(int32_t index);
+    void SetElement(int32_t index) override;
     int32_t selectedElement() const { return selected; }
     // The selected picture to a world point; the faded copy shows while it is away. An index outside elements (a
     // kind without a picture, or none) does nothing.
-    void Move(Vector3 point);
+    void Move(Vector3 point) override;
     // The selected picture back in place.
-    void Reset();
+    void Reset() override;
 
     void RemapReferences(const platform::CloneMap& map) override;
 

@@ -12,6 +12,7 @@
 #include "ui/UIParamFieldsBar.h"
 #include "ui/UIPointerLabel.h"
 #include "ui/UIResourcesBar.h"
+#include "ui/UIUnitSlotButtonView.h"
 #include "ui/UIUnitSlotView.h"
 
 using namespace ui;
@@ -255,6 +256,26 @@ TEST_F(SmallWidgetsTest, PreviewIgnoresDragsForAKindWithoutAPicture)
         }
         EXPECT_EQ(Active(preview), (std::vector<bool>{false, false})) << index;
     }
+}
+
+TEST_F(SmallWidgetsTest, SquadSlotLookDragsThePreviewInFrontOfItsBorder)
+{
+    auto* slot = Make<UIElement>("slot", nullptr, Vector3(-40.0f, 0.0f, 0.0f));
+    auto* look = slot->node()->AddComponent<UIUnitSlotButtonView>();
+    look->elementTransform = slot->node();
+    look->borderView = MakeView("border", slot->node(), Vector3(0.0f, 0.0f, 0.02f));
+    UICreaturePreview* preview = MakePreview(3);
+    look->iconView = preview;
+    preview->SetShow(true);
+    look->SetParams("7", 2);
+    EXPECT_EQ(Active(preview), (std::vector<bool>{false, false, true}));
+    look->Drag(Vector3(10.0f, 20.0f, -3.0f));
+    EXPECT_EQ(preview->elements[2].viewTransform->position(),
+              Vector3(10.0f, 20.0f, look->borderView->position().z - UIUnitSlotButtonView::OFFSET_DEPTH));
+    EXPECT_TRUE(preview->elements[2].fadeRenderer->enabled());
+    look->Release();
+    EXPECT_EQ(preview->elements[2].viewTransform->localPosition(), Vector3(0.0f));
+    EXPECT_FALSE(preview->elements[2].fadeRenderer->enabled());
 }
 
 TEST_F(SmallWidgetsTest, UnitSlotShowsAnyAmountAndEmptiesToNothing)
