@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/EngineContext.h"
 #include "platform/Input.h"
 #include "platform/Renderers.h"
 #include "ui/UIManager.h"
@@ -73,19 +74,31 @@ void RelativeLayout::RemapReferences(const platform::CloneMap& map)
         map(rule.target);
 }
 
-std::vector<platform::Ref<RelativeLayout>>& RelativeLayout::Enabled()
+namespace {
+
+// A reset drops the size event's handlers together with this list, so the next enabled layout subscribes again.
+struct EnabledLayouts
 {
-    static std::vector<platform::Ref<RelativeLayout>> list;
-    return list;
+    std::vector<platform::Ref<RelativeLayout>> list;
+    bool subscribed = false;
+};
+
+EnabledLayouts& Layouts()
+{
+    static platform::ContextSlot<EnabledLayouts> slot;
+    return *slot;
 }
+
+} // namespace
+
+std::vector<platform::Ref<RelativeLayout>>& RelativeLayout::Enabled() { return Layouts().list; }
 
 void RelativeLayout::OnEnable()
 {
-    static const bool subscribed = [] {
+    if (!Layouts().subscribed) {
         platform::Screen::onSizeChanged().Add(&RelativeLayout::OnScreenSizeChanged);
-        return true;
-    }();
-    (void)subscribed;
+        Layouts().subscribed = true;
+    }
     auto& list = Enabled();
     // A layout that died without a disable reaching here (an engine reset) leaves an empty Ref.
     std::erase_if(list, [](const platform::Ref<RelativeLayout>& l) { return !l; });

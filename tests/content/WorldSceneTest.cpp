@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "tests/content/Process.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WorldFixtures.h"
 #include "worldgen/MapTemplate.h"
@@ -152,6 +153,18 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
     platform::Engine::Step();
     EXPECT_LT(rig->zoom(), zoom);
     EXPECT_EQ(rig->position(), before);
+}
+
+// As a player starts it. Headless frames cost next to nothing, so the generator's worker is given plenty of them.
+TEST(WorldSceneProcessTest, HeadlessGameGeneratesAWorldAndShowsIt)
+{
+    testing_support::ScratchFolder data("world-scene");
+    const testing_support::ProcessResult run =
+        testing_support::RunProcess(GAME_BINARY, {"--headless", "--scene", "World", "--frames", "400000", "--seed", "3",
+                                                  "--data-dir", data.path().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Printed("World: generating a new world")) << run.output;
+    EXPECT_TRUE(run.Printed(" cells shown")) << run.output;
 }
 
 } // namespace
