@@ -12,6 +12,10 @@ packages=(
     libfreetype-dev fonts-dejavu-core
     locales
 )
+# The glTF validator that checks the committed models runs on Node.js; any node and npm on the PATH will do.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    packages+=(nodejs npm)
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
