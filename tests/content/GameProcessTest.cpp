@@ -15,6 +15,22 @@
 
 namespace {
 
+// The scene names that --help prints after "scenes: ", in its order.
+std::vector<std::string> ListedScenes(const std::string& help)
+{
+    std::smatch found;
+    if (!std::regex_search(help, found, std::regex(R"(scenes: (.+))")))
+        return {};
+    std::vector<std::string> names;
+    const std::string list = found[1];
+    for (size_t from = 0; from < list.size();) {
+        const size_t to = std::min(list.find(", ", from), list.size());
+        names.push_back(list.substr(from, to - from));
+        from = to + 2;
+    }
+    return names;
+}
+
 using testing_support::ProcessResult;
 using testing_support::RunProcess;
 using testing_support::ScratchFolder;
@@ -147,19 +163,26 @@ TEST(GameProcessTest, HelpListsEveryFlagTheGameTakesAndEveryScene)
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_FALSE(run.Printed("unknown option '" + f + "'")) << run.output;
     }
-    std::smatch scenes;
-    ASSERT_TRUE(std::regex_search(help.output, scenes, std::regex(R"(scenes: (.+))"))) << help.output;
-    EXPECT_EQ(scenes[1], "Boot, Menu, World, Battle, Final, DeviceTest");
+    // The game's own scenes come first, in the order a player meets them; the galleries and test pictures follow.
+    const std::vector<std::string> scenes = ListedScenes(help.output);
+    ASSERT_GE(scenes.size(), 6u) << help.output;
+    EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 5),
+              (std::vector<std::string>{"Boot", "Menu", "World", "Battle", "Final"}));
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "DeviceTest"), scenes.end()) << help.output;
 }
 
 TEST(GameProcessTest, EveryListedSceneStartsHeadless)
 {
+    const ProcessResult help = RunGame({"--help"});
+    ASSERT_EQ(help.status, 0) << help.output;
+    const std::vector<std::string> scenes = ListedScenes(help.output);
+    ASSERT_FALSE(scenes.empty()) << help.output;
     ScratchFolder data("scenes");
-    for (const char* scene : {"Boot", "Menu", "World", "Battle", "Final", "DeviceTest"}) {
+    for (const std::string& scene : scenes) {
         const ProcessResult run =
             RunGame({"--headless", "--frames", "3", "--scene", scene, "--data-dir", data.path().string()});
-        EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_TRUE(run.Printed(std::string("Scene loaded: ") + scene)) << run.output;
+        EXPECT_EQ(run.status, 0) << scene << ": " << run.output;
+        EXPECT_TRUE(run.Printed("Scene loaded: " + scene)) << run.output;
     }
 }
 
