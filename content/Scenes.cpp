@@ -3,6 +3,7 @@
 #include "content/DeviceTestScene.h"
 #include "content/FoundationResources.h"
 #include "content/UiGalleryScene.h"
+#include "content/WorldScene.h"
 #include "foundation/FoundationShaders.h"
 #include "foundation/Game.h"
 #include "foundation/SoundManager.h"
@@ -65,7 +66,7 @@ void RegisterScenes()
     RegisterFoundationResources();
     platform::SceneManager::Register("Boot", BuildBoot);
     platform::SceneManager::Register("Menu", BuildMenu);
-    platform::SceneManager::Register("World", BuildEmpty);
+    platform::SceneManager::Register("World", BuildWorldScene);
     platform::SceneManager::Register("Battle", BuildEmpty);
     platform::SceneManager::Register("Final", BuildEmpty);
     platform::SceneManager::Register("DeviceTest", BuildDeviceTestScene);
