@@ -13,9 +13,9 @@ Ship::Ship(const Ship& other)
 
 Ship* Ship::Find()
 {
-    if (!shipReference)
-        shipReference = platform::FindFirst<Ship>();
-    return shipReference.get();
+    if (!*shipReference)
+        *shipReference = platform::FindFirst<Ship>();
+    return shipReference->get();
 }
 
 Ship* Ship::Instantiate(const Ship* original, platform::Vector3 position, platform::Quaternion rotation)

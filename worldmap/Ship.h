@@ -12,6 +12,7 @@
 #include "gamedata/ScenarioHost.h"
 #include "gamedata/ScenarioResources.h"
 #include "grid/Movement.h"
+#include "platform/EngineContext.h"
 #include "platform/Node.h"
 #include "worldmap/ShipView.h"
 #include "worldmap/WorldMap.h"
@@ -71,7 +72,7 @@ private:
     platform::Ref<foundation::GameplaySetting> speedSetting;
     platform::Ref<grid::Movement> subscribedMovement;
     std::function<void()> actionCallback;
-    static inline platform::Ref<Ship> shipReference;
+    static inline platform::ContextSlot<platform::Ref<Ship>> shipReference;
 };
 
 } // namespace worldmap

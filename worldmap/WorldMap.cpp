@@ -24,9 +24,9 @@ WorldMap::~WorldMap() = default;
 
 WorldMap* WorldMap::Find()
 {
-    if (!worldMapReference)
-        worldMapReference = platform::FindFirst<WorldMap>();
-    return worldMapReference.get();
+    if (!*worldMapReference)
+        *worldMapReference = platform::FindFirst<WorldMap>();
+    return worldMapReference->get();
 }
 
 void WorldMap::Generate(gamedata::ScenarioResources* scenarioResources, std::function<void()> completed)

@@ -22,6 +22,7 @@
 #include "gamedata/ScenarioResources.h"
 #include "grid/GridPathfinder.h"
 #include "grid/Map.h"
+#include "platform/EngineContext.h"
 #include "platform/Event.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
@@ -263,7 +264,7 @@ private:
     std::unique_ptr<grid::GridPathfinder> pathfinderGrid;
     Exploration exploration;
     std::function<void()> callback;
-    static inline platform::Ref<WorldMap> worldMapReference;
+    static inline platform::ContextSlot<platform::Ref<WorldMap>> worldMapReference;
 };
 
 } // namespace worldmap
