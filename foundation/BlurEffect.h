@@ -21,8 +21,6 @@ public:
 
     // A texture of the screen's height and the blur camera's shape; the previous one is released.
     void Init(const platform::Camera& mainCamera);
-
-    void RemapReferences(const platform::CloneMap& map) override;
 };
 
 } // namespace foundation

@@ -92,7 +92,6 @@ public:
 
     Stage stage() const { return stageValue; }
 
-    void RemapReferences(const platform::CloneMap& map) override;
     PLATFORM_METHODS(platform::Component, PLATFORM_METHOD(DelayedCallback))
 
 protected:

@@ -92,7 +92,6 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void ReleaseTextures();

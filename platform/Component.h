@@ -9,13 +9,19 @@
 //
 // Concrete component classes put PLATFORM_COMPONENT(ClassName) at the top of their body: it provides cloning (a
 // member-wise copy) and tells the engine which per-frame hooks the class overrides. Lifecycle hooks must be
-// protected or public, not private. Components that hold Refs to nodes or components of their own subtree override
-// RemapReferences so that clones point at their own copies.
+// protected or public, not private.
+//
+// Clones share nothing by accident. Refs into the cloned subtree are pointed at the copies by the engine (see
+// CloneScope), events start without subscribers, and mesh holders and renderers copy their own instance before a
+// write. A member that the member-wise copy would still share is declared NotCopied (the clone starts without it: a
+// completion callback, a pending action, an asset the holder releases, a pool) or Unshared (the clone holds a copy
+// of its own: a mesh or a list edited in place).
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Node.h"
@@ -23,32 +29,48 @@
 
 namespace platform {
 
-// Maps the objects of a cloned subtree to their copies.
-class CloneMap
+// A member that a copy does not take: the copy starts with T's default value.
+template <class T> class NotCopied : public T
 {
 public:
-    template <class T>
-    void operator()(Ref<T>& ref) const
+    NotCopied() = default;
+    NotCopied(T value) : T(std::move(value)) {}
+    NotCopied(const NotCopied&) : T() {}
+    NotCopied& operator=(T value)
     {
-        if (T* t = ref.get())
-            if (Object* copy = Find(t))
-                ref = Ref<T>(dynamic_cast<T*>(copy));
+        T::operator=(std::move(value));
+        return *this;
     }
-    template <class T>
-    void operator()(std::vector<Ref<T>>& refs) const
+};
+
+// A shared pointer that a copy does not share: the copy points at a copy of its own of the pointee (made with the
+// pointee's Copy() where it has one).
+template <class E> class Unshared : public std::shared_ptr<E>
+{
+public:
+    Unshared() = default;
+    Unshared(std::shared_ptr<E> p) : std::shared_ptr<E>(std::move(p)) {}
+    Unshared(const Unshared& other) : std::shared_ptr<E>(Duplicate(other)) {}
+    Unshared& operator=(std::shared_ptr<E> p)
     {
-        for (auto& r : refs)
-            (*this)(r);
+        std::shared_ptr<E>::operator=(std::move(p));
+        return *this;
     }
-    Object* Find(const Object* original) const
-    {
-        auto it = map.find(original);
-        return it == map.end() ? nullptr : it->second;
-    }
-    void Add(const Object* original, Object* copy) { map.emplace(original, copy); }
 
 private:
-    std::unordered_map<const Object*, Object*> map;
+    static std::shared_ptr<E> Duplicate(const std::shared_ptr<E>& p)
+    {
+        if (!p)
+            return nullptr;
+        if constexpr (requires {
+                          {
+                              p->Copy()
+                              } -> std::convertible_to<std::shared_ptr<E>>;
+                      })
+            return p->Copy();
+        else
+            return std::make_shared<E>(*p);
+    }
 };
 
 class Component : public Object
@@ -72,11 +94,7 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    template <class T>
-    T* GetComponent() const
-    {
-        return host ? host->GetComponent<T>() : nullptr;
-    }
+    template <class T> T* GetComponent() const { return host ? host->GetComponent<T>() : nullptr; }
 
     // Timed calls by method name, in scaled time. Each request fires once; requests are not coalesced. They die
     // with the object (or its scene), not with deactivation.
@@ -90,12 +108,10 @@ public:
     // Named methods, for timed calls and animation events; see PLATFORM_METHODS.
     virtual bool Dispatch(std::string_view method, bool invoke) { return false; }
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
-    virtual void RemapReferences(const CloneMap& map) {}
     virtual uint32_t PhaseMask() const { return 0; }
     virtual std::string_view TypeName() const = 0;
 
-    template <class UpdateFn, class LateFn, class FixedFn>
-    static constexpr uint32_t MaskOf()
+    template <class UpdateFn, class LateFn, class FixedFn> static constexpr uint32_t MaskOf()
     {
         return (std::is_same_v<UpdateFn, void (Component::*)()> ? 0u : kUpdate) |
                (std::is_same_v<LateFn, void (Component::*)()> ? 0u : kLateUpdate) |
@@ -135,13 +151,19 @@ private:
 
 #define PLATFORM_COMPONENT(Type)                                                                                       \
 public:                                                                                                                \
-    std::unique_ptr<::platform::Component> CloneComponent() const override { return std::make_unique<Type>(*this); }  \
+    std::unique_ptr<::platform::Component> CloneComponent() const override                                             \
+    {                                                                                                                  \
+        return std::make_unique<Type>(*this);                                                                          \
+    }                                                                                                                  \
     uint32_t PhaseMask() const override                                                                                \
     {                                                                                                                  \
         return ::platform::Component::MaskOf<decltype(&Type::Update), decltype(&Type::LateUpdate),                     \
                                              decltype(&Type::FixedUpdate)>();                                          \
     }                                                                                                                  \
-    std::string_view TypeName() const override { return #Type; }
+    std::string_view TypeName() const override                                                                         \
+    {                                                                                                                  \
+        return #Type;                                                                                                  \
+    }
 
 // Lists a class's named methods: PLATFORM_METHODS(BaseClass, PLATFORM_METHOD(OpenCallback) PLATFORM_METHOD(Hide))
 #define PLATFORM_METHODS(Base, ...)                                                                                    \

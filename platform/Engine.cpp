@@ -488,10 +488,10 @@ Node* Engine::BuildDormant(const std::function<Node*()>& build)
     return root;
 }
 
-std::unique_ptr<Node> Engine::CloneNode(const Node* original, CloneMap& map, std::vector<Component*>& components)
+std::unique_ptr<Node> Engine::CloneNode(const Node* original, CloneScope& scope, std::vector<Component*>& components)
 {
     std::unique_ptr<Node> copy(new Node(original->nodeName));
-    map.Add(original, copy.get());
+    scope.Add(original, copy.get());
     copy->selfActive = original->selfActive;
     copy->renderLayer = original->renderLayer;
     copy->localPos = original->localPos;
@@ -502,14 +502,14 @@ std::unique_ptr<Node> Engine::CloneNode(const Node* original, CloneMap& map, std
             continue;
         std::unique_ptr<Component> cc = c->CloneComponent();
         cc->host = copy.get();
-        map.Add(c.get(), cc.get());
+        scope.Add(c.get(), cc.get());
         components.push_back(cc.get());
         copy->componentList.push_back(std::move(cc));
     }
     for (const auto& child : original->childNodes) {
         if (child->destroyed)
             continue;
-        std::unique_ptr<Node> cc = CloneNode(child.get(), map, components);
+        std::unique_ptr<Node> cc = CloneNode(child.get(), scope, components);
         cc->parentNode = copy.get();
         cc->indexInParent = static_cast<int>(copy->childNodes.size());
         copy->childNodes.push_back(std::move(cc));
@@ -524,11 +524,14 @@ Node* Engine::InstantiateNode(const Node* original, Node* parent, const Vector3*
         return nullptr;
     if (parent && parent->destroyed)
         parent = nullptr;
-    CloneMap map;
     std::vector<Component*> components;
-    std::unique_ptr<Node> copy = CloneNode(original, map, components);
-    for (Component* c : components)
-        c->RemapReferences(map);
+    std::unique_ptr<Node> copy;
+    {
+        // Every Ref the component copies make is noted, and pointed at the copy when it refers into the subtree.
+        CloneScope scope;
+        copy = CloneNode(original, scope, components);
+        scope.Finish();
+    }
     Node* raw = copy.get();
     if (parent) {
         parent->AdoptChild(std::move(copy));
