@@ -41,7 +41,8 @@ protected:
     // Takes the node out of play; pending timed calls go with it, so none reaches a later use of the node.
     void ReturnToPool();
 
-    Callback callback;
+    // Belongs to whoever asked for this use: a clone starts without one.
+    platform::NotCloned<Callback> callback;
 };
 
 // Removed once it has lived longer than delay, counted in fixed steps.

@@ -111,7 +111,8 @@ private:
     Stage stageValue = Stage::None;
     // Kept modulo the number of sources: it only ever picks the next source.
     int32_t effectsSourceIndex = 0;
-    std::function<void()> delayedAction;
+    // A clone has no timed call pending for it.
+    platform::NotCloned<std::function<void()>> delayedAction;
     bool reportedMissingClip = false;
     static inline platform::Ref<SoundManager> managerReference;
 };

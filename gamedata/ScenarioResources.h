@@ -48,13 +48,14 @@ public:
     // Adventure play's catalogue of character templates; only kept here.
     platform::Ref<platform::Component> personsManager;
 
-    // Pictures that are expensive to render, kept for the whole scenario and released with the holder.
-    std::shared_ptr<platform::Texture2D> miniMapTexture;
-    std::shared_ptr<platform::Texture2D> fogMapTexture;
-    std::shared_ptr<platform::RenderTexture> treasureMapTexture;
-    std::shared_ptr<platform::Texture2D> treasureMaskTexture;
-    std::shared_ptr<platform::RenderTexture> miniMapRenderTexture;
-    std::shared_ptr<platform::RenderTexture> worldMiniMapRenderTexture;
+    // Pictures that are expensive to render, kept for the whole scenario and released with the holder; a clone
+    // starts without them, so that destroying it releases nothing of the original's.
+    platform::NotCloned<std::shared_ptr<platform::Texture2D>> miniMapTexture;
+    platform::NotCloned<std::shared_ptr<platform::Texture2D>> fogMapTexture;
+    platform::NotCloned<std::shared_ptr<platform::RenderTexture>> treasureMapTexture;
+    platform::NotCloned<std::shared_ptr<platform::Texture2D>> treasureMaskTexture;
+    platform::NotCloned<std::shared_ptr<platform::RenderTexture>> miniMapRenderTexture;
+    platform::NotCloned<std::shared_ptr<platform::RenderTexture>> worldMiniMapRenderTexture;
     // [x][y]: 0 water, then one number per island; computed by the world map.
     std::vector<std::vector<uint8_t>> zonesMap;
 

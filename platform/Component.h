@@ -13,11 +13,10 @@
 //
 // Clones share nothing by accident. Refs into the cloned subtree are pointed at the copies by the engine (see
 // CloneScope), events start without subscribers, and mesh holders and renderers copy their own instance before a
-// write. A member that the member-wise copy would still share is declared NotCopied (the clone starts without it: a
-// completion callback, a pending action, an asset the holder releases, a pool) or Unshared (the clone holds a copy
-// of its own: a mesh or a list edited in place).
+// write. A member that the member-wise copy would still share is declared NotCloned (the clone starts without it: a
+// completion callback, a pending action, an asset the holder releases, a pool) or ClonedDeep (the clone holds a copy
+// of its own: a mesh or a list edited in place). Both copy as plain values outside a clone.
 
-#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,29 +28,33 @@
 
 namespace platform {
 
-// A member that a copy does not take: the copy starts with T's default value.
-template <class T> class NotCopied : public T
+// A member that a clone does not take: the clone starts with T's default value.
+template <class T>
+class NotCloned : public T
 {
 public:
-    NotCopied() = default;
-    NotCopied(T value) : T(std::move(value)) {}
-    NotCopied(const NotCopied&) : T() {}
-    NotCopied& operator=(T value)
+    NotCloned() = default;
+    NotCloned(T value) : T(std::move(value)) {}
+    NotCloned(const NotCloned& other) : T(detail::openClone ? T() : static_cast<const T&>(other)) {}
+    NotCloned& operator=(T value)
     {
         T::operator=(std::move(value));
         return *this;
     }
 };
 
-// A shared pointer that a copy does not share: the copy points at a copy of its own of the pointee (made with the
+// A shared pointer that a clone does not share: the clone points at a copy of its own of the pointee (made with the
 // pointee's Copy() where it has one).
-template <class E> class Unshared : public std::shared_ptr<E>
+template <class E>
+class ClonedDeep : public std::shared_ptr<E>
 {
 public:
-    Unshared() = default;
-    Unshared(std::shared_ptr<E> p) : std::shared_ptr<E>(std::move(p)) {}
-    Unshared(const Unshared& other) : std::shared_ptr<E>(Duplicate(other)) {}
-    Unshared& operator=(std::shared_ptr<E> p)
+    ClonedDeep() = default;
+    ClonedDeep(std::shared_ptr<E> p) : std::shared_ptr<E>(std::move(p)) {}
+    ClonedDeep(const ClonedDeep& other)
+        : std::shared_ptr<E>(detail::openClone ? Duplicate(other) : static_cast<const std::shared_ptr<E>&>(other))
+    {}
+    ClonedDeep& operator=(std::shared_ptr<E> p)
     {
         std::shared_ptr<E>::operator=(std::move(p));
         return *this;
@@ -62,11 +65,7 @@ private:
     {
         if (!p)
             return nullptr;
-        if constexpr (requires {
-                          {
-                              p->Copy()
-                              } -> std::convertible_to<std::shared_ptr<E>>;
-                      })
+        if constexpr (requires { p->Copy(); })
             return p->Copy();
         else
             return std::make_shared<E>(*p);
@@ -94,7 +93,11 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const { return host ? host->GetComponent<T>() : nullptr; }
+    template <class T>
+    T* GetComponent() const
+    {
+        return host ? host->GetComponent<T>() : nullptr;
+    }
 
     // Timed calls by method name, in scaled time. Each request fires once; requests are not coalesced. They die
     // with the object (or its scene), not with deactivation.
@@ -111,7 +114,8 @@ public:
     virtual uint32_t PhaseMask() const { return 0; }
     virtual std::string_view TypeName() const = 0;
 
-    template <class UpdateFn, class LateFn, class FixedFn> static constexpr uint32_t MaskOf()
+    template <class UpdateFn, class LateFn, class FixedFn>
+    static constexpr uint32_t MaskOf()
     {
         return (std::is_same_v<UpdateFn, void (Component::*)()> ? 0u : kUpdate) |
                (std::is_same_v<LateFn, void (Component::*)()> ? 0u : kLateUpdate) |
@@ -151,19 +155,13 @@ private:
 
 #define PLATFORM_COMPONENT(Type)                                                                                       \
 public:                                                                                                                \
-    std::unique_ptr<::platform::Component> CloneComponent() const override                                             \
-    {                                                                                                                  \
-        return std::make_unique<Type>(*this);                                                                          \
-    }                                                                                                                  \
+    std::unique_ptr<::platform::Component> CloneComponent() const override { return std::make_unique<Type>(*this); }  \
     uint32_t PhaseMask() const override                                                                                \
     {                                                                                                                  \
         return ::platform::Component::MaskOf<decltype(&Type::Update), decltype(&Type::LateUpdate),                     \
                                              decltype(&Type::FixedUpdate)>();                                          \
     }                                                                                                                  \
-    std::string_view TypeName() const override                                                                         \
-    {                                                                                                                  \
-        return #Type;                                                                                                  \
-    }
+    std::string_view TypeName() const override { return #Type; }
 
 // Lists a class's named methods: PLATFORM_METHODS(BaseClass, PLATFORM_METHOD(OpenCallback) PLATFORM_METHOD(Hide))
 #define PLATFORM_METHODS(Base, ...)                                                                                    \

@@ -91,7 +91,8 @@ private:
     friend void Destroy(Component* component);
     friend void MarkPersistent(Node* node);
 
-    static std::unique_ptr<Node> CloneNode(const Node* original, CloneScope& scope, std::vector<Component*>& components);
+    static std::unique_ptr<Node> CloneNode(const Node* original, CloneScope& scope,
+                                           std::vector<Component*>& components);
     static void MakePersistent(Node* node);
     static void DestroyNode(Node* node);
     static void DestroyComponent(Component* component);
