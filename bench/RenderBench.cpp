@@ -20,6 +20,7 @@
 #include "platform/gl/DrawList.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/GameWindow.h"
+#include "worldmap/WorldShaders.h"
 
 using namespace platform;
 
@@ -170,6 +171,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     SetLogToStderr(false);
     SetSettings(SettingsStore::InMemory());
+    worldmap::RegisterWorldShaders();
     WindowSettings settings;
     settings.width = 1280;
     settings.height = 720;

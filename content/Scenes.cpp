@@ -2,11 +2,13 @@
 
 #include "content/DeviceTestScene.h"
 #include "content/FoundationResources.h"
+#include "foundation/FoundationShaders.h"
 #include "foundation/Game.h"
 #include "foundation/SoundManager.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Scene.h"
+#include "worldmap/WorldShaders.h"
 
 namespace content {
 
@@ -51,6 +53,8 @@ void BuildEmpty(platform::Scene&) {}
 
 void RegisterScenes()
 {
+    foundation::RegisterFoundationShaders();
+    worldmap::RegisterWorldShaders();
     RegisterFoundationResources();
     platform::SceneManager::Register("Boot", BuildBoot);
     platform::SceneManager::Register("Menu", BuildMenu);

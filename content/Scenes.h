@@ -2,7 +2,7 @@
 
 namespace content {
 
-// Registers every scene of the build, the boot scene first (index 0).
+// Registers every scene of the build, the boot scene first (index 0), and the shaders and resources they use.
 void RegisterScenes();
 
 } // namespace content

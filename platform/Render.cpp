@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <set>
 
 #include <stb_image.h>
@@ -272,17 +273,13 @@ RenderTexture::RenderTexture(int width, int height, int depth, Format format) : 
 // --- Shaders and materials ------------------------------------------------------------------------------------------
 
 namespace {
-const std::vector<Shader>& Shaders()
+// A deque, so that registering never moves a shader a material points to.
+std::deque<Shader>& Shaders()
 {
-    static const std::vector<Shader> shaders = {
-        {"Unlit/Texture", {"_MainTex"}, {"_Color"}, {}, false},
-        {"Unlit/Transparent", {"_MainTex"}, {"_Color"}, {}, true},
-        {"Game/Creep", {"_MainTex"}, {"_Color"}, {}, true},
-        {"Game/Road", {"_MainTex", "_CreepTex"}, {"_Color"}, {}, true},
-        {"Game/Fog", {"_MainTex"}, {"_Color"}, {}, true},
-        {"Game/Treasure", {"_MainTex", "_MaskTex"}, {"_Color"}, {}, true},
-        {"Game/Water", {"_MainTex", "_WavesTex0", "_WavesTex1"}, {"_Color"}, {}, true},
-        {"Hidden/Blur", {"_MainTex"}, {}, {"_Radius"}, false},
+    static std::deque<Shader> shaders = {
+        {"Unlit/Texture", {"_MainTex"}, {"_Color"}, {}, false, {}, {}},
+        {"Unlit/Transparent", {"_MainTex"}, {"_Color"}, {}, true, {}, {}},
+        {"Hidden/Blur", {"_MainTex"}, {}, {"_Radius"}, false, {}, {}},
     };
     return shaders;
 }
@@ -294,6 +291,29 @@ const Shader* Shader::Find(const std::string& name)
         if (s.name == name)
             return &s;
     return nullptr;
+}
+
+const Shader* Shader::Register(Shader shader)
+{
+    if (shader.name.empty()) {
+        Log("Shader: a shader needs a name; not registered");
+        return nullptr;
+    }
+    if (const Shader* known = Find(shader.name)) {
+        if (*known == shader)
+            return known;
+        Log("Shader " + shader.name + ": already registered with another definition; kept the first");
+        return nullptr;
+    }
+    return &Shaders().emplace_back(std::move(shader));
+}
+
+std::vector<const Shader*> Shader::All()
+{
+    std::vector<const Shader*> all;
+    for (const Shader& s : Shaders())
+        all.push_back(&s);
+    return all;
 }
 
 Material::Material(const std::string& shaderName) : shaderDef(nullptr)

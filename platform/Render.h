@@ -183,7 +183,8 @@ private:
     int releaseCount = 0;
 };
 
-// A shader known by name, with the properties it reads.
+// A shader known by name, with the properties it reads. The engine's own ("Unlit/Texture", "Unlit/Transparent",
+// which particles draw with too, and "Hidden/Blur") are always there; the game registers the rest at start-up.
 struct Shader
 {
     std::string name;
@@ -191,9 +192,25 @@ struct Shader
     std::vector<std::string> colors;   // e.g. "_Color"
     std::vector<std::string> floats;
     bool transparent = false;
+    // Textures that read as transparent when a material leaves them unset (layers laid over the main texture); the
+    // others read as white.
+    std::vector<std::string> overlays;
+    // For the windowed renderer: the GLSL 330 fragment stage after a head that declares the inputs vUv0, vUv1 and
+    // vColor (vertex colour times material colour), the output fragColor, _MainTex, _MainTex_ST and MainUv(). Each
+    // further texture P needs "uniform sampler2D P;" and "uniform vec4 P_ST;" (scale.xy, offset.xy), each float F
+    // "uniform float F;". Empty for the engine's own, whose sources the renderer holds.
+    std::string fragment;
 
-    // The project's shaders; nullptr for an unknown name.
+    bool operator==(const Shader&) const = default;
+
+    // nullptr for an unknown name. A found shader stays at its address for the whole run.
     static const Shader* Find(const std::string& name);
+    // Makes a shader known. Registering a name again with the same definition changes nothing (so every start-up
+    // path and test may register); a different definition under a known name is refused, with a log line, and
+    // returns nullptr.
+    static const Shader* Register(Shader shader);
+    // Every known shader, the engine's first, then in the order registered.
+    static std::vector<const Shader*> All();
 };
 
 struct TextureSlot

@@ -66,6 +66,7 @@ struct Program
     GLint texel = -1;
     GLint direction = -1;
     std::vector<GLint> textureST; // parallel to Shader::textures
+    std::vector<bool> overlay;    // parallel to Shader::textures: unset reads as transparent, not white
     std::vector<GLint> floats;    // parallel to Shader::floats
 };
 
@@ -217,12 +218,10 @@ bool GlRenderer::Impl::Init(std::string& error)
         error = "OpenGL 3.3 is needed, the context has " + std::to_string(major) + "." + std::to_string(minor);
         return false;
     }
-    for (const char* name : {"Unlit/Texture", "Unlit/Transparent", "Game/Creep", "Game/Road", "Game/Fog",
-                             "Game/Treasure", "Game/Water", "Hidden/Blur"}) {
-        const Shader* shader = Shader::Find(name);
-        if (!shader || !BuildProgram(*shader, error))
+    // The engine's own shaders must build; the game's are built on their first draw.
+    for (const Shader* shader : Shader::All())
+        if (glsl::Fragment(shader->name.c_str()) && !BuildProgram(*shader, error))
             return false;
-    }
     auto solid = [](Color32 c) {
         GLuint id = 0;
         gl::GenTextures(1, &id);
@@ -253,10 +252,19 @@ bool GlRenderer::Impl::Init(std::string& error)
 
 bool GlRenderer::Impl::BuildProgram(const Shader& shader, std::string& error)
 {
-    const char* fragment = glsl::Fragment(shader.name.c_str());
+    // One of the game's shaders that does not build is said once and then draws nothing; the engine's own fail the
+    // start-up instead.
+    programs[&shader] = Program{};
+    auto failed = [&] {
+        if (!glsl::Fragment(shader.name.c_str()))
+            Log("Renderer: " + error + "; nothing is drawn with it");
+        return false;
+    };
+    const std::string registered = shader.fragment.empty() ? "" : glsl::kFragmentHead + shader.fragment;
+    const char* fragment = shader.fragment.empty() ? glsl::Fragment(shader.name.c_str()) : registered.c_str();
     if (!fragment) {
         error = "no GLSL for shader " + shader.name;
-        return false;
+        return failed();
     }
     GLuint vs = CompileStage(GL_VERTEX_SHADER, glsl::kVertex, error);
     GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragment, error) : 0;
@@ -264,7 +272,7 @@ bool GlRenderer::Impl::BuildProgram(const Shader& shader, std::string& error)
         error = shader.name + ": " + error;
         if (vs)
             gl::DeleteShader(vs);
-        return false;
+        return failed();
     }
     Program p;
     p.id = gl::CreateProgram();
@@ -280,7 +288,7 @@ bool GlRenderer::Impl::BuildProgram(const Shader& shader, std::string& error)
         gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
         error = shader.name + ": " + log;
         gl::DeleteProgram(p.id);
-        return false;
+        return failed();
     }
     gl::UseProgram(p.id);
     p.viewProjection = gl::GetUniformLocation(p.id, "uViewProjection");
@@ -289,6 +297,8 @@ bool GlRenderer::Impl::BuildProgram(const Shader& shader, std::string& error)
     for (size_t i = 0; i < shader.textures.size(); ++i) {
         gl::Uniform1i(gl::GetUniformLocation(p.id, shader.textures[i].c_str()), static_cast<GLint>(i));
         p.textureST.push_back(gl::GetUniformLocation(p.id, (shader.textures[i] + "_ST").c_str()));
+        p.overlay.push_back(std::find(shader.overlays.begin(), shader.overlays.end(), shader.textures[i]) !=
+                            shader.overlays.end());
     }
     for (const std::string& f : shader.floats)
         p.floats.push_back(gl::GetUniformLocation(p.id, f.c_str()));
@@ -551,7 +561,12 @@ void GlRenderer::Impl::Draw(const DrawList::Batch& batch, const Matrix4& viewPro
     const Material& material = *batch.material;
     const Shader& shader = material.shader();
     auto pit = programs.find(&shader);
-    if (pit == programs.end())
+    if (pit == programs.end()) {
+        std::string error;
+        BuildProgram(shader, error);
+        pit = programs.find(&shader);
+    }
+    if (pit->second.id == 0)
         return;
     const Program& program = pit->second;
     gl::UseProgram(program.id);
@@ -577,10 +592,8 @@ void GlRenderer::Impl::Draw(const DrawList::Batch& batch, const Matrix4& viewPro
         const Texture* texture = material.GetTexture(property).get();
         if (!texture && property == "_MainTex")
             texture = batch.mainTexture;
-        // What an unset texture reads as: white for pictures and masks, nothing for overlays.
-        const bool overlay = property == "_CreepTex" || property.rfind("_WavesTex", 0) == 0;
         gl::ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-        gl::BindTexture(GL_TEXTURE_2D, TextureId(texture, overlay ? clear : white));
+        gl::BindTexture(GL_TEXTURE_2D, TextureId(texture, program.overlay[i] ? clear : white));
         const Vector2 scale = material.GetTextureScale(property);
         const Vector2 offset = material.GetTextureOffset(property);
         gl::Uniform4f(program.textureST[i], scale.x, scale.y, offset.x, offset.y);

@@ -44,65 +44,6 @@ void main()
 }
 )";
 
-// Creep tiles: the tile art over the ground, blended by its alpha.
-const char* const kCreep = PLATFORM_FRAGMENT_HEAD R"(
-void main()
-{
-    fragColor = texture(_MainTex, MainUv()) * vColor;
-}
-)";
-
-// Roads: the road art by uv0, with the frame of the creep atlas that uv1 addresses laid over it. The atlas's clean
-// frame is transparent, so a clean road shows as it is.
-const char* const kRoad = PLATFORM_FRAGMENT_HEAD R"(
-uniform sampler2D _CreepTex;
-uniform vec4 _CreepTex_ST;
-void main()
-{
-    vec4 road = texture(_MainTex, MainUv());
-    vec4 creep = texture(_CreepTex, vUv1 * _CreepTex_ST.xy + _CreepTex_ST.zw);
-    fragColor = vec4(mix(road.rgb, creep.rgb, creep.a), road.a) * vColor;
-}
-)";
-
-// Fog over the map: a fog pixel (0, 0, 0, 0) hides what lies below, (1, 1, 1, 1) shows it.
-const char* const kFog = PLATFORM_FRAGMENT_HEAD R"(
-void main()
-{
-    vec4 fog = texture(_MainTex, MainUv());
-    fragColor = vec4(fog.rgb, 1.0 - fog.a) * vColor;
-}
-)";
-
-// The filmed treasure picture, cut out by the alpha of the mask of found pieces.
-const char* const kTreasure = PLATFORM_FRAGMENT_HEAD R"(
-uniform sampler2D _MaskTex;
-uniform vec4 _MaskTex_ST;
-void main()
-{
-    vec4 c = texture(_MainTex, MainUv()) * vColor;
-    c.a *= texture(_MaskTex, vUv0 * _MaskTex_ST.xy + _MaskTex_ST.zw).a;
-    fragColor = c;
-}
-)";
-
-// Water: two wave layers, each with its own offset, laid over the base by their alpha.
-const char* const kWater = PLATFORM_FRAGMENT_HEAD R"(
-uniform sampler2D _WavesTex0;
-uniform vec4 _WavesTex0_ST;
-uniform sampler2D _WavesTex1;
-uniform vec4 _WavesTex1_ST;
-void main()
-{
-    vec4 c = texture(_MainTex, MainUv());
-    vec4 w0 = texture(_WavesTex0, vUv0 * _WavesTex0_ST.xy + _WavesTex0_ST.zw);
-    vec4 w1 = texture(_WavesTex1, vUv0 * _WavesTex1_ST.xy + _WavesTex1_ST.zw);
-    c.rgb = mix(c.rgb, w0.rgb, w0.a);
-    c.rgb = mix(c.rgb, w1.rgb, w1.a);
-    fragColor = c * vColor;
-}
-)";
-
 // One direction of a separable Gaussian; _Radius is the reach in texels. With no direction it copies, so the shader
 // also draws as a plain textured mesh.
 const char* const kBlur = PLATFORM_FRAGMENT_HEAD R"(
@@ -123,8 +64,6 @@ void main()
 }
 )";
 
-#undef PLATFORM_FRAGMENT_HEAD
-
 struct Entry
 {
     const char* name;
@@ -132,11 +71,16 @@ struct Entry
 };
 
 const Entry kShaders[] = {
-    {"Unlit/Texture", kUnlit}, {"Unlit/Transparent", kUnlit}, {"Game/Creep", kCreep}, {"Game/Road", kRoad},
-    {"Game/Fog", kFog},        {"Game/Treasure", kTreasure},  {"Game/Water", kWater}, {"Hidden/Blur", kBlur},
+    {"Unlit/Texture", kUnlit},
+    {"Unlit/Transparent", kUnlit},
+    {"Hidden/Blur", kBlur},
 };
 
 } // namespace
+
+const char* const kFragmentHead = PLATFORM_FRAGMENT_HEAD;
+
+#undef PLATFORM_FRAGMENT_HEAD
 
 const char* Fragment(const char* shaderName)
 {

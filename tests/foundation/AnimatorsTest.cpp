@@ -5,6 +5,7 @@
 #include "foundation/BlurEffect.h"
 #include "foundation/Firework.h"
 #include "foundation/FlagAnimation.h"
+#include "foundation/FoundationShaders.h"
 #include "foundation/SceneResources.h"
 #include "foundation/UnitRenderer.h"
 #include "foundation/WaterEffect.h"
@@ -216,6 +217,11 @@ TEST_F(FlagTest, SinglePointFlagWavesFullyWithDamping)
 class WaterTest : public AnimatorsTest
 {
 protected:
+    void SetUp() override
+    {
+        AnimatorsTest::SetUp();
+        RegisterFoundationShaders();
+    }
     WaterEffect* MakeWater(int texturesA, int texturesB, float curveValue)
     {
         Node* n = Inactive("Water");

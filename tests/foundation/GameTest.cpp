@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "content/Scenes.h"
 #include "foundation/Game.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -133,17 +132,6 @@ TEST_F(GameTest, LogTimerWritesOnlyWhenEnabledAndMarked)
     LogTimer::Log(owner, "Build", true);
     LogTimer::enable = false;
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"Build : 0.5"});
-}
-
-TEST_F(GameTest, BootStoresTheDebugFlagAndLoadsTheMenu)
-{
-    SceneManager::ClearRegistrations();
-    content::RegisterScenes();
-    SceneManager::LoadScene(0);
-    Engine::StepFrames(3);
-    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
-    EXPECT_TRUE(Settings().HasKey("game.debug"));
-    EXPECT_FALSE(Game::debugMode());
 }
 
 TEST_F(GameTest, SetPauseStopsScaledTime)

@@ -6,7 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Time.h"
 #include "platform/sdl/SdlInput.h"
-#include "tests/platform/sdl/WindowFixture.h"
+#include "tests/support/WindowFixture.h"
 
 using namespace platform;
 namespace ev = platform::SdlEvents;

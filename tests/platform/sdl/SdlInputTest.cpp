@@ -2,7 +2,7 @@
 
 #include "platform/Input.h"
 #include "platform/sdl/SdlInput.h"
-#include "tests/platform/sdl/WindowFixture.h"
+#include "tests/support/WindowFixture.h"
 
 using namespace platform;
 namespace ev = platform::SdlEvents;

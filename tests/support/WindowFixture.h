@@ -85,6 +85,15 @@ inline std::shared_ptr<platform::Mesh> QuadMesh(float size = 1.0f)
     return m;
 }
 
+// A texture of one pixel.
+inline std::shared_ptr<platform::Texture2D> OnePixel(platform::Color c)
+{
+    auto t = std::make_shared<platform::Texture2D>(1, 1);
+    t->SetPixel(0, 0, c);
+    t->Apply();
+    return t;
+}
+
 inline std::shared_ptr<platform::Material> Solid(platform::Color c, const char* shader = "Unlit/Texture")
 {
     auto m = std::make_shared<platform::Material>(shader);
