@@ -31,7 +31,10 @@ std::shared_ptr<AnimatorController> DoorController()
     auto c = std::make_shared<AnimatorController>();
     c->name = "door";
     c->defaultClip = "Idle";
-    c->clips = {{"Idle", 1.0f, true, {}, "", ""}, {"Open", 1.0f, false, {}, "Open", ""}};
+    c->clips.resize(2);
+    c->clips[0].name = "Idle";
+    c->clips[0].loop = true;
+    c->clips[1].name = c->clips[1].trigger = "Open";
     return c;
 }
 
