@@ -17,6 +17,7 @@
 // completion callback, a pending action, an asset the holder releases, a pool) or ClonedDeep (the clone holds a copy
 // of its own: a mesh or a list edited in place). Both copy as plain values outside a clone.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,20 @@ private:
     }
 };
 
+// One timed call of a callable, for cancelling it alone; empty when nothing was scheduled.
+class TimedCall
+{
+public:
+    TimedCall() = default;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(TimedCall, TimedCall) = default;
+
+private:
+    friend class Component;
+    explicit TimedCall(uint64_t value) : id(value) {}
+    uint64_t id = 0;
+};
+
 class Component : public Object
 {
 public:
@@ -102,7 +117,12 @@ public:
     // Timed calls by method name, in scaled time. Each request fires once; requests are not coalesced. They die
     // with the object (or its scene), not with deactivation.
     void Invoke(std::string_view method, float delay);
+    // The same for a callable owned by this component: it takes its turn among the calls by name (due time, then
+    // order of request) and dies with the component, by CancelInvoke() and by CancelInvoke(call).
+    TimedCall Invoke(std::function<void()> action, float delay);
     void CancelInvoke(std::string_view method);
+    void CancelInvoke(TimedCall call);
+    // Every pending call of this component, by name or callable.
     void CancelInvoke();
     bool IsInvoking(std::string_view method) const;
     // Calls the named method now; false (and one log line) when the class has no such method.

@@ -22,6 +22,7 @@ struct Call
     uint64_t seq;
     Ref<Component> target;
     std::string method;
+    std::function<void()> action; // set for a callable, which has no method name
     bool cancelled = false;
 };
 
@@ -360,7 +361,12 @@ void Engine::RunDueCalls()
         s.calls.pop_back();
         if (call.cancelled)
             continue;
-        if (Component* c = call.target.get(); c && !c->destroyed)
+        Component* c = call.target.get();
+        if (!c || c->destroyed)
+            continue;
+        if (call.action)
+            call.action();
+        else
             c->Dispatch(call.method, true);
     }
 }
@@ -430,14 +436,35 @@ void Component::Invoke(std::string_view method, float delay)
         return;
     }
     State& s = S();
-    s.calls.push_back(Call{s.time + static_cast<double>(delay), s.nextSeq++, Ref<Component>(this), std::string(method)});
+    s.calls.push_back(
+        Call{s.time + static_cast<double>(delay), s.nextSeq++, Ref<Component>(this), std::string(method), {}});
     std::push_heap(s.calls.begin(), s.calls.end(), CallLater());
+}
+
+TimedCall Component::Invoke(std::function<void()> action, float delay)
+{
+    if (destroyed || !action)
+        return TimedCall();
+    State& s = S();
+    const uint64_t seq = s.nextSeq++;
+    s.calls.push_back(Call{s.time + static_cast<double>(delay), seq, Ref<Component>(this), {}, std::move(action)});
+    std::push_heap(s.calls.begin(), s.calls.end(), CallLater());
+    return TimedCall(seq + 1);
 }
 
 void Component::CancelInvoke(std::string_view method)
 {
     for (Call& c : S().calls)
-        if (c.target.unsafeTarget() == this && c.target.get() && c.method == method)
+        if (c.target.unsafeTarget() == this && c.target.get() && !c.action && c.method == method)
+            c.cancelled = true;
+}
+
+void Component::CancelInvoke(TimedCall call)
+{
+    if (!call)
+        return;
+    for (Call& c : S().calls)
+        if (c.seq + 1 == call.id && c.target.unsafeTarget() == this && c.target.get())
             c.cancelled = true;
 }
 
@@ -451,7 +478,7 @@ void Component::CancelInvoke()
 bool Component::IsInvoking(std::string_view method) const
 {
     for (const Call& c : S().calls)
-        if (!c.cancelled && c.target.get() == this && c.method == method)
+        if (!c.cancelled && c.target.get() == this && !c.action && c.method == method)
             return true;
     return false;
 }

@@ -23,7 +23,7 @@ namespace platform {
 
 struct PendingCall
 {
-    std::string method;
+    std::string method; // empty for a callable
     double dueTime;
     Component* target;
 };
