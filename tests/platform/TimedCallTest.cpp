@@ -156,8 +156,11 @@ TEST_F(TimedCallTest, NoCallableRunsOnceItsOwnerIsDestroyedEvenByACallDueBeforeI
     victim->Invoke("A", 0.1f);
     Engine::StepFrames(10);
     EXPECT_EQ(JournalText(), "");
-    // A destroyed component schedules nothing.
-    EXPECT_FALSE(victim->Invoke(Say("victim", "late"), 0.0f));
+    // A destroyed component schedules nothing (its memory lasts until the end of the frame).
+    Caller* gone = Make("gone");
+    Destroy(gone->node());
+    EXPECT_FALSE(gone->Invoke(Say("gone", "late"), 0.0f));
+    EXPECT_TRUE(Engine::PendingCalls().empty());
 }
 
 TEST_F(TimedCallTest, CallablesSurviveDeactivationAndOneMadeWhileCallsRunWaitsForTheNextFrame)
