@@ -1,12 +1,24 @@
 // Writing and reading a saved-world-sized record (about 1 MB of JSON): four 256x256 byte layers and a few thousand
 // small nested records, as WorldMapData and ScenarioData are written at every scene change.
 
+#include "platform/Devices.h"
+#include "platform/Engine.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "worldgen/LandscapeGenerator.h"
+#include "worldgen/MapTemplate.h"
+#include "worldgen/WorldGenerator.h"
+#include "worldgen/WorldMapData.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -139,8 +151,7 @@ void BM_Read(benchmark::State& state)
     const std::string& text = Text();
     for (auto _ : state) {
         BenchWorld world;
-        const bool ok = platform::json::Read(text, world);
-        if (!ok)
+        if (!platform::json::Read(text, world))
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(world.towns.data());
     }
@@ -152,44 +163,79 @@ void BM_ReadParseOnly(benchmark::State& state)
 {
     const std::string& text = Text();
     for (auto _ : state) {
-        nlohmann::json tree;
+        platform::json::Document document;
         std::string error;
-        platform::json::Parse(text, tree, error);
-        benchmark::DoNotOptimize(&tree);
-        platform::json::Release(tree);
+        if (!document.Parse(text, error))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(&document);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReadParseOnly)->Unit(benchmark::kMillisecond);
 
-// For comparison: nlohmann's own parser and destructor, then the same binding.
-void BM_ReadWithNlohmannParser(benchmark::State& state)
-{
-    const std::string& text = Text();
-    for (auto _ : state) {
-        nlohmann::json tree = nlohmann::json::parse(text);
-        BenchWorld world;
-        std::string error;
-        platform::json::ReadValue(tree, world, error);
-        benchmark::DoNotOptimize(world.towns.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_ReadWithNlohmannParser)->Unit(benchmark::kMillisecond);
-
 void BM_ReadBindOnly(benchmark::State& state)
 {
-    nlohmann::json tree;
+    platform::json::Document document;
     std::string error;
-    platform::json::Parse(Text(), tree, error);
+    if (!document.Parse(Text(), error))
+        state.SkipWithError("parse failed");
     for (auto _ : state) {
         BenchWorld world;
-        platform::json::ReadValue(tree, world, error);
+        if (!platform::json::ReadValue(document.root(), world, "bench"))
+            state.SkipWithError("bind failed");
         benchmark::DoNotOptimize(world.towns.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
 BENCHMARK(BM_ReadBindOnly)->Unit(benchmark::kMillisecond);
+
+// The saved world of the large template (seed 1), generated once through the real driver.
+const std::string& LargeWorldText()
+{
+    static const std::string text = [] {
+        platform::SetLogToStderr(false);
+        platform::Devices::UseHeadless();
+        platform::SetSettings(platform::SettingsStore::InMemory());
+        platform::SceneManager::Register("Bench", [](platform::Scene&) {});
+        platform::SceneManager::LoadScene("Bench");
+        platform::Engine::Step(0.0f);
+        platform::Node* node = platform::Node::Create("World");
+        auto* landscape = node->AddComponent<worldgen::LandscapeGenerator>();
+        auto* mapTemplate = node->AddComponent<worldgen::MapTemplate>();
+        std::string saved;
+        if (landscape->Load("data/landscape") && mapTemplate->Load("large")) {
+            platform::Random::Seed(1);
+            auto* generator = node->AddComponent<worldgen::WorldGenerator>();
+            generator->landscapeGenerator = landscape;
+            generator->seed = 1;
+            bool done = false;
+            generator->Generate(*mapTemplate, [&](worldgen::WorldGenerator*) { done = true; });
+            while (!done) {
+                platform::Engine::Step();
+                std::this_thread::yield();
+            }
+            saved = worldgen::WorldMapData(*generator).Save();
+        }
+        platform::Destroy(node);
+        platform::Engine::Step();
+        std::printf("large world text: %zu bytes\n", saved.size());
+        return saved;
+    }();
+    return text;
+}
+
+void BM_ReadLargeWorld(benchmark::State& state)
+{
+    const std::string& text = LargeWorldText();
+    for (auto _ : state) {
+        worldgen::WorldMapData world;
+        if (!worldgen::WorldMapData::Load(text, world))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(world.tilesData.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadLargeWorld)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

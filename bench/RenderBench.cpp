@@ -4,6 +4,8 @@
 // Frame: a whole frame (engine step, draw, resolve, present) waited out with glFinish; "fps" is frames per second.
 // CullAndBatch: the CPU part of one camera's draw alone (gathering, frustum culling, sorting and batching).
 // The camera size is the argument: 20 and 30 are the world camera's zoom range, 80 shows the whole map at once.
+// CullAndBatchPerCamera: the same for each of the scene's four cameras.
+// FrameUnchanged: a frame in which nothing changed, left undrawn as the window does.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 
 #include "content/DeviceTestScene.h"
 #include "platform/Application.h"
+#include "platform/Devices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Renderers.h"
@@ -149,6 +152,31 @@ void FrameWithFogToggles(benchmark::State& state)
 }
 BENCHMARK(FrameWithFogToggles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A frame of the same scene when nothing changed (the sparks put out) and unchanged frames are skipped, as the
+// window runs them.
+void FrameUnchanged(benchmark::State& state)
+{
+    worldCamera->orthographicSize = 20.0f;
+    Application::SetQualityLevel(6);
+    Node* sparks = FindActiveNode("Sparks");
+    if (sparks)
+        sparks->SetActive(false);
+    Devices::SetSkipUnchangedFrames(true);
+    Engine::Step();
+    for (auto _ : state) {
+        Engine::Step();
+        if (Devices::lastFrameDrawn())
+            window->renderer().Present(window->pixelWidth(), window->pixelHeight());
+        window->renderer().Finish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawn"] = Devices::lastFrameDrawn() ? 1 : 0;
+    Devices::SetSkipUnchangedFrames(false);
+    if (sparks)
+        sparks->SetActive(true);
+}
+BENCHMARK(FrameUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void CullAndBatch(benchmark::State& state)
 {
     worldCamera->orthographicSize = static_cast<float>(state.range(0));
@@ -163,6 +191,23 @@ void CullAndBatch(benchmark::State& state)
     state.counters["instances"] = list.stats().instances;
 }
 BENCHMARK(CullAndBatch)->ArgName("size")->Arg(20)->Arg(30)->Arg(80)->Unit(benchmark::kMillisecond);
+
+// Each camera of the scene in render order (the two film cameras, the world camera, the interface camera), at the
+// world camera's closest zoom: what a camera costs that draws only a few layers of a big scene.
+void CullAndBatchPerCamera(benchmark::State& state)
+{
+    worldCamera->orthographicSize = 20.0f;
+    Camera* camera = Camera::RenderOrder().at(static_cast<size_t>(state.range(0)));
+    state.SetLabel(camera->node()->name());
+    DrawList list;
+    for (auto _ : state) {
+        list.Build(*camera);
+        benchmark::DoNotOptimize(list.batches().data());
+    }
+    state.counters["considered"] = list.stats().considered;
+    state.counters["instances"] = list.stats().instances;
+}
+BENCHMARK(CullAndBatchPerCamera)->ArgName("camera")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -182,6 +227,8 @@ int main(int argc, char** argv)
         return 1;
     }
     window = opened.get();
+    // Every frame is drawn unless a benchmark asks otherwise: the scene stands still.
+    Devices::SetSkipUnchangedFrames(false);
     SceneManager::Register("RenderBench", {content::BuildDeviceTestScene, BuildWorld});
     SceneManager::LoadScene("RenderBench");
     Engine::StepFrames(2);

@@ -5,6 +5,7 @@
 
 #include "platform/Font.h"
 #include "platform/ImageBlur.h"
+#include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Renderers.h"
@@ -157,7 +158,10 @@ void BuildDeviceTestScene(Scene&)
     caption->SetLocalPosition(Vector3(0.0f, -270.0f, 0.0f));
     auto* text = caption->AddComponent<TextMesh>();
     text->characterSize = 8.0f;
-    text->SetFont(Font::Load("fonts/DejaVuSans"));
+    std::shared_ptr<const Font> font;
+    if (const LoadResult loaded = Font::Load("fonts/DejaVuSans", font); !loaded)
+        Log(loaded.ToString());
+    text->SetFont(font);
     text->SetText("Device test: Tideholm 0123456789\nПроверка устройств: «ёжик» — ЖЩЫЯ…");
 }
 

@@ -21,17 +21,13 @@ using platform::Node;
 // Reads a data asset into a record; false, with one line naming the asset and the member, when it cannot.
 template <class T> bool ReadAsset(const std::string& name, T& record)
 {
-    auto json = platform::Resources::LoadJson(name);
-    if (!json) {
-        platform::Log("Resources: " + name + ".json is missing or not JSON");
-        return false;
-    }
-    std::string error;
-    if (!platform::json::ReadValue(*json, record, error)) {
-        platform::Log("Resources: " + name + ".json: " + error);
-        return false;
-    }
-    return true;
+    std::shared_ptr<const platform::json::Document> table;
+    platform::LoadResult result = platform::Resources::LoadJson(name, table);
+    if (result)
+        result = platform::json::ReadValue(table->root(), record, name);
+    if (!result)
+        platform::Log("Resources: " + result.ToString());
+    return result.ok();
 }
 
 struct LocalizatorAsset

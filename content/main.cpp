@@ -1,9 +1,16 @@
 // The game executable: command line, settings store, scenes and the main loop.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -85,6 +92,81 @@ bool LoadFirstScene(const Options& options)
     return true;
 }
 
+// --- One game per data folder ---------------------------------------------------------------------------------------
+
+enum class FolderLock
+{
+    Taken,
+    HeldByAnotherGame,
+    Unavailable, // no lock file can be made there (a read-only folder): nothing to guard, since nothing is written
+};
+
+// Two games on one data folder would interleave their saves (a world from one beside a scenario from the other), so
+// the second one must not start. The lock belongs to the open descriptor, which is never closed: it goes with the
+// process, however that ends, and a killed game never leaves a stale lock behind.
+FolderLock LockDataFolder(const std::string& dataDir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const std::string path = (std::filesystem::path(dataDir) / "game.lock").string();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        platform::Log("Data folder: cannot make the lock file " + path + " (" + std::strerror(errno) +
+                      "); another game using the folder would not be noticed");
+        return FolderLock::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return FolderLock::Taken;
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK)
+        return FolderLock::HeldByAnotherGame;
+    platform::Log("Data folder: cannot lock " + path + " (" + std::strerror(error) +
+                  "); another game using the folder would not be noticed");
+    return FolderLock::Unavailable;
+}
+
+// --- Ending a headless game from outside ----------------------------------------------------------------------------
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int signal)
+{
+    quitSignal = signal;
+}
+
+// SIGTERM and SIGHUP end a headless game the way a quit does, saving on the way out; the handler only raises a flag
+// that the main loop reads between frames. Headless only: the window runs its own loop, which does not read it.
+void QuitOnSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+// --- Saving ---------------------------------------------------------------------------------------------------------
+
+bool lastSaveCommitted = true;
+
+// The settings are committed after every pause, resume and quit. A failed commit has been logged by the store,
+// which also tells its subscribers; the game's exit status reports the last one.
+void SaveAfterLifecycle(platform::Engine::Lifecycle)
+{
+    lastSaveCommitted = platform::Settings().Save();
+}
+
+int ExitStatusAfterQuit(int status)
+{
+    if (lastSaveCommitted)
+        return status;
+    std::fputs("game: the last changes could not be saved\n", stderr);
+    return status != 0 ? status : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,11 +177,18 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (options.headless)
+        QuitOnSignals();
+
     const std::string dataDir = options.dataDir.empty() ? platform::DefaultDataDirectory("tideholm") : options.dataDir;
+    if (LockDataFolder(dataDir) == FolderLock::HeldByAnotherGame) {
+        std::fprintf(stderr, "game: another game is using %s\n", dataDir.c_str());
+        return 1;
+    }
     platform::SetSettings(platform::SettingsStore::OpenFile(dataDir + "/settings.db"));
     platform::Log("Settings: " + dataDir + "/settings.db, " + platform::FormatInt(platform::Settings().Keys().size()) +
                   " keys");
-    platform::Engine::afterLifecycle = [](platform::Engine::Lifecycle) { platform::Settings().Save(); };
+    platform::Engine::afterLifecycle = SaveAfterLifecycle;
 
     uint64_t seed = options.hasSeed
                         ? options.seed
@@ -108,14 +197,10 @@ int main(int argc, char** argv)
     platform::Log("Random seed: " + platform::FormatInt(static_cast<int64_t>(seed)));
 
     // Broken rules tables would misbehave deep inside a scenario: refuse to start instead.
-    std::string rulesErrors;
-    if (!gamedata::RulesTables::Load(rulesErrors)) {
+    if (const platform::LoadResult rules = gamedata::RulesTables::Load(); !rules) {
         platform::Log("The rules tables are broken; the game cannot start:");
-        for (size_t from = 0; from <= rulesErrors.size();) {
-            const size_t to = std::min(rulesErrors.find('\n', from), rulesErrors.size());
-            platform::Log(rulesErrors.substr(from, to - from));
-            from = to + 1;
-        }
+        for (const platform::LoadError& error : rules.errors())
+            platform::Log(error.ToString());
         return 1;
     }
     gamedata::RulesTables::RegisterScenarioResourcesTemplate();
@@ -127,11 +212,13 @@ int main(int argc, char** argv)
             return 2;
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             platform::Engine::Step(platform::Engine::kDefaultStep);
-            if (platform::Engine::quitRequested())
+            if (platform::Engine::quitRequested() || quitSignal)
                 break;
         }
+        if (quitSignal)
+            platform::Log(std::string("Quit on signal ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGHUP"));
         platform::Engine::SendQuit();
-        return 0;
+        return ExitStatusAfterQuit(0);
     }
 
     std::unique_ptr<platform::GameWindow> window = platform::GameWindow::Open();
@@ -154,5 +241,5 @@ int main(int argc, char** argv)
     platform::Engine::SendQuit();
     // The scenes go while the renderer that holds their GPU copies still exists.
     platform::Engine::Reset();
-    return status;
+    return ExitStatusAfterQuit(status);
 }

@@ -134,7 +134,18 @@ float PlatformUIConfigure::SizeFor(float w, float h) const
 
 void PlatformUIConfigure::Awake()
 {
-    const float size = SizeFor(static_cast<float>(platform::Screen::width()), static_cast<float>(platform::Screen::height()));
+    Configure(platform::Screen::width(), platform::Screen::height());
+    platform::Screen::onSizeChanged().Add(this, &PlatformUIConfigure::Configure);
+}
+
+void PlatformUIConfigure::OnDestroy()
+{
+    platform::Screen::onSizeChanged().Remove(this, &PlatformUIConfigure::Configure);
+}
+
+void PlatformUIConfigure::Configure(int width, int height)
+{
+    const float size = SizeFor(static_cast<float>(width), static_cast<float>(height));
     for (auto& camera : cameras)
         if (camera)
             camera->orthographicSize = size;

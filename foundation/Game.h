@@ -97,7 +97,8 @@ protected:
     void Awake() override;
 };
 
-// Sizes the interface cameras for the screen when its scene is created.
+// Sizes the interface cameras for the screen when its scene is created, and again whenever the screen changes size
+// (the window was resized), so the interface reflows instead of being cropped.
 class PlatformUIConfigure final : public platform::Component
 {
     PLATFORM_COMPONENT(PlatformUIConfigure)
@@ -112,6 +113,10 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Configure(int width, int height);
 };
 
 // Logs how long named steps of a scene's set-up take, when enabled.

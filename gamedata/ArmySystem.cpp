@@ -25,6 +25,13 @@ int32_t Buy(int64_t worth, int32_t price)
 
 const std::vector<Creature::Faction> kVillainFactions = {Creature::Faction::Undead, Creature::Faction::Mercenaries};
 
+// A building's level plus its offset into the army table; a saved level near the top of the range must not wrap
+// around to a valid one.
+int32_t Offset(int32_t level, int32_t offset)
+{
+    return Saturate(static_cast<int64_t>(level) + offset);
+}
+
 void LogUnknownLevel(int32_t level)
 {
     platform::Log("ArmySystem: no army level " + platform::FormatInt(level) + "; the army stays empty");
@@ -145,22 +152,22 @@ std::vector<Squad> ArmySystem::GenerateCustomArmy(int32_t level, int32_t difficu
 
 std::vector<Squad> ArmySystem::GenerateVillageArmy(int32_t level, int32_t difficulty, int32_t bonusResources) const
 {
-    return GenerateCustomArmy(level + VILLAGE_LEVEL_OFFSET, difficulty, bonusResources, kVillainFactions);
+    return GenerateCustomArmy(Offset(level, VILLAGE_LEVEL_OFFSET), difficulty, bonusResources, kVillainFactions);
 }
 
 std::vector<Squad> ArmySystem::GenerateDungeonArmy(int32_t level, int32_t difficulty, int32_t bonusResources) const
 {
-    return GenerateCustomArmy(level + DUNGEON_LEVEL_OFFSET, difficulty, bonusResources, kVillainFactions);
+    return GenerateCustomArmy(Offset(level, DUNGEON_LEVEL_OFFSET), difficulty, bonusResources, kVillainFactions);
 }
 
 std::vector<Squad> ArmySystem::GenerateCastleUndeadArmy(int32_t level, int32_t difficulty, int32_t bonusResources) const
 {
-    return GenerateCustomArmy(level + CASTLE_LEVEL_OFFSET, difficulty, bonusResources, kVillainFactions);
+    return GenerateCustomArmy(Offset(level, CASTLE_LEVEL_OFFSET), difficulty, bonusResources, kVillainFactions);
 }
 
 std::vector<Squad> ArmySystem::GenerateCastleArmy(int32_t level, int32_t difficulty, int32_t bonusResources) const
 {
-    return GenerateArmy(level + CASTLE_LEVEL_OFFSET, difficulty, bonusResources);
+    return GenerateArmy(Offset(level, CASTLE_LEVEL_OFFSET), difficulty, bonusResources);
 }
 
 std::vector<Squad> ArmySystem::GenerateArmy(const std::vector<Creature::Kind>& troops, int32_t maxSquadsCount,
@@ -266,7 +273,7 @@ int32_t ArmySystem::GetArmyExpenses(const std::vector<Squad>& squads) const
 {
     int64_t sum = 0;
     for (const Squad& s : squads)
-        if (const Creature* c = GetCreatureByKind(s.kind))
+        if (const Creature* c = GetCreatureByKind(s.kind); c && !s.isEmpty())
             sum += static_cast<int64_t>(s.amount) * c->fee();
     return Saturate(sum);
 }

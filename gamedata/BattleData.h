@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamedata/Squad.h"
+#include "platform/LoadResult.h"
 
 namespace gamedata {
 
@@ -57,8 +58,9 @@ public:
     void StartBattle(TargetType type, int32_t id, const std::vector<Squad>& squads, Setting battleSetting);
 
     // Parses a text written by Save. A text that cannot be read, or names a setting, target, result or creature
-    // kind that does not exist, gives a new empty record (false, one log line under what).
-    static bool Load(std::string_view text, BattleData& record, std::string_view what = "battle");
+    // kind that does not exist, fails naming what and the field, and gives a new empty record. Negative amounts and
+    // rewards are made 0, each with a log line.
+    static platform::LoadResult Load(std::string_view text, BattleData& record, std::string_view what = "battle");
     std::string Save() const;
 
     template <class V> void fields(V& v)

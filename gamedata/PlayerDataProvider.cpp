@@ -26,31 +26,33 @@ PlayerDataProvider::PlayerSkillInfo MakeInfo(const PlayerProgressSystem::Skill& 
 
 void PlayerDataProvider::PlayerStats::AddValueByBonus(PlayerBonus bonus, int32_t value)
 {
+    int32_t* stat = nullptr;
     switch (bonus) {
     case PlayerBonus::Attack:
-        attack += value;
+        stat = &attack;
         break;
     case PlayerBonus::Defense:
-        defence += value;
+        stat = &defence;
         break;
     case PlayerBonus::Power:
-        power += value;
+        stat = &power;
         break;
     case PlayerBonus::Resistance:
-        resistance += value;
+        stat = &resistance;
         break;
     case PlayerBonus::Initiative:
-        initiative += value;
+        stat = &initiative;
         break;
     case PlayerBonus::Morale:
-        morale += value;
+        stat = &morale;
         break;
     case PlayerBonus::Speed:
-        speed += value;
+        stat = &speed;
         break;
     default:
-        break;
+        return;
     }
+    *stat = Saturate(static_cast<int64_t>(*stat) + value);
 }
 
 void PlayerDataProvider::Init(ScenarioResources* holder)
@@ -120,7 +122,7 @@ PlayerDataProvider::PlayerStats PlayerDataProvider::GetPlayerStats() const
     PlayerStats stats;
     for (const auto& slot : player().skills)
         if (const auto* skill = progress().GetSkill(slot.id))
-            stats.AddValueByBonus(skill->bonus, slot.level + 1);
+            stats.AddValueByBonus(skill->bonus, Saturate(static_cast<int64_t>(slot.level) + 1));
     for (int32_t id : player().equipments)
         if (auto artifact = GetArtifactById(id))
             for (const auto& effect : artifact->effects)

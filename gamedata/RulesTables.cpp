@@ -96,39 +96,30 @@ class Problems
 public:
     void Add(const char* asset, const std::string& field, const std::string& message)
     {
-        lines.push_back(std::string(asset) + ": " + field + ": " + message);
+        result.Add(platform::LoadError{asset, field, message});
     }
-    bool empty() const { return lines.empty(); }
-    std::string Joined() const
-    {
-        std::string out;
-        for (const auto& line : lines)
-            out += (out.empty() ? "" : "\n") + line;
-        return out;
-    }
+    void Add(const platform::LoadResult& other) { result.Add(other); }
+    bool empty() const { return result.ok(); }
+    const platform::LoadResult& Result() const { return result; }
 
 private:
-    std::vector<std::string> lines;
+    platform::LoadResult result;
 };
 
+// Every member of an authored table must be given, but those named here.
 template <class T>
-bool Bind(const std::map<std::string, nlohmann::json>& assets, const char* name, T& record, Problems& problems)
+bool Bind(const RulesTables::Assets& assets, const char* name, T& record, Problems& problems,
+          std::initializer_list<std::string_view> optional = {})
 {
     auto it = assets.find(name);
-    if (it == assets.end()) {
-        problems.Add(name, "(asset)", "missing or not valid JSON");
+    if (it == assets.end() || !it->second) {
+        problems.Add(name, {}, "missing or not valid JSON");
         return false;
     }
-    std::string error;
-    if (!platform::json::ReadValue(it->second, record, error)) {
-        const size_t colon = error.find(": ");
-        if (colon == std::string::npos)
-            problems.Add(name, "(asset)", error);
-        else
-            problems.Add(name, error.substr(0, colon), error.substr(colon + 2));
-        return false;
-    }
-    return true;
+    const platform::LoadResult read =
+        platform::json::ReadValue(it->second->root(), record, name, platform::json::ReadOptions::Authored(optional));
+    problems.Add(read);
+    return read.ok();
 }
 
 template <class E> bool InRange(E value, int32_t count)
@@ -144,6 +135,10 @@ template <class E> bool InRange(E value, int32_t count)
 void CheckCreatures(const CreaturesTable& table, Problems& p)
 {
     const char* a = RulesTables::CREATURES;
+    // Beyond these an army's totals (amount x hit points or damage, in 32-bit floats) stop being finite, and a turn
+    // would walk or strike back more often than any battlefield allows.
+    constexpr float kMaxStat = 1e6f;
+    constexpr int32_t kMaxSteps = 100;
     std::set<std::string> names;
     for (size_t i = 0; i < table.creatures.size(); ++i) {
         const Creature& c = table.creatures[i];
@@ -158,8 +153,8 @@ void CheckCreatures(const CreaturesTable& table, Problems& p)
             p.Add(a, at + ".faction", "unknown faction " + Text(static_cast<int32_t>(c.faction)));
         if (c.rank < 0 || c.rank > 4)
             p.Add(a, at + ".rank", "must be 0..4, the building levels");
-        if (!(c.hitpoins >= 1.0f) || std::floor(c.hitpoins) != c.hitpoins)
-            p.Add(a, at + ".hitpoins", "must be a whole number of at least 1");
+        if (!(c.hitpoins >= 1.0f && c.hitpoins <= kMaxStat) || std::floor(c.hitpoins) != c.hitpoins)
+            p.Add(a, at + ".hitpoins", "must be a whole number in 1.." + Text(static_cast<int64_t>(kMaxStat)));
         if (!InRange(c.attackType, 2))
             p.Add(a, at + ".attackType", "must be 0 (Melee) or 1 (Range)");
         if (!InRange(c.damageType, 2))
@@ -168,12 +163,13 @@ void CheckCreatures(const CreaturesTable& table, Problems& p)
             p.Add(a, at + ".ability", "unknown ability " + Text(static_cast<int32_t>(c.ability)));
         if (c.hiddenAttack != (c.ability == Creature::Ability::HiddenAttack))
             p.Add(a, at + ".hiddenAttack", "must be true exactly for the HiddenAttack ability");
-        if (!(c.minDamage >= 0.0f) || !(c.maxDamage >= c.minDamage))
-            p.Add(a, at + ".maxDamage", "damage must satisfy 0 <= minDamage <= maxDamage");
-        if (c.speed < 1)
-            p.Add(a, at + ".speed", "must be at least 1");
-        if (!(c.initiative >= 0.0f))
-            p.Add(a, at + ".initiative", "must not be negative");
+        if (!(c.minDamage >= 0.0f) || !(c.maxDamage >= c.minDamage) || !(c.maxDamage <= kMaxStat))
+            p.Add(a, at + ".maxDamage",
+                  "damage must satisfy 0 <= minDamage <= maxDamage <= " + Text(static_cast<int64_t>(kMaxStat)));
+        if (c.speed < 1 || c.speed > kMaxSteps)
+            p.Add(a, at + ".speed", "must be 1.." + Text(kMaxSteps));
+        if (!(c.initiative >= 0.0f && c.initiative <= kMaxStat))
+            p.Add(a, at + ".initiative", "must be in 0.." + Text(static_cast<int64_t>(kMaxStat)));
         if (c.price <= 0)
             p.Add(a, at + ".price", "must be above 0: armies are bought by dividing by it");
         if (c.fees.size() < 3)
@@ -181,8 +177,8 @@ void CheckCreatures(const CreaturesTable& table, Problems& p)
         for (size_t f = 0; f < c.fees.size(); ++f)
             if (c.fees[f] < 0)
                 p.Add(a, at + "." + Index("fees", f), "must not be negative");
-        if (c.stamina < 0)
-            p.Add(a, at + ".stamina", "must not be negative");
+        if (c.stamina < 0 || c.stamina > kMaxSteps)
+            p.Add(a, at + ".stamina", "must be 0.." + Text(kMaxSteps));
     }
 }
 
@@ -281,6 +277,8 @@ void CheckArtifacts(const ArtifactsTable& table, Problems& p)
             p.Add(a, at + ".id", Text(artifact.id) + " is used twice");
         if (!InRange(artifact.type, Artifact::TYPES_COUNT))
             p.Add(a, at + ".type", "unknown type " + Text(static_cast<int32_t>(artifact.type)));
+        // Far above any stat or weekly income, and small enough that a worn set never overflows a sum.
+        constexpr int32_t kMaxEffect = 10000;
         for (size_t e = 0; e < artifact.effects.size(); ++e) {
             const PlayerBonus bonus = artifact.effects[e].bonus;
             const std::string field = at + "." + Index("effects", e) + ".bonus";
@@ -288,6 +286,10 @@ void CheckArtifacts(const ArtifactsTable& table, Problems& p)
                 p.Add(a, field, "unknown bonus " + Text(static_cast<int32_t>(bonus)));
             else if (bonus == PlayerBonus::Knowledge || bonus == PlayerBonus::Necromancy)
                 p.Add(a, field, "Knowledge and Necromancy come from skills only; on an artifact they do nothing");
+            const int32_t value = artifact.effects[e].value;
+            if (value < -kMaxEffect || value > kMaxEffect)
+                p.Add(a, at + "." + Index("effects", e) + ".value",
+                      "must be within -" + Text(kMaxEffect) + ".." + Text(kMaxEffect));
         }
     };
     if (table.artifacts.empty())
@@ -321,6 +323,11 @@ void CheckScrolls(const ScrollsTable& table, Problems& p)
             p.Add(a, at + ".type", "unknown spell " + Text(static_cast<int32_t>(s.type)));
         if (s.price <= 0)
             p.Add(a, at + ".price", "must be above 0");
+        const std::pair<float, const char*> channels[] = {
+            {s.highlight.r, "r"}, {s.highlight.g, "g"}, {s.highlight.b, "b"}, {s.highlight.a, "a"}};
+        for (const auto& [value, channel] : channels)
+            if (!(value >= 0.0f && value <= 1.0f))
+                p.Add(a, at + ".highlight." + channel, "must be in [0, 1]");
     }
 }
 
@@ -415,8 +422,19 @@ void CheckDifficulty(const ScenarioConfiguration& table, Problems& p)
         p.Add(a, "dungeonResources.curve", "must have keys");
     if (table.castleResources.curve.length() == 0)
         p.Add(a, "castleResources.curve", "must have keys");
-    if (table.dungeonResources.min < 0 || table.castleResources.min < 0)
-        p.Add(a, "dungeonResources.min", "starting resources must not be negative");
+    if (table.treasureRate.max < table.treasureRate.min)
+        p.Add(a, "treasureRate.max", "must not be below min");
+    for (const auto& [param, name] : {std::pair{&table.dungeonResources, "dungeonResources"},
+                                      std::pair{&table.castleResources, "castleResources"}}) {
+        if (param->min < 0)
+            p.Add(a, std::string(name) + ".min", "starting resources must not be negative");
+        if (param->max < param->min)
+            p.Add(a, std::string(name) + ".max", "must not be below min");
+    }
+    if (table.defaultReward < 0)
+        p.Add(a, "defaultReward", "must not be negative");
+    if (table.rewardPerLevel < 0)
+        p.Add(a, "rewardPerLevel", "must not be negative");
 }
 
 // Population: every creature roams in two groups; a group grows by its creature's population each week, so the
@@ -452,8 +470,10 @@ void CheckPopulation(const PopulationTable& table, const CreaturesTable& creatur
         p.Add(a, "creatures", "needs Undead nomads: cleared dungeons hire them");
     if (table.maxUnitsCount <= 0)
         p.Add(a, "maxUnitsCount", "must be above 0");
-    if (table.multiplier <= 0)
-        p.Add(a, "multiplier", "must be above 0");
+    // Every creature roams in multiplier groups, each a saved record and a weekly update.
+    constexpr int32_t kMaxMultiplier = 16;
+    if (table.multiplier <= 0 || table.multiplier > kMaxMultiplier)
+        p.Add(a, "multiplier", "must be 1.." + Text(kMaxMultiplier));
 }
 
 std::vector<CreatureRef> ResolveAll(const std::vector<std::string>& names, const std::vector<CreatureRef>& catalogue)
@@ -481,7 +501,7 @@ const std::vector<std::string>& RulesTables::Names()
     return names;
 }
 
-bool RulesTables::FromJson(const std::map<std::string, nlohmann::json>& assets, RulesTables& out, std::string& errors)
+platform::LoadResult RulesTables::FromJson(const Assets& assets, RulesTables& out)
 {
     Problems p;
     CreaturesTable creatures;
@@ -519,10 +539,8 @@ bool RulesTables::FromJson(const std::map<std::string, nlohmann::json>& assets, 
     if (creaturesRead && populationRead)
         CheckPopulation(population, creatures, p);
 
-    if (!p.empty()) {
-        errors = p.Joined();
-        return false;
-    }
+    if (!p.empty())
+        return p.Result();
 
     RulesTables tables;
     std::vector<CreatureRef> catalogue;
@@ -543,20 +561,32 @@ bool RulesTables::FromJson(const std::map<std::string, nlohmann::json>& assets, 
     tables.population = {ResolveAll(population.creatures, catalogue), population.tavernsFactions,
                          population.maxUnitsCount, population.multiplier, population.active};
     out = std::move(tables);
-    return true;
+    return {};
 }
 
-bool RulesTables::Load(std::string& errors)
+platform::LoadResult RulesTables::Load()
 {
-    std::map<std::string, nlohmann::json> assets;
-    for (const std::string& name : Names())
-        if (auto json = platform::Resources::LoadJson(name))
-            assets.emplace(name, *json);
+    Assets assets;
+    platform::LoadResult unread;
+    for (const std::string& name : Names()) {
+        std::shared_ptr<const platform::json::Document> table;
+        if (platform::LoadResult loaded = platform::Resources::LoadJson(name, table); loaded)
+            assets.emplace(name, std::move(table));
+        else
+            unread.Add(loaded);
+    }
     auto tables = std::make_shared<RulesTables>();
-    if (!FromJson(assets, *tables, errors))
-        return false;
+    const platform::LoadResult built = FromJson(assets, *tables);
+    if (!unread.ok() || !built.ok()) {
+        // An unreadable table has already said why; the checks only add that it is missing.
+        platform::LoadResult result = unread;
+        for (const platform::LoadError& error : built.errors())
+            if (!error.field.empty() || assets.count(error.source))
+                result.Add(error);
+        return result;
+    }
     Current() = std::move(tables);
-    return true;
+    return {};
 }
 
 const RulesTables* RulesTables::current()

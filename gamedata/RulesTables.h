@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "gamedata/ArmySystem.h"
 #include "gamedata/Artifact.h"
 #include "gamedata/Creature.h"
@@ -18,7 +16,12 @@
 #include "gamedata/PlayerHeroesSystem.h"
 #include "gamedata/PlayerProgressSystem.h"
 #include "gamedata/ScenarioConfiguration.h"
+#include "platform/LoadResult.h"
 #include "platform/Node.h"
+
+namespace platform::json {
+class Document;
+}
 
 namespace gamedata {
 
@@ -60,11 +63,14 @@ public:
     std::shared_ptr<const ScenarioConfiguration> configuration;
     Population population;
 
-    // Builds and checks the tables from parsed assets keyed by name. False with every problem found, one per line,
-    // each naming the asset and the field.
-    static bool FromJson(const std::map<std::string, nlohmann::json>& assets, RulesTables& out, std::string& errors);
+    // Parsed tables keyed by asset name.
+    using Assets = std::map<std::string, std::shared_ptr<const platform::json::Document>>;
+
+    // Builds and checks the tables from parsed assets. Every member of a table is required but those its loader
+    // names optional. Fails with every problem found, each naming the asset and the field; out is then unchanged.
+    static platform::LoadResult FromJson(const Assets& assets, RulesTables& out);
     // Reads every table through the resources and checks it; on success they become the running game's tables.
-    static bool Load(std::string& errors);
+    static platform::LoadResult Load();
     // The running game's tables; none before a successful Load.
     static const RulesTables* current();
 

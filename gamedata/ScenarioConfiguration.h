@@ -10,35 +10,6 @@
 #include "platform/Curve.h"
 #include "platform/Json.h"
 
-namespace platform::json {
-
-// An authored curve: an array of [time, value, inTangent, outTangent] (or [time, value]) arrays.
-template <> struct Codec<platform::AnimationCurve>
-{
-    static void Write(Writer& w, const platform::AnimationCurve& curve)
-    {
-        w.BeginArray();
-        for (const auto& key : curve.keys()) {
-            w.BeginArray();
-            w.Float(key.time);
-            w.Float(key.value);
-            w.Float(key.inTangent);
-            w.Float(key.outTangent);
-            w.EndArray();
-        }
-        w.EndArray();
-    }
-    static bool Read(Reader& r, const nlohmann::json& j, platform::AnimationCurve& curve)
-    {
-        std::string error;
-        if (!platform::AnimationCurve::FromJson(j, curve, &error))
-            return r.Fail(error);
-        return true;
-    }
-};
-
-} // namespace platform::json
-
 namespace gamedata {
 
 class ScenarioConfiguration

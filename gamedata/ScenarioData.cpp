@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/Utils.h"
+#include "gamedata/PlayerProgressSystem.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -23,6 +24,13 @@ int32_t SaturatingAdd(int32_t a, int32_t b)
 }
 
 const std::array<std::array<int32_t, 4>, 2> kDefaultSkills = {{{0, 1, -1, -1}, {2, 5, -1, -1}}};
+constexpr int32_t kCharactersCount = static_cast<int32_t>(kDefaultSkills.size());
+// Castles, villages, dungeons and taverns have levels 0 to 4; gangs and treasures draw on the whole army table, 0
+// to 9. Buildings add their offset to reach it.
+constexpr int32_t kMaxBuildingLevel = 4;
+constexpr int32_t kMaxArmyLevel = 9;
+constexpr int32_t kNoId = -1;
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 const std::array<int32_t, 5> kWizardScrolls = {0, 1, 2, 3, 4};
 const std::array<Squad, 3> kDefaultSquads = {Squad(Creature::Kind::Peasant, 20), Squad(Creature::Kind::Archer, 10),
                                              Squad(Creature::Kind::Pikeman, 5)};
@@ -71,15 +79,39 @@ public:
         value = fallback;
     }
 
-    // An unknown creature kind makes the slot empty: no catalogue entry could give it stats.
+    // A number outside what the game can hold goes to the nearest bound: counts and levels are summed and used as
+    // indices further on.
+    void Range(int32_t& value, int32_t lo, int32_t hi, const std::string& path)
+    {
+        if (value >= lo && value <= hi)
+            return;
+        const int32_t mended = std::clamp(value, lo, hi);
+        Report(path, "value " + platform::FormatInt(value) + " out of range " + platform::FormatInt(lo) + ".." +
+                         platform::FormatInt(hi) + ", made " + platform::FormatInt(mended));
+        value = mended;
+    }
+
+    void AtLeast(int32_t& value, int32_t lo, const std::string& path) { Range(value, lo, kIntMax, path); }
+
+    // A negative id names nothing: it leaves the list.
+    void Ids(std::vector<int32_t>& ids, const std::string& path)
+    {
+        const auto dropped = std::erase_if(ids, [](int32_t id) { return id < 0; });
+        if (dropped > 0)
+            Report(path, platform::FormatInt(static_cast<int64_t>(dropped)) + " negative ids dropped");
+    }
+
+    // An unknown creature kind makes the slot empty: no catalogue entry could give it stats. A negative amount is
+    // an empty slot too, and is stored as one so that no sum over the army goes below zero.
     void Squads(std::vector<Squad>& squads, const std::string& path)
     {
         for (size_t i = 0; i < squads.size(); ++i) {
             if (!IsValid(squads[i].kind)) {
-                Report(path + "[" + platform::FormatInt(static_cast<int64_t>(i)) + "].kind",
+                Report(Item(path, i) + ".kind",
                        "unknown kind " + platform::FormatInt(static_cast<int32_t>(squads[i].kind)) + ", slot emptied");
                 squads[i] = Squad();
             }
+            AtLeast(squads[i].amount, 0, Item(path, i) + ".amount");
         }
     }
 
@@ -89,11 +121,32 @@ public:
         if (!record.squads.empty())
             Length(record.squads, ScenarioData::MAX_SQUADS_COUNT, Squad(), path + ".squads");
         Squads(record.squads, path + ".squads");
+        AtLeast(record.resources, 0, path + ".resources");
+        AtLeast(record.reward, 0, path + ".reward");
     }
 
-    static std::string Item(const char* list, size_t index)
+    // Each skill once, at Basic to Expert; a slot naming no skill is empty.
+    void Skills(std::vector<ScenarioData::Player::SkillData>& skills, const std::string& path)
     {
-        return std::string(list) + "[" + platform::FormatInt(static_cast<int64_t>(index)) + "]";
+        for (size_t i = 0; i < skills.size(); ++i) {
+            ScenarioData::Player::SkillData& slot = skills[i];
+            const std::string at = Item(path, i);
+            const bool repeated =
+                slot.id >= 0 && std::any_of(skills.begin(), skills.begin() + static_cast<std::ptrdiff_t>(i),
+                                            [&](const auto& earlier) { return earlier.id == slot.id; });
+            if (slot.id < kNoId || repeated) {
+                Report(at + ".id", (repeated ? "skill " : "id ") + platform::FormatInt(slot.id) +
+                                       (repeated ? " held twice" : " names no skill") + ", slot emptied");
+                slot = {};
+            }
+            Range(slot.level, static_cast<int32_t>(SkillLevel::Basic), static_cast<int32_t>(SkillLevel::Expert),
+                  at + ".level");
+        }
+    }
+
+    static std::string Item(const std::string& list, size_t index)
+    {
+        return list + "[" + platform::FormatInt(static_cast<int64_t>(index)) + "]";
     }
 
 private:
@@ -469,12 +522,12 @@ ScenarioData::ScenarioData() : player(ScenarioSettings::character()) {}
 
 ScenarioData::ScenarioData(ScenarioHost*) : ScenarioData() {}
 
-bool ScenarioData::Load(std::string_view text, ScenarioData& record, std::string_view what)
+platform::LoadResult ScenarioData::Load(std::string_view text, ScenarioData& record, std::string_view what)
 {
-    if (!platform::json::Read(text, record, what))
-        return false;
+    if (platform::LoadResult read = platform::json::Read(text, record, what); !read)
+        return read;
     record.CheckLoaded(what);
-    return true;
+    return {};
 }
 
 std::string ScenarioData::Save() const
@@ -486,41 +539,98 @@ void ScenarioData::CheckLoaded(std::string_view what)
 {
     Repairs r(what);
     r.Enum(phase, 2, Phase::Default, "phase");
+    r.AtLeast(turn, 0, "turn");
 
+    r.Enum(player.kind, kCharactersCount, 0, "player.kind");
+    r.AtLeast(player.exp, 0, "player.exp");
+    r.AtLeast(player.money, 0, "player.money");
+    r.Range(player.level, 0, PlayerProgressSystem::MAX_LEVEL, "player.level");
+    r.AtLeast(player.score, 0, "player.score");
     r.Length(player.squads, MAX_SQUADS_COUNT, Squad(), "player.squads");
     r.Squads(player.squads, "player.squads");
     r.Length(player.skills, Player::MAX_SKILLS_COUNT, Player::SkillData(), "player.skills");
-    r.Length(player.equipments, Player::EQUIPMENTS_COUNT, -1, "player.equipments");
+    r.Skills(player.skills, "player.skills");
+    r.Length(player.equipments, Player::EQUIPMENTS_COUNT, kNoId, "player.equipments");
+    for (size_t i = 0; i < player.equipments.size(); ++i)
+        r.AtLeast(player.equipments[i], kNoId, Repairs::Item("player.equipments", i));
+    r.Ids(player.artifacts, "player.artifacts");
+    r.Ids(player.scrolls, "player.scrolls");
+    r.Ids(player.map, "player.map");
 
-    for (size_t i = 0; i < villains.knights.size(); ++i)
+    for (size_t i = 0; i < villains.spots.size(); ++i) {
+        r.AtLeast(villains.spots[i].island, 0, Repairs::Item("villains.spots", i) + ".island");
+        r.Ids(villains.spots[i].dungeons, Repairs::Item("villains.spots", i) + ".dungeons");
+    }
+    for (size_t i = 0; i < villains.knights.size(); ++i) {
         r.Army(villains.knights[i], Repairs::Item("villains.knights", i));
-    for (size_t i = 0; i < villains.tumors.size(); ++i)
+        r.AtLeast(villains.knights[i].spot, 0, Repairs::Item("villains.knights", i) + ".spot");
+    }
+    for (size_t i = 0; i < villains.tumors.size(); ++i) {
         r.Enum(villains.tumors[i].stage, 3, CreepTumor::Stage::Expand, Repairs::Item("villains.tumors", i) + ".stage");
-    for (size_t i = 0; i < population.nomads.size(); ++i)
-        r.Enum(population.nomads[i].kind, Creature::KINDS_COUNT, Creature::Kind::Peasant,
-               Repairs::Item("population.nomads", i) + ".kind");
+        r.AtLeast(villains.tumors[i].turn, 0, Repairs::Item("villains.tumors", i) + ".turn");
+    }
+    for (size_t i = 0; i < villains.persons.size(); ++i)
+        r.AtLeast(villains.persons[i].id, 0, Repairs::Item("villains.persons", i) + ".id");
+    r.AtLeast(villains.tumorIndex, 0, "villains.tumorIndex");
+    r.AtLeast(villains.personIndex, 0, "villains.personIndex");
+    r.AtLeast(villains.weekIndex, 0, "villains.weekIndex");
+
+    for (size_t i = 0; i < population.nomads.size(); ++i) {
+        Population::Nomad& nomad = population.nomads[i];
+        const std::string at = Repairs::Item("population.nomads", i);
+        r.Enum(nomad.kind, Creature::KINDS_COUNT, Creature::Kind::Peasant, at + ".kind");
+        r.AtLeast(nomad.amount, 0, at + ".amount");
+        r.AtLeast(nomad.structure, kNoId, at + ".structure");
+        r.AtLeast(nomad.counter, 0, at + ".counter");
+    }
+    for (size_t i = 0; i < towns.size(); ++i) {
+        r.AtLeast(towns[i].news, 0, Repairs::Item("towns", i) + ".news");
+        r.Ids(towns[i].scrolls, Repairs::Item("towns", i) + ".scrolls");
+    }
+    for (size_t i = 0; i < treasures.size(); ++i)
+        r.Range(treasures[i].level, 0, kMaxArmyLevel, Repairs::Item("treasures", i) + ".level");
     for (size_t i = 0; i < gangs.size(); ++i) {
-        r.Army(gangs[i], Repairs::Item("gangs", i));
-        r.Enum(gangs[i].kind, 3, Gang::Kind::Bandit, Repairs::Item("gangs", i) + ".kind");
+        const std::string at = Repairs::Item("gangs", i);
+        r.Army(gangs[i], at);
+        r.Enum(gangs[i].kind, 3, Gang::Kind::Bandit, at + ".kind");
+        r.Range(gangs[i].level, 0, kMaxArmyLevel, at + ".level");
+        r.AtLeast(gangs[i].person, 0, at + ".person");
     }
     for (size_t i = 0; i < castles.size(); ++i) {
-        r.Army(castles[i], Repairs::Item("castles", i));
-        r.Enum(castles[i].faction, 3, Castle::Faction::None, Repairs::Item("castles", i) + ".faction");
+        const std::string at = Repairs::Item("castles", i);
+        r.Army(castles[i], at);
+        r.Enum(castles[i].faction, 3, Castle::Faction::None, at + ".faction");
+        r.Range(castles[i].level, 0, kMaxBuildingLevel, at + ".level");
+        r.AtLeast(castles[i].income, 0, at + ".income");
     }
-    for (size_t i = 0; i < taverns.size(); ++i)
+    for (size_t i = 0; i < taverns.size(); ++i) {
         r.Enum(taverns[i].faction, Creature::FACTIONS_COUNT, Creature::Faction::Human,
                Repairs::Item("taverns", i) + ".faction");
-    for (size_t i = 0; i < villages.size(); ++i) {
-        r.Army(villages[i], Repairs::Item("villages", i));
-        r.Enum(villages[i].questType, Quest::TYPES_COUNT, Quest::Type::Gold,
-               Repairs::Item("villages", i) + ".questType");
+        r.Range(taverns[i].level, 0, kMaxBuildingLevel, Repairs::Item("taverns", i) + ".level");
     }
-    for (size_t i = 0; i < dungeons.size(); ++i)
-        r.Army(dungeons[i], Repairs::Item("dungeons", i));
+    for (size_t i = 0; i < villages.size(); ++i) {
+        Village& village = villages[i];
+        const std::string at = Repairs::Item("villages", i);
+        r.Army(village, at);
+        r.Enum(village.questType, Quest::TYPES_COUNT, Quest::Type::Gold, at + ".questType");
+        r.Range(village.level, 0, kMaxBuildingLevel, at + ".level");
+        r.AtLeast(village.population, 0, at + ".population");
+        // The option is a creature kind for a units quest, a scroll id for a scroll quest.
+        if (village.questType == Quest::Type::Units)
+            r.Enum(village.questOption, Creature::KINDS_COUNT, 0, at + ".questOption");
+        else if (village.questType == Quest::Type::Scroll)
+            r.AtLeast(village.questOption, 0, at + ".questOption");
+    }
+    for (size_t i = 0; i < dungeons.size(); ++i) {
+        const std::string at = Repairs::Item("dungeons", i);
+        r.Army(dungeons[i], at);
+        r.Range(dungeons[i].level, 0, kMaxBuildingLevel, at + ".level");
+        r.AtLeast(dungeons[i].cooldown, 0, at + ".cooldown");
+    }
     for (size_t i = 0; i < pointers.size(); ++i) {
-        r.Length(pointers[i].elementsTypes, Pointer::DIRECTIONS_COUNT, uint8_t{0},
-                 Repairs::Item("pointers", i) + ".elementsTypes");
-        r.Length(pointers[i].elementsIds, Pointer::DIRECTIONS_COUNT, 0, Repairs::Item("pointers", i) + ".elementsIds");
+        const std::string at = Repairs::Item("pointers", i);
+        r.Length(pointers[i].elementsTypes, Pointer::DIRECTIONS_COUNT, uint8_t{0}, at + ".elementsTypes");
+        r.Length(pointers[i].elementsIds, Pointer::DIRECTIONS_COUNT, 0, at + ".elementsIds");
     }
 }
 

@@ -15,6 +15,7 @@
 #include "gamedata/MapPoint.h"
 #include "gamedata/QuestInfo.h"
 #include "gamedata/Squad.h"
+#include "platform/LoadResult.h"
 
 namespace gamedata {
 
@@ -567,9 +568,10 @@ public:
     explicit ScenarioData(ScenarioHost* scenario);
 
     // Parses a text written by Save into a new record tree and checks it: fixed-length arrays are padded or
-    // trimmed and enumerations out of range get their defaults, each repair logged once under what. False (with
-    // one log line) when the text cannot be read; record is then a new record.
-    static bool Load(std::string_view text, ScenarioData& record, std::string_view what = "scenario");
+    // trimmed, enumerations out of range get their defaults, and levels, amounts and ids outside their ranges go
+    // to the nearest bound (a negative id in a list leaves it), each repair logged once under what. A text that
+    // cannot be read fails naming what and the field; record is then a new record.
+    static platform::LoadResult Load(std::string_view text, ScenarioData& record, std::string_view what = "scenario");
     std::string Save() const;
     // The checks Load runs on a freshly parsed record.
     void CheckLoaded(std::string_view what);

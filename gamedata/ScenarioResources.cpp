@@ -54,51 +54,61 @@ bool ScenarioResources::CheckSavedData(int32_t id)
     return platform::Settings().HasKey(ScenarioSettings::Key(SCENARIO_DATA_PATTERN, id));
 }
 
-bool ScenarioResources::ReadRecords(std::string_view mapText, std::string_view scenarioText,
-                                    const std::string* battleText, int32_t id, Records& out)
+platform::LoadResult ScenarioResources::ReadRecords(std::string_view mapText, std::string_view scenarioText,
+                                                    const std::string* battleText, int32_t id, Records& out)
 {
     // The world record checks its own per-cell arrays against its size.
-    auto world = worldgen::WorldMapData::Load(mapText);
-    if (!world)
-        return false;
-    out.world = std::move(*world);
-    if (!ScenarioData::Load(scenarioText, out.scenario, ScenarioSettings::Key(SCENARIO_DATA_PATTERN, id)))
-        return false;
+    if (platform::LoadResult world =
+            worldgen::WorldMapData::Load(mapText, out.world, ScenarioSettings::Key(MAP_DATA_PATTERN, id));
+        !world)
+        return world;
+    if (platform::LoadResult scenario =
+            ScenarioData::Load(scenarioText, out.scenario, ScenarioSettings::Key(SCENARIO_DATA_PATTERN, id));
+        !scenario)
+        return scenario;
+    out.battle = BattleData();
     if (battleText)
-        BattleData::Load(*battleText, out.battle, ScenarioSettings::Key(BATTLE_DATA_PATTERN, id));
-    else
-        out.battle = BattleData();
-    return true;
+        if (platform::LoadResult battle =
+                BattleData::Load(*battleText, out.battle, ScenarioSettings::Key(BATTLE_DATA_PATTERN, id));
+            !battle)
+            platform::Log(battle.ToString() + " (the battle record starts empty)");
+    return {};
 }
 
-bool ScenarioResources::Load()
+platform::LoadResult ScenarioResources::Load()
 {
     platform::SettingsStore& store = platform::Settings();
     const std::string battleKey = BATTLE_DATA_KEY();
     const std::string battleText = store.GetString(battleKey);
     auto records = std::make_unique<Records>();
-    if (!ReadRecords(store.GetString(MAP_DATA_KEY()), store.GetString(SCENARIO_DATA_KEY()),
-                     store.HasKey(battleKey) ? &battleText : nullptr, ScenarioSettings::id(), *records))
-        return false;
+    platform::LoadResult result =
+        ReadRecords(store.GetString(MAP_DATA_KEY()), store.GetString(SCENARIO_DATA_KEY()),
+                    store.HasKey(battleKey) ? &battleText : nullptr, ScenarioSettings::id(), *records);
+    if (!result) {
+        platform::Log(result.ToString() + " (no saved game)");
+        return result;
+    }
     worldMapData = std::move(records->world);
     scenarioData = std::move(records->scenario);
     battleData = std::move(records->battle);
-    return true;
+    return {};
 }
 
-void ScenarioResources::SaveAll()
+bool ScenarioResources::SaveAll()
 {
     platform::SettingsStore& store = platform::Settings();
     store.SetString(MAP_DATA_KEY(), worldMapData.Save());
     store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());
     store.SetString(BATTLE_DATA_KEY(), battleData.Save());
+    return store.Save();
 }
 
-void ScenarioResources::SaveScenario()
+bool ScenarioResources::SaveScenario()
 {
     platform::SettingsStore& store = platform::Settings();
     store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());
     store.SetString(BATTLE_DATA_KEY(), battleData.Save());
+    return store.Save();
 }
 
 worldgen::WorldMapData& ScenarioResources::CreateMapData(const worldgen::WorldGenerator& generator)

@@ -3,8 +3,8 @@
 // The holder of a running scenario's saved records, kept across scene loads, and the only reader and writer of the
 // saved game: three JSON texts per scenario id in the settings store.
 //
-// SaveAll only sets the three texts; whoever flushes the store (Settings().Save()) commits every pending change in
-// one transaction, so a kill at any instant leaves the previous complete save or the new one, never a mix.
+// SaveAll sets the three texts and commits the store: every pending change in one transaction, so a kill at any
+// instant leaves the previous complete save or the new one, never a mix.
 
 #include <cstdint>
 #include <memory>
@@ -73,12 +73,15 @@ public:
     bool hasSavedData() const;
     static bool CheckSavedData(int32_t id);
 
-    // Replaces the three records by the saved ones. False, with the records left as they were, when the world or
-    // scenario text cannot be read or is damaged beyond repair: the caller treats that as no saved data. A missing
-    // or damaged battle text gives a new empty battle record.
-    bool Load();
-    void SaveAll();
-    void SaveScenario();
+    // Replaces the three records by the saved ones. Fails (one log line naming the key and the field), with the
+    // records left as they were, when the world or scenario text cannot be read or is damaged beyond repair: the
+    // caller treats that as no saved data. A missing or damaged battle text gives a new empty battle record.
+    platform::LoadResult Load();
+    // Both commit the store. False when nothing reached the disk: the texts stay pending for the next Save, and
+    // the store's status and onStatusChanged tell why.
+    bool SaveAll();
+    // The scenario and battle texts only.
+    bool SaveScenario();
     worldgen::WorldMapData& CreateMapData(const worldgen::WorldGenerator& generator);
     // A new scenario record and a new empty battle record.
     ScenarioData& CreateScenarioData(ScenarioHost* scenario);
@@ -86,9 +89,9 @@ public:
     void Remove();
 
     // The load-and-check path on three texts (battle text absent: nullptr), naming the keys of scenario id in its
-    // log lines. Touches nothing but out.
-    static bool ReadRecords(std::string_view mapText, std::string_view scenarioText, const std::string* battleText,
-                            int32_t id, Records& out);
+    // errors and in the log line of a dropped battle text. Logs nothing else and touches nothing but out.
+    static platform::LoadResult ReadRecords(std::string_view mapText, std::string_view scenarioText,
+                                            const std::string* battleText, int32_t id, Records& out);
 
 protected:
     void Awake() override;

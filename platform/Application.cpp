@@ -4,6 +4,7 @@
 
 #include "platform/Devices.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 
 namespace platform {
 
@@ -33,7 +34,10 @@ constexpr int kPresetCount = static_cast<int>(sizeof(kPresets) / sizeof(kPresets
 
 PlatformKind Application::platform() { return A().kind; }
 void Application::SetPlatform(PlatformKind kind) { A().kind = kind; }
-bool Application::isTouchMode() { return A().kind != PlatformKind::Desktop; }
+bool Application::isTouchMode()
+{
+    return A().kind != PlatformKind::Desktop || Input::current().touchMode;
+}
 
 void Application::OpenURL(const std::string& url)
 {

@@ -18,7 +18,8 @@ class Application
 public:
     static PlatformKind platform();
     static void SetPlatform(PlatformKind kind);
-    // Touches are read on phones; elsewhere the mouse stands in for them.
+    // Touches are read on phones, and on a desktop whose touch screen is in use (the input snapshot's touchMode);
+    // elsewhere the mouse stands in for them.
     static bool isTouchMode();
     static bool isMobilePlatform() { return platform() != PlatformKind::Desktop; }
 

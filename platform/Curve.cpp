@@ -13,62 +13,6 @@ bool EarlierKey(const Keyframe& a, const Keyframe& b)
     return a.time < b.time;
 }
 
-void Fail(std::string* error, const std::string& message)
-{
-    if (error != nullptr) {
-        *error = message;
-    }
-}
-
-const char* TypeName(const nlohmann::json& j)
-{
-    return j.type_name();
-}
-
-// Reads element `index` of a key array as a float. Tangents may also be infinite, written as "inf" or "-inf"
-// ("Infinity" and "-Infinity" are accepted too), since JSON numbers cannot be.
-bool ReadNumber(const nlohmann::json& j, bool allowInfinite, float& out, std::string& problem)
-{
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    if (j.is_string()) {
-        const std::string& s = j.get_ref<const std::string&>();
-        if (allowInfinite && (s == "inf" || s == "Infinity" || s == "+inf")) {
-            out = inf;
-            return true;
-        }
-        if (allowInfinite && (s == "-inf" || s == "-Infinity")) {
-            out = -inf;
-            return true;
-        }
-        problem = allowInfinite ? "expected a number, \"inf\" or \"-inf\", got the string \"" + s + "\""
-                                : "expected a number, got the string \"" + s + "\"";
-        return false;
-    }
-    if (!j.is_number()) {
-        problem = std::string("expected a number, got ") + TypeName(j);
-        return false;
-    }
-    const double d = j.get<double>();
-    if (std::isinf(d) && allowInfinite) {
-        out = d > 0 ? inf : -inf;
-        return true;
-    }
-    if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<float>::max())) {
-        problem = "number out of range";
-        return false;
-    }
-    out = static_cast<float>(d);
-    return true;
-}
-
-nlohmann::json TangentJson(float t)
-{
-    if (std::isinf(t)) {
-        return t > 0 ? "inf" : "-inf";
-    }
-    return t;
-}
-
 } // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keyList(std::move(keys))
@@ -148,46 +92,93 @@ void AnimationCurve::AddKey(Keyframe key)
     keyList.insert(at, key);
 }
 
-bool AnimationCurve::FromJson(const nlohmann::json& json, AnimationCurve& curve, std::string* error)
+} // namespace platform
+
+namespace platform::json {
+
+namespace {
+
+// One entry of a curve's key list.
+struct CurveKey
 {
-    if (!json.is_array()) {
-        Fail(error, std::string("curve: expected an array of [time, value, inTangent, outTangent] keys, got ") +
-                        TypeName(json));
-        return false;
-    }
-    std::vector<Keyframe> keys;
-    keys.reserve(json.size());
-    for (size_t i = 0; i < json.size(); ++i) {
-        const nlohmann::json& entry = json[i];
-        const std::string where = "curve entry " + std::to_string(i);
-        if (!entry.is_array() || (entry.size() != 2 && entry.size() != 4)) {
-            Fail(error, where + ": expected [time, value] or [time, value, inTangent, outTangent], got " +
-                            (entry.is_array() ? "an array of " + std::to_string(entry.size()) + " elements"
-                                              : std::string(TypeName(entry))));
-            return false;
-        }
-        static constexpr const char* kNames[4] = {"time", "value", "inTangent", "outTangent"};
-        float fields[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (size_t f = 0; f < entry.size(); ++f) {
-            std::string problem;
-            if (!ReadNumber(entry[f], f >= 2, fields[f], problem)) {
-                Fail(error, where + " (" + kNames[f] + "): " + problem);
-                return false;
+    Keyframe key;
+};
+
+} // namespace
+
+template <> struct Codec<CurveKey>
+{
+    // A key's numbers; tangents may also be "inf" or "-inf" ("Infinity", "+inf" and "-Infinity" are accepted too).
+    static bool Number(Reader& r, size_t index, const Value& j, bool tangent, float& out)
+    {
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        if (tangent && j.IsString()) {
+            const std::string_view s = j.GetString();
+            if (s == "inf" || s == "Infinity" || s == "+inf") {
+                out = inf;
+                return true;
             }
+            if (s == "-inf" || s == "-Infinity") {
+                out = -inf;
+                return true;
+            }
+            return r.FailAt(index, "expected a number, \"inf\" or \"-inf\"");
         }
-        keys.push_back(Keyframe{fields[0], fields[1], fields[2], fields[3]});
+        return r.Element(index, j, out);
     }
-    curve = AnimationCurve(std::move(keys));
+
+    static bool Read(Reader& r, const Value& j, CurveKey& entry)
+    {
+        const size_t n = j.IsArray() ? j.size() : 0;
+        if (n != 2 && n != 4)
+            return r.Fail("expected [time, value] or [time, value, inTangent, outTangent]");
+        float numbers[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        size_t f = 0;
+        for (const Value number : j) {
+            if (!Number(r, f, number, f >= 2, numbers[f]))
+                return false;
+            ++f;
+        }
+        entry.key = Keyframe{numbers[0], numbers[1], numbers[2], numbers[3]};
+        return true;
+    }
+};
+
+void Codec<platform::AnimationCurve>::Write(Writer& w, const platform::AnimationCurve& curve)
+{
+    auto tangent = [&w](float t) {
+        if (std::isinf(t))
+            w.String(t > 0 ? "inf" : "-inf");
+        else
+            w.Float(t);
+    };
+    w.BeginArray();
+    for (const Keyframe& key : curve.keys()) {
+        w.BeginArray();
+        w.Float(key.time);
+        w.Float(key.value);
+        tangent(key.inTangent);
+        tangent(key.outTangent);
+        w.EndArray();
+    }
+    w.EndArray();
+}
+
+bool Codec<platform::AnimationCurve>::Read(Reader& r, const Value& j, platform::AnimationCurve& curve)
+{
+    if (!j.IsArray())
+        return r.Fail("expected an array of [time, value, inTangent, outTangent] keys");
+    std::vector<Keyframe> keys;
+    keys.reserve(j.size());
+    size_t i = 0;
+    for (const Value entry : j) {
+        CurveKey key;
+        if (!r.Element(i++, entry, key))
+            return false;
+        keys.push_back(key.key);
+    }
+    curve = platform::AnimationCurve(std::move(keys));
     return true;
 }
 
-nlohmann::json AnimationCurve::ToJson() const
-{
-    nlohmann::json out = nlohmann::json::array();
-    for (const Keyframe& k : keyList) {
-        out.push_back(nlohmann::json::array({k.time, k.value, TangentJson(k.inTangent), TangentJson(k.outTangent)}));
-    }
-    return out;
-}
-
-} // namespace platform
+} // namespace platform::json

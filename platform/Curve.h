@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/Json.h"
 
 namespace platform {
 
@@ -36,14 +36,21 @@ public:
     size_t length() const { return keyList.size(); }
     void AddKey(Keyframe key);
 
-    // An authored curve is an array of [time, value, inTangent, outTangent] arrays ([time, value] gives flat
-    // tangents); keys may come in any order. An infinite tangent (a step) is written "inf" or "-inf". On error
-    // returns false, leaves curve unchanged and writes a message naming the failing entry's index.
-    static bool FromJson(const nlohmann::json& json, AnimationCurve& curve, std::string* error = nullptr);
-    nlohmann::json ToJson() const;
-
 private:
     std::vector<Keyframe> keyList;
 };
 
 } // namespace platform
+
+namespace platform::json {
+
+// An authored curve: an array of [time, value, inTangent, outTangent] arrays ([time, value] gives flat tangents);
+// keys may come in any order. An infinite tangent (a step) is written "inf" or "-inf", since JSON numbers cannot be
+// infinite. A broken entry fails the read naming its index.
+template <> struct Codec<platform::AnimationCurve>
+{
+    static void Write(Writer& w, const platform::AnimationCurve& curve);
+    static bool Read(Reader& r, const Value& j, platform::AnimationCurve& curve);
+};
+
+} // namespace platform::json

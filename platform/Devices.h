@@ -61,8 +61,16 @@ void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
 void UseHeadless();
 // The frame number of the last frame that rendered (for renderer visibility).
 int lastRenderedFrame();
-// Step 8 of the frame: every enabled camera in render order, then the device's end of frame.
+// Step 8 of the frame: every enabled camera in render order, then the device's end of frame. When unchanged frames
+// are skipped, a frame is left undrawn (the last picture stays) unless something it shows changed since the last
+// drawn frame: RenderVersion() moved, a camera, its pose or its blur differ, the screen size or the multisampling
+// differs, or particles are alive (or were in the last drawn frame).
 void RenderFrame();
+// The window turns this on; headless every frame is drawn unless a test asks otherwise.
+void SetSkipUnchangedFrames(bool skip);
+bool skipsUnchangedFrames();
+// Whether the last RenderFrame drew.
+bool lastFrameDrawn();
 } // namespace Devices
 
 } // namespace platform

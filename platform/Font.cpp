@@ -1,9 +1,60 @@
 #include "platform/Font.h"
 
-#include "platform/Log.h"
+#include "platform/Json.h"
 #include "platform/Resources.h"
 
 namespace platform {
+
+namespace {
+
+// The font asset as fontbake writes it.
+struct GlyphAsset
+{
+    uint32_t code = 0;
+    float u = 0.0f;
+    float v = 0.0f;
+    float uw = 0.0f;
+    float vh = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float advance = 0.0f;
+
+    template <class V> void fields(V& visit)
+    {
+        visit("code", code);
+        visit("u", u);
+        visit("v", v);
+        visit("uw", uw);
+        visit("vh", vh);
+        visit("w", w);
+        visit("h", h);
+        visit("x", x);
+        visit("y", y);
+        visit("advance", advance);
+    }
+};
+
+struct FontAsset
+{
+    float size = 0.0f;
+    float lineHeight = 0.0f;
+    float ascent = 0.0f;
+    std::string atlas;
+    std::vector<GlyphAsset> glyphs;
+
+    template <class V> void fields(V& visit)
+    {
+        visit("size", size);
+        visit("lineHeight", lineHeight);
+        visit("ascent", ascent);
+        visit("atlas", atlas);
+        visit("glyphs", glyphs);
+    }
+};
+
+} // namespace
 
 const Glyph* Font::Find(char32_t codePoint) const
 {
@@ -24,33 +75,34 @@ std::shared_ptr<const Font> Font::Fallback()
     return fallback;
 }
 
-std::shared_ptr<const Font> Font::Load(const std::string& name)
+LoadResult Font::Load(const std::string& name, std::shared_ptr<const Font>& font)
 {
-    auto json = Resources::LoadJson(name);
-    if (!json)
-        return nullptr;
-    try {
-        auto f = std::make_shared<Font>();
-        f->name = name;
-        f->size = json->at("size").get<float>();
-        f->lineHeight = json->at("lineHeight").get<float>();
-        f->ascent = json->at("ascent").get<float>();
-        for (const auto& g : json->at("glyphs")) {
-            Glyph glyph;
-            glyph.uv = Rect{g.at("u").get<float>(), g.at("v").get<float>(), g.at("uw").get<float>(),
-                            g.at("vh").get<float>()};
-            glyph.size = Vector2(g.at("w").get<float>(), g.at("h").get<float>());
-            glyph.offset = Vector2(g.at("x").get<float>(), g.at("y").get<float>());
-            glyph.advance = g.at("advance").get<float>();
-            f->glyphs[static_cast<char32_t>(g.at("code").get<uint32_t>())] = glyph;
-        }
-        if (json->contains("atlas"))
-            f->atlas = Resources::LoadTexture(json->at("atlas").get<std::string>());
-        return f;
-    } catch (const std::exception& e) {
-        Log("Font: " + name + ": " + e.what());
-        return nullptr;
+    font.reset();
+    std::shared_ptr<const json::Document> table;
+    if (LoadResult loaded = Resources::LoadJson(name, table); !loaded)
+        return loaded;
+    FontAsset asset;
+    if (LoadResult read = json::ReadValue(table->root(), asset, name, json::ReadOptions::Authored({"atlas"})); !read)
+        return read;
+    if (!(asset.size > 0.0f))
+        return LoadError{name, "size", "must be above 0"};
+    auto f = std::make_shared<Font>();
+    f->name = name;
+    f->size = asset.size;
+    f->lineHeight = asset.lineHeight;
+    f->ascent = asset.ascent;
+    for (const GlyphAsset& g : asset.glyphs) {
+        Glyph glyph;
+        glyph.uv = Rect{g.u, g.v, g.uw, g.vh};
+        glyph.size = Vector2(g.w, g.h);
+        glyph.offset = Vector2(g.x, g.y);
+        glyph.advance = g.advance;
+        f->glyphs[static_cast<char32_t>(g.code)] = glyph;
     }
+    if (!asset.atlas.empty())
+        f->atlas = Resources::LoadTexture(asset.atlas);
+    font = std::move(f);
+    return {};
 }
 
 } // namespace platform

@@ -22,13 +22,18 @@ void Input::BeginFrame()
     next.screenHeight = lastHeight;
     next.mousePosition = Current().mousePosition;
     Devices::input().BeginFrame(next);
-    if (next.screenWidth > 0 && next.screenHeight > 0) {
+    const bool resized = next.screenWidth > 0 && next.screenHeight > 0 &&
+                         (next.screenWidth != lastWidth || next.screenHeight != lastHeight);
+    if (resized) {
         lastWidth = next.screenWidth;
         lastHeight = next.screenHeight;
     }
     next.screenWidth = lastWidth;
     next.screenHeight = lastHeight;
     Current() = std::move(next);
+    // After the snapshot is in place: handlers read the new size from Screen and the new frame from Input.
+    if (resized)
+        Screen::onSizeChanged().Raise(lastWidth, lastHeight);
 }
 
 const InputFrame& Input::current() { return Current(); }
@@ -77,6 +82,11 @@ void HeadlessInput::SetScreenSize(int width, int height)
         screenWidth = width;
         screenHeight = height;
     }
+}
+Event<int, int>& Screen::onSizeChanged()
+{
+    static auto* event = new Event<int, int>(); // handlers may still leave while other statics go at exit
+    return *event;
 }
 
 namespace InputInjection {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Devices.h"
+#include "platform/Event.h"
 #include "platform/Maths.h"
 
 namespace platform {
@@ -42,6 +43,8 @@ struct InputFrame
     bool escapeUp = false;
     int screenWidth = 1136;
     int screenHeight = 640;
+    // Touches are read as on a phone: a touch screen is in use on this machine.
+    bool touchMode = false;
 };
 
 enum class KeyCode
@@ -76,6 +79,10 @@ public:
     // Never 0: the last non-zero size is kept while a window is minimised.
     static int width();
     static int height();
+    // Raised with the new width and height in the input step of the first frame that reports a new size, before
+    // any Start or Update of that frame, so cameras and layouts reflow before anything draws. The window reports
+    // its size each frame; headless, InputInjection::ScreenSize stands in for a resize.
+    static Event<int, int>& onSizeChanged();
 };
 
 // A device that tests can feed: a queued frame stands in for what the platform would have delivered.

@@ -1,11 +1,10 @@
 #include "platform/Json.h"
 
-#include "platform/Numbers.h"
+#include <simdjson.h>
 
+#include <bit>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace platform::json {
 
@@ -138,8 +137,7 @@ void Writer::Bool(bool value)
     needComma = true;
 }
 
-template <class Integer>
-void Writer::Integral(Integer value)
+template <class Integer> void Writer::Integral(Integer value)
 {
     BeforeValue();
     char buffer[24];
@@ -225,8 +223,12 @@ void Writer::Double(double value)
         return;
     }
     char buffer[40];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    // Shortest text can be a long run of digits ("99999999999999990000"); beyond 64 bits an integer is not read, so
+    // those are written with an exponent.
+    if (std::abs(value) >= 0x1p63 && std::find_if(buffer, end, [](char c) { return c == '.' || c == 'e'; }) == end)
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    out.append(buffer, end);
 }
 
 void Writer::String(std::string_view value)
@@ -270,27 +272,362 @@ void Writer::EndArray()
     needComma = true;
 }
 
-bool Reader::Fail(std::string_view message)
+// --- Parsed values --------------------------------------------------------------------------------------------------
+
+namespace dom = simdjson::dom;
+
+struct ValueAccess
+{
+    static_assert(sizeof(dom::element) == sizeof(Value::handle) && std::is_trivially_copyable_v<dom::element>);
+    static_assert(sizeof(dom::array::iterator) == sizeof(Value::Iterator::handle) &&
+                  std::is_trivially_copyable_v<dom::array::iterator>);
+    static_assert(sizeof(dom::object::iterator) == sizeof(Value::MemberIterator::handle) &&
+                  std::is_trivially_copyable_v<dom::object::iterator>);
+
+    static dom::element Get(const Value& value) { return std::bit_cast<dom::element>(value.handle); }
+    static Value Make(const dom::element& element)
+    {
+        Value value;
+        std::memcpy(value.handle, static_cast<const void*>(&element), sizeof element);
+        value.present = true;
+        return value;
+    }
+    static dom::array::iterator Get(const Value::Iterator& iterator)
+    {
+        return std::bit_cast<dom::array::iterator>(iterator.handle);
+    }
+    static Value::Iterator Make(const dom::array::iterator& it)
+    {
+        Value::Iterator iterator;
+        std::memcpy(iterator.handle, static_cast<const void*>(&it), sizeof it);
+        return iterator;
+    }
+    static dom::object::iterator Get(const Value::MemberIterator& iterator)
+    {
+        return std::bit_cast<dom::object::iterator>(iterator.handle);
+    }
+    static Value::MemberIterator Make(const dom::object::iterator& it)
+    {
+        Value::MemberIterator iterator;
+        std::memcpy(iterator.handle, static_cast<const void*>(&it), sizeof it);
+        return iterator;
+    }
+    static bool Present(const Value& value) { return value.present; }
+};
+
+namespace {
+
+using Access = ValueAccess;
+
+// The value of a simdjson result, or fallback on an error.
+template <class T, class Result> T ValueOr(Result&& result, T fallback)
+{
+    T value{};
+    return std::forward<Result>(result).get(value) == simdjson::SUCCESS ? value : fallback;
+}
+
+// value must be an array.
+dom::array ArrayOf(const Value& value)
+{
+    return ValueOr(Access::Get(value).get_array(), dom::array());
+}
+
+// The tape keeps counts only up to 0xFFFFFF; above that the elements are counted.
+template <class Container> size_t CountOf(const Container& container)
+{
+    const size_t saturated = 0xFFFFFF;
+    size_t n = container.size();
+    if (n < saturated)
+        return n;
+    n = 0;
+    for (auto it = container.begin(); it != container.end(); ++it)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+Value::Value() : handle{} {}
+
+Value::Type Value::type() const
+{
+    if (!present)
+        return Type::Null;
+    switch (Access::Get(*this).type()) {
+    case dom::element_type::ARRAY:
+        return Type::Array;
+    case dom::element_type::OBJECT:
+        return Type::Object;
+    case dom::element_type::INT64:
+        return Type::Integer;
+    case dom::element_type::UINT64:
+        return Type::Unsigned;
+    case dom::element_type::DOUBLE:
+        return Type::Double;
+    case dom::element_type::STRING:
+        return Type::String;
+    case dom::element_type::BOOL:
+        return Type::Bool;
+    case dom::element_type::NULL_VALUE:
+        break;
+    }
+    return Type::Null;
+}
+
+bool Value::IsNumber() const
+{
+    const Type t = type();
+    return t == Type::Integer || t == Type::Unsigned || t == Type::Double;
+}
+
+bool Value::GetBool() const
+{
+    return present && ValueOr(Access::Get(*this).get_bool(), false);
+}
+
+int64_t Value::GetInteger() const
+{
+    return present ? ValueOr<int64_t>(Access::Get(*this).get_int64(), 0) : 0;
+}
+
+uint64_t Value::GetUnsigned() const
+{
+    return present ? ValueOr<uint64_t>(Access::Get(*this).get_uint64(), 0) : 0;
+}
+
+double Value::GetDouble() const
+{
+    switch (type()) {
+    case Type::Integer:
+        return static_cast<double>(GetInteger());
+    case Type::Unsigned:
+        return static_cast<double>(GetUnsigned());
+    case Type::Double:
+        return ValueOr(Access::Get(*this).get_double(), 0.0);
+    default:
+        return 0.0;
+    }
+}
+
+std::string_view Value::GetString() const
+{
+    return present ? ValueOr(Access::Get(*this).get_string(), std::string_view()) : std::string_view();
+}
+
+size_t Value::size() const
+{
+    if (!present)
+        return 0;
+    const dom::element element = Access::Get(*this);
+    if (dom::array array; element.get_array().get(array) == simdjson::SUCCESS)
+        return CountOf(array);
+    if (dom::object object; element.get_object().get(object) == simdjson::SUCCESS)
+        return CountOf(object);
+    return 0;
+}
+
+// Not an array: an empty range.
+Value::Iterator Value::begin() const
+{
+    return IsArray() ? Access::Make(ArrayOf(*this).begin()) : Iterator();
+}
+
+Value::Iterator Value::end() const
+{
+    return IsArray() ? Access::Make(ArrayOf(*this).end()) : Iterator();
+}
+
+bool Value::Find(std::string_view name, Value& member) const
+{
+    dom::object object;
+    if (!present || Access::Get(*this).get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    bool found = false;
+    for (auto it = object.begin(), end = object.end(); it != end; ++it)
+        if (it.key_equals(name)) {
+            member = Access::Make(it.value());
+            found = true; // keep looking: a repeated name gives its last value
+        }
+    return found;
+}
+
+Value::Members Value::members() const
+{
+    if (!IsObject())
+        return {};
+    const dom::object object = ValueOr(Access::Get(*this).get_object(), dom::object());
+    return {Access::Make(object.begin()), Access::Make(object.end())};
+}
+
+Value::Member Value::MemberIterator::operator*() const
+{
+    const dom::object::iterator it = Access::Get(*this);
+    return {it.key(), Access::Make(it.value())};
+}
+
+Value::MemberIterator& Value::MemberIterator::operator++()
+{
+    dom::object::iterator it = Access::Get(*this);
+    ++it;
+    *this = Access::Make(it);
+    return *this;
+}
+
+bool Value::MemberIterator::operator==(const MemberIterator& other) const
+{
+    return std::memcmp(handle, other.handle, sizeof handle) == 0;
+}
+
+Value Value::Iterator::operator*() const
+{
+    return Access::Make(*Access::Get(*this));
+}
+
+Value::Iterator& Value::Iterator::operator++()
+{
+    dom::array::iterator it = Access::Get(*this);
+    ++it;
+    *this = Access::Make(it);
+    return *this;
+}
+
+// The same document and tape position.
+bool Value::Iterator::operator==(const Iterator& other) const
+{
+    return std::memcmp(handle, other.handle, sizeof handle) == 0;
+}
+
+// --- Documents ------------------------------------------------------------------------------------------------------
+
+namespace {
+
+std::string Describe(simdjson::error_code code)
+{
+    switch (code) {
+    case simdjson::EMPTY:
+        return "no JSON value in the text";
+    case simdjson::DEPTH_ERROR:
+        return "nested deeper than " + std::to_string(kMaxDepth) + " arrays and objects";
+    case simdjson::UTF8_ERROR:
+        return "the text is not valid UTF-8";
+    case simdjson::NUMBER_ERROR:
+        return "a malformed number, or one beyond 64-bit integers or doubles";
+    case simdjson::STRING_ERROR:
+        return "a malformed string escape";
+    case simdjson::UNESCAPED_CHARS:
+        return "a control character in a string (it must be escaped)";
+    case simdjson::UNCLOSED_STRING:
+        return "an unterminated string";
+    case simdjson::T_ATOM_ERROR:
+    case simdjson::F_ATOM_ERROR:
+    case simdjson::N_ATOM_ERROR:
+        return "an invalid literal";
+    case simdjson::TAPE_ERROR:
+        return "malformed: a missing or extra comma, colon, bracket or brace, or text after the value";
+    case simdjson::CAPACITY:
+        return "the text is too large";
+    case simdjson::MEMALLOC:
+        return "out of memory";
+    default:
+        return simdjson::error_message(code);
+    }
+}
+
+} // namespace
+
+struct Document::Impl
+{
+    dom::parser parser;
+    dom::element root;
+};
+
+Document::Document() = default;
+Document::~Document() = default;
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+
+bool Document::Parse(std::string_view text, std::string& error)
+{
+    impl.reset();
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0)
+        text.remove_prefix(3); // a UTF-8 byte order mark, as some editors write
+    auto parsed = std::make_unique<Impl>();
+    simdjson::error_code code = parsed->parser.allocate(std::max<size_t>(text.size(), 1), kMaxDepth);
+    if (code == simdjson::SUCCESS)
+        code = parsed->parser.parse(text.data(), text.size(), true).get(parsed->root);
+    if (code != simdjson::SUCCESS) {
+        error = "parse error: " + Describe(code);
+        return false;
+    }
+    impl = std::move(parsed);
+    return true;
+}
+
+Value Document::root() const
+{
+    return impl ? Access::Make(impl->root) : Value();
+}
+
+// --- Binding --------------------------------------------------------------------------------------------------------
+
+ReadOptions ReadOptions::Authored(std::initializer_list<std::string_view> optionalPaths)
+{
+    ReadOptions options;
+    options.requireAll = true;
+    for (std::string_view path : optionalPaths)
+        options.optional.emplace_back(path);
+    return options;
+}
+
+Reader::Reader()
+{
+    static const ReadOptions saved = ReadOptions::Saved();
+    options = &saved;
+}
+
+bool Reader::Fail(std::string_view text)
 {
     if (!failed) {
         failed = true;
-        error.clear();
-        for (const Segment& segment : path) {
+        field.clear();
+        for (size_t i = 0; i < depth; ++i) {
+            const Segment& segment = path[i];
             if (segment.name.empty()) {
-                error += '[';
-                error += std::to_string(segment.index);
-                error += ']';
+                field += '[';
+                field += std::to_string(segment.index);
+                field += ']';
             } else {
-                if (!error.empty())
-                    error += '.';
-                error += segment.name;
+                if (!field.empty())
+                    field += '.';
+                field += segment.name;
             }
         }
-        if (!error.empty())
-            error += ": ";
-        error += message;
+        message = text;
     }
     return false;
+}
+
+bool Reader::FailAt(size_t index, std::string_view text)
+{
+    Push({{}, index});
+    Fail(text);
+    --depth;
+    return false;
+}
+
+void Reader::Missing()
+{
+    std::string names;
+    for (size_t i = 0; i < depth; ++i) {
+        const Segment& segment = path[i];
+        if (segment.name.empty())
+            continue;
+        if (!names.empty())
+            names += '.';
+        names += segment.name;
+    }
+    if (std::find(options->optional.begin(), options->optional.end(), names) == options->optional.end())
+        Fail("missing");
 }
 
 namespace detail {
@@ -300,424 +637,81 @@ bool IntegerRangeError(Reader& r, int64_t min, uint64_t max)
     return r.Fail("expected an integer in " + std::to_string(min) + ".." + std::to_string(max));
 }
 
-bool ReadNumber(Reader& r, const nlohmann::json& j, double& value)
-{
-    if (const auto* f = j.get_ptr<const nlohmann::json::number_float_t*>())
-        value = *f;
-    else if (const auto* u = j.get_ptr<const nlohmann::json::number_unsigned_t*>())
-        value = static_cast<double>(*u);
-    else if (const auto* s = j.get_ptr<const nlohmann::json::number_integer_t*>())
-        value = static_cast<double>(*s);
-    else
-        return r.Fail("expected a number");
-    return true;
-}
-
-} // namespace detail
-
 namespace {
 
-// A strict JSON parser (RFC 8259) that builds an nlohmann::json tree. nlohmann's own lexer copies every token into a
-// buffer and runs strtoull on it; for the number-heavy saved world this one is several times faster. Like nlohmann it
-// keeps non-negative integers as unsigned, negative ones as signed, and integers that fit neither, and numbers with
-// a fraction or an exponent, as doubles; a repeated member keeps the last value.
-class TreeParser
+// An integer element in [min, max] as its bits; the message on failure, or nullptr.
+inline const char* IntegerOf(const dom::element& element, int64_t min, uint64_t max, uint64_t& bits)
 {
-public:
-    explicit TreeParser(std::string_view text) : begin(text.data()), p(text.data()), end(text.data() + text.size()) {}
-
-    bool Parse(nlohmann::json& out, std::string& error)
-    {
-        if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-            p += 3; // a UTF-8 byte order mark, as some editors write
-        SkipSpace();
-        if (!Value(out, 0))
-            return Report(error);
-        SkipSpace();
-        if (p != end) {
-            Fail("unexpected text after the value");
-            return Report(error);
-        }
-        return true;
+    switch (element.type()) {
+    case dom::element_type::INT64: {
+        const int64_t s = ValueOr<int64_t>(element.get_int64(), 0);
+        if (s < min || (s > 0 && static_cast<uint64_t>(s) > max))
+            return "";
+        bits = static_cast<uint64_t>(s);
+        return nullptr;
     }
-
-private:
-    static constexpr int kMaxDepth = 512;
-
-    bool Fail(const char* message)
-    {
-        if (!problem) {
-            problem = message;
-            where = p;
-        }
-        return false;
+    case dom::element_type::UINT64: {
+        const uint64_t u = ValueOr<uint64_t>(element.get_uint64(), 0);
+        if (u > max)
+            return "";
+        bits = u;
+        return nullptr;
     }
-
-    bool Report(std::string& error)
-    {
-        size_t line = 1;
-        const char* lineStart = begin;
-        for (const char* q = begin; q < where; ++q)
-            if (*q == '\n') {
-                ++line;
-                lineStart = q + 1;
-            }
-        error = "parse error at line " + std::to_string(line) + ", column " + std::to_string(where - lineStart + 1) +
-                ": " + problem;
-        return false;
+    default:
+        return "expected an integer";
     }
-
-    void SkipSpace()
-    {
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-            ++p;
-    }
-
-    bool Literal(const char* word, size_t length)
-    {
-        if (static_cast<size_t>(end - p) < length || std::memcmp(p, word, length) != 0)
-            return Fail("invalid literal");
-        p += length;
-        return true;
-    }
-
-    bool Value(nlohmann::json& out, int depth)
-    {
-        if (p == end)
-            return Fail("unexpected end of input");
-        switch (*p) {
-        case '{':
-            return Object(out, depth);
-        case '[':
-            return Array(out, depth);
-        case '"': {
-            std::string s;
-            if (!String(s))
-                return false;
-            out = std::move(s);
-            return true;
-        }
-        case 't':
-            out = true;
-            return Literal("true", 4);
-        case 'f':
-            out = false;
-            return Literal("false", 5);
-        case 'n':
-            out = nullptr;
-            return Literal("null", 4);
-        default:
-            return Number(out);
-        }
-    }
-
-    bool Object(nlohmann::json& out, int depth)
-    {
-        if (depth >= kMaxDepth)
-            return Fail("nesting too deep");
-        ++p; // '{'
-        out = nlohmann::json::object();
-        auto& members = *out.get_ptr<nlohmann::json::object_t*>();
-        SkipSpace();
-        if (p < end && *p == '}') {
-            ++p;
-            return true;
-        }
-        std::string key;
-        for (;;) {
-            if (p == end || *p != '"')
-                return Fail(p == end ? "unexpected end of input" : "expected a member name");
-            key.clear();
-            if (!String(key))
-                return false;
-            SkipSpace();
-            if (p == end || *p != ':')
-                return Fail("expected ':'");
-            ++p;
-            SkipSpace();
-            auto [it, inserted] = members.try_emplace(key);
-            if (!inserted)
-                it->second = nullptr;
-            if (!Value(it->second, depth + 1))
-                return false;
-            SkipSpace();
-            if (p < end && *p == ',') {
-                ++p;
-                SkipSpace();
-                continue;
-            }
-            if (p < end && *p == '}') {
-                ++p;
-                return true;
-            }
-            return Fail(p == end ? "unexpected end of input" : "expected ',' or '}'");
-        }
-    }
-
-    bool Array(nlohmann::json& out, int depth)
-    {
-        if (depth >= kMaxDepth)
-            return Fail("nesting too deep");
-        ++p; // '['
-        out = nlohmann::json::array();
-        auto& elements = *out.get_ptr<nlohmann::json::array_t*>();
-        SkipSpace();
-        if (p < end && *p == ']') {
-            ++p;
-            return true;
-        }
-        for (;;) {
-            elements.emplace_back();
-            if (!Value(elements.back(), depth + 1))
-                return false;
-            SkipSpace();
-            if (p < end && *p == ',') {
-                ++p;
-                SkipSpace();
-                continue;
-            }
-            if (p < end && *p == ']') {
-                ++p;
-                return true;
-            }
-            return Fail(p == end ? "unexpected end of input" : "expected ',' or ']'");
-        }
-    }
-
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-    bool Number(nlohmann::json& out)
-    {
-        const char* start = p;
-        const bool negative = *p == '-';
-        if (negative)
-            ++p;
-        if (p == end || !IsDigit(*p))
-            return Fail(negative ? "expected a digit after '-'" : "unexpected character");
-        if (*p == '0') {
-            ++p;
-            if (p < end && IsDigit(*p))
-                return Fail("leading zeros are not allowed");
-        } else {
-            while (p < end && IsDigit(*p))
-                ++p;
-        }
-        bool integral = true;
-        bool negativeExponent = false;
-        if (p < end && *p == '.') {
-            integral = false;
-            ++p;
-            if (p == end || !IsDigit(*p))
-                return Fail("expected a digit after '.'");
-            while (p < end && IsDigit(*p))
-                ++p;
-        }
-        if (p < end && (*p == 'e' || *p == 'E')) {
-            integral = false;
-            ++p;
-            if (p < end && (*p == '+' || *p == '-'))
-                negativeExponent = *p++ == '-';
-            if (p == end || !IsDigit(*p))
-                return Fail("expected a digit in the exponent");
-            while (p < end && IsDigit(*p))
-                ++p;
-        }
-        if (integral) {
-            if (negative) {
-                int64_t v = 0;
-                if (std::from_chars(start, p, v).ec == std::errc()) {
-                    out = static_cast<nlohmann::json::number_integer_t>(v);
-                    return true;
-                }
-            } else {
-                uint64_t v = 0;
-                if (std::from_chars(start, p, v).ec == std::errc()) {
-                    out = static_cast<nlohmann::json::number_unsigned_t>(v);
-                    return true;
-                }
-            }
-            // Too big for 64 bits: a double, as nlohmann does.
-        }
-        double d = 0;
-        const auto result = std::from_chars(start, p, d);
-        if (result.ec == std::errc::result_out_of_range) {
-            if (!negativeExponent)
-                return Fail("number out of range"); // as nlohmann: no infinities
-            d = negative ? -0.0 : 0.0;              // underflow
-        } else if (result.ec != std::errc() || result.ptr != p) {
-            return Fail("invalid number");
-        }
-        out = d;
-        return true;
-    }
-
-    static int HexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
-    bool Hex4(uint32_t& value)
-    {
-        if (end - p < 4)
-            return Fail("incomplete \\u escape");
-        value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int h = HexDigit(p[i]);
-            if (h < 0)
-                return Fail("invalid \\u escape");
-            value = value * 16 + static_cast<uint32_t>(h);
-        }
-        p += 4;
-        return true;
-    }
-
-    // p is at the opening quote; appends the decoded text to out.
-    bool String(std::string& out)
-    {
-        ++p;
-        const char* run = p;
-        for (;;) {
-            if (p == end)
-                return Fail("unterminated string");
-            const auto c = static_cast<unsigned char>(*p);
-            if (!kSpecial[c]) {
-                ++p;
-                continue;
-            }
-            if (c == '"') {
-                out.append(run, p);
-                ++p;
-                return true;
-            }
-            if (c < 0x20)
-                return Fail("control character in a string (must be escaped)");
-            if (c >= 0x80) {
-                size_t bad = 0;
-                const size_t length =
-                    Utf8Sequence(reinterpret_cast<const unsigned char*>(p), static_cast<size_t>(end - p), bad);
-                if (!length)
-                    return Fail("invalid UTF-8 in a string");
-                p += length;
-                continue;
-            }
-            // A backslash.
-            out.append(run, p);
-            ++p;
-            if (p == end)
-                return Fail("unterminated string");
-            switch (*p++) {
-            case '"':
-                out += '"';
-                break;
-            case '\\':
-                out += '\\';
-                break;
-            case '/':
-                out += '/';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                uint32_t cp = 0;
-                if (!Hex4(cp))
-                    return false;
-                if (cp >= 0xDC00 && cp <= 0xDFFF)
-                    return Fail("a low surrogate without a high one");
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    uint32_t low = 0;
-                    if (end - p < 2 || p[0] != '\\' || p[1] != 'u')
-                        return Fail("a high surrogate without a low one");
-                    p += 2;
-                    if (!Hex4(low))
-                        return false;
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        return Fail("a high surrogate without a low one");
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                }
-                platform::AppendUtf8(out, static_cast<char32_t>(cp));
-                break;
-            }
-            default:
-                --p;
-                return Fail("invalid escape");
-            }
-            run = p;
-        }
-    }
-
-    const char* begin;
-    const char* p;
-    const char* end;
-    const char* problem = nullptr;
-    const char* where = nullptr;
-};
+}
 
 } // namespace
 
-bool Parse(std::string_view text, nlohmann::json& out, std::string& error)
+bool ReadInteger(Reader& r, const Value& j, int64_t min, uint64_t max, uint64_t& bits)
 {
-    TreeParser parser(text);
-    if (!parser.Parse(out, error)) {
-        out = nullptr;
-        return false;
+    if (!Access::Present(j))
+        return r.Fail("expected an integer");
+    const char* problem = IntegerOf(Access::Get(j), min, max, bits);
+    if (!problem)
+        return true;
+    return *problem ? r.Fail(problem) : IntegerRangeError(r, min, max);
+}
+
+template <Integer T> bool ReadIntegers(Reader& r, const Value& j, T* out)
+{
+    constexpr int64_t min = static_cast<int64_t>(std::numeric_limits<T>::min());
+    constexpr uint64_t max = static_cast<uint64_t>(std::numeric_limits<T>::max());
+    if (!j.IsArray())
+        return r.Fail("expected an array");
+    T* next = out;
+    for (const dom::element element : ArrayOf(j)) {
+        int64_t s = 0;
+        uint64_t u = 0;
+        if (element.get_int64().get(s) == simdjson::SUCCESS) {
+            if (s >= min && (s <= 0 || static_cast<uint64_t>(s) <= max)) {
+                *next++ = static_cast<T>(s);
+                continue;
+            }
+        } else if (element.get_uint64().get(u) == simdjson::SUCCESS && u <= max) {
+            *next++ = static_cast<T>(u);
+            continue;
+        }
+        const size_t index = static_cast<size_t>(next - out);
+        if (!element.is_int64() && !element.is_uint64())
+            return r.FailAt(index, "expected an integer");
+        return r.FailAt(index, "expected an integer in " + std::to_string(min) + ".." + std::to_string(max));
     }
     return true;
 }
 
-void Release(nlohmann::json& tree)
-{
-    if (auto* array = tree.get_ptr<nlohmann::json::array_t*>()) {
-        for (nlohmann::json& element : *array)
-            if (element.is_structured())
-                Release(element);
-        array->clear();
-    } else if (auto* object = tree.get_ptr<nlohmann::json::object_t*>()) {
-        for (auto& member : *object)
-            if (member.second.is_structured())
-                Release(member.second);
-        object->clear();
-    }
-}
+template bool ReadIntegers(Reader&, const Value&, signed char*);
+template bool ReadIntegers(Reader&, const Value&, unsigned char*);
+template bool ReadIntegers(Reader&, const Value&, short*);
+template bool ReadIntegers(Reader&, const Value&, unsigned short*);
+template bool ReadIntegers(Reader&, const Value&, int*);
+template bool ReadIntegers(Reader&, const Value&, unsigned*);
+template bool ReadIntegers(Reader&, const Value&, long*);
+template bool ReadIntegers(Reader&, const Value&, unsigned long*);
+template bool ReadIntegers(Reader&, const Value&, long long*);
+template bool ReadIntegers(Reader&, const Value&, unsigned long long*);
 
-bool ReadFile(const std::string& path, nlohmann::json& out, std::string& error)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open the file";
-        out = nullptr;
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = path + ": cannot read the file";
-        out = nullptr;
-        return false;
-    }
-    if (!Parse(text.view(), out, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
-}
+} // namespace detail
 
 } // namespace platform::json

@@ -15,8 +15,9 @@
 // fields() names them, base members first because fields() calls the base first. Only what fields() lists is
 // written. Read builds the record anew from text: it starts from T{} (so members absent from the text keep their
 // constructor defaults), ignores unknown members, and fails as a whole on a parse error or on a value of the wrong
-// type: it returns false, leaves the record T{} and logs one line naming the member path, e.g.
-// "islands[3].towns[0].x: expected an integer".
+// type: the record is left T{} and the result names the member path, e.g. "islands[3].towns[0].x: expected an
+// integer". Authored tables read with ReadOptions::Authored, under which a member the text leaves out is an error
+// too, unless the table's loader names it optional.
 //
 // Member types and their JSON form:
 //   bool                      true / false
@@ -45,38 +46,39 @@
 //         template <class V> static void fields(V& v, Hex& h) { v("q", h.q); v("r", h.r); }
 //     };
 //
-// or give it any form with the Writer and Reader primitives:
+// or give it any form with the Writer primitives and the Value accessors:
 //
 //     template <> struct Codec<Tag>
 //     {
 //         static void Write(Writer& w, const Tag& t) { w.String(t.Name()); }
-//         static bool Read(Reader& r, const nlohmann::json& j, Tag& t)
+//         static bool Read(Reader& r, const Value& j, Tag& t)
 //         {
-//             if (!j.is_string()) return r.Fail("expected a string");
-//             t = Tag(j.get_ref<const std::string&>());
+//             if (!j.IsString()) return r.Fail("expected a string");
+//             t = Tag(std::string(j.GetString()));
 //             return true;
 //         }
 //     };
 //
 // Read fails through Reader::Fail, which records the member path; a Read that returns false must have called it.
 //
-// Writing goes straight into one std::string (no tree). Reading parses the text into an nlohmann::json tree, with a
-// strict parser of our own that is about twice as fast as nlohmann's on the number-heavy saved world, then binds the
-// record from the tree; authored tables parsed elsewhere bind through ReadValue. bench/JsonBench.cpp measures both.
-// The writer calls fields() on a const record through a const_cast; the writing visitor only reads the members.
-// Thread safety: none needed; every call works on its own writer, reader and tree.
+// Writing goes straight into one std::string (no tree). Reading parses the whole text first (simdjson's DOM, so a
+// broken text fails before anything is bound, and nesting deeper than kMaxDepth is an error, not a deep recursion),
+// then binds the record from the parsed document; bench/JsonBench.cpp measures both. The binding recurses only as
+// deep as the record types nest, never as deep as the text. The writer calls fields() on a const record through a
+// const_cast; the writing visitor only reads the members. Thread safety: none needed; every call works on its own
+// writer, reader and document.
 
-#include "platform/Log.h"
+#include "platform/LoadResult.h"
 #include "platform/Maths.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -87,8 +89,12 @@ namespace platform::json {
 
 class Writer;
 class Reader;
+class Value;
 
-// The JSON form of T: static void Write(Writer&, const T&) and static bool Read(Reader&, const nlohmann::json&, T&).
+// Texts nested deeper than this (arrays and objects) are refused when parsed.
+inline constexpr size_t kMaxDepth = 512;
+
+// The JSON form of T: static void Write(Writer&, const T&) and static bool Read(Reader&, const Value&, T&).
 template <class T> struct Codec
 {
     static_assert(sizeof(T) == 0, "platform::json: no JSON form for this type; give it fields() or a Codec");
@@ -133,8 +139,7 @@ public:
     }
 
 private:
-    template <class Integer>
-    void Integral(Integer value);
+    template <class Integer> void Integral(Integer value);
     void BeforeValue()
     {
         if (needComma)
@@ -145,52 +150,197 @@ private:
     bool needComma = false;
 };
 
-// Binds values from a parsed tree, keeping the path of the member being read for the error message.
+// --- Parsed values --------------------------------------------------------------------------------------------------
+
+// One value inside a parsed Document: a small handle, valid while the Document lives. Ask type() before a Get.
+class Value
+{
+public:
+    enum class Type : uint8_t
+    {
+        Null,
+        Bool,
+        Integer,  // an integer that fits int64_t
+        Unsigned, // an integer above INT64_MAX (and up to UINT64_MAX)
+        Double,   // a number with a fraction or an exponent
+        String,
+        Array,
+        Object,
+    };
+
+    class Iterator;
+    class MemberIterator;
+    struct Member;
+    struct Members;
+
+    Value();
+    Type type() const;
+    bool IsNull() const { return type() == Type::Null; }
+    bool IsBool() const { return type() == Type::Bool; }
+    bool IsNumber() const;
+    bool IsString() const { return type() == Type::String; }
+    bool IsArray() const { return type() == Type::Array; }
+    bool IsObject() const { return type() == Type::Object; }
+
+    bool GetBool() const;
+    int64_t GetInteger() const;
+    uint64_t GetUnsigned() const;
+    // Any number, integers converted to the nearest double.
+    double GetDouble() const;
+    // Unescaped, valid UTF-8; points into the document.
+    std::string_view GetString() const;
+
+    // The number of elements of an array or members of an object.
+    size_t size() const;
+    // The elements of an array, in order.
+    Iterator begin() const;
+    Iterator end() const;
+    // The member of an object called name; the last one when the text repeats a name. False when there is none.
+    bool Find(std::string_view name, Value& member) const;
+    // The members of an object, in text order (a repeated name comes as often as the text has it).
+    Members members() const;
+
+private:
+    friend struct ValueAccess;
+    // simdjson's element (a document pointer and a tape index), kept opaque so that its header stays in Json.cpp.
+    alignas(8) unsigned char handle[16];
+    // False for a Value that refers to no document (it reads as null).
+    bool present = false;
+};
+
+class Value::Iterator
+{
+public:
+    Iterator() : handle{} {}
+    Value operator*() const;
+    Iterator& operator++();
+    bool operator==(const Iterator& other) const;
+
+private:
+    friend struct ValueAccess;
+    alignas(8) unsigned char handle[16];
+};
+
+struct Value::Member
+{
+    std::string_view name;
+    Value value;
+};
+
+class Value::MemberIterator
+{
+public:
+    MemberIterator() : handle{} {}
+    Member operator*() const;
+    MemberIterator& operator++();
+    bool operator==(const MemberIterator& other) const;
+
+private:
+    friend struct ValueAccess;
+    alignas(8) unsigned char handle[16];
+};
+
+struct Value::Members
+{
+    MemberIterator first;
+    MemberIterator last;
+    MemberIterator begin() const { return first; }
+    MemberIterator end() const { return last; }
+};
+
+// A parsed text. Strict RFC 8259: no comments, no trailing commas, valid UTF-8, integers within 64 bits, no
+// infinities; a leading UTF-8 byte order mark is skipped; nesting deeper than kMaxDepth is an error.
+class Document
+{
+public:
+    Document();
+    ~Document();
+    Document(Document&&) noexcept;
+    Document& operator=(Document&&) noexcept;
+
+    // On failure the document is empty (its root null) and error says why ("parse error: ...").
+    bool Parse(std::string_view text, std::string& error);
+    Value root() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+// --- Binding --------------------------------------------------------------------------------------------------------
+
+struct ReadOptions
+{
+    // A member that fields() names but the text leaves out is an error ("missing"), unless its path is in
+    // optional. Paths are member names joined by '.', array indices left out: "artifacts.icon", "hiddenArtifact".
+    bool requireAll = false;
+    std::vector<std::string> optional;
+
+    // Saved records: every member optional (absent members keep their defaults).
+    static ReadOptions Saved() { return {}; }
+    // Authored tables: every member required but those named.
+    static ReadOptions Authored(std::initializer_list<std::string_view> optionalPaths = {});
+};
+
+// Binds values from a parsed document, keeping the path of the member being read for the error message.
 class Reader
 {
 public:
-    template <class T> bool Value(const nlohmann::json& j, T& value) { return Codec<T>::Read(*this, j, value); }
+    // Saved records: absent members keep their defaults.
+    Reader();
+    // options must outlive the reader.
+    explicit Reader(const ReadOptions& options) : options(&options) {}
+
+    template <class T> bool Read(const Value& j, T& value) { return Codec<T>::Read(*this, j, value); }
 
     // Reads element index of an array (the index goes into the error path).
-    template <class T> bool Element(size_t index, const nlohmann::json& j, T& value)
+    template <class T> bool Element(size_t index, const Value& j, T& value)
     {
-        path.push_back({{}, index});
-        const bool ok = Value(j, value);
-        path.pop_back();
+        Push({{}, index});
+        const bool ok = Read(j, value);
+        --depth;
         return ok;
     }
 
     // Reads the object j by calling fields(*this), which names its members; null keeps every default.
-    template <class F> bool Object(const nlohmann::json& j, F&& fields)
+    template <class F> bool Object(const Value& j, F&& fields)
     {
-        if (j.is_null())
+        if (j.IsNull())
             return true;
-        if (!j.is_object())
+        if (!j.IsObject())
             return Fail("expected an object");
-        const nlohmann::json* outer = object;
-        object = &j;
+        const Value outer = object;
+        object = j;
         fields(*this);
         object = outer;
         return !failed;
     }
 
-    // The fields() visitor: one named member of the current object; absent members keep their value.
+    // The fields() visitor: one named member of the current object.
     template <class M> void operator()(std::string_view name, M& member)
     {
         if (failed)
             return;
-        auto it = object->find(name);
-        if (it == object->end())
+        Value found;
+        const bool present = object.Find(name, found);
+        if (!present && !options->requireAll)
             return;
-        path.push_back({name, 0});
-        if (!Value(*it, member))
+        Push({name, 0});
+        if (!present)
+            Missing();
+        else if (!Read(found, member))
             failed = true;
-        path.pop_back();
+        --depth;
     }
 
-    // Records the first error as "<member path>: <message>" and returns false.
+    // Records the first error against the current member path and returns false.
     bool Fail(std::string_view message);
-    const std::string& Error() const { return error; }
+    // The same, for element index of the array being read.
+    bool FailAt(size_t index, std::string_view message);
+
+    // The first error: the member path ("islands[3].towns[0].x", empty at the top) and the message.
+    const std::string& Field() const { return field; }
+    const std::string& Message() const { return message; }
 
 private:
     struct Segment
@@ -199,10 +349,24 @@ private:
         size_t index;
     };
 
-    const nlohmann::json* object = nullptr;
+    // The path is a stack of path[0 .. depth); its storage only grows, so a push is a store.
+    void Push(Segment segment)
+    {
+        if (depth < path.size())
+            path[depth] = segment;
+        else
+            path.push_back(segment);
+        ++depth;
+    }
+    void Missing();
+
+    const ReadOptions* options;
+    Value object;
     std::vector<Segment> path;
+    size_t depth = 0;
     bool failed = false;
-    std::string error;
+    std::string field;
+    std::string message;
 };
 
 // Makes T an object whose members Derived::fields(visitor, T&) names (see the extension point above).
@@ -214,7 +378,7 @@ template <class T, class Derived> struct FieldsCodec
         Derived::fields(w, const_cast<T&>(value)); // the writer only reads
         w.EndObject();
     }
-    static bool Read(Reader& r, const nlohmann::json& j, T& value)
+    static bool Read(Reader& r, const Value& j, T& value)
     {
         return r.Object(j, [&](Reader& reader) { Derived::fields(reader, value); });
     }
@@ -230,7 +394,7 @@ template <Record T> struct Codec<T>
         const_cast<T&>(record).fields(w); // the writer only reads
         w.EndObject();
     }
-    static bool Read(Reader& r, const nlohmann::json& j, T& record)
+    static bool Read(Reader& r, const Value& j, T& record)
     {
         return r.Object(j, [&](Reader& reader) { record.fields(reader); });
     }
@@ -239,11 +403,11 @@ template <Record T> struct Codec<T>
 template <> struct Codec<bool>
 {
     static void Write(Writer& w, bool value) { w.Bool(value); }
-    static bool Read(Reader& r, const nlohmann::json& j, bool& value)
+    static bool Read(Reader& r, const Value& j, bool& value)
     {
-        if (!j.is_boolean())
+        if (!j.IsBool())
             return r.Fail("expected true or false");
-        value = j.get<bool>();
+        value = j.GetBool();
         return true;
     }
 };
@@ -255,6 +419,13 @@ concept Integer =
     !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
 
 bool IntegerRangeError(Reader& r, int64_t min, uint64_t max);
+
+// Reads j, an integer, into value when it lies in [min, max]; false (after Fail) otherwise.
+bool ReadInteger(Reader& r, const Value& j, int64_t min, uint64_t max, uint64_t& bits);
+
+// Every element of the array j into out[0 .. j.size()): the loop runs inside Json.cpp, since the saved world is
+// mostly long integer arrays. Instantiated there for every integer type.
+template <Integer T> bool ReadIntegers(Reader& r, const Value& j, T* out);
 } // namespace detail
 
 template <detail::Integer T> struct Codec<T>
@@ -268,23 +439,14 @@ template <detail::Integer T> struct Codec<T>
         else
             w.Uint(value);
     }
-    static bool Read(Reader& r, const nlohmann::json& j, T& value)
+    static bool Read(Reader& r, const Value& j, T& value)
     {
-        constexpr int64_t min = static_cast<int64_t>(std::numeric_limits<T>::min());
-        constexpr uint64_t max = static_cast<uint64_t>(std::numeric_limits<T>::max());
-        if (const auto* u = j.get_ptr<const nlohmann::json::number_unsigned_t*>()) {
-            if (*u > max)
-                return detail::IntegerRangeError(r, min, max);
-            value = static_cast<T>(*u);
-            return true;
-        }
-        if (const auto* s = j.get_ptr<const nlohmann::json::number_integer_t*>()) {
-            if (*s < min || (*s > 0 && static_cast<uint64_t>(*s) > max))
-                return detail::IntegerRangeError(r, min, max);
-            value = static_cast<T>(*s);
-            return true;
-        }
-        return r.Fail("expected an integer");
+        uint64_t bits = 0;
+        if (!detail::ReadInteger(r, j, static_cast<int64_t>(std::numeric_limits<T>::min()),
+                                 static_cast<uint64_t>(std::numeric_limits<T>::max()), bits))
+            return false;
+        value = static_cast<T>(bits);
+        return true;
     }
 };
 
@@ -294,7 +456,7 @@ struct Codec<T>
 {
     using U = std::underlying_type_t<T>;
     static void Write(Writer& w, T value) { Codec<U>::Write(w, static_cast<U>(value)); }
-    static bool Read(Reader& r, const nlohmann::json& j, T& value)
+    static bool Read(Reader& r, const Value& j, T& value)
     {
         U u{};
         if (!Codec<U>::Read(r, j, u))
@@ -304,19 +466,14 @@ struct Codec<T>
     }
 };
 
-namespace detail {
-// A JSON number as a double; false (after Fail) when j is not a number.
-bool ReadNumber(Reader& r, const nlohmann::json& j, double& value);
-} // namespace detail
-
 template <> struct Codec<float>
 {
     static void Write(Writer& w, float value) { w.Float(value); }
-    static bool Read(Reader& r, const nlohmann::json& j, float& value)
+    static bool Read(Reader& r, const Value& j, float& value)
     {
-        double d = 0;
-        if (!detail::ReadNumber(r, j, d))
-            return false;
+        if (!j.IsNumber())
+            return r.Fail("expected a number");
+        const double d = j.GetDouble();
         // Below the midpoint between FLT_MAX and 2^128 the conversion rounds to a finite float.
         if (!(d > -0x1.ffffffp127 && d < 0x1.ffffffp127))
             return r.Fail("number out of range for a float");
@@ -328,14 +485,11 @@ template <> struct Codec<float>
 template <> struct Codec<double>
 {
     static void Write(Writer& w, double value) { w.Double(value); }
-    static bool Read(Reader& r, const nlohmann::json& j, double& value)
+    static bool Read(Reader& r, const Value& j, double& value)
     {
-        double d = 0;
-        if (!detail::ReadNumber(r, j, d))
-            return false;
-        if (!std::isfinite(d))
-            return r.Fail("number out of range for a double");
-        value = d;
+        if (!j.IsNumber())
+            return r.Fail("expected a number");
+        value = j.GetDouble();
         return true;
     }
 };
@@ -343,14 +497,13 @@ template <> struct Codec<double>
 template <> struct Codec<std::string>
 {
     static void Write(Writer& w, const std::string& value) { w.String(value); }
-    static bool Read(Reader& r, const nlohmann::json& j, std::string& value)
+    static bool Read(Reader& r, const Value& j, std::string& value)
     {
-        if (j.is_null())
+        if (j.IsNull())
             return true;
-        const auto* s = j.get_ptr<const nlohmann::json::string_t*>();
-        if (!s)
+        if (!j.IsString())
             return r.Fail("expected a string");
-        value = *s;
+        value = j.GetString();
         return true;
     }
 };
@@ -368,27 +521,32 @@ template <class T, class A> struct Codec<std::vector<T, A>>
             w.EndArray();
         }
     }
-    static bool Read(Reader& r, const nlohmann::json& j, std::vector<T, A>& list)
+    static bool Read(Reader& r, const Value& j, std::vector<T, A>& list)
     {
         list.clear();
-        if (j.is_null())
+        if (j.IsNull())
             return true;
-        const auto* array = j.get_ptr<const nlohmann::json::array_t*>();
-        if (!array)
+        if (!j.IsArray())
             return r.Fail("expected an array");
-        list.resize(array->size());
-        for (size_t i = 0; i < array->size(); ++i) {
-            if constexpr (std::is_same_v<T, bool>) { // std::vector<bool> has no bool& to read into
-                bool element = false;
-                if (!r.Element(i, (*array)[i], element))
-                    return false;
-                list[i] = element;
-            } else {
-                if (!r.Element(i, (*array)[i], list[i]))
-                    return false;
+        list.resize(j.size());
+        if constexpr (detail::Integer<T> && std::is_same_v<A, std::allocator<T>>) {
+            return detail::ReadIntegers(r, j, list.data());
+        } else {
+            size_t i = 0;
+            for (const Value element : j) {
+                if constexpr (std::is_same_v<T, bool>) { // std::vector<bool> has no bool& to read into
+                    bool b = false;
+                    if (!r.Element(i, element, b))
+                        return false;
+                    list[i] = b;
+                } else {
+                    if (!r.Element(i, element, list[i]))
+                        return false;
+                }
+                ++i;
             }
+            return true;
         }
-        return true;
     }
 };
 
@@ -405,17 +563,20 @@ template <class T, size_t N> struct Codec<std::array<T, N>>
             w.EndArray();
         }
     }
-    static bool Read(Reader& r, const nlohmann::json& j, std::array<T, N>& array)
+    static bool Read(Reader& r, const Value& j, std::array<T, N>& array)
     {
-        if (j.is_null())
+        if (j.IsNull())
             return true;
-        const auto* list = j.get_ptr<const nlohmann::json::array_t*>();
-        if (!list)
+        if (!j.IsArray())
             return r.Fail("expected an array");
-        const size_t n = std::min(N, list->size());
-        for (size_t i = 0; i < n; ++i)
-            if (!r.Element(i, (*list)[i], array[i]))
+        size_t i = 0;
+        for (const Value element : j) {
+            if (i == N)
+                break;
+            if (!r.Element(i, element, array[i]))
                 return false;
+            ++i;
+        }
         return true;
     }
 };
@@ -477,60 +638,36 @@ template <class T> std::string Write(const T& record)
     return out;
 }
 
-// Parses JSON text (strict RFC 8259: no comments, no trailing commas, valid UTF-8; a leading byte order mark is
-// skipped; nesting deeper than 512 is an error); on failure error says where and why and out is null.
-bool Parse(std::string_view text, nlohmann::json& out, std::string& error);
-// Empties a tree bottom-up. nlohmann::json's own destructor moves every element of a big array onto a side stack
-// first, which costs as much as the parse; this is several times cheaper. Recursive: for trees from Parse.
-void Release(nlohmann::json& tree);
-// Reads and parses a file; errors start with the path.
-bool ReadFile(const std::string& path, nlohmann::json& out, std::string& error);
-
 // Binds an already parsed value, e.g. an authored data table: record becomes T{} with the members present in value
-// bound over it. On failure record is T{}, error is "<member path>: <message>" and false is returned; nothing is
-// logged (the caller names the asset).
-template <class T> bool ReadValue(const nlohmann::json& value, T& record, std::string& error)
+// bound over it. On failure record is T{} and the error names source and the member path.
+template <class T>
+LoadResult ReadValue(const Value& value, T& record, std::string_view source, const ReadOptions& options = {})
 {
     record = T{};
-    if (value.is_null()) {
-        error = "expected a value, found null";
-        return false;
-    }
-    Reader reader;
-    if (!reader.Value(value, record)) {
-        error = reader.Error().empty() ? "invalid value" : reader.Error(); // a Codec that forgot Fail
+    if (value.IsNull())
+        return LoadError{std::string(source), {}, "expected a value, found null"};
+    Reader reader(options);
+    if (!reader.Read(value, record)) {
         record = T{};
-        return false;
+        // A Codec that returned false without Fail still fails the load.
+        return LoadError{std::string(source), reader.Field(),
+                         reader.Message().empty() ? "invalid value" : reader.Message()};
     }
-    return true;
+    return {};
 }
 
-// Reads a record from text written by Write. On failure the record is T{}, one line is logged ("<what>: <member
-// path>: <message>") and false is returned: the caller treats it as no saved data.
-template <class T> bool Read(std::string_view text, T& record, std::string_view what = "JSON")
+// Reads a record from text written by Write (or authored), naming source (a key or a file) in the error. On failure
+// the record is T{}: the caller treats it as no saved data.
+template <class T>
+LoadResult Read(std::string_view text, T& record, std::string_view source = "JSON", const ReadOptions& options = {})
 {
-    record = T{};
-    nlohmann::json tree;
+    Document document;
     std::string error;
-    const bool ok = Parse(text, tree, error) && ReadValue(tree, record, error);
-    Release(tree);
-    if (!ok)
-        Log(std::string(what) + ": " + error);
-    return ok;
-}
-
-// Reads an authored JSON file into a record; errors read "<path>: <member path>: <message>".
-template <class T> bool ReadFileValue(const std::string& path, T& record, std::string& error)
-{
-    record = T{};
-    nlohmann::json tree;
-    if (!ReadFile(path, tree, error))
-        return false;
-    if (!ReadValue(tree, record, error)) {
-        error = path + ": " + error;
-        return false;
+    if (!document.Parse(text, error)) {
+        record = T{};
+        return LoadError{std::string(source), {}, error};
     }
-    return true;
+    return ReadValue(document.root(), record, source, options);
 }
 
 } // namespace platform::json

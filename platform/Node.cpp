@@ -6,6 +6,8 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/Renderers.h"
 #include "platform/Scene.h"
 
 namespace platform {
@@ -40,7 +42,13 @@ void Node::SetActive(bool active)
 
 void Node::SetLayer(int layer)
 {
-    renderLayer = std::clamp(layer, 0, 31);
+    layer = std::clamp(layer, 0, 31);
+    if (layer == renderLayer)
+        return;
+    renderLayer = layer;
+    for (const auto& c : componentList)
+        if (auto* r = dynamic_cast<Renderer*>(c.get()))
+            r->FollowLayer();
 }
 
 Node* Node::FindChild(std::string_view name) const
@@ -145,6 +153,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
 
 void Node::MarkDirty()
 {
+    // Whether or not a device read the matrix since, the picture may change.
+    NoteRenderChange();
     // A dirty node's descendants are dirty too (a child's matrix is only rebuilt after its parent's), so the walk
     // can stop at the first dirty node.
     if (matrixDirty)

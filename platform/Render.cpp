@@ -4,6 +4,7 @@
 #include <atomic>
 #include <deque>
 #include <set>
+#include <unordered_map>
 
 #include <stb_image.h>
 
@@ -14,7 +15,23 @@ namespace platform {
 namespace {
 std::atomic<uint64_t> nextAssetId{1};
 void (*releaseHook)(uint64_t) = nullptr;
+
+uint64_t& Changes()
+{
+    static uint64_t changes = 0;
+    return changes;
+}
 } // namespace
+
+uint64_t RenderVersion()
+{
+    return Changes();
+}
+
+void NoteRenderChange()
+{
+    ++Changes();
+}
 
 RenderAsset::RenderAsset() : id(nextAssetId++) {}
 RenderAsset::RenderAsset(const RenderAsset& other) : name(other.name), id(nextAssetId++) {}
@@ -33,6 +50,7 @@ void RenderAsset::SetReleaseHook(void (*hook)(uint64_t))
 void Mesh::SetVertices(std::vector<Vector3> v)
 {
     ++writes;
+    NoteRenderChange();
     vertexArray = std::move(v);
     dirty |= kVertices;
     RecalculateBounds();
@@ -41,6 +59,7 @@ void Mesh::SetVertices(std::vector<Vector3> v)
 void Mesh::SetUVs(std::vector<Vector2> uv)
 {
     ++writes;
+    NoteRenderChange();
     uvArray = std::move(uv);
     dirty |= kUV;
 }
@@ -48,6 +67,7 @@ void Mesh::SetUVs(std::vector<Vector2> uv)
 void Mesh::SetUV2s(std::vector<Vector2> uv)
 {
     ++writes;
+    NoteRenderChange();
     uv2Array = std::move(uv);
     dirty |= kUV2;
 }
@@ -55,6 +75,7 @@ void Mesh::SetUV2s(std::vector<Vector2> uv)
 void Mesh::SetColors(std::vector<Color> c)
 {
     ++writes;
+    NoteRenderChange();
     colorArray = std::move(c);
     dirty |= kColors;
 }
@@ -62,6 +83,7 @@ void Mesh::SetColors(std::vector<Color> c)
 void Mesh::SetTriangles(std::vector<int32_t> t)
 {
     ++writes;
+    NoteRenderChange();
     triangleArray = std::move(t);
     dirty |= kTriangles;
 }
@@ -69,6 +91,7 @@ void Mesh::SetTriangles(std::vector<int32_t> t)
 void Mesh::Clear()
 {
     ++writes;
+    NoteRenderChange();
     vertexArray.clear();
     uvArray.clear();
     uv2Array.clear();
@@ -182,6 +205,33 @@ Texture2D::Texture2D(int width, int height, Format format) : fmt(format)
     w = std::max(0, width);
     h = std::max(0, height);
     pixelData.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Color32{0, 0, 0, 255});
+    Written(0, 0, w, h);
+}
+
+void Texture2D::Apply()
+{
+    ++version;
+    NoteRenderChange();
+}
+
+void Texture2D::Written(int x, int y, int blockWidth, int blockHeight)
+{
+    const int x0 = std::max(0, x);
+    const int y0 = std::max(0, y);
+    const int x1 = std::min(w, x + blockWidth);
+    const int y1 = std::min(h, y + blockHeight);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    if (pending.empty()) {
+        pending = Region{x0, y0, x1 - x0, y1 - y0};
+        return;
+    }
+    const int px1 = std::max(pending.x + pending.width, x1);
+    const int py1 = std::max(pending.y + pending.height, y1);
+    pending.x = std::min(pending.x, x0);
+    pending.y = std::min(pending.y, y0);
+    pending.width = px1 - pending.x;
+    pending.height = py1 - pending.y;
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path)
@@ -226,6 +276,7 @@ void Texture2D::SetPixel(int x, int y, Color c)
     if (fmt == Format::RGB24)
         p.a = 255;
     pixelData[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = p;
+    Written(x, y, 1, 1);
 }
 
 void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors)
@@ -262,6 +313,7 @@ void Texture2D::SetPixels32(std::vector<Color32> pixels)
         return;
     }
     pixelData = std::move(pixels);
+    Written(0, 0, w, h);
 }
 
 RenderTexture::RenderTexture(int width, int height, int depth, Format format) : depthBits(depth), fmt(format)
@@ -273,17 +325,89 @@ RenderTexture::RenderTexture(int width, int height, int depth, Format format) : 
 // --- Shaders and materials ------------------------------------------------------------------------------------------
 
 namespace {
+
+struct PropertyNames
+{
+    std::vector<std::string> names{"_MainTex", "_Color"}; // the order of kMainTex and kColor
+    std::unordered_map<std::string, int> ids{{"_MainTex", Material::kMainTex}, {"_Color", Material::kColor}};
+};
+
+PropertyNames& Names()
+{
+    static PropertyNames* names = new PropertyNames(); // ids stay valid for every static material, whenever it goes
+    return *names;
+}
+
+Shader WithIds(Shader s)
+{
+    s.textureIds.clear();
+    s.colorIds.clear();
+    s.floatIds.clear();
+    for (const std::string& t : s.textures)
+        s.textureIds.push_back(Material::PropertyId(t));
+    for (const std::string& c : s.colors)
+        s.colorIds.push_back(Material::PropertyId(c));
+    for (const std::string& f : s.floats)
+        s.floatIds.push_back(Material::PropertyId(f));
+    return s;
+}
+
 // A deque, so that registering never moves a shader a material points to.
 std::deque<Shader>& Shaders()
 {
     static std::deque<Shader> shaders = {
-        {"Unlit/Texture", {"_MainTex"}, {"_Color"}, {}, false, {}, {}},
-        {"Unlit/Transparent", {"_MainTex"}, {"_Color"}, {}, true, {}, {}},
-        {"Hidden/Blur", {"_MainTex"}, {}, {"_Radius"}, false, {}, {}},
+        WithIds({"Unlit/Texture", {"_MainTex"}, {"_Color"}, {}, false, {}, {}, {}, {}, {}}),
+        WithIds({"Unlit/Transparent", {"_MainTex"}, {"_Color"}, {}, true, {}, {}, {}, {}, {}}),
+        WithIds({"Hidden/Blur", {"_MainTex"}, {}, {"_Radius"}, false, {}, {}, {}, {}, {}}),
     };
     return shaders;
 }
+
+template <class V> const V* Lookup(const std::vector<Material::Property<V>>& list, int id)
+{
+    for (const auto& p : list)
+        if (p.id == id)
+            return &p.value;
+    return nullptr;
+}
+
+// Kept in id order, so that two materials with the same properties list them alike.
+template <class V> V& Slot(std::vector<Material::Property<V>>& list, int id, V initial)
+{
+    auto it = std::lower_bound(list.begin(), list.end(), id, [](const auto& p, int key) { return p.id < key; });
+    if (it == list.end() || it->id != id)
+        it = list.insert(it, Material::Property<V>{id, initial});
+    return it->value;
+}
+
+template <class V> void Write(V& slot, V value)
+{
+    if (!(slot == value)) {
+        slot = std::move(value);
+        NoteRenderChange();
+    }
+}
+
 } // namespace
+
+int Material::PropertyId(std::string_view name)
+{
+    PropertyNames& n = Names();
+    std::string key(name);
+    if (auto it = n.ids.find(key); it != n.ids.end())
+        return it->second;
+    const int id = static_cast<int>(n.names.size());
+    n.names.push_back(key);
+    n.ids.emplace(std::move(key), id);
+    return id;
+}
+
+const std::string& Material::PropertyName(int id)
+{
+    static const std::string none;
+    const PropertyNames& n = Names();
+    return id >= 0 && static_cast<size_t>(id) < n.names.size() ? n.names[static_cast<size_t>(id)] : none;
+}
 
 const Shader* Shader::Find(const std::string& name)
 {
@@ -293,8 +417,9 @@ const Shader* Shader::Find(const std::string& name)
     return nullptr;
 }
 
-const Shader* Shader::Register(Shader shader)
+const Shader* Shader::Register(Shader definition)
 {
+    Shader shader = WithIds(std::move(definition));
     if (shader.name.empty()) {
         Log("Shader: a shader needs a name; not registered");
         return nullptr;
@@ -323,87 +448,101 @@ Material::Material(const std::string& shaderName) : shaderDef(nullptr)
 
 void Material::SetShader(const std::string& shaderName)
 {
-    shaderDef = Shader::Find(shaderName);
-    if (!shaderDef) {
+    const Shader* found = Shader::Find(shaderName);
+    if (!found) {
         Log("Material: unknown shader " + shaderName + ", using Unlit/Texture");
-        shaderDef = Shader::Find("Unlit/Texture");
+        found = Shader::Find("Unlit/Texture");
+    }
+    if (found != shaderDef) {
+        shaderDef = found;
+        NoteRenderChange();
     }
 }
 
-bool Material::Known(const std::vector<std::string>& list, const std::string& property) const
+bool Material::Known(const std::vector<int>& ids, int property) const
 {
-    if (std::find(list.begin(), list.end(), property) != list.end())
+    if (std::find(ids.begin(), ids.end(), property) != ids.end())
         return true;
     static std::set<std::string> reported;
-    if (reported.insert(shaderDef->name + "/" + property).second)
-        Log("Material: shader " + shaderDef->name + " has no property " + property);
+    if (reported.insert(shaderDef->name + "/" + PropertyName(property)).second)
+        Log("Material: shader " + shaderDef->name + " has no property " + PropertyName(property));
     return false;
 }
 
-void Material::SetTexture(const std::string& property, std::shared_ptr<Texture> texture)
+TextureSlot* Material::TextureFor(int property)
 {
-    if (Known(shaderDef->textures, property))
-        textureProps[property].texture = std::move(texture);
+    return Known(shaderDef->textureIds, property) ? &Slot(textureProps, property, TextureSlot()) : nullptr;
 }
 
-std::shared_ptr<Texture> Material::GetTexture(const std::string& property) const
+void Material::SetTexture(int property, std::shared_ptr<Texture> texture)
 {
-    auto it = textureProps.find(property);
-    return it == textureProps.end() ? nullptr : it->second.texture;
+    if (TextureSlot* slot = TextureFor(property))
+        Write(slot->texture, std::move(texture));
 }
 
-void Material::SetTextureOffset(const std::string& property, Vector2 offset)
+const TextureSlot* Material::textureSlot(int property) const
 {
-    if (Known(shaderDef->textures, property))
-        textureProps[property].offset = offset;
+    return Lookup(textureProps, property);
 }
 
-Vector2 Material::GetTextureOffset(const std::string& property) const
+std::shared_ptr<Texture> Material::GetTexture(int property) const
 {
-    auto it = textureProps.find(property);
-    return it == textureProps.end() ? Vector2(0.0f) : it->second.offset;
+    const TextureSlot* slot = Lookup(textureProps, property);
+    return slot ? slot->texture : nullptr;
 }
 
-void Material::SetTextureScale(const std::string& property, Vector2 scale)
+void Material::SetTextureOffset(int property, Vector2 offset)
 {
-    if (Known(shaderDef->textures, property))
-        textureProps[property].scale = scale;
+    if (TextureSlot* slot = TextureFor(property))
+        Write(slot->offset, offset);
 }
 
-Vector2 Material::GetTextureScale(const std::string& property) const
+Vector2 Material::GetTextureOffset(int property) const
 {
-    auto it = textureProps.find(property);
-    return it == textureProps.end() ? Vector2(1.0f) : it->second.scale;
+    const TextureSlot* slot = Lookup(textureProps, property);
+    return slot ? slot->offset : Vector2(0.0f);
 }
 
-void Material::SetColor(const std::string& property, Color c)
+void Material::SetTextureScale(int property, Vector2 scale)
 {
-    if (Known(shaderDef->colors, property))
-        colorProps[property] = c;
+    if (TextureSlot* slot = TextureFor(property))
+        Write(slot->scale, scale);
 }
 
-Color Material::GetColor(const std::string& property) const
+Vector2 Material::GetTextureScale(int property) const
 {
-    auto it = colorProps.find(property);
-    return it == colorProps.end() ? Color::White() : it->second;
+    const TextureSlot* slot = Lookup(textureProps, property);
+    return slot ? slot->scale : Vector2(1.0f);
 }
 
-void Material::SetFloat(const std::string& property, float v)
+void Material::SetColor(int property, Color c)
 {
-    if (Known(shaderDef->floats, property))
-        floatProps[property] = v;
+    if (Known(shaderDef->colorIds, property))
+        Write(Slot(colorProps, property, Color::White()), c);
 }
 
-float Material::GetFloat(const std::string& property) const
+Color Material::GetColor(int property) const
 {
-    auto it = floatProps.find(property);
-    return it == floatProps.end() ? 0.0f : it->second;
+    const Color* c = Lookup(colorProps, property);
+    return c ? *c : Color::White();
 }
 
-bool Material::HasProperty(const std::string& property) const
+void Material::SetFloat(int property, float v)
 {
-    auto has = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), property) != l.end(); };
-    return has(shaderDef->textures) || has(shaderDef->colors) || has(shaderDef->floats);
+    if (Known(shaderDef->floatIds, property))
+        Write(Slot(floatProps, property, 0.0f), v);
+}
+
+float Material::GetFloat(int property) const
+{
+    const float* f = Lookup(floatProps, property);
+    return f ? *f : 0.0f;
+}
+
+bool Material::HasProperty(int property) const
+{
+    auto has = [&](const std::vector<int>& l) { return std::find(l.begin(), l.end(), property) != l.end(); };
+    return has(shaderDef->textureIds) || has(shaderDef->colorIds) || has(shaderDef->floatIds);
 }
 
 std::shared_ptr<Material> Material::Copy() const

@@ -4,14 +4,40 @@
 // a holder releases its reference when it is destroyed, and the GPU copy goes with the last one.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Maths.h"
 
 namespace platform {
+
+// Moves on with every change a picture can show: mesh writes, applied textures, material and renderer changes, nodes
+// that move, change layer or come and go. The frame loop compares it between frames to leave unchanged frames undrawn.
+uint64_t RenderVersion();
+void NoteRenderChange();
+
+// A plain field whose writes count as a render change (writing the value it already has does not).
+template <class T> class RenderField
+{
+public:
+    RenderField(T v = T()) : value(v) {}
+    RenderField(const RenderField&) = default;
+    RenderField& operator=(const RenderField& other) { return *this = other.value; }
+    RenderField& operator=(T v)
+    {
+        if (!(value == v)) {
+            value = v;
+            NoteRenderChange();
+        }
+        return *this;
+    }
+    operator T() const { return value; }
+
+private:
+    T value;
+};
 
 // Every asset has a process-unique id, so devices can key their GPU copies by it.
 class RenderAsset
@@ -109,8 +135,8 @@ public:
 
     int width() const { return w; }
     int height() const { return h; }
-    Filter filterMode = Filter::Bilinear;
-    Wrap wrapMode = Wrap::Clamp;
+    RenderField<Filter> filterMode = Filter::Bilinear;
+    RenderField<Wrap> wrapMode = Wrap::Clamp;
 
 protected:
     int w = 0;
@@ -141,13 +167,28 @@ public:
     const std::vector<Color32>& pixels32() const { return pixelData; }
     void SetPixels32(std::vector<Color32> pixels);
     // One upload after many writes.
-    void Apply() { ++version; }
+    void Apply();
     uint64_t appliedVersion() const { return version; }
 
+    // The box around every pixel written since the device last took it, so that it uploads only that.
+    struct Region
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+        friend bool operator==(const Region&, const Region&) = default;
+    };
+    const Region& pendingRegion() const { return pending; }
+    void ClearPendingRegion() { pending = Region(); }
+
 private:
+    void Written(int x, int y, int blockWidth, int blockHeight);
     Format fmt;
     std::vector<Color32> pixelData;
     uint64_t version = 1;
+    Region pending;
 };
 
 class RenderTexture final : public Texture
@@ -168,12 +209,17 @@ public:
     {
         released = true;
         ++releaseCount;
+        NoteRenderChange();
     }
     bool isReleased() const { return released; }
     int releases() const { return releaseCount; }
     // Counts renders into it (headless keeps no pixels).
     int renderCount = 0;
-    void DiscardContents() { ++discards; }
+    void DiscardContents()
+    {
+        ++discards;
+        NoteRenderChange();
+    }
     int discards = 0;
 
 private:
@@ -200,8 +246,18 @@ struct Shader
     // further texture P needs "uniform sampler2D P;" and "uniform vec4 P_ST;" (scale.xy, offset.xy), each float F
     // "uniform float F;". Empty for the engine's own, whose sources the renderer holds.
     std::string fragment;
+    // The property ids of those names, parallel to them (Material::PropertyId); filled in when registered.
+    std::vector<int> textureIds;
+    std::vector<int> colorIds;
+    std::vector<int> floatIds;
 
-    bool operator==(const Shader&) const = default;
+    // The definition: the ids follow from the names.
+    bool operator==(const Shader& other) const
+    {
+        return name == other.name && textures == other.textures && colors == other.colors &&
+               floats == other.floats && transparent == other.transparent && overlays == other.overlays &&
+               fragment == other.fragment;
+    }
 
     // nullptr for an unknown name. A found shader stays at its address for the whole run.
     static const Shader* Find(const std::string& name);
@@ -220,50 +276,83 @@ struct TextureSlot
     Vector2 scale{1.0f};
 };
 
-// A shader plus named properties. A property the shader does not read is ignored and logged once.
+// A shader plus its properties. A property the shader does not read is ignored and logged once.
+//
+// Properties are known by small integer ids, interned once per name for the whole run (PropertyId), so drawing never
+// compares names; the setters and getters that take a name intern it first and are there for convenience.
 class Material final : public RenderAsset
 {
 public:
+    static int PropertyId(std::string_view name);
+    static const std::string& PropertyName(int id);
+    // Interned first, so they are constants.
+    static constexpr int kMainTex = 0;
+    static constexpr int kColor = 1;
+
     explicit Material(const std::string& shaderName = "Unlit/Texture");
     const Shader& shader() const { return *shaderDef; }
     void SetShader(const std::string& shaderName);
 
-    void SetTexture(const std::string& property, std::shared_ptr<Texture> texture);
-    std::shared_ptr<Texture> GetTexture(const std::string& property) const;
-    void SetTextureOffset(const std::string& property, Vector2 offset);
-    Vector2 GetTextureOffset(const std::string& property) const;
-    void SetTextureScale(const std::string& property, Vector2 scale);
-    Vector2 GetTextureScale(const std::string& property) const;
-    void SetColor(const std::string& property, Color c);
-    Color GetColor(const std::string& property) const;
-    void SetFloat(const std::string& property, float v);
-    float GetFloat(const std::string& property) const;
-    bool HasProperty(const std::string& property) const;
+    void SetTexture(int property, std::shared_ptr<Texture> texture);
+    std::shared_ptr<Texture> GetTexture(int property) const;
+    void SetTextureOffset(int property, Vector2 offset);
+    Vector2 GetTextureOffset(int property) const;
+    void SetTextureScale(int property, Vector2 scale);
+    Vector2 GetTextureScale(int property) const;
+    void SetColor(int property, Color c);
+    Color GetColor(int property) const;
+    void SetFloat(int property, float v);
+    float GetFloat(int property) const;
+    bool HasProperty(int property) const;
+
+    void SetTexture(std::string_view property, std::shared_ptr<Texture> texture)
+    {
+        SetTexture(PropertyId(property), std::move(texture));
+    }
+    std::shared_ptr<Texture> GetTexture(std::string_view property) const { return GetTexture(PropertyId(property)); }
+    void SetTextureOffset(std::string_view property, Vector2 offset) { SetTextureOffset(PropertyId(property), offset); }
+    Vector2 GetTextureOffset(std::string_view property) const { return GetTextureOffset(PropertyId(property)); }
+    void SetTextureScale(std::string_view property, Vector2 scale) { SetTextureScale(PropertyId(property), scale); }
+    Vector2 GetTextureScale(std::string_view property) const { return GetTextureScale(PropertyId(property)); }
+    void SetColor(std::string_view property, Color c) { SetColor(PropertyId(property), c); }
+    Color GetColor(std::string_view property) const { return GetColor(PropertyId(property)); }
+    void SetFloat(std::string_view property, float v) { SetFloat(PropertyId(property), v); }
+    float GetFloat(std::string_view property) const { return GetFloat(PropertyId(property)); }
+    bool HasProperty(std::string_view property) const { return HasProperty(PropertyId(property)); }
 
     // "_MainTex" and "_Color".
-    std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
-    void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
-    Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
-    void SetMainTextureOffset(Vector2 o) { SetTextureOffset("_MainTex", o); }
-    Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
-    void SetMainTextureScale(Vector2 s) { SetTextureScale("_MainTex", s); }
-    Color color() const { return GetColor("_Color"); }
-    void SetColor(Color c) { SetColor("_Color", c); }
+    std::shared_ptr<Texture> mainTexture() const { return GetTexture(kMainTex); }
+    void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture(kMainTex, std::move(t)); }
+    Vector2 mainTextureOffset() const { return GetTextureOffset(kMainTex); }
+    void SetMainTextureOffset(Vector2 o) { SetTextureOffset(kMainTex, o); }
+    Vector2 mainTextureScale() const { return GetTextureScale(kMainTex); }
+    void SetMainTextureScale(Vector2 s) { SetTextureScale(kMainTex, s); }
+    Color color() const { return GetColor(kColor); }
+    void SetColor(Color c) { SetColor(kColor, c); }
 
-    bool cullBackFaces = false; // mirrored meshes and reversed windings must still draw
-    int renderQueue = 0;        // within a pass, lower first
+    RenderField<bool> cullBackFaces = false; // mirrored meshes and reversed windings must still draw
+    RenderField<int> renderQueue = 0;        // within a pass, lower first
 
-    const std::map<std::string, TextureSlot>& textures() const { return textureProps; }
-    const std::map<std::string, Color>& colors() const { return colorProps; }
-    const std::map<std::string, float>& floats() const { return floatProps; }
+    template <class V> struct Property
+    {
+        int id;
+        V value;
+    };
+    // What was set, in ascending id order.
+    const std::vector<Property<TextureSlot>>& textures() const { return textureProps; }
+    // The set texture property of that id; nullptr when it was never set.
+    const TextureSlot* textureSlot(int property) const;
+    const std::vector<Property<Color>>& colors() const { return colorProps; }
+    const std::vector<Property<float>>& floats() const { return floatProps; }
     std::shared_ptr<Material> Copy() const;
 
 private:
-    bool Known(const std::vector<std::string>& list, const std::string& property) const;
+    bool Known(const std::vector<int>& ids, int property) const;
+    TextureSlot* TextureFor(int property);
     const Shader* shaderDef;
-    std::map<std::string, TextureSlot> textureProps;
-    std::map<std::string, Color> colorProps;
-    std::map<std::string, float> floatProps;
+    std::vector<Property<TextureSlot>> textureProps;
+    std::vector<Property<Color>> colorProps;
+    std::vector<Property<float>> floatProps;
 };
 
 } // namespace platform

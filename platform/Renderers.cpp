@@ -8,6 +8,7 @@
 #include "platform/Devices.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Render.h"
 
 namespace platform {
 
@@ -42,40 +43,81 @@ void MeshFilter::Changed()
             r->MarkStale();
 }
 
-std::vector<RenderEntry>& Renderer::Entries()
+std::vector<RenderEntry>& Renderer::Entries(int layer)
 {
-    static std::vector<RenderEntry>* entries = new std::vector<RenderEntry>(); // outlives every renderer
-    return *entries;
+    using Lists = std::array<std::vector<RenderEntry>, kLayers>;
+    static Lists* lists = new Lists(); // outlives every renderer
+    return (*lists)[static_cast<size_t>(std::clamp(layer, 0, kLayers - 1))];
+}
+
+RenderEntry* Renderer::OwnEntry()
+{
+    if (entry.index < 0)
+        return nullptr;
+    auto& list = Entries(entry.layer);
+    const size_t i = static_cast<size_t>(entry.index);
+    return i < list.size() && list[i].renderer == this ? &list[i] : nullptr;
 }
 
 void Renderer::MarkStale()
 {
-    if (entry.index >= 0)
-        Entries()[static_cast<size_t>(entry.index)].stale = true;
+    if (RenderEntry* e = OwnEntry())
+        e->stale = true;
+    NoteRenderChange();
 }
 
 void Renderer::OnEnable()
 {
-    auto& list = Entries();
+    entry.layer = node()->layer();
+    auto& list = Entries(entry.layer);
     entry.index = static_cast<int32_t>(list.size());
     RenderEntry e;
     e.renderer = this;
     e.node = node();
     list.push_back(std::move(e));
+    NoteRenderChange();
 }
 
-void Renderer::OnDisable()
+void Renderer::Leave()
 {
-    auto& list = Entries();
+    auto& list = Entries(entry.layer);
     const size_t i = static_cast<size_t>(entry.index);
-    if (entry.index < 0 || i >= list.size() || list[i].renderer != this)
-        return;
     if (i + 1 != list.size()) {
         list[i] = std::move(list.back());
         list[i].renderer->entry.index = static_cast<int32_t>(i);
     }
     list.pop_back();
     entry.index = -1;
+}
+
+void Renderer::OnDisable()
+{
+    if (!OwnEntry())
+        return;
+    Leave();
+    NoteRenderChange();
+}
+
+void Renderer::FollowLayer()
+{
+    RenderEntry* e = OwnEntry();
+    if (!e || entry.layer == node()->layer())
+        return;
+    RenderEntry moved = std::move(*e); // the device's cache goes along
+    Leave();
+    entry.layer = node()->layer();
+    auto& list = Entries(entry.layer);
+    entry.index = static_cast<int32_t>(list.size());
+    list.push_back(std::move(moved));
+    NoteRenderChange();
+}
+
+void Renderer::SetClipRect(std::optional<Rect> worldRect)
+{
+    if (clip == worldRect)
+        return;
+    clip = worldRect;
+    NoteRenderChange();
 }
 
 bool Renderer::isVisible() const
@@ -92,12 +134,14 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m)
     else
         materials[0] = std::move(m);
     ownMaterial = false;
+    NoteRenderChange();
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> list)
 {
     materials = std::move(list);
     ownMaterial = false;
+    NoteRenderChange();
 }
 
 std::shared_ptr<Material> Renderer::material()
@@ -108,7 +152,10 @@ std::shared_ptr<Material> Renderer::material()
         materials[0] = materials[0]->Copy();
     else if (!materials[0])
         materials[0] = std::make_shared<Material>();
+    else
+        return materials[0];
     ownMaterial = true;
+    NoteRenderChange();
     return materials[0];
 }
 
@@ -258,6 +305,63 @@ Ray Camera::ScreenPointToRay(Vector3 screen)
 void Camera::Render()
 {
     Devices::renderer().RenderCamera(*this);
+    NoteRenderChange();
+}
+
+Camera::PixelBox Camera::viewportPixels() const
+{
+    const Rect px = pixelRect();
+    PixelBox box;
+    box.x = static_cast<int>(std::lround(px.x));
+    box.y = static_cast<int>(std::lround(px.y));
+    box.width = std::max(1, static_cast<int>(std::lround(px.width)));
+    box.height = std::max(1, static_cast<int>(std::lround(px.height)));
+    return box;
+}
+
+namespace {
+Camera::PixelBox Intersect(const Camera::PixelBox& a, int x0, int y0, int x1, int y1)
+{
+    Camera::PixelBox out;
+    out.x = std::max(a.x, x0);
+    out.y = std::max(a.y, y0);
+    out.width = std::max(0, std::min(a.x + a.width, x1) - out.x);
+    out.height = std::max(0, std::min(a.y + a.height, y1) - out.y);
+    return out;
+}
+
+int Floor(float v)
+{
+    return static_cast<int>(std::floor(v));
+}
+
+int Ceil(float v)
+{
+    return static_cast<int>(std::ceil(v));
+}
+} // namespace
+
+Camera::PixelBox Camera::scissorPixels() const
+{
+    const PixelBox view = viewportPixels();
+    if (!clipRect)
+        return view;
+    const Rect& c = *clipRect;
+    return Intersect(view, Floor(c.xMin()), Floor(c.yMin()), Ceil(c.xMax()), Ceil(c.yMax()));
+}
+
+Camera::PixelBox Camera::ClipPixels(const Rect& worldRect, float z)
+{
+    Vector2 lo(kInfinity);
+    Vector2 hi(-kInfinity);
+    for (Vector2 corner : {Vector2(worldRect.xMin(), worldRect.yMin()), Vector2(worldRect.xMax(), worldRect.yMin()),
+                           Vector2(worldRect.xMin(), worldRect.yMax()), Vector2(worldRect.xMax(), worldRect.yMax())}) {
+        const Vector3 p = WorldToScreenPoint(Vector3(corner, z));
+        lo = glm::min(lo, Vector2(p));
+        hi = glm::max(hi, Vector2(p));
+    }
+    // The pixels whose centres lie inside, as the rasteriser covers a quad of that rectangle.
+    return Intersect(scissorPixels(), Ceil(lo.x - 0.5f), Ceil(lo.y - 0.5f), Ceil(hi.x - 0.5f), Ceil(hi.y - 0.5f));
 }
 
 void Camera::CopyFrom(Camera& other)

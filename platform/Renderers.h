@@ -2,6 +2,7 @@
 
 // Scene components that draw: mesh holders, mesh renderers and cameras.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,8 +30,9 @@ struct OwnCopyFlag
 class Renderer;
 
 // What the devices keep of every enabled renderer on an effectively active node, side by side so that culling
-// thousands of them touches little memory. The engine keeps the list and marks an entry stale when its mesh holder
-// changes; the cached fields belong to the device that draws.
+// thousands of them touches little memory. The engine keeps one list per render layer, so that a camera walks only
+// the layers it draws, and marks an entry stale when its mesh holder changes; the cached fields belong to the device
+// that draws.
 struct RenderEntry
 {
     Renderer* renderer = nullptr;
@@ -69,13 +71,22 @@ private:
 class Renderer : public Component
 {
 public:
-    // Enabled renderers on effectively active nodes; joining and leaving costs O(1).
-    static std::vector<RenderEntry>& Entries();
+    static constexpr int kLayers = 32;
+    // Enabled renderers on effectively active nodes of that layer (0..31), in no particular order; joining, leaving
+    // and changing layer cost O(1).
+    static std::vector<RenderEntry>& Entries(int layer);
     // The node's mesh holder changed: the device looks again.
     void MarkStale();
+    // The node's layer changed: the entry moves to that layer's list.
+    void FollowLayer();
 
-    // Drawn by some camera in the last rendered frame. Headless nothing is drawn, so this is false unless a test
-    // sets it.
+    // A rectangle in world x and y (on the plane of the renderer's node) outside which nothing of this renderer is
+    // drawn, for scrolling panels; each camera clips to where the rectangle falls on its picture.
+    const std::optional<Rect>& clipRect() const { return clip; }
+    void SetClipRect(std::optional<Rect> worldRect);
+
+    // Drawn by some camera in the last rendered frame (a frame left undrawn as unchanged shows the same). Headless
+    // nothing is drawn, so this is false unless a test sets it.
     bool isVisible() const;
     void SetVisibleOverride(std::optional<bool> visible) { visibleOverride = visible; }
     void MarkDrawn(int frame) { lastDrawnFrame = frame; }
@@ -102,10 +113,14 @@ private:
     struct Slot
     {
         int32_t index = -1;
+        int32_t layer = 0;
         Slot() = default;
         Slot(const Slot&) {}
         Slot& operator=(const Slot&) { return *this; }
     };
+    RenderEntry* OwnEntry();
+    void Leave();
+    std::optional<Rect> clip;
     std::optional<bool> visibleOverride;
     int lastDrawnFrame = -1;
     Slot entry;
@@ -137,6 +152,8 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f}; // normalised viewport
+    // Pixels of the target from its bottom-left corner; the camera clears and draws only inside it and the viewport.
+    std::optional<Rect> clipRect;
     ClearFlags clearFlags = ClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     uint32_t cullingMask = 0xFFFFFFFFu;
@@ -150,6 +167,7 @@ public:
     // Active, enabled cameras in render order: texture targets first, then by depth, ties by creation order.
     static std::vector<Camera*> RenderOrder();
 
+    // Read from the screen (or the target) at each call, so they follow a resized window at once.
     float pixelWidth() const;
     float pixelHeight() const;
     Rect pixelRect() const;
@@ -164,8 +182,24 @@ public:
     Matrix4 viewMatrix();
     Matrix4 projectionMatrix() const;
 
-    // Renders now with the current state, even when disabled.
+    // Renders now with the current state, even when disabled. What it drew counts as a change, so the next frame
+    // shows it wherever its target texture is seen.
     void Render();
+    // Whole pixels of the target, from its bottom-left corner.
+    struct PixelBox
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+        friend bool operator==(const PixelBox&, const PixelBox&) = default;
+    };
+    PixelBox viewportPixels() const;
+    // The viewport within the camera's own clip; empty when they do not meet.
+    PixelBox scissorPixels() const;
+    // Where a world rectangle (x, y on the plane z) falls on this camera's picture, in pixels, within its scissor.
+    PixelBox ClipPixels(const Rect& worldRect, float z);
     void CopyFrom(Camera& other);
 
 private:

@@ -8,6 +8,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 
@@ -28,7 +29,7 @@ struct ResourceState
     std::string root;
     std::map<std::string, std::weak_ptr<Texture2D>> textures;
     std::map<std::string, std::weak_ptr<AudioClip>> clips;
-    std::map<std::string, std::shared_ptr<const nlohmann::json>> tables;
+    std::map<std::string, std::shared_ptr<const json::Document>> tables;
 };
 
 ResourceState& R()
@@ -62,7 +63,10 @@ void Resources::RegisterTemplate(const std::string& name, Builder builder)
     R().templates[name] = TemplateEntry{std::move(builder), {}};
 }
 
-bool Resources::HasTemplate(const std::string& name) { return R().templates.count(name) > 0; }
+bool Resources::HasTemplate(const std::string& name)
+{
+    return R().templates.count(name) > 0;
+}
 
 Node* Resources::Load(const std::string& name)
 {
@@ -101,9 +105,15 @@ const std::string& Resources::assetRoot()
     return R().root;
 }
 
-void Resources::SetAssetRoot(const std::string& path) { R().root = path; }
+void Resources::SetAssetRoot(const std::string& path)
+{
+    R().root = path;
+}
 
-std::string Resources::AssetPath(const std::string& relative) { return assetRoot() + "/" + relative; }
+std::string Resources::AssetPath(const std::string& relative)
+{
+    return assetRoot() + "/" + relative;
+}
 
 std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& name)
 {
@@ -139,24 +149,28 @@ std::shared_ptr<AudioClip> Resources::LoadClip(const std::string& name)
     return c;
 }
 
-std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& name)
+LoadResult Resources::LoadJson(const std::string& name, std::shared_ptr<const json::Document>& table)
 {
+    table.reset();
     auto& cache = R().tables;
-    if (auto it = cache.find(name); it != cache.end())
-        return it->second;
-    std::string path = AssetPath(name + ".json");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return nullptr;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        Log("Resources: " + name + ".json is not valid JSON");
-        return nullptr;
+    if (auto it = cache.find(name); it != cache.end()) {
+        table = it->second;
+        return {};
     }
-    auto table = std::make_shared<const nlohmann::json>(std::move(parsed));
-    cache[name] = table;
-    return table;
+    const std::string path = AssetPath(name + ".json");
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !fs::is_regular_file(path))
+        return LoadError{name, {}, "missing (no file " + path + ")"};
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return LoadError{name, {}, "cannot read " + path};
+    auto document = std::make_shared<json::Document>();
+    std::string error;
+    if (!document->Parse(text, error))
+        return LoadError{name, {}, error};
+    cache[name] = document;
+    table = std::move(document);
+    return {};
 }
 
 } // namespace platform

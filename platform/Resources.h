@@ -7,14 +7,16 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/LoadResult.h"
 #include "platform/Node.h"
 
 namespace platform {
 
 class Texture2D;
 class AudioClip;
+namespace json {
+class Document;
+}
 
 class Resources
 {
@@ -39,8 +41,9 @@ public:
     static std::shared_ptr<Texture2D> LoadTexture(const std::string& name);
     // "sounds/coin" reads assets/sounds/coin.wav; nullptr when absent.
     static std::shared_ptr<AudioClip> LoadClip(const std::string& name);
-    // "data/creatures" reads assets/data/creatures.json; nullptr when absent or broken (with a message naming it).
-    static std::shared_ptr<const nlohmann::json> LoadJson(const std::string& name);
+    // "data/creatures" reads assets/data/creatures.json, parsed once and cached. A missing file or a text that does
+    // not parse fails, naming the asset, and leaves table empty.
+    static LoadResult LoadJson(const std::string& name, std::shared_ptr<const json::Document>& table);
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <pwd.h>
 #include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -61,6 +63,20 @@ private:
     ValueMap disk;
 };
 
+// What is left when no file can be read or written: values live in memory, and no Save reaches anything.
+class NoDiskBacking final : public SettingsBacking
+{
+public:
+    bool Load(ValueMap& values) override
+    {
+        values.clear();
+        return true;
+    }
+    bool Commit(bool, const ValueMap&, const std::vector<std::string>&) override { return false; }
+    std::string LastError() const override { return "the settings are kept in memory only"; }
+    SettingsStatus Mode() const override { return SettingsStatus::MemoryOnly; }
+};
+
 // ---------------------------------------------------------------------------------------------------------------
 // SQLite file backing.
 //
@@ -73,12 +89,25 @@ constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
 constexpr int kTypeString = 2;
 constexpr int kFormatVersion = 1;
+constexpr int kBusyTimeoutMs = 2000;
+// SQLite reports some lock conflicts (a peer switching the journal mode or recovering its log) at once, without
+// waiting: an open that meets one is tried again, a few times.
+constexpr int kOpenAttempts = 12;
+constexpr auto kOpenRetryBudget = std::chrono::seconds(4);
+constexpr int kCommitAttempts = 3;
 
 enum class OpenStatus
 {
     Ok,
     Unreadable, // the file is there but is not (or no longer) a settings database we can read: move it aside
-    CannotOpen, // the file cannot be opened or created at all (permissions, locks, I/O): leave it alone
+    CannotOpen, // the file cannot be opened or written (permissions, locks, I/O, a full disk): leave it alone
+};
+
+enum class AccessMode
+{
+    ReadWrite,
+    ReadOnly,  // with the usual locks, beside writers we cannot join
+    Immutable, // no locks and no journal files: a medium where not even those can be made
 };
 
 // Errors that say something about the environment rather than the file's content.
@@ -99,6 +128,11 @@ bool IsEnvironmentError(int code)
     default:
         return false;
     }
+}
+
+bool IsBusy(int code)
+{
+    return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
 }
 
 class Statement
@@ -125,11 +159,17 @@ private:
     sqlite3_stmt* stmt = nullptr;
 };
 
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 // True for a missing or empty file (SQLite creates the database there) and for one that starts like a database.
 bool HasDatabaseHeader(const std::string& path)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!IsRegularFile(path))
         return true; // absent, or something SQLite will refuse to open (a folder): not ours to judge here
     if (std::filesystem::file_size(path, ec) == 0 && !ec)
         return true;
@@ -142,30 +182,63 @@ bool HasDatabaseHeader(const std::string& path)
     return file.gcount() == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0;
 }
 
+// A "file:" URI for a read-only open; every byte that could end the path or start a parameter is escaped.
+std::string ReadOnlyUri(const std::string& path, bool immutable)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    // An absolute path gets an empty authority, so that one starting with "//" is not read as a host name.
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7F) {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
 class SqliteBacking final : public SettingsBacking
 {
 public:
-    explicit SqliteBacking(std::string path) : path(std::move(path)) {}
+    SqliteBacking(std::string path, AccessMode access) : path(std::move(path)), access(access) {}
     ~SqliteBacking() override { Close(); }
 
-    // Opens (creating when absent) and reads the whole database. On Unreadable we have written nothing to the file
-    // (SQLite may have completed its own crash recovery from a journal, as any open would).
+    // Opens (creating when absent, if writable) and reads the whole database. On Unreadable we have written
+    // nothing to the file (SQLite may have completed its own crash recovery from a journal, as any open would).
     OpenStatus Open(std::string& error)
     {
+        Close();
+        lastCode = SQLITE_OK;
+        skippedRows.clear();
         // SQLite itself would act on journal files beside a file that is not a database at all (it truncates a
         // stray -wal, for one), so such a file is recognised by its header before SQLite sees it.
         if (!HasDatabaseHeader(path)) {
             error = "not a SQLite database";
             return OpenStatus::Unreadable;
         }
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const bool writable = access == AccessMode::ReadWrite;
+        const std::string name = writable ? path : ReadOnlyUri(path, access == AccessMode::Immutable);
+        const int flags =
+            writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
+            lastCode = rc;
             error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
             Close();
             return OpenStatus::CannotOpen;
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // SQLite quietly opens a file it may not write read-only.
+        if (writable && sqlite3_db_readonly(db, "main") == 1) {
+            lastCode = SQLITE_READONLY;
+            error = "the file is read-only";
+            Close();
+            return OpenStatus::CannotOpen;
+        }
 
         // Read-only checks first, so that a file we then move aside has not been touched.
         int version = 0;
@@ -182,50 +255,81 @@ public:
             error = "integrity check: " + check;
             return Unreadable();
         }
+        // One statement, so that a peer creating the table in between cannot make it look foreign.
         int hasTable = 0;
         int objects = 0;
-        if ((rc = QueryInt("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
-                           hasTable)) != SQLITE_OK ||
-            (rc = QueryInt("SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
+        if ((rc = QueryInts("SELECT count(*) FILTER (WHERE type = 'table' AND name = 'settings'), count(*) "
+                            "FROM sqlite_master",
+                            hasTable, objects)) != SQLITE_OK)
             return Failed(rc, error);
         if (!hasTable && objects > 0) {
             error = "not a settings database";
             return Unreadable();
         }
+        ValueMap values;
         if (hasTable) {
-            ValueMap values;
-            OpenStatus status = ReadAll(values, error);
+            const OpenStatus status = ReadAll(values, error);
             if (status != OpenStatus::Ok) {
                 Close();
                 return status;
             }
-            preloaded = std::move(values);
-        } else {
-            preloaded.emplace();
         }
 
-        // From here on the file is ours to write.
-        std::string mode;
-        if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK ||
-            (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK)
-            return Failed(rc, error);
-        if (!hasTable) {
-            rc = Exec("BEGIN IMMEDIATE;"
-                      "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                      "PRAGMA user_version=" +
-                      std::to_string(kFormatVersion) + ";COMMIT;");
-            if (rc != SQLITE_OK) {
-                Exec("ROLLBACK");
+        if (writable) {
+            // From here on the file is ours to write.
+            std::string mode;
+            if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK ||
+                (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK)
                 return Failed(rc, error);
+            if (mode != "wal") {
+                error = "the journal stays in mode " + mode;
+                lastCode = SQLITE_CANTOPEN;
+                Close();
+                return OpenStatus::CannotOpen;
             }
+            // Another game may be creating the same fresh file at this moment: whoever comes second finds the
+            // table made and takes it as it is.
+            if (!hasTable) {
+                rc = Exec("BEGIN IMMEDIATE;"
+                          "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                          " value);"
+                          "PRAGMA user_version=" +
+                          std::to_string(kFormatVersion) + ";COMMIT;");
+                if (rc != SQLITE_OK) {
+                    if (!sqlite3_get_autocommit(db))
+                        Exec("ROLLBACK");
+                    return Failed(rc, error);
+                }
+                hasTable = 1;
+                // The peer may have saved into it already.
+                const OpenStatus status = ReadAll(values, error);
+                if (status != OpenStatus::Ok) {
+                    Close();
+                    return status;
+                }
+            }
+            if ((rc = upsert.Prepare(db, "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key)"
+                                         " DO UPDATE SET type = excluded.type, value = excluded.value")) != SQLITE_OK ||
+                (rc = remove.Prepare(db, "DELETE FROM settings WHERE key = ?1")) != SQLITE_OK ||
+                (rc = removeAll.Prepare(db, "DELETE FROM settings")) != SQLITE_OK)
+                return Failed(rc, error);
         }
-        if ((rc = upsert.Prepare(db, "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
-                                     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value")) !=
-                SQLITE_OK ||
-            (rc = remove.Prepare(db, "DELETE FROM settings WHERE key = ?1")) != SQLITE_OK ||
-            (rc = removeAll.Prepare(db, "DELETE FROM settings")) != SQLITE_OK)
-            return Failed(rc, error);
+
+        holdsTable = hasTable != 0;
+        preloaded = std::move(values);
         return OpenStatus::Ok;
+    }
+
+    // The last open or commit failed only because another connection held a lock.
+    bool busy() const { return IsBusy(lastCode); }
+    // The opened file has a settings table (a read-only open of a file without one holds nothing to resume).
+    bool holdsSettings() const { return holdsTable; }
+
+    // One line per row that the last read left out.
+    void LogSkippedRows() const
+    {
+        for (const std::string& row : skippedRows)
+            Log("Settings: " + path + ": " + row + " is skipped and left in the file; the other keys are read");
     }
 
     bool Load(ValueMap& values) override
@@ -240,11 +344,13 @@ public:
             lastError = "the database is closed";
             return false;
         }
+        skippedRows.clear();
         if (ReadAll(values, lastError) != OpenStatus::Ok) {
             values.clear();
             Log("Settings: cannot read " + path + " (" + lastError + "); starting empty");
             return false;
         }
+        LogSkippedRows();
         return true;
     }
 
@@ -252,10 +358,35 @@ public:
     {
         lastError.clear();
         preloaded.reset();
-        if (!db) {
-            lastError = "the database is closed";
+        if (!db || access != AccessMode::ReadWrite) {
+            lastError = db ? "the file is open for reading only" : "the database is closed";
             return false;
         }
+        int rc = SQLITE_OK;
+        // A lock that outlasted the busy timeout may be free a moment later; anything else will not mend itself.
+        for (int attempt = 0; attempt < kCommitAttempts; ++attempt) {
+            rc = CommitOnce(deleteAll, written, deleted);
+            if (rc == SQLITE_OK || !IsBusy(rc))
+                break;
+        }
+        lastCode = rc;
+        if (rc != SQLITE_OK) {
+            lastError = ErrorText(rc);
+            return false;
+        }
+        return true;
+    }
+
+    std::string LastError() const override { return lastError; }
+
+    SettingsStatus Mode() const override
+    {
+        return access == AccessMode::ReadWrite ? SettingsStatus::Ok : SettingsStatus::ReadOnly;
+    }
+
+private:
+    int CommitOnce(bool deleteAll, const ValueMap& written, const std::vector<std::string>& deleted)
+    {
         int rc = Exec("BEGIN IMMEDIATE");
         if (rc == SQLITE_OK && deleteAll)
             rc = Step(removeAll.get());
@@ -270,18 +401,11 @@ public:
         }
         if (rc == SQLITE_OK)
             rc = Exec("COMMIT");
-        if (rc != SQLITE_OK) {
-            lastError = ErrorText(rc);
-            if (!sqlite3_get_autocommit(db))
-                Exec("ROLLBACK");
-            return false;
-        }
-        return true;
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+            Exec("ROLLBACK");
+        return rc;
     }
 
-    std::string LastError() const override { return lastError; }
-
-private:
     void Close()
     {
         upsert.Finalize();
@@ -299,6 +423,7 @@ private:
 
     OpenStatus Failed(int rc, std::string& error)
     {
+        lastCode = rc;
         error = ErrorText(rc);
         const OpenStatus status = IsEnvironmentError(rc) ? OpenStatus::CannotOpen : OpenStatus::Unreadable;
         Close();
@@ -325,13 +450,22 @@ private:
 
     int QueryInt(const char* sql, int& out)
     {
+        int unused = 0;
+        return QueryInts(sql, out, unused);
+    }
+
+    // The first one or two columns of the first row.
+    int QueryInts(const char* sql, int& first, int& second)
+    {
         Statement stmt;
         int rc = stmt.Prepare(db, sql);
         if (rc != SQLITE_OK)
             return rc;
         rc = sqlite3_step(stmt.get());
         if (rc == SQLITE_ROW) {
-            out = sqlite3_column_int(stmt.get(), 0);
+            first = sqlite3_column_int(stmt.get(), 0);
+            if (sqlite3_column_count(stmt.get()) > 1)
+                second = sqlite3_column_int(stmt.get(), 1);
             return SQLITE_OK;
         }
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -375,11 +509,14 @@ private:
         return sqlite3_bind_blob(stmt, 3, s.empty() ? &empty : s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
 
+    // Reads every row; a row that holds no value of ours (hand-edited, or written by something else) is left out
+    // and noted in skippedRows, so that one bad row costs that key only.
     OpenStatus ReadAll(ValueMap& values, std::string& error)
     {
         Statement stmt;
         int rc = stmt.Prepare(db, "SELECT key, type, value FROM settings");
         if (rc != SQLITE_OK) {
+            lastCode = rc;
             error = ErrorText(rc);
             return IsEnvironmentError(rc) ? OpenStatus::CannotOpen : OpenStatus::Unreadable;
         }
@@ -392,8 +529,8 @@ private:
             if (type == kTypeInt && storage == SQLITE_INTEGER) {
                 const sqlite3_int64 v = sqlite3_column_int64(row, 2);
                 if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-                    error = "the integer of \"" + key + "\" is out of range";
-                    return OpenStatus::Unreadable;
+                    skippedRows.push_back("the integer of \"" + key + "\" (" + std::to_string(v) + ") is out of range");
+                    continue;
                 }
                 values.insert_or_assign(std::move(key), static_cast<int32_t>(v));
             } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
@@ -405,11 +542,12 @@ private:
                 const size_t size = static_cast<size_t>(sqlite3_column_bytes(row, 2));
                 values.insert_or_assign(std::move(key), std::string(data ? data : "", data ? size : 0));
             } else {
-                error = "the value of \"" + key + "\" has an unknown type";
-                return OpenStatus::Unreadable;
+                skippedRows.push_back("the value of \"" + key + "\" has type " + std::to_string(type) + " stored as " +
+                                      std::to_string(storage) + ", which is not one of ours");
             }
         }
         if (rc != SQLITE_DONE) {
+            lastCode = rc;
             error = ErrorText(rc);
             return IsEnvironmentError(rc) ? OpenStatus::CannotOpen : OpenStatus::Unreadable;
         }
@@ -417,13 +555,30 @@ private:
     }
 
     std::string path;
+    AccessMode access;
     sqlite3* db = nullptr;
     Statement upsert;
     Statement remove;
     Statement removeAll;
     std::optional<ValueMap> preloaded; // what Open read, handed to the first Load
+    std::vector<std::string> skippedRows;
     std::string lastError;
+    int lastCode = SQLITE_OK;
+    bool holdsTable = false;
 };
+
+// Opens, trying again for a while when another process held a lock the busy timeout did not wait for.
+OpenStatus OpenPatiently(SqliteBacking& backing, std::string& error)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int attempt = 1;; ++attempt) {
+        const OpenStatus status = backing.Open(error);
+        if (status != OpenStatus::CannotOpen || !backing.busy() || attempt == kOpenAttempts ||
+            std::chrono::steady_clock::now() - start > kOpenRetryBudget)
+            return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
+    }
+}
 
 bool Exists(const std::string& path)
 {
@@ -470,6 +625,37 @@ std::string MoveAside(const std::string& path, std::string& error)
     return {};
 }
 
+std::unique_ptr<SettingsBacking> InMemoryOnly(const std::string& why)
+{
+    Log("Settings: " + why + "; settings are kept in memory only and nothing is saved");
+    return std::make_unique<NoDiskBacking>();
+}
+
+// The file cannot be written: read what it holds, so that the saved games can still be resumed.
+std::unique_ptr<SettingsBacking> OpenForReading(const std::string& path, const std::string& whyNotWritable)
+{
+    const std::string cannotWrite = "cannot open " + path + " for writing (" + whyNotWritable + ")";
+    if (!IsRegularFile(path))
+        return InMemoryOnly(cannotWrite);
+    // Plain read-only first: it shares the file correctly with a writer. A read-only medium allows no lock files,
+    // and then only an immutable open can read it.
+    std::string error;
+    for (AccessMode mode : {AccessMode::ReadOnly, AccessMode::Immutable}) {
+        auto reader = std::make_unique<SqliteBacking>(path, mode);
+        const OpenStatus status = OpenPatiently(*reader, error);
+        if (status == OpenStatus::Unreadable)
+            return InMemoryOnly(cannotWrite + ", and it is unreadable (" + error + ") but cannot be moved aside");
+        if (status == OpenStatus::Ok) {
+            if (!reader->holdsSettings())
+                return InMemoryOnly(cannotWrite + ", and it holds no settings");
+            reader->LogSkippedRows();
+            Log("Settings: " + cannotWrite + "; its saved values are read, but nothing is saved");
+            return reader;
+        }
+    }
+    return InMemoryOnly(cannotWrite + ", nor for reading (" + error + ")");
+}
+
 std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& path)
 {
     std::error_code ec;
@@ -477,30 +663,26 @@ std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& path)
     if (!parent.empty())
         std::filesystem::create_directories(parent, ec);
 
-    auto backing = std::make_unique<SqliteBacking>(path);
+    auto backing = std::make_unique<SqliteBacking>(path, AccessMode::ReadWrite);
     std::string error;
-    OpenStatus status = backing->Open(error);
-    if (status == OpenStatus::Ok)
+    OpenStatus status = OpenPatiently(*backing, error);
+    if (status == OpenStatus::Ok) {
+        backing->LogSkippedRows();
         return backing;
-    if (status == OpenStatus::CannotOpen) {
-        Log("Settings: cannot open " + path + " (" + error + "); settings are kept in memory only");
-        return std::make_unique<MemoryBacking>();
     }
+    if (status == OpenStatus::CannotOpen)
+        return OpenForReading(path, error);
 
     std::string moveError;
     const std::string target = MoveAside(path, moveError);
-    if (target.empty()) {
-        Log("Settings: the database " + path + " is unreadable (" + error + ") and cannot be moved aside (" +
-            moveError + "); it is left as it is and settings are kept in memory only");
-        return std::make_unique<MemoryBacking>();
-    }
-    backing = std::make_unique<SqliteBacking>(path);
+    if (target.empty())
+        return InMemoryOnly("the database " + path + " is unreadable (" + error + ") and cannot be moved aside (" +
+                            moveError + "); it is left as it is");
+    backing = std::make_unique<SqliteBacking>(path, AccessMode::ReadWrite);
     std::string freshError;
-    if (backing->Open(freshError) != OpenStatus::Ok) {
-        Log("Settings: the database " + path + " is unreadable (" + error + "); moved aside to " + target +
-            ", but a new one cannot be created (" + freshError + "); settings are kept in memory only");
-        return std::make_unique<MemoryBacking>();
-    }
+    if (OpenPatiently(*backing, freshError) != OpenStatus::Ok)
+        return InMemoryOnly("the database " + path + " is unreadable (" + error + "); moved aside to " + target +
+                            ", but a new one cannot be created (" + freshError + ")");
     Log("Settings: the database " + path + " is unreadable (" + error + "); moved aside to " + target +
         ", starting empty");
     return backing;
@@ -526,6 +708,7 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsBacking> backingIn) : backi
         backing = std::make_unique<MemoryBacking>();
     if (!backing->Load(values))
         values.clear(); // the backing has said why
+    currentStatus = backing->Mode();
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -634,17 +817,36 @@ bool SettingsStore::Save()
 {
     if (!HasUnsavedChanges())
         return true;
+    // Opening has logged why this store cannot write; the changes live on in memory.
+    if (backing->Mode() != SettingsStatus::Ok)
+        return false;
     if (!backing->Commit(deleteAll, written, deleted)) {
-        const size_t changes = written.size() + deleted.size() + (deleteAll ? 1 : 0);
         std::string why = backing->LastError();
-        Log("Settings: Save failed (" + (why.empty() ? std::string("unknown error") : why) + "); " +
-            std::to_string(changes) + " changes stay pending");
+        if (why.empty())
+            why = "unknown error";
+        // The game saves after every pause: a disk that stays full is logged once, not every time.
+        if (currentStatus != SettingsStatus::SaveFailed || why != lastFailure) {
+            const size_t changes = written.size() + deleted.size() + (deleteAll ? 1 : 0);
+            Log("Settings: Save failed (" + why + "); " + std::to_string(changes) + " changes stay pending");
+        }
+        lastFailure = why;
+        SetStatus(SettingsStatus::SaveFailed);
         return false;
     }
     written.clear();
     deleted.clear();
     deleteAll = false;
+    lastFailure.clear();
+    SetStatus(SettingsStatus::Ok);
     return true;
+}
+
+void SettingsStore::SetStatus(SettingsStatus value)
+{
+    if (value == currentStatus)
+        return;
+    currentStatus = value;
+    onStatusChanged.Raise(value);
 }
 
 bool SettingsStore::HasUnsavedChanges() const

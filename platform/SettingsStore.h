@@ -8,6 +8,9 @@
 //
 // The file is a SQLite database (WAL journal, synchronous=FULL) with one table settings(key, type, value); strings
 // are stored as BLOBs, byte for byte. Not thread-safe: use a store from one thread (the game's main thread).
+//
+// A store never fails silently: when its file cannot be written it still reads what it can, Save reports false
+// whenever nothing was committed, and status() with onStatusChanged says why, for a screen to show.
 
 #include <map>
 #include <memory>
@@ -16,9 +19,19 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Event.h"
+
 namespace platform {
 
 using SettingValue = std::variant<int32_t, float, std::string>;
+
+enum class SettingsStatus
+{
+    Ok,         // saves reach the disk
+    ReadOnly,   // the saved values were read, but the file cannot be written: nothing is saved
+    MemoryOnly, // no file could be read or written: values live in memory until the game ends
+    SaveFailed, // the last Save could not commit (full disk, I/O error, a lock that stayed busy)
+};
 
 // Where saved values live between runs.
 class SettingsBacking
@@ -34,16 +47,21 @@ public:
                         const std::vector<std::string>& deleted) = 0;
     // Why the last Load or Commit failed, for the store's log line; empty when unknown.
     virtual std::string LastError() const { return {}; }
+    // Ok when Commit can reach a disk; ReadOnly or MemoryOnly when it cannot, and the store does not ask it to.
+    virtual SettingsStatus Mode() const { return SettingsStatus::Ok; }
 };
 
 class SettingsStore
 {
 public:
-    // A store backed by a SQLite database file (created when absent). An unreadable file is moved aside (its name
-    // gets ".unreadable" and a number) with one log line, and the store starts empty; a file that cannot be created
-    // leaves a store that works in memory only and logs once (its Saves then succeed, in memory, silently). The
-    // folder of path is created when absent. A file that exists but cannot be opened (a folder, a lock held by
-    // another process, no permission) is left alone, with one log line, and the store works in memory only too.
+    // A store backed by a SQLite database file (created when absent; the folder of path too). Each of these is
+    // logged once:
+    // - a file that is not a settings database we can read is moved aside (its name gets ".unreadable" and a
+    //   number) and the store starts empty; a malformed row is only skipped (logged, and left in the file);
+    // - a file that cannot be opened for writing (read-only medium or file, full disk) but can be read gives a
+    //   ReadOnly store holding its values;
+    // - otherwise (nothing can be created, a folder at the path) the store is MemoryOnly and the path left alone.
+    // A lock held by another process opening or writing the same file is waited for, within bounds.
     static std::unique_ptr<SettingsStore> OpenFile(const std::string& path);
     // A store with nothing behind it but an in-memory "disk", for tests: SimulateKill drops unsaved changes.
     static std::unique_ptr<SettingsStore> InMemory();
@@ -60,9 +78,14 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the pending changes in one transaction; false (with one log line) when the write failed, in which case
-    // the changes stay pending. With nothing pending it returns true without touching the backing.
+    // Writes the pending changes in one transaction. False when nothing was committed: the write failed (status
+    // SaveFailed; logged when the reason is new) or the store cannot write at all (ReadOnly, MemoryOnly); the
+    // changes then stay pending. With nothing pending it returns true without touching the backing.
     bool Save();
+
+    SettingsStatus status() const { return currentStatus; }
+    // Raised with the new status whenever status() changes; the first status, set on opening, raises nothing.
+    Event<SettingsStatus> onStatusChanged;
 
     bool HasUnsavedChanges() const;
     std::vector<std::string> Keys() const;
@@ -70,11 +93,15 @@ public:
     void SimulateKill();
 
 private:
+    void SetStatus(SettingsStatus value);
+
     std::unique_ptr<SettingsBacking> backing;
     std::map<std::string, SettingValue, std::less<>> values;
     std::map<std::string, SettingValue, std::less<>> written;
     std::vector<std::string> deleted;
     bool deleteAll = false;
+    SettingsStatus currentStatus = SettingsStatus::Ok;
+    std::string lastFailure; // the reason last logged for a failed Save
 };
 
 // The store the game uses. Never null: an in-memory store until SetSettings installs another.

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# fuzz.sh [RUNS]: builds the saved-records fuzz target (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) into build-fuzz/ and runs it for RUNS inputs (default 5000) grown from the seed corpus
-# of real saves in tests/fuzz/corpus/. Any crash, hang or sanitizer report fails.
+# fuzz.sh [RUNS]: builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) into
+# build-fuzz/ and runs, each with a fixed seed:
+#   - the saved-records target for RUNS inputs (default 5000) grown under length control from the small seed corpus
+#     of real saves in tests/fuzz/corpus/;
+#   - the same target for RUNS/50 inputs mutated at full length, without length control, from full-size saves of
+#     every map template (written by tests/fuzz/FullSizeSaves.cpp);
+#   - the authored-tables target for RUNS inputs from the shipped rules tables and map templates;
+#   - the glTF reader for RUNS inputs from the committed models.
+# Any crash, hang or sanitizer report fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5000}
@@ -21,19 +27,51 @@ fi
 sanitize=address,undefined
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DGAME_SANITIZE="$sanitize" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -Wno-unknown-warning-option" >/dev/null
-cmake --build build-fuzz --target gamedata -j"$(nproc)"
+cmake --build build-fuzz --target gamedata -j8
 
 # Link the game's static libraries, lowest last; folders without code yet have no archive.
 archives=()
 for lib in gamedata worldgen grid foundation platform; do
     [ -f "build-fuzz/lib$lib.a" ] && archives+=("build-fuzz/lib$lib.a")
 done
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,$sanitize -fno-sanitize-recover=all -I. \
-    tests/fuzz/SavedRecordsFuzz.cpp "${archives[@]}" -lsqlite3 -lstb -lpthread -o build-fuzz/saved_records_fuzz
+libraries=(-lsimdjson -lsqlite3 -lstb -lpthread)
+flags=(-std=c++20 -g -O1 -fno-sanitize-recover=all -I.)
+clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitize tests/fuzz/SavedRecordsFuzz.cpp "${archives[@]}" "${libraries[@]}" \
+    -o build-fuzz/saved_records_fuzz
+clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitize tests/fuzz/AuthoredTablesFuzz.cpp "${archives[@]}" "${libraries[@]}" \
+    -o build-fuzz/authored_tables_fuzz
+clang++ "${flags[@]}" -fsanitize=fuzzer-no-link,$sanitize tests/fuzz/FullSizeSaves.cpp "${archives[@]}" \
+    "${libraries[@]}" -o build-fuzz/full_size_saves
 
-# New inputs go to a scratch directory, so the seed corpus stays as committed; the fixed seed makes runs repeatable.
+# New inputs go to scratch directories, so the seed corpora stay as they are; the fixed seed makes runs repeatable.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-build-fuzz/saved_records_fuzz -runs="$runs" -seed=1 -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -dict=tests/fuzz/saved.dict -print_final_stats=1 "$work" tests/fuzz/corpus
-echo "Fuzzing passed: $runs inputs."
+mkdir -p "$work/small" "$work/full" "$work/full-seeds" "$work/authored" "$work/authored-seeds"
+common=(-seed=1 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+
+build-fuzz/saved_records_fuzz -runs="$runs" -max_len=65536 -dict=tests/fuzz/saved.dict "${common[@]}" \
+    "$work/small" tests/fuzz/corpus
+
+# Saves of a real size: a large world is over half a megabyte, far beyond what length control lets inputs reach.
+build-fuzz/full_size_saves "$work/full-seeds"
+build-fuzz/saved_records_fuzz -runs=$((runs / 50)) -len_control=0 -max_len=8388608 -dict=tests/fuzz/saved.dict \
+    "${common[@]}" "$work/full" "$work/full-seeds"
+
+# The authored tables as shipped, each behind the byte that selects it (rules tables in RulesTables::Names()
+# order, then the map templates).
+tables=(creatures army artifacts scrolls progress heroes difficulty population)
+for i in "${!tables[@]}"; do
+    { printf "\\x$(printf %02x "$i")"; cat "assets/data/${tables[$i]}.json"; } >"$work/authored-seeds/${tables[$i]}"
+done
+for map in assets/maps/*.json; do
+    { printf "\\x$(printf %02x "${#tables[@]}")"; cat "$map"; } >"$work/authored-seeds/map-$(basename "$map" .json)"
+done
+build-fuzz/authored_tables_fuzz -runs="$runs" -max_len=65536 -dict=tests/fuzz/authored.dict "${common[@]}" \
+    "$work/authored" "$work/authored-seeds"
+
+# The glTF reader, seeded with the committed models.
+clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitize -isystem /usr/include/stb tests/fuzz/GltfFuzz.cpp \
+    build-fuzz/libplatform.a "${libraries[@]}" -o build-fuzz/gltf_fuzz
+mkdir -p "$work/gltf"
+build-fuzz/gltf_fuzz -runs="$runs" -max_len=65536 "${common[@]}" "$work/gltf" assets/models
+echo "Fuzzing passed: $runs small saves, $((runs / 50)) full-size saves, $runs authored tables, $runs glTF models."

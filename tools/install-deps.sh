@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config ccache
     libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
+    libsimdjson-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
     libfreetype-dev fonts-dejavu-core

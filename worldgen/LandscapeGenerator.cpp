@@ -2,11 +2,28 @@
 
 #include <cmath>
 
-#include "platform/Log.h"
+#include "platform/Json.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 
 namespace worldgen {
+
+namespace {
+
+// The landscape settings as authored.
+struct LandscapeAsset
+{
+    platform::AnimationCurve islandBordersCurve;
+    float roughness = 1.0f;
+
+    template <class V> void fields(V& v)
+    {
+        v("islandBordersCurve", islandBordersCurve);
+        v("roughness", roughness);
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -170,36 +187,19 @@ void LandscapeGenerator::FadeLeft(Array2D<float>& m, int32_t content, int32_t bo
     }
 }
 
-bool LandscapeGenerator::Load(const std::string& name)
+platform::LoadResult LandscapeGenerator::Load(const std::string& name)
 {
-    const std::string source = name + ".json";
-    auto json = platform::Resources::LoadJson(name);
-    if (!json || !json->is_object()) {
-        platform::Log("LandscapeGenerator: " + source + ": missing or not a JSON object");
-        return false;
-    }
-    auto curve = json->find("islandBordersCurve");
-    if (curve == json->end()) {
-        platform::Log("LandscapeGenerator: " + source + ": islandBordersCurve: missing");
-        return false;
-    }
-    platform::AnimationCurve read;
-    std::string error;
-    if (!platform::AnimationCurve::FromJson(*curve, read, &error)) {
-        platform::Log("LandscapeGenerator: " + source + ": islandBordersCurve: " + error);
-        return false;
-    }
-    float readRoughness = roughness;
-    if (auto r = json->find("roughness"); r != json->end()) {
-        if (!r->is_number()) {
-            platform::Log("LandscapeGenerator: " + source + ": roughness: not a number");
-            return false;
-        }
-        readRoughness = r->get<float>();
-    }
-    islandBordersCurve = std::move(read);
-    roughness = readRoughness;
-    return true;
+    std::shared_ptr<const platform::json::Document> table;
+    if (platform::LoadResult loaded = platform::Resources::LoadJson(name, table); !loaded)
+        return loaded;
+    LandscapeAsset read;
+    if (platform::LoadResult result =
+            platform::json::ReadValue(table->root(), read, name, platform::json::ReadOptions::Authored({"roughness"}));
+        !result)
+        return result;
+    islandBordersCurve = std::move(read.islandBordersCurve);
+    roughness = read.roughness;
+    return {};
 }
 
 } // namespace worldgen

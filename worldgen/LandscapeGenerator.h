@@ -8,6 +8,7 @@
 
 #include "platform/Component.h"
 #include "platform/Curve.h"
+#include "platform/LoadResult.h"
 #include "platform/Maths.h"
 #include "worldgen/Array2D.h"
 
@@ -28,9 +29,10 @@ public:
     float GetHeight(int32_t x, int32_t y) const;
     const Array2D<float>& heightmap() const { return heights; }
 
-    // Reads the curve and the roughness from a data asset ({"islandBordersCurve": [...], "roughness": r});
-    // false, with one log line naming the file and field, when it is missing or broken.
-    bool Load(const std::string& name);
+    // Reads the curve and the roughness from a data asset ({"islandBordersCurve": [...], "roughness": r}; the
+    // roughness may be left out, giving 1). A missing or broken asset fails naming it and the field, and changes
+    // nothing.
+    platform::LoadResult Load(const std::string& name);
 
 private:
     void GenerateHeightmap(int32_t n);

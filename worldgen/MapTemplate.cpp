@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/Log.h"
+#include "platform/Json.h"
 #include "platform/Numbers.h"
 #include "platform/Resources.h"
 
@@ -14,21 +14,38 @@ namespace {
 constexpr int32_t kMinBlockSize = 4;
 constexpr int32_t kMinBorder = 2;
 
-bool ReadInt(const nlohmann::json& object, const char* key, const std::string& where, int32_t& value,
-             std::string& error)
+// The template as authored.
+struct BlockAsset
 {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number_integer()) {
-        error = where + key + ": missing or not an integer";
-        return false;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t size = 0;
+    int32_t border = 0;
+
+    template <class V> void fields(V& v)
+    {
+        v("x", x);
+        v("y", y);
+        v("size", size);
+        v("border", border);
     }
-    const int64_t v = it->get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) {
-        error = where + key + ": out of range";
-        return false;
+};
+
+struct TemplateAsset
+{
+    int32_t size = 0;
+    std::vector<BlockAsset> blocks;
+
+    template <class V> void fields(V& v)
+    {
+        v("size", size);
+        v("blocks", blocks);
     }
-    value = static_cast<int32_t>(v);
-    return true;
+};
+
+std::string Text(int64_t v)
+{
+    return platform::FormatInt(v);
 }
 
 bool IsPowerOfTwo(int32_t v)
@@ -51,86 +68,71 @@ void MapTemplate::Block::SetPosition(platform::Vector3 point)
     y = -half - platform::RoundToEvenInt(point.y);
 }
 
-bool MapTemplate::FromJson(const nlohmann::json& json, const std::string& source, int32_t& size,
-                           std::vector<Block>& blocks, std::string& error)
+platform::LoadResult MapTemplate::FromJson(const platform::json::Value& json, const std::string& source, int32_t& size,
+                                           std::vector<Block>& blocks)
 {
-    const std::string file = source + ": ";
-    if (!json.is_object()) {
-        error = file + "not a JSON object";
-        return false;
-    }
-    int32_t worldSize = 0;
-    if (!ReadInt(json, "size", file, worldSize, error))
-        return false;
-    if (worldSize < 1) {
-        error = file + "size: " + platform::FormatInt(worldSize) + " is not positive";
-        return false;
-    }
-    auto list = json.find("blocks");
-    if (list == json.end() || !list->is_array() || list->empty()) {
-        error = file + "blocks: a template needs at least one block";
-        return false;
-    }
+    TemplateAsset asset;
+    if (platform::LoadResult read =
+            platform::json::ReadValue(json, asset, source, platform::json::ReadOptions::Authored());
+        !read)
+        return read;
+    auto fail = [&source](const std::string& field, const std::string& message) {
+        return platform::LoadResult::Fail(source, field, message);
+    };
+    if (asset.size < 1 || asset.size > kMaxSize)
+        return fail("size", Text(asset.size) + " is outside 1.." + Text(kMaxSize));
+    if (asset.blocks.empty())
+        return fail("blocks", "a template needs at least one block");
+    if (asset.blocks.size() > kMaxBlocks)
+        return fail("blocks", Text(static_cast<int64_t>(asset.blocks.size())) + " blocks, at most " +
+                                  Text(static_cast<int64_t>(kMaxBlocks)));
     std::vector<Block> read;
-    for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& entry = (*list)[i];
-        const std::string where = file + "blocks[" + platform::FormatInt(static_cast<int64_t>(i)) + "].";
-        if (!entry.is_object()) {
-            error = file + "blocks[" + platform::FormatInt(static_cast<int64_t>(i)) + "]: not an object";
-            return false;
+    for (size_t i = 0; i < asset.blocks.size(); ++i) {
+        const BlockAsset& b = asset.blocks[i];
+        const std::string at = "blocks[" + Text(static_cast<int64_t>(i)) + "]";
+        // Halving must divide the heightmap's side exactly, or the last squares overrun it.
+        if (b.size < kMinBlockSize || !IsPowerOfTwo(b.size))
+            return fail(at + ".size", Text(b.size) + " is not a power of two of at least " + Text(kMinBlockSize));
+        // Structures reach two cells beyond their anchor; land must not reach the block's edge.
+        if (b.border < kMinBorder)
+            return fail(at + ".border", Text(b.border) + " is below " + Text(kMinBorder));
+        const int64_t side = static_cast<int64_t>(b.size) + 2 * static_cast<int64_t>(b.border);
+        if (b.x < 0 || b.x + side > asset.size)
+            return fail(at + ".x", "the block spans columns " + Text(b.x) + " to " + Text(b.x + side - 1) +
+                                       ", outside the world of size " + Text(asset.size));
+        if (b.y < 0 || b.y + side > asset.size)
+            return fail(at + ".y", "the block spans rows " + Text(b.y) + " to " + Text(b.y + side - 1) +
+                                       ", outside the world of size " + Text(asset.size));
+        // Each block's heightmap and layout cover its whole bordered square; two squares sharing cells would
+        // overwrite each other's land.
+        for (size_t k = 0; k < i; ++k) {
+            const Block& o = read[k];
+            const int64_t otherSide = static_cast<int64_t>(o.size) + 2 * static_cast<int64_t>(o.border);
+            if (b.x < o.x + otherSide && o.x < b.x + side && b.y < o.y + otherSide && o.y < b.y + side)
+                return fail(at, "overlaps blocks[" + Text(static_cast<int64_t>(k)) + "], borders included");
         }
         Block block;
-        if (!ReadInt(entry, "x", where, block.x, error) || !ReadInt(entry, "y", where, block.y, error) ||
-            !ReadInt(entry, "size", where, block.size, error) || !ReadInt(entry, "border", where, block.border, error))
-            return false;
-        // Halving must divide the heightmap's side exactly, or the last squares overrun it.
-        if (block.size < kMinBlockSize || !IsPowerOfTwo(block.size)) {
-            error = where + "size: " + platform::FormatInt(block.size) + " is not a power of two of at least " +
-                    platform::FormatInt(kMinBlockSize);
-            return false;
-        }
-        // Structures reach two cells beyond their anchor; land must not reach the block's edge.
-        if (block.border < kMinBorder) {
-            error =
-                where + "border: " + platform::FormatInt(block.border) + " is below " + platform::FormatInt(kMinBorder);
-            return false;
-        }
-        const int64_t side = static_cast<int64_t>(block.size) + 2 * static_cast<int64_t>(block.border);
-        if (block.x < 0 || block.x + side > worldSize) {
-            error = where + "x: the block spans columns " + platform::FormatInt(block.x) + " to " +
-                    platform::FormatInt(block.x + side - 1) + ", outside the world of size " +
-                    platform::FormatInt(worldSize);
-            return false;
-        }
-        if (block.y < 0 || block.y + side > worldSize) {
-            error = where + "y: the block spans rows " + platform::FormatInt(block.y) + " to " +
-                    platform::FormatInt(block.y + side - 1) + ", outside the world of size " +
-                    platform::FormatInt(worldSize);
-            return false;
-        }
+        block.x = b.x;
+        block.y = b.y;
+        block.size = b.size;
+        block.border = b.border;
         read.push_back(block);
     }
-    size = worldSize;
+    size = asset.size;
     blocks = std::move(read);
-    return true;
+    return {};
 }
 
-bool MapTemplate::Load(const std::string& name, std::string* error)
+platform::LoadResult MapTemplate::Load(const std::string& name)
 {
     const std::string source = "maps/" + name + ".json";
-    std::string message;
-    auto json = platform::Resources::LoadJson("maps/" + name);
-    bool ok = false;
-    if (!json)
-        message = source + ": missing or not valid JSON";
-    else
-        ok = FromJson(*json, source, size, blocks, message);
-    if (!ok) {
-        platform::Log("MapTemplate: " + message);
-        if (error)
-            *error = message;
+    std::shared_ptr<const platform::json::Document> table;
+    if (platform::LoadResult loaded = platform::Resources::LoadJson("maps/" + name, table); !loaded) {
+        platform::LoadError error = loaded.errors().front();
+        error.source = source;
+        return error;
     }
-    return ok;
+    return FromJson(table->root(), source, size, blocks);
 }
 
 std::vector<std::string> MapTemplate::Names()

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/Component.h"
+#include "platform/LoadResult.h"
 #include "platform/Maths.h"
+
+namespace platform::json {
+class Value;
+}
 
 namespace worldgen {
 
@@ -33,17 +36,23 @@ public:
         void SetPosition(platform::Vector3 point);
     };
 
+    // The largest world and the most blocks a template may ask for: the generator's memory and time grow with the
+    // area and the block count, and the largest shipped template needs 256 and 9.
+    static constexpr int32_t kMaxSize = 512;
+    static constexpr size_t kMaxBlocks = 64;
+
     // The world's side in cells.
     int32_t size = 0;
     std::vector<Block> blocks;
 
-    // Reads "maps/<name>" from the assets. A template that is missing or breaks a rule (at least one block; block
-    // sizes a power of two of at least 4; borders of at least 2; every block inside the world) is refused with one
-    // log line naming the file and the field, and leaves this template unchanged.
-    bool Load(const std::string& name, std::string* error = nullptr);
-    // The same checks on parsed JSON; source names the file in the message.
-    static bool FromJson(const nlohmann::json& json, const std::string& source, int32_t& size,
-                         std::vector<Block>& blocks, std::string& error);
+    // Reads "maps/<name>" from the assets. A template that is missing or breaks a rule (every member given; a size
+    // of at most kMaxSize; 1 to kMaxBlocks blocks; block sizes a power of two of at least 4; borders of at least
+    // 2; every block inside the world and none overlapping another, borders included) is refused naming the file
+    // and the field, and leaves this template unchanged.
+    platform::LoadResult Load(const std::string& name);
+    // The same checks on parsed JSON; source names the file in the errors.
+    static platform::LoadResult FromJson(const platform::json::Value& json, const std::string& source, int32_t& size,
+                                         std::vector<Block>& blocks);
     // The names of the templates in the assets, sorted.
     static std::vector<std::string> Names();
 };

@@ -379,24 +379,24 @@ std::string WorldMapData::Save() const
     return platform::json::Write(*this);
 }
 
-std::optional<WorldMapData> WorldMapData::Load(std::string_view text)
+platform::LoadResult WorldMapData::Load(std::string_view text, WorldMapData& out, std::string_view source)
 {
     WorldMapData data;
-    if (!platform::json::Read(text, data, "WorldMapData"))
-        return std::nullopt;
-    std::string error;
-    if (!data.Check(error)) {
-        platform::Log("WorldMapData: " + error);
-        return std::nullopt;
-    }
-    return data;
+    if (platform::LoadResult read = platform::json::Read(text, data, source); !read)
+        return read;
+    platform::LoadError error{std::string(source), {}, {}};
+    if (!data.Check(error.field, error.message))
+        return error;
+    out = std::move(data);
+    return {};
 }
 
-bool WorldMapData::Check(std::string& error) const
+bool WorldMapData::Check(std::string& field, std::string& message) const
 {
     if (width <= 0 || height <= 0 || width != height) {
-        error = "width, height: a square world of positive size was expected, found " + platform::FormatInt(width) +
-                " x " + platform::FormatInt(height);
+        field = "width";
+        message = "a square world of positive size was expected, found " + platform::FormatInt(width) + " x " +
+                  platform::FormatInt(height);
         return false;
     }
     const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -406,14 +406,16 @@ bool WorldMapData::Check(std::string& error) const
                                                      {"creepsMap", creepsMap.size()}};
     for (const auto& [name, size] : arrays)
         if (size != cells) {
-            error = std::string(name) + ": " + platform::FormatInt(static_cast<int64_t>(size)) + " cells, expected " +
-                    platform::FormatInt(static_cast<int64_t>(cells));
+            field = name;
+            message = platform::FormatInt(static_cast<int64_t>(size)) + " cells, expected " +
+                      platform::FormatInt(static_cast<int64_t>(cells));
             return false;
         }
-    auto inside = [this, &error](const std::string& where, int32_t x, int32_t y) {
+    auto inside = [&](const std::string& where, int32_t x, int32_t y) {
         if (Contains(x, y))
             return true;
-        error = where + ": cell (" + platform::FormatInt(x) + ", " + platform::FormatInt(y) + ") is outside the map";
+        field = where;
+        message = "cell (" + platform::FormatInt(x) + ", " + platform::FormatInt(y) + ") is outside the map";
         return false;
     };
     auto elements = [&inside](const std::string& where, const std::vector<MapElement>& list) {

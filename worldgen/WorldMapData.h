@@ -174,10 +174,11 @@ public:
     // or nullptr. Forks are taken at random (engine's global source). The pointer is into this record.
     const MapElement* FindRoadRouteElement(const Tile& origin, const Tile& direction, const Island& island) const;
 
-    // The saved text; Load checks what it reads (sizes of the per-cell arrays, cells inside the map) and returns
-    // nothing, with one log line naming the field, for a broken record.
+    // The saved text; Load checks what it reads (a square world, sizes of the per-cell arrays, cells inside the
+    // map). A broken record fails naming source (the settings key) and the field, and leaves out unchanged.
     std::string Save() const;
-    static std::optional<WorldMapData> Load(std::string_view text);
+    static platform::LoadResult Load(std::string_view text, WorldMapData& out,
+                                     std::string_view source = "WorldMapData");
 
     // Equal in every saved field.
     friend bool operator==(const WorldMapData&, const WorldMapData&) = default;
@@ -215,7 +216,7 @@ private:
     std::optional<Tile> NextRoadTile(const Tile& from, const Tile& previous) const;
     const MapElement* GetConnectedElement(const Tile& road, const Island& island) const;
     static const MapElement* FindElement(const std::vector<MapElement>& list, int32_t x, int32_t y);
-    bool Check(std::string& error) const;
+    bool Check(std::string& field, std::string& message) const;
 };
 
 } // namespace worldgen
@@ -231,13 +232,13 @@ template <> struct platform::json::Codec<std::optional<worldgen::WorldMapData::M
         else
             w.Null();
     }
-    static bool Read(Reader& r, const nlohmann::json& j, std::optional<Element>& value)
+    static bool Read(Reader& r, const Value& j, std::optional<Element>& value)
     {
         value.reset();
-        if (j.is_null())
+        if (j.IsNull())
             return true;
         Element element;
-        if (!r.Value(j, element))
+        if (!r.Read(j, element))
             return false;
         value = element;
         return true;

@@ -25,11 +25,12 @@ struct DrawList::MaterialInfo
 struct DrawList::Item
 {
     Mesh* mesh = nullptr;
-    const Texture* mainTexture = nullptr;
+    Texture* mainTexture = nullptr;
     const Matrix4* model = nullptr; // nullptr: the instances are particles
     Vector4 tint{1.0f};
     uint32_t state = 0;
     uint32_t group = 0;
+    int32_t clip = -1; // index into clips
     int queue = 0;
     float depth = 0.0f;
     Component* source = nullptr;
@@ -83,15 +84,15 @@ size_t StateHash(const Material& m)
     size_t h = std::hash<const void*>()(&m.shader());
     Combine(h, static_cast<size_t>(m.cullBackFaces));
     Combine(h, static_cast<size_t>(m.renderQueue));
-    for (const auto& [name, slot] : m.textures()) {
-        Combine(h, std::hash<std::string>()(name));
-        Combine(h, std::hash<const void*>()(slot.texture.get()));
-        Combine(h, FloatBits(slot.offset.x) ^ (FloatBits(slot.offset.y) << 1));
-        Combine(h, FloatBits(slot.scale.x) ^ (FloatBits(slot.scale.y) << 1));
+    for (const auto& p : m.textures()) {
+        Combine(h, static_cast<size_t>(p.id));
+        Combine(h, std::hash<const void*>()(p.value.texture.get()));
+        Combine(h, FloatBits(p.value.offset.x) ^ (FloatBits(p.value.offset.y) << 1));
+        Combine(h, FloatBits(p.value.scale.x) ^ (FloatBits(p.value.scale.y) << 1));
     }
-    for (const auto& [name, value] : m.floats()) {
-        Combine(h, std::hash<std::string>()(name));
-        Combine(h, FloatBits(value));
+    for (const auto& p : m.floats()) {
+        Combine(h, static_cast<size_t>(p.id));
+        Combine(h, FloatBits(p.value));
     }
     return h;
 }
@@ -104,26 +105,31 @@ bool SameState(const Material& a, const Material& b)
         return false;
     auto sameSlots = [](const auto& x, const auto& y) {
         return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](const auto& p, const auto& q) {
-                   return p.first == q.first && p.second.texture == q.second.texture &&
-                          p.second.offset == q.second.offset && p.second.scale == q.second.scale;
+                   return p.id == q.id && p.value.texture == q.value.texture && p.value.offset == q.value.offset &&
+                          p.value.scale == q.value.scale;
                });
     };
-    if (!sameSlots(a.textures(), b.textures()) || a.floats() != b.floats())
+    auto sameFloats = [](const auto& x, const auto& y) {
+        return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](const auto& p, const auto& q) {
+                   return p.id == q.id && p.value == q.value;
+               });
+    };
+    if (!sameSlots(a.textures(), b.textures()) || !sameFloats(a.floats(), b.floats()))
         return false;
     // Colours other than the instance tint must agree exactly.
-    for (const auto& [name, c] : a.colors())
-        if (name != "_Color" && !(b.GetColor(name) == c))
+    for (const auto& p : a.colors())
+        if (p.id != Material::kColor && !(b.GetColor(p.id) == p.value))
             return false;
-    for (const auto& [name, c] : b.colors())
-        if (name != "_Color" && !(a.GetColor(name) == c))
+    for (const auto& p : b.colors())
+        if (p.id != Material::kColor && !(a.GetColor(p.id) == p.value))
             return false;
     return true;
 }
 
 bool HasColor(const Material& m)
 {
-    const auto& list = m.shader().colors;
-    return std::find(list.begin(), list.end(), "_Color") != list.end();
+    const auto& ids = m.shader().colorIds;
+    return std::find(ids.begin(), ids.end(), Material::kColor) != ids.end();
 }
 
 // Scene rank (1 bit), up to four levels of sibling index + 1 (14 bits each, 0 past the path's end, so an ancestor
@@ -148,6 +154,7 @@ size_t DrawList::GroupHash::operator()(const GroupKey& k) const
     size_t h = std::hash<uint32_t>()(k.state);
     Combine(h, std::hash<const void*>()(k.mesh));
     Combine(h, std::hash<const void*>()(k.mainTexture));
+    Combine(h, static_cast<size_t>(k.clip + 1));
     return h;
 }
 
@@ -204,9 +211,9 @@ const DrawList::MaterialInfo& DrawList::Info(const Material* material)
     return infos[index];
 }
 
-uint32_t DrawList::GroupOf(const MaterialInfo& info, Mesh* mesh, const Texture* mainTexture)
+uint32_t DrawList::GroupOf(const MaterialInfo& info, Mesh* mesh, Texture* mainTexture, int32_t clip)
 {
-    const GroupKey key{info.state, mesh, mainTexture};
+    const GroupKey key{info.state, mesh, mainTexture, clip};
     GroupMemo& memo =
         groupMemo[(info.state * 31u + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(mesh) >> 4)) % kMemoSize];
     if (memo.key == key)
@@ -229,8 +236,18 @@ bool DrawList::Visible(const Bounds& b) const
     return true;
 }
 
-void DrawList::AddItem(Mesh* mesh, const Material* material, const Texture* mainTexture, const Matrix4* model,
-                       const Bounds& worldBounds, Component* source, Renderer* owner)
+int32_t DrawList::ClipOf(const Camera::PixelBox& box)
+{
+    // A panel's renderers share one rectangle: a short list.
+    for (size_t i = 0; i < clips.size(); ++i)
+        if (clips[i] == box)
+            return static_cast<int32_t>(i);
+    clips.push_back(box);
+    return static_cast<int32_t>(clips.size() - 1);
+}
+
+void DrawList::AddItem(Mesh* mesh, const Material* material, Texture* mainTexture, const Matrix4* model,
+                       const Bounds& worldBounds, Component* source, Renderer* owner, int32_t clip)
 {
     const MaterialInfo& info = Info(material);
     Item item;
@@ -242,8 +259,9 @@ void DrawList::AddItem(Mesh* mesh, const Material* material, const Texture* main
     item.queue = info.queue;
     item.source = source;
     item.owner = owner;
+    item.clip = clip;
     if (!info.transparent) {
-        item.group = GroupOf(info, mesh, mainTexture);
+        item.group = GroupOf(info, mesh, mainTexture, clip);
         opaque.push_back(item);
         return;
     }
@@ -350,6 +368,45 @@ void DrawList::Emit(const Item& item)
     owners.insert(owners.end(), item.particleCount, nullptr);
 }
 
+void DrawList::Gather(RenderEntry& e, Camera& camera)
+{
+    Node* node = e.node;
+    ++frameStats.considered;
+    node->localToWorldMatrix(); // brings the version up to date
+    // Text meshes rebuild into new meshes, so they are looked at again each time; most others never change.
+    if (e.stale || e.text || e.matrixVersion != node->matrixVersion() || !e.mesh || e.mesh->version() != e.meshVersion)
+        Refresh(e);
+    if (!e.mesh || e.mesh->vertexCount() == 0)
+        return;
+    if (!Visible(e.world)) {
+        ++frameStats.culled;
+        return;
+    }
+    Renderer* renderer = e.renderer;
+    int32_t clip = -1;
+    if (const auto& rect = renderer->clipRect()) {
+        const Camera::PixelBox box = camera.ClipPixels(*rect, e.model[3].z);
+        if (box.empty()) {
+            ++frameStats.culled;
+            return;
+        }
+        clip = ClipOf(box);
+    }
+    const auto& materials = renderer->sharedMaterials();
+    const Material* material = materials.empty() ? nullptr : materials[0].get();
+    Texture* mainTexture = nullptr;
+    if (e.text) {
+        auto* label = static_cast<TextMesh*>(renderer);
+        if (!material)
+            material = defaultTransparent.get();
+        if (!material->GetTexture(Material::kMainTex) && label->font() && label->font()->atlas)
+            mainTexture = label->font()->atlas.get();
+    } else if (!material) {
+        material = defaultOpaque.get();
+    }
+    AddItem(e.mesh.get(), material, mainTexture, &e.model, e.world, renderer, renderer, clip);
+}
+
 void DrawList::Build(Camera& camera)
 {
     opaque.clear();
@@ -359,6 +416,7 @@ void DrawList::Build(Camera& camera)
     batchList.clear();
     instanceList.clear();
     owners.clear();
+    clips.clear();
     infos.clear();
     infoIndex.clear();
     stateIndex.clear();
@@ -382,36 +440,11 @@ void DrawList::Build(Camera& camera)
         planes[i] = raw[i];
 
     const uint32_t mask = camera.cullingMask;
-    for (RenderEntry& e : Renderer::Entries()) {
-        Node* node = e.node;
-        if (!((mask >> node->layer()) & 1u))
+    for (int layer = 0; layer < Renderer::kLayers; ++layer) {
+        if (!((mask >> layer) & 1u))
             continue;
-        ++frameStats.considered;
-        node->localToWorldMatrix(); // brings the version up to date
-        // Text meshes rebuild into new meshes, so they are looked at again each time; most others never change.
-        if (e.stale || e.text || e.matrixVersion != node->matrixVersion() || !e.mesh ||
-            e.mesh->version() != e.meshVersion)
-            Refresh(e);
-        if (!e.mesh || e.mesh->vertexCount() == 0)
-            continue;
-        if (!Visible(e.world)) {
-            ++frameStats.culled;
-            continue;
-        }
-        Renderer* renderer = e.renderer;
-        const auto& materials = renderer->sharedMaterials();
-        const Material* material = materials.empty() ? nullptr : materials[0].get();
-        const Texture* mainTexture = nullptr;
-        if (e.text) {
-            auto* label = static_cast<TextMesh*>(renderer);
-            if (!material)
-                material = defaultTransparent.get();
-            if (!material->GetTexture("_MainTex") && label->font() && label->font()->atlas)
-                mainTexture = label->font()->atlas.get();
-        } else if (!material) {
-            material = defaultOpaque.get();
-        }
-        AddItem(e.mesh.get(), material, mainTexture, &e.model, e.world, renderer, renderer);
+        for (RenderEntry& e : Renderer::Entries(layer))
+            Gather(e, camera);
     }
     for (const auto& bucket : Engine::TypeBuckets()) {
         if (bucket.type != std::type_index(typeid(ParticleSystem)))
@@ -441,7 +474,9 @@ void DrawList::Build(Camera& camera)
             return ka.state < kb.state;
         if (ka.mesh != kb.mesh)
             return ka.mesh->assetId() < kb.mesh->assetId();
-        return (ka.mainTexture ? ka.mainTexture->assetId() : 0) < (kb.mainTexture ? kb.mainTexture->assetId() : 0);
+        if (ka.mainTexture != kb.mainTexture)
+            return (ka.mainTexture ? ka.mainTexture->assetId() : 0) < (kb.mainTexture ? kb.mainTexture->assetId() : 0);
+        return ka.clip < kb.clip;
     });
     std::vector<uint32_t> start(groups.size() + 1, 0);
     for (const Item& item : opaque)
@@ -460,6 +495,10 @@ void DrawList::Build(Camera& camera)
         batch.mesh = key.mesh;
         batch.material = infos[key.state].material;
         batch.mainTexture = key.mainTexture;
+        if (key.clip >= 0) {
+            batch.clipped = true;
+            batch.clip = clips[static_cast<size_t>(key.clip)];
+        }
         batch.first = static_cast<uint32_t>(instanceList.size());
         for (uint32_t k = start[g]; k < start[g + 1]; ++k)
             Emit(opaque[order[k]]);
@@ -484,13 +523,17 @@ void DrawList::Build(Camera& camera)
         const uint32_t i = key.item;
         const Item& item = transparent[i];
         Batch* last = batchList.empty() ? nullptr : &batchList.back();
+        const bool clipped = item.clip >= 0;
+        const Camera::PixelBox clip = clipped ? clips[static_cast<size_t>(item.clip)] : Camera::PixelBox();
         if (!last || !last->transparent || last->mesh != item.mesh || last->mainTexture != item.mainTexture ||
-            last->material != infos[item.state].material) {
+            last->material != infos[item.state].material || last->clipped != clipped || !(last->clip == clip)) {
             Batch batch;
             batch.mesh = item.mesh;
             batch.material = infos[item.state].material;
             batch.mainTexture = item.mainTexture;
             batch.transparent = true;
+            batch.clipped = clipped;
+            batch.clip = clip;
             batch.first = static_cast<uint32_t>(instanceList.size());
             batchList.push_back(batch);
             last = &batchList.back();

@@ -10,14 +10,12 @@
 
 #include "platform/Maths.h"
 #include "platform/Render.h"
+#include "platform/Renderers.h"
 
 namespace platform {
 
-class Camera;
 class Component;
 class ParticleSystem;
-class Renderer;
-struct RenderEntry;
 
 class DrawList
 {
@@ -33,15 +31,18 @@ public:
         Mesh* mesh = nullptr; // the device takes its dirty attributes
         const Material* material = nullptr;
         // Stands in for a material without "_MainTex": a text mesh's font atlas.
-        const Texture* mainTexture = nullptr;
+        Texture* mainTexture = nullptr;
         bool transparent = false;
+        // The renderers' clip rectangle on the picture (within the camera's scissor), when they have one.
+        bool clipped = false;
+        Camera::PixelBox clip;
         uint32_t first = 0;
         uint32_t count = 0;
     };
     struct Stats
     {
         int considered = 0; // active, enabled and in the camera's mask
-        int culled = 0;     // of those, outside the view
+        int culled = 0;     // of those, outside the view or their clip rectangle
         int batches = 0;
         int instances = 0;
     };
@@ -51,8 +52,9 @@ public:
     DrawList(const DrawList&) = delete;
     DrawList& operator=(const DrawList&) = delete;
 
-    // Opaque batches come first, grouped by material and mesh; then transparent ones back to front by view depth,
-    // ties in traversal order. Neighbours in that order that share mesh and material state become one batch.
+    // Opaque batches come first, grouped by material, mesh and clip; then transparent ones back to front by view
+    // depth, ties in traversal order. Neighbours in that order that share mesh, material state and clip become one
+    // batch. Only the renderer lists of the layers in the camera's mask are walked.
     void Build(Camera& camera);
 
     const std::vector<Batch>& batches() const { return batchList; }
@@ -70,11 +72,13 @@ private:
     struct MaterialInfo;
     struct Item;
     const MaterialInfo& Info(const Material* material);
-    uint32_t GroupOf(const MaterialInfo& info, Mesh* mesh, const Texture* mainTexture);
+    uint32_t GroupOf(const MaterialInfo& info, Mesh* mesh, Texture* mainTexture, int32_t clip);
     bool Visible(const Bounds& worldBounds) const;
     void Refresh(RenderEntry& entry);
-    void AddItem(Mesh* mesh, const Material* material, const Texture* mainTexture, const Matrix4* model,
-                 const Bounds& worldBounds, Component* source, Renderer* owner);
+    void Gather(RenderEntry& entry, Camera& camera);
+    int32_t ClipOf(const Camera::PixelBox& box);
+    void AddItem(Mesh* mesh, const Material* material, Texture* mainTexture, const Matrix4* model,
+                 const Bounds& worldBounds, Component* source, Renderer* owner, int32_t clip = -1);
     void AddParticles(ParticleSystem& system, Camera& camera);
     void Emit(const Item& item);
     bool TraversalBefore(const Item& a, const Item& b) const;
@@ -98,7 +102,8 @@ private:
     std::vector<SortKey> sortKeys;
     std::vector<Batch> batchList;
     std::vector<Instance> instanceList;
-    std::vector<Renderer*> owners; // per instance; nullptr for particles
+    std::vector<Renderer*> owners;       // per instance; nullptr for particles
+    std::vector<Camera::PixelBox> clips; // the distinct clip boxes of this build
     Stats frameStats;
 
     std::vector<MaterialInfo> infos;
@@ -116,7 +121,8 @@ private:
     {
         uint32_t state;
         Mesh* mesh;
-        const Texture* mainTexture;
+        Texture* mainTexture;
+        int32_t clip;
         bool operator==(const GroupKey&) const = default;
     };
     struct GroupHash
@@ -127,7 +133,7 @@ private:
     std::vector<GroupKey> groups;
     struct GroupMemo
     {
-        GroupKey key{~0u, nullptr, nullptr};
+        GroupKey key{~0u, nullptr, nullptr, -1};
         uint32_t group = 0;
     };
     GroupMemo groupMemo[kMemoSize];

@@ -137,6 +137,8 @@ struct GlRenderer::Impl
     int maxSamples = 0;
     int screenClearedFrame = -1;
     bool screenDrawn = false;
+    Camera::PixelBox cameraScissor; // of the camera being drawn
+    Camera::PixelBox scissor;       // as set on the context
 
     std::unique_ptr<DrawList> list = std::make_unique<DrawList>();
     std::unique_ptr<Mesh> fullScreenQuad;
@@ -152,8 +154,9 @@ struct GlRenderer::Impl
     static void Released(uint64_t id);
 
     GpuMesh* Upload(Mesh& mesh);
-    GLuint TextureId(const Texture* texture, GLuint fallback);
-    GLuint Upload2D(const Texture2D& texture);
+    GLuint TextureId(Texture* texture, GLuint fallback);
+    GLuint Upload2D(Texture2D& texture);
+    void SetScissor(const Camera::PixelBox& box);
     GpuTarget& Target(const RenderTexture& texture);
     void DestroyTarget(GpuTarget& t);
     bool CreateTarget(GpuTarget& t, int width, int height, GLenum colorFormat, int depthBits);
@@ -366,7 +369,7 @@ GpuMesh* GlRenderer::Impl::Upload(Mesh& mesh)
     return &g;
 }
 
-GLuint GlRenderer::Impl::Upload2D(const Texture2D& texture)
+GLuint GlRenderer::Impl::Upload2D(Texture2D& texture)
 {
     if (texture.width() <= 0 || texture.height() <= 0)
         return 0;
@@ -383,9 +386,25 @@ GLuint GlRenderer::Impl::Upload2D(const Texture2D& texture)
     if (g.version != texture.appliedVersion()) {
         gl::BindTexture(GL_TEXTURE_2D, g.id);
         gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const GLint internal = texture.format() == Texture2D::Format::RGB24 ? GL_RGB8 : GL_RGBA8;
-        gl::TexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       texture.pixels32().data());
+        const Texture2D::Region& r = texture.pendingRegion();
+        if (added) {
+            const GLint internal = texture.format() == Texture2D::Format::RGB24 ? GL_RGB8 : GL_RGBA8;
+            gl::TexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                           texture.pixels32().data());
+            current.texelsUploaded += static_cast<int64_t>(texture.width()) * texture.height();
+        } else if (!r.empty()) {
+            // Only the written box: fog and mini maps change a few cells at a time.
+            gl::PixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
+            gl::PixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+            gl::PixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+            gl::TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                              texture.pixels32().data());
+            gl::PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            gl::PixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            gl::PixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            current.texelsUploaded += static_cast<int64_t>(r.width) * r.height;
+        }
+        texture.ClearPendingRegion();
         g.version = texture.appliedVersion();
     }
     return g.id;
@@ -461,11 +480,11 @@ GpuTarget& GlRenderer::Impl::Target(const RenderTexture& texture)
     return t;
 }
 
-GLuint GlRenderer::Impl::TextureId(const Texture* texture, GLuint fallback)
+GLuint GlRenderer::Impl::TextureId(Texture* texture, GLuint fallback)
 {
     if (!texture)
         return fallback;
-    if (auto* t2 = dynamic_cast<const Texture2D*>(texture)) {
+    if (auto* t2 = dynamic_cast<Texture2D*>(texture)) {
         GLuint id = Upload2D(*t2);
         return id ? id : fallback;
     }
@@ -587,20 +606,22 @@ void GlRenderer::Impl::Draw(const DrawList::Batch& batch, const Matrix4& viewPro
     else
         gl::Disable(GL_CULL_FACE);
 
-    for (size_t i = 0; i < shader.textures.size(); ++i) {
-        const std::string& property = shader.textures[i];
-        const Texture* texture = material.GetTexture(property).get();
-        if (!texture && property == "_MainTex")
+    SetScissor(batch.clipped ? batch.clip : cameraScissor);
+    for (size_t i = 0; i < shader.textureIds.size(); ++i) {
+        const int property = shader.textureIds[i];
+        const TextureSlot* slot = material.textureSlot(property);
+        Texture* texture = slot ? slot->texture.get() : nullptr;
+        if (!texture && property == Material::kMainTex)
             texture = batch.mainTexture;
         gl::ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
         gl::BindTexture(GL_TEXTURE_2D, TextureId(texture, program.overlay[i] ? clear : white));
-        const Vector2 scale = material.GetTextureScale(property);
-        const Vector2 offset = material.GetTextureOffset(property);
+        const Vector2 scale = slot ? slot->scale : Vector2(1.0f);
+        const Vector2 offset = slot ? slot->offset : Vector2(0.0f);
         gl::Uniform4f(program.textureST[i], scale.x, scale.y, offset.x, offset.y);
     }
     gl::ActiveTexture(GL_TEXTURE0);
-    for (size_t i = 0; i < shader.floats.size(); ++i)
-        gl::Uniform1f(program.floats[i], material.GetFloat(shader.floats[i]));
+    for (size_t i = 0; i < shader.floatIds.size(); ++i)
+        gl::Uniform1f(program.floats[i], material.GetFloat(shader.floatIds[i]));
 
     gl::BindVertexArray(mesh->vao);
     if (!mesh->present[1])
@@ -616,6 +637,14 @@ void GlRenderer::Impl::Draw(const DrawList::Batch& batch, const Matrix4& viewPro
     list->MarkDrawn(batch, Time::frameCount());
     ++current.batches;
     current.instances += static_cast<int>(batch.count);
+}
+
+void GlRenderer::Impl::SetScissor(const Camera::PixelBox& box)
+{
+    if (box == scissor)
+        return;
+    scissor = box;
+    gl::Scissor(box.x, box.y, box.width, box.height);
 }
 
 void GlRenderer::Impl::Blur(GpuTarget& target, const ImageBlur& blur)
@@ -712,13 +741,13 @@ void GlRenderer::RenderCamera(Camera& camera)
     }
     ++d.current.cameras;
 
-    const Rect px = camera.pixelRect();
-    const GLint x = static_cast<GLint>(std::lround(px.x));
-    const GLint y = static_cast<GLint>(std::lround(px.y));
-    const GLsizei w = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(px.width)));
-    const GLsizei h = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(px.height)));
-    gl::Viewport(x, y, w, h);
-    gl::Scissor(x, y, w, h);
+    const Camera::PixelBox view = camera.viewportPixels();
+    d.cameraScissor = camera.scissorPixels();
+    if (d.cameraScissor.empty())
+        return;
+    gl::Viewport(view.x, view.y, view.width, view.height);
+    d.scissor = d.cameraScissor;
+    gl::Scissor(d.scissor.x, d.scissor.y, d.scissor.width, d.scissor.height);
     gl::Enable(GL_SCISSOR_TEST);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl::DepthMask(GL_TRUE);

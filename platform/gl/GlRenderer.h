@@ -2,8 +2,10 @@
 
 // The OpenGL 3.3 core renderer. Screen cameras draw into an off-screen picture (multisampled when the quality level
 // asks for it) that Present copies to the window; render textures are framebuffers of their own. GPU copies of
-// meshes and textures are made on first use, refreshed when their data changes and freed with the asset.
+// meshes and textures are made on first use, refreshed when their data changes (a CPU-written texture only in the box
+// written since) and freed with the asset. A camera's clip rectangle and a renderer's are scissor boxes.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Devices.h"
@@ -42,6 +44,7 @@ public:
         int batches = 0;
         int instances = 0;
         int culled = 0;
+        int64_t texelsUploaded = 0; // of CPU-written textures
     };
     // Totals of the last finished frame.
     const FrameStats& lastFrame() const;

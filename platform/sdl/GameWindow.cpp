@@ -113,6 +113,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings)
     if (auto audio = SdlAudio::Open())
         Devices::SetAudio(std::move(audio));
     Devices::SetUrlOpener(std::make_unique<SdlUrlOpener>());
+    Devices::SetSkipUnchangedFrames(true);
     Time::SetRealClock(&RealClock);
     Application::SetPlatform(KindOf(SDL_GetPlatform()));
     w->ApplyVsync();
@@ -179,6 +180,12 @@ void GameWindow::PumpEvents()
             case SDL_WINDOWEVENT_CLOSE:
                 Engine::RequestQuit();
                 break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // The system may have dropped what the window showed; the new size itself reaches the cameras
+                // through the next frame's input snapshot.
+                presentPending = true;
+                break;
             default:
                 break;
             }
@@ -215,20 +222,41 @@ void GameWindow::RunFrame()
     PumpEvents();
     ApplyVsync();
     StepAt(start);
-    gl->Present(pixelWidth(), pixelHeight());
-    SDL_GL_SwapWindow(window);
+    // An unchanged frame is not drawn; the window keeps showing the last one.
+    const bool shown = Devices::lastFrameDrawn() || presentPending;
+    if (shown) {
+        gl->Present(pixelWidth(), pixelHeight());
+        SDL_GL_SwapWindow(window);
+        presentPending = false;
+        ++presented;
+    }
     const int fps = Application::targetFrameRate();
-    // Minimised, nothing is seen: no need to spin.
-    const double budget = minimized ? 0.1 : fps > 0 ? 1.0 / fps : 0.0;
+    // Minimised, nothing is seen: no need to spin. Without a swap to wait on vsync, an unlimited frame rate still
+    // waits a display refresh.
+    const double budget = minimized ? 0.1 : fps > 0 ? 1.0 / fps : shown ? 0.0 : 1.0 / RefreshRate();
     const double wait = start + budget - RealClock();
     if (wait > 0.0)
         SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
+double GameWindow::RefreshRate() const
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60.0;
 }
 
 void GameWindow::Run(int frames)
 {
     for (int i = 0; (frames < 0 || i < frames) && !Engine::quitRequested(); ++i)
         RunFrame();
+}
+
+void GameWindow::Resize(int width, int height)
+{
+    SDL_SetWindowSize(window, width, height);
 }
 
 Image GameWindow::ReadFrame()

@@ -5,8 +5,10 @@
 // the real clock; closing it puts the headless devices and virtual time back.
 //
 // Each frame takes the waiting events, steps the engine by the real time since the last frame (at most
-// kMaxFrameTime), shows the picture and waits for the target frame rate. Losing focus or being minimised pauses
-// (Engine::SendPause(true)), coming back resumes, and closing the window asks the engine to quit.
+// kMaxFrameTime), shows the picture and waits for the target frame rate. A frame in which nothing drawn changed is
+// neither drawn nor shown (Devices::SetSkipUnchangedFrames), unless the system asked to see the window again. Losing
+// focus or being minimised pauses (Engine::SendPause(true)), coming back resumes, and closing the window asks the
+// engine to quit. Resizing reaches the game as Screen::onSizeChanged at the next frame.
 
 #include <memory>
 #include <string>
@@ -43,12 +45,16 @@ public:
     void PumpEvents();
     // Steps the engine as the frame loop does at real time now (seconds of the real clock).
     void StepAt(double now);
-    // One whole frame: events, step, present, wait.
+    // One whole frame: events, step, present (when drawn), wait.
     void RunFrame();
     // Frames until the engine is asked to quit, or until frames have run when frames >= 0.
     void Run(int frames = -1);
 
     bool paused() const { return isPaused; }
+    // Frames shown in the window so far.
+    int presentedFrames() const { return presented; }
+    // Resizes the window as a user would (tests).
+    void Resize(int width, int height);
     GlRenderer& renderer() { return *gl; }
     SdlInput& input() { return *sdlInput; }
     // The last frame the screen cameras drew.
@@ -61,6 +67,7 @@ private:
     GameWindow() = default;
     void SetPaused(bool paused);
     void ApplyVsync();
+    double RefreshRate() const;
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
@@ -68,6 +75,8 @@ private:
     SdlInput* sdlInput = nullptr;
     bool isPaused = false;
     bool minimized = false;
+    bool presentPending = false;
+    int presented = 0;
     int vsyncApplied = -1;
     double lastStep = -1.0;
 };

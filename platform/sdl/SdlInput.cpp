@@ -8,37 +8,53 @@
 
 namespace platform {
 
-void SdlInput::Button::Press()
+void SdlInput::Buttons::Change(int button, bool press, Vector2 position)
 {
-    if (held)
+    if (latest[button] == press)
         return;
-    held = true;
-    down = true;
-}
-
-void SdlInput::Button::Release()
-{
-    if (!held)
+    // A press beyond the limit is dropped; its release then finds the button up and goes too.
+    if (press && waiting.size() >= kMaxWaitingChanges)
         return;
-    held = false;
-    // Pressed and released between two frames: the release waits for the next frame.
-    if (down)
-        upNextFrame = true;
-    else
-        up = true;
+    latest[button] = press;
+    waiting.push_back(Pending{button, press, position});
 }
 
-void SdlInput::Button::Take(bool& isDown, bool& isHeld, bool& isUp)
+std::optional<Vector2> SdlInput::Buttons::Take(bool* down, bool* held, bool* up)
 {
-    isDown = down;
-    isHeld = held || down || upNextFrame;
-    isUp = up;
-    down = false;
-    up = upNextFrame;
-    upNextFrame = false;
+    bool changed[kCount] = {};
+    std::optional<Vector2> at;
+    for (int b = 0; b < kCount; ++b)
+        down[b] = up[b] = false;
+    while (!waiting.empty() && !changed[waiting.front().button]) {
+        const Pending p = waiting.front();
+        waiting.pop_front();
+        changed[p.button] = true;
+        (p.press ? down : up)[p.button] = true;
+        reported[p.button] = p.press;
+        at = p.position;
+    }
+    for (int b = 0; b < kCount; ++b)
+        held[b] = reported[b];
+    return waiting.empty() ? std::nullopt : at;
 }
 
-SdlInput::SdlInput(SDL_Window* w) : window(w) {}
+bool SdlInput::Buttons::anyHeld() const
+{
+    for (bool b : latest)
+        if (b)
+            return true;
+    return false;
+}
+
+bool SdlInput::anyFinger() const
+{
+    for (const Finger& f : fingers)
+        if (!f.ended)
+            return true;
+    return false;
+}
+
+SdlInput::SdlInput(SDL_Window* w) : window(w), touchInUse(SDL_GetNumTouchDevices() > 0) {}
 
 Vector2Int SdlInput::PixelSize() const
 {
@@ -95,10 +111,10 @@ void SdlInput::Handle(const SDL_Event& e)
         mousePosition = Pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         if (b < 0)
             return;
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-            mouse[b].Press();
-        else
-            mouse[b].Release();
+        const bool press = e.type == SDL_MOUSEBUTTONDOWN;
+        if (press && !anyFinger())
+            touchInUse = false;
+        mouse.Change(b, press, mousePosition);
         return;
     }
     case SDL_MOUSEMOTION: {
@@ -122,6 +138,8 @@ void SdlInput::Handle(const SDL_Event& e)
         if (e.type == SDL_FINGERDOWN) {
             if (f)
                 return;
+            if (!mouse.anyHeld())
+                touchInUse = true;
             Finger n;
             n.touch = t.touchId;
             n.finger = t.fingerId;
@@ -149,10 +167,7 @@ void SdlInput::Handle(const SDL_Event& e)
         const SDL_Keycode k = e.key.keysym.sym;
         if ((k != SDLK_ESCAPE && k != SDLK_AC_BACK) || e.key.repeat)
             return;
-        if (e.type == SDL_KEYDOWN)
-            escape.Press();
-        else
-            escape.Release();
+        escape.Change(0, e.type == SDL_KEYDOWN, Vector2(0.0f));
         return;
     }
     default:
@@ -175,13 +190,19 @@ void SdlInput::BeginFrame(InputFrame& frame)
     const float now = Time::realtimeSinceStartup();
     const Vector2Int size = sizeOverride ? *sizeOverride : PixelSize();
 
-    for (int b = 0; b < 3; ++b)
-        mouse[b].Take(frame.mouseDown[b], frame.mouseHeld[b], frame.mouseUp[b]);
-    bool escapeHeld = false;
-    escape.Take(frame.escapeDown, escapeHeld, frame.escapeUp);
-    frame.mousePosition = mousePosition;
+    static_assert(Buttons::kCount == 3, "the snapshot has three mouse buttons");
+    const std::optional<Vector2> pressedAt = mouse.Take(frame.mouseDown, frame.mouseHeld, frame.mouseUp);
+    bool escapeDown[Buttons::kCount];
+    bool escapeHeld[Buttons::kCount];
+    bool escapeUp[Buttons::kCount];
+    escape.Take(escapeDown, escapeHeld, escapeUp);
+    frame.escapeDown = escapeDown[0];
+    frame.escapeUp = escapeUp[0];
+    // A change that others wait behind shows where it happened; the pointer's own position comes with the last.
+    frame.mousePosition = pressedAt ? *pressedAt : mousePosition;
     frame.mouseDelta = mouseMotion;
     mouseMotion = Vector2(0.0f);
+    frame.touchMode = touchInUse;
 
     frame.touches.clear();
     for (Finger& f : fingers) {
@@ -327,6 +348,9 @@ void Window(WindowChange change)
         break;
     case WindowChange::Close:
         e.window.event = SDL_WINDOWEVENT_CLOSE;
+        break;
+    case WindowChange::Exposed:
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
         break;
     }
     SDL_PushEvent(&e);

@@ -2,8 +2,14 @@
 
 // Mouse, touch and key input from SDL events, turned into one snapshot per frame. Positions are pixels from the
 // bottom-left with y up. Fingers get the lowest free small id from 0, given back once their Ended or Canceled record
-// was reported. A press and release between two frames show as two frames (down, then up), so no tap is lost.
-// Events that SDL makes up (a mouse from a finger, a finger from the mouse) are dropped.
+// was reported. Button presses and releases are shown one change per button per frame, in the order they came: a
+// click between two frames shows as two frames (down, then up), a double click as four, so no press is lost however
+// many arrive in one frame (beyond kMaxWaitingChanges waiting changes, further presses are dropped with their
+// releases). Events that SDL makes up (a mouse from a finger, a finger from the mouse) are dropped.
+//
+// Touch mode: on when SDL reports a touch device as the window opens. On a machine with both a touch screen and a
+// mouse, the one used last leads: a finger going down turns touch mode on, a mouse button going down turns it off,
+// each only while nothing of the other is held, so a touch or a click under way is never cut off.
 
 #include <cstdint>
 #include <deque>
@@ -20,6 +26,8 @@ namespace platform {
 class SdlInput final : public InjectableInput
 {
 public:
+    static constexpr size_t kMaxWaitingChanges = 16;
+
     explicit SdlInput(SDL_Window* window);
 
     // One event that the window did not take itself.
@@ -48,16 +56,28 @@ private:
         bool canceled = false;
         bool gone = false; // its last record was reported
     };
-    struct Button
+    // Presses and releases of a few buttons waiting to be shown.
+    class Buttons
     {
-        bool held = false;
-        bool down = false;
-        bool up = false;
-        bool upNextFrame = false;
-        void Press();
-        void Release();
-        // This frame's record, then on to the next frame.
-        void Take(bool& isDown, bool& isHeld, bool& isUp);
+    public:
+        void Change(int button, bool press, Vector2 position);
+        // This frame's records (arrays of kCount): at most one change per button, taken in arrival order until a
+        // button would change twice. The position of the last change taken when more changes wait behind it.
+        std::optional<Vector2> Take(bool* down, bool* held, bool* up);
+        bool anyHeld() const;
+
+        static constexpr int kCount = 3;
+
+    private:
+        struct Pending
+        {
+            int button;
+            bool press;
+            Vector2 position;
+        };
+        bool latest[kCount] = {};   // after every change received
+        bool reported[kCount] = {}; // as the last frame showed it
+        std::deque<Pending> waiting;
     };
 
     Vector2 Pixels(float x, float y) const;
@@ -65,11 +85,14 @@ private:
     Vector2Int PixelSize() const;
     Finger* Find(int64_t touch, int64_t finger);
 
+    bool anyFinger() const;
+
     SDL_Window* window;
     std::vector<Finger> fingers; // in the order they touched down
     std::vector<bool> usedIds;
-    Button mouse[3];
-    Button escape;
+    Buttons mouse;
+    Buttons escape; // button 0 only
+    bool touchInUse = false;
     Vector2 mousePosition{0.0f};
     Vector2 mouseMotion{0.0f};
     std::deque<InputFrame> queued;
@@ -110,7 +133,8 @@ enum class WindowChange
     FocusGained,
     Minimized,
     Restored,
-    Close
+    Close,
+    Exposed // the system wants the window's picture again
 };
 void Window(WindowChange change);
 } // namespace SdlEvents

@@ -47,10 +47,14 @@ std::set<std::string> TagsUsedInCode()
 std::set<std::string> TagsUsedInContent()
 {
     std::set<std::string> tags;
-    auto resource = platform::Resources::LoadJson("localization/Localizator");
-    if (resource)
-        for (const auto& language : (*resource)["languages"])
-            tags.insert(language["tag"].get<std::string>());
+    std::shared_ptr<const platform::json::Document> resource;
+    if (platform::Resources::LoadJson("localization/Localizator", resource)) {
+        platform::json::Value languages;
+        if (resource->root().Find("languages", languages))
+            for (const platform::json::Value language : languages)
+                if (platform::json::Value tag; language.Find("tag", tag))
+                    tags.insert(std::string(tag.GetString()));
+    }
     return tags;
 }
 

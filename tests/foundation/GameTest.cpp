@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "tests/support/EngineFixture.h"
@@ -105,6 +106,31 @@ TEST_F(GameTest, PlatformUIConfigureSizesItsCamerasAtCreation)
     config->cameras = {Ref<Camera>(camera)};
     holder->SetActive(true);
     EXPECT_FLOAT_EQ(camera->orthographicSize, 320.0f);
+}
+
+TEST_F(GameTest, PlatformUIConfigureResizesItsCamerasWhenTheScreenIsResized)
+{
+    auto* camera = Node::Create("camera")->AddComponent<Camera>();
+    Node* holder = Node::Create("ui");
+    holder->SetActive(false);
+    auto* config = holder->AddComponent<PlatformUIConfigure>();
+    config->cameras = {Ref<Camera>(camera)};
+    holder->SetActive(true);
+    struct Case
+    {
+        int w, h;
+        float size;
+    };
+    for (Case c : {Case{1024, 768, 384}, Case{1136, 640, 320}, Case{2048, 1536, 384}}) {
+        InputInjection::ScreenSize(c.w, c.h);
+        Engine::Step();
+        EXPECT_FLOAT_EQ(camera->orthographicSize, c.size) << c.w << "x" << c.h;
+    }
+    Destroy(holder);
+    camera->orthographicSize = 1.0f;
+    InputInjection::ScreenSize(1024, 768);
+    Engine::Step();
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 1.0f) << "a destroyed configure leaves the cameras alone";
 }
 
 TEST_F(GameTest, QualityConfigureSetsFrameRateAndPreset)

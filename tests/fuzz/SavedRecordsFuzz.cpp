@@ -2,6 +2,8 @@
 //
 // An input is up to three texts separated by NUL bytes: the world, the scenario and the battle hand-off (no battle
 // text when there is no second separator). Whatever loads must be safe to use and must write and read back unchanged.
+// Two corpora feed it: small hand-made saves grown under length control, and full-size saves of every map template
+// (made by FullSizeSaves.cpp) mutated at their full length.
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,7 +47,7 @@ template <class T> void RoundTrip(const T& record)
 {
     const std::string text = record.Save();
     T again;
-    Require(T::Load(text, again, "fuzz"));
+    Require(T::Load(text, again, "fuzz").ok());
     Require(again.Save() == text);
 }
 
@@ -69,13 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string battle = hasBattle ? std::string(rest.substr(second + 1)) : std::string();
 
     gamedata::ScenarioResources::Records records;
-    if (!gamedata::ScenarioResources::ReadRecords(map, scenario, hasBattle ? &battle : nullptr, 0, records))
+    const platform::LoadResult loaded =
+        gamedata::ScenarioResources::ReadRecords(map, scenario, hasBattle ? &battle : nullptr, 0, records);
+    if (!loaded) {
+        // A refusal names the key it refused.
+        Require(loaded.errors()[0].source.rfind("scenario.0.", 0) == 0);
         return 0;
+    }
     RoundTrip(records.scenario);
     RoundTrip(records.battle);
     const std::string world = records.world.Save();
     gamedata::ScenarioResources::Records again;
-    Require(gamedata::ScenarioResources::ReadRecords(world, records.scenario.Save(), nullptr, 0, again));
+    Require(gamedata::ScenarioResources::ReadRecords(world, records.scenario.Save(), nullptr, 0, again).ok());
     Require(again.world.Save() == world);
     Use(records.scenario);
     return 0;

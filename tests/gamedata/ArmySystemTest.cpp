@@ -262,11 +262,27 @@ TEST_F(ArmySystemTest, PricesAndUpkeepCountLivingSquadsAtTheirFees)
     EXPECT_EQ(army->GetArmyPrice(3, 2, 1), 0);
 }
 
-TEST_F(ArmySystemTest, PricesSaturateInsteadOfOverflowing)
+TEST_F(ArmySystemTest, HostileAmountsNeitherOverflowNorGoBelowZero)
 {
     UseCatalogue({});
-    const auto squads = Army({{Kind::Vampire, 2147483647}, {Kind::Vampire, 2147483647}});
-    EXPECT_EQ(army->GetArmyPrice(squads), 2147483647);
+    const auto huge = Army({{Kind::Vampire, 2147483647}, {Kind::Vampire, 2147483647}});
+    EXPECT_EQ(army->GetArmyPrice(huge), 2147483647);
+    EXPECT_EQ(army->GetArmyExpenses(huge), 2147483647);
+    const auto negative = Army({{Kind::Vampire, -2147483647 - 1}, {Kind::Peasant, -5}, {Kind::Archer, 2}});
+    EXPECT_EQ(army->GetArmyPrice(negative), 2 * 20);
+    EXPECT_EQ(army->GetArmyExpenses(negative), 2 * 2) << "a negative amount is an empty slot, not a refund";
+}
+
+TEST_F(ArmySystemTest, ABuildingLevelAtTheTopOfTheRangeGivesNoArmyInsteadOfWrappingAround)
+{
+    UseCatalogue({Kind::Rouge, Kind::Skeleton});
+    UseFixedLevels(1, 5);
+    for (auto generate : {&ArmySystem::GenerateVillageArmy, &ArmySystem::GenerateDungeonArmy,
+                          &ArmySystem::GenerateCastleUndeadArmy, &ArmySystem::GenerateCastleArmy}) {
+        platform::LogCapture log;
+        EXPECT_TRUE((army->*generate)(2147483647, 1, 0).empty());
+        EXPECT_TRUE(log.Contains("no army level 2147483647")) << testing::PrintToString(log.Lines());
+    }
 }
 
 TEST_F(ArmySystemTest, SimulateBattleComparesHitPointsAndIsZeroForTwoEmptyArmies)

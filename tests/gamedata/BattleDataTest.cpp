@@ -56,18 +56,34 @@ TEST_F(BattleDataTest, ADamagedHandOffBecomesAnEmptyRecord)
         R"({"targetType":7,"result":1})",
         R"({"result":4})",
         R"({"result":1,"targetSquads":[{"kind":20,"amount":3}]})",
+        R"({"result":1,"targetId":-1})",
         R"({"setting":1,"targetType":2,"targetId)",
         R"([1,2,3])",
     };
     for (const char* text : cases) {
-        platform::LogCapture log;
         BattleData loaded;
         loaded.reward = 9;
-        EXPECT_FALSE(BattleData::Load(text, loaded, "scenario.0.battle.data")) << text;
+        const platform::LoadResult result = BattleData::Load(text, loaded, "scenario.0.battle.data");
+        ASSERT_FALSE(result) << text;
         EXPECT_EQ(loaded.Save(), BattleData().Save()) << text;
-        EXPECT_EQ(log.Lines().size(), 1u) << text;
-        EXPECT_TRUE(log.Contains("scenario.0.battle.data")) << text;
+        EXPECT_EQ(result.errors()[0].source, "scenario.0.battle.data") << text;
     }
+}
+
+TEST_F(BattleDataTest, NegativeAmountsAndRewardsLoadAsZero)
+{
+    platform::LogCapture log;
+    BattleData loaded;
+    ASSERT_TRUE(BattleData::Load(
+        R"({"result":1,"targetId":2,"targetSquads":[{"kind":3,"amount":7},{"kind":4,"amount":-2147483648}],)"
+        R"("reward":-50})",
+        loaded, "scenario.0.battle.data"));
+    EXPECT_EQ(loaded.targetSquads, (std::vector<Squad>{{Kind::Griffin, 7}, {Kind::Paladin, 0}}));
+    EXPECT_EQ(loaded.reward, 0);
+    EXPECT_EQ(loaded.result, BattleData::Result::InProcess);
+    EXPECT_EQ(log.Count("scenario.0.battle.data: targetSquads[1].amount: "), 1);
+    EXPECT_EQ(log.Count("scenario.0.battle.data: reward: "), 1);
+    EXPECT_EQ(log.Lines().size(), 2u);
 }
 
 } // namespace

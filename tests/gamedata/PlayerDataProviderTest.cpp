@@ -165,6 +165,35 @@ TEST_F(PlayerDataProviderTest, StatsAddSkillLevelsAndWornArtifactEffects)
     EXPECT_EQ(provider->GetPlayerBonus(PlayerBonus::Income), 1);
 }
 
+TEST_F(PlayerDataProviderTest, StatsSaturateInsteadOfOverflowing)
+{
+    Skills({{0, 2147483647}, {-1, 0}, {-1, 0}, {-1, 0}});
+    AddArtifact(1, {{PlayerBonus::Attack, 2147483647}, {PlayerBonus::Attack, 2147483647}});
+    AddArtifact(2, {{PlayerBonus::Defense, -2147483647 - 1}, {PlayerBonus::Defense, -1}});
+    player().artifacts = {1, 2};
+    player().equipments = {-1, 1, 2, -1, -1};
+    EXPECT_EQ(items->GetArtifactById(1)->GetBonusValue(PlayerBonus::Attack), 2147483647);
+    const PlayerDataProvider::PlayerStats stats = provider->GetPlayerStats();
+    EXPECT_EQ(stats.attack, 2147483647);
+    EXPECT_EQ(stats.defence, -2147483647 - 1);
+    EXPECT_EQ(provider->GetPlayerBonus(PlayerBonus::Attack), 2147483647);
+}
+
+TEST_F(PlayerDataProviderTest, AHandEditedSaveGivesTheStatsOfItsRepairedLevels)
+{
+    platform::LogCapture log;
+    ASSERT_TRUE(ScenarioData::Load(R"({"player":{"level":2147483647,"skills":[{"id":0,"level":2147483647},)"
+                                   R"({"id":4,"level":-3}],"squads":[{"kind":0,"amount":-8},{"kind":1,"amount":3}]}})",
+                                   holder->scenarioData, "scenario.0.data"));
+    PlayerDataProvider::PlayerStats expected;
+    expected.attack = 3; // Expert
+    expected.speed = 1;  // Basic
+    EXPECT_EQ(provider->GetPlayerStats(), expected);
+    EXPECT_EQ(provider->GetPlayerIncome(), 100 + 10 * 50);
+    EXPECT_EQ(provider->GetPlayerArmyExpenses(), 3 * 2);
+    EXPECT_EQ(player().squadsCount(), 1);
+}
+
 TEST_F(PlayerDataProviderTest, SquadSummaryAddsTheMoraleAndSpeedBonuses)
 {
     // Peasant (Human) beside a Skeleton (Undead): Low, raised to High by a Morale bonus of 3 and clamped.

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "gamedata/PopulationController.h"
 #include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioData.h"
+#include "platform/Json.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
@@ -15,23 +21,42 @@ using nlohmann::json;
 
 namespace {
 
+// The shipped tables as editable trees, read straight from the files.
 std::map<std::string, json> ShippedTables()
 {
     std::map<std::string, json> tables;
-    for (const std::string& name : RulesTables::Names())
-        if (auto table = platform::Resources::LoadJson(name))
-            tables.emplace(name, *table);
+    for (const std::string& name : RulesTables::Names()) {
+        std::ifstream in(platform::Resources::AssetPath(name + ".json"));
+        tables.emplace(name, json::parse(in));
+    }
     return tables;
+}
+
+RulesTables::Assets Parsed(const std::map<std::string, json>& tables)
+{
+    RulesTables::Assets assets;
+    for (const auto& [name, tree] : tables) {
+        auto document = std::make_shared<platform::json::Document>();
+        std::string error;
+        EXPECT_TRUE(document->Parse(tree.dump(), error)) << error;
+        assets.emplace(name, std::move(document));
+    }
+    return assets;
 }
 
 class RulesTablesTest : public testing_support::EngineTest
 {
+protected:
+    static void LoadShipped()
+    {
+        const platform::LoadResult loaded = RulesTables::Load();
+        ASSERT_TRUE(loaded) << loaded.ToString();
+    }
 };
 
 TEST_F(RulesTablesTest, ShippedTablesPassEveryCheck)
 {
-    std::string errors;
-    ASSERT_TRUE(RulesTables::Load(errors)) << errors;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped());
     const RulesTables& t = *RulesTables::current();
     ASSERT_EQ(t.creatures.size(), 20u);
     for (size_t k = 0; k < t.creatures.size(); ++k)
@@ -62,6 +87,13 @@ TEST_F(RulesTablesTest, EachBrokenConstraintIsReportedByAssetAndField)
         {RulesTables::CREATURES, [](json& j) { j["creatures"][0]["hitpoins"] = 2.5; }, "creatures[0].hitpoins"},
         {RulesTables::CREATURES, [](json& j) { j["creatures"][4]["speed"] = 0; }, "creatures[4].speed"},
         {RulesTables::CREATURES, [](json& j) { j["creatures"][7]["rank"] = 5; }, "creatures[7].rank"},
+        {RulesTables::CREATURES, [](json& j) { j["creatures"][7]["minDamage"] = 30; }, "creatures[7].maxDamage"},
+        {RulesTables::CREATURES, [](json& j) { j["creatures"][8]["maxDamage"] = 1e30; }, "creatures[8].maxDamage"},
+        {RulesTables::CREATURES, [](json& j) { j["creatures"][8]["hitpoins"] = 2147483647; }, "creatures[8].hitpoins"},
+        {RulesTables::CREATURES, [](json& j) { j["creatures"][8]["initiative"] = 1e30; }, "creatures[8].initiative"},
+        {RulesTables::CREATURES, [](json& j) { j["creatures"][6]["speed"] = 2147483647; }, "creatures[6].speed"},
+        {RulesTables::CREATURES, [](json& j) { j["creatures"][6]["stamina"] = 2147483647; }, "creatures[6].stamina"},
+        {RulesTables::CREATURES, [](json& j) { j["creatures"][9]["fees"][1] = -1; }, "creatures[9].fees[1]"},
         {RulesTables::CREATURES, [](json& j) { j["creatures"][0]["population"] = 0; },
          "data/creatures: Peasant.population"},
         {RulesTables::CREATURES, [](json& j) { j["creatures"][15]["faction"] = 2; }, "data/army: creatures[15]"},
@@ -70,6 +102,7 @@ TEST_F(RulesTablesTest, EachBrokenConstraintIsReportedByAssetAndField)
         {RulesTables::ARMY, [](json& j) { j["levels"].erase(9); }, "data/army: levels"},
         {RulesTables::ARMY, [](json& j) { j["levels"][4]["maxSquadsCount"] = 6; }, "levels[4].maxSquadsCount"},
         {RulesTables::ARMY, [](json& j) { j["levels"][7]["minResources"] = 300; }, "levels[7].minResources"},
+        {RulesTables::ARMY, [](json& j) { j["levels"][2]["maxResources"] = -5; }, "levels[2].maxResources"},
         {RulesTables::ARMY,
          [](json& j) {
              j["levels"][1]["maxTier"] = 1;
@@ -80,7 +113,9 @@ TEST_F(RulesTablesTest, EachBrokenConstraintIsReportedByAssetAndField)
         {RulesTables::ARTIFACTS, [](json& j) { j["artifacts"][1]["id"] = 0; }, "data/artifacts: artifacts[1].id"},
         {RulesTables::ARTIFACTS, [](json& j) { j["artifacts"][2]["effects"][0]["bonus"] = 8; },
          "artifacts[2].effects[0].bonus"},
-        {RulesTables::ARTIFACTS, [](json& j) { j.erase("hiddenArtifact"); }, "data/artifacts: hiddenArtifact"},
+        {RulesTables::ARTIFACTS, [](json& j) { j["hiddenArtifact"]["name"] = ""; }, "data/artifacts: hiddenArtifact"},
+        {RulesTables::ARTIFACTS, [](json& j) { j["artifacts"][3]["effects"][1]["value"] = -2147483647 - 1; },
+         "data/artifacts: artifacts[3].effects[1].value"},
         {RulesTables::ARTIFACTS, [](json& j) { j["hiddenArtifact"]["id"] = 3; }, "hiddenArtifact.id"},
         {RulesTables::SCROLLS, [](json& j) { j["magicScrolls"][2]["id"] = 5; }, "data/scrolls: magicScrolls[2].id"},
         {RulesTables::SCROLLS,
@@ -89,6 +124,10 @@ TEST_F(RulesTablesTest, EachBrokenConstraintIsReportedByAssetAndField)
              list.erase(list.begin() + 4, list.end());
          },
          "data/scrolls: magicScrolls"},
+        {RulesTables::SCROLLS, [](json& j) { j["magicScrolls"][1]["highlight"]["g"] = 1.5; },
+         "data/scrolls: magicScrolls[1].highlight.g: must be in [0, 1]"},
+        {RulesTables::SCROLLS, [](json& j) { j["magicScrolls"][6]["highlight"]["a"] = -0.1; },
+         "magicScrolls[6].highlight.a"},
         {RulesTables::PROGRESS, [](json& j) { j["skills"][5]["bonus"] = 0; }, "data/progress: skills[5].bonus"},
         {RulesTables::PROGRESS, [](json& j) { j["skills"][7]["bonus"] = 0; }, "skills[7].bonus"},
         {RulesTables::PROGRESS, [](json& j) { j["skills"][9]["bonus"] = 6; }, "data/progress: skills: needs"},
@@ -105,7 +144,21 @@ TEST_F(RulesTablesTest, EachBrokenConstraintIsReportedByAssetAndField)
          "data/difficulty: daysLimits"},
         {RulesTables::DIFFICULTY, [](json& j) { j["castlesIncomes"].erase(4); }, "castlesIncomes"},
         {RulesTables::DIFFICULTY, [](json& j) { j["multipliers"] = json::array(); }, "multipliers"},
-        {RulesTables::DIFFICULTY, [](json& j) { j["treasureRate"]["curve"] = {{0}}; }, "treasureRate.curve"},
+        {RulesTables::DIFFICULTY, [](json& j) { j["treasureRate"]["curve"] = {{0}}; }, "treasureRate.curve[0]"},
+        {RulesTables::DIFFICULTY,
+         [](json& j) {
+             j["treasureRate"]["min"] = 0.8;
+             j["treasureRate"]["max"] = 0.2;
+         },
+         "data/difficulty: treasureRate.max: must not be below min"},
+        {RulesTables::DIFFICULTY, [](json& j) { j["dungeonResources"]["max"] = -300; },
+         "data/difficulty: dungeonResources.max: must not be below min"},
+        {RulesTables::DIFFICULTY, [](json& j) { j["castleResources"]["min"] = -1; },
+         "data/difficulty: castleResources.min"},
+        {RulesTables::DIFFICULTY, [](json& j) { j["castleResources"]["max"] = -1; }, "castleResources.max"},
+        {RulesTables::DIFFICULTY, [](json& j) { j["defaultReward"] = -50; }, "data/difficulty: defaultReward"},
+        {RulesTables::DIFFICULTY, [](json& j) { j["rewardPerLevel"] = -25; }, "data/difficulty: rewardPerLevel"},
+        {RulesTables::DIFFICULTY, [](json& j) { j["warlocksMinRange"] = -1; }, "warlocksMinRange"},
         {RulesTables::POPULATION,
          [](json& j) {
              j["tavernsFactions"] = {0, 3};
@@ -118,7 +171,9 @@ TEST_F(RulesTablesTest, EachBrokenConstraintIsReportedByAssetAndField)
              list.erase(list.begin() + 15, list.end());
          },
          "data/population: creatures: needs Undead"},
-        {RulesTables::HEROES, nullptr, "data/heroes: (asset): missing"},
+        {RulesTables::POPULATION, [](json& j) { j["multiplier"] = 2147483647; }, "data/population: multiplier"},
+        {RulesTables::POPULATION, [](json& j) { j["maxUnitsCount"] = -99; }, "data/population: maxUnitsCount"},
+        {RulesTables::HEROES, nullptr, "data/heroes: missing"},
     };
     for (const auto& tc : cases) {
         auto tables = ShippedTables();
@@ -127,10 +182,89 @@ TEST_F(RulesTablesTest, EachBrokenConstraintIsReportedByAssetAndField)
         else
             tables.erase(tc.table);
         RulesTables out;
-        std::string errors;
-        EXPECT_FALSE(RulesTables::FromJson(tables, out, errors)) << tc.expected;
-        EXPECT_NE(errors.find(tc.expected), std::string::npos) << "expected \"" << tc.expected << "\" in:\n" << errors;
+        const platform::LoadResult result = RulesTables::FromJson(Parsed(tables), out);
+        EXPECT_FALSE(result) << tc.expected;
+        EXPECT_TRUE(result.Mentions(tc.expected)) << "expected \"" << tc.expected << "\" in:\n" << result.ToString();
+        EXPECT_TRUE(out.creatures.empty()) << "a refused set of tables leaves the target alone";
     }
+}
+
+// Every member path of the objects in a tree (array elements by index), with the JSON pointer that reaches it.
+void MemberPaths(const json& tree, const std::string& path, const std::string& pointer,
+                 std::vector<std::pair<std::string, std::string>>& out)
+{
+    if (tree.is_object()) {
+        for (auto it = tree.begin(); it != tree.end(); ++it) {
+            const std::string member = path.empty() ? it.key() : path + "." + it.key();
+            out.emplace_back(member, pointer + "/" + it.key());
+            MemberPaths(it.value(), member, pointer + "/" + it.key(), out);
+        }
+    } else if (tree.is_array()) {
+        // The first two elements stand for the rest: each element is bound alike.
+        for (size_t i = 0; i < std::min<size_t>(tree.size(), 2); ++i)
+            MemberPaths(tree[i], path + "[" + std::to_string(i) + "]", pointer + "/" + std::to_string(i), out);
+    }
+}
+
+TEST_F(RulesTablesTest, EveryMemberOfEveryTableIsRequired)
+{
+    const auto shipped = ShippedTables();
+    size_t tried = 0;
+    for (const auto& [name, tree] : shipped) {
+        std::vector<std::pair<std::string, std::string>> paths;
+        MemberPaths(tree, "", "", paths);
+        for (const auto& [member, pointer] : paths) {
+            auto tables = shipped;
+            tables.at(name).at(json::json_pointer(pointer).parent_pointer()).erase(json::json_pointer(pointer).back());
+            RulesTables out;
+            const platform::LoadResult result = RulesTables::FromJson(Parsed(tables), out);
+            const std::string expected = name + ": " + member + ": missing";
+            EXPECT_TRUE(result.Mentions(expected)) << "expected \"" << expected << "\" in:\n" << result.ToString();
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 100u) << "the walk reached the tables' members";
+}
+
+// The shipped tables copied into a folder of their own, so that one file can be broken.
+class TableFolder
+{
+public:
+    TableFolder() : previous(platform::Resources::assetRoot())
+    {
+        char pattern[] = "/tmp/rules-tables-XXXXXX";
+        path = mkdtemp(pattern);
+        std::filesystem::copy(previous + "/data", path + "/data");
+        platform::Resources::SetAssetRoot(path);
+    }
+    ~TableFolder()
+    {
+        platform::Resources::SetAssetRoot(previous);
+        std::filesystem::remove_all(path);
+    }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(path + "/" + name + ".json", std::ios::binary) << text;
+    }
+
+private:
+    std::string previous;
+    std::string path;
+};
+
+TEST_F(RulesTablesTest, AnUnreadableTableIsNamedWithWhyAndNothingElseAboutIt)
+{
+    TableFolder folder;
+    folder.Write(RulesTables::ARMY, R"({"creatures":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}");
+    folder.Write(RulesTables::HEROES, R"({"characters":[)");
+    const RulesTables* before = RulesTables::current();
+    const platform::LoadResult result = RulesTables::Load();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(RulesTables::current(), before) << "broken tables never become the running game's";
+    ASSERT_EQ(result.errors().size(), 2u) << result.ToString();
+    EXPECT_EQ(result.errors()[0].ToString().rfind("data/army: parse error: nested deeper than 512", 0), 0u)
+        << result.ToString();
+    EXPECT_EQ(result.errors()[1].ToString().rfind("data/heroes: parse error:", 0), 0u) << result.ToString();
 }
 
 // Battle strength by the square law: hit points of the whole army times its damage per round, shooters counting
@@ -170,8 +304,7 @@ double Extreme(const ArmySystem& army, const std::vector<CreatureRef>& candidate
 
 TEST_F(RulesTablesTest, ANewHeroOnEasyBeatsALevelZeroVillageAndLosesToALevelFourCastle)
 {
-    std::string errors;
-    ASSERT_TRUE(RulesTables::Load(errors)) << errors;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped());
     const RulesTables& tables = *RulesTables::current();
     ArmySystem& army = *platform::Node::Create("Army")->AddComponent<ArmySystem>();
     tables.Apply(army);
@@ -196,8 +329,7 @@ TEST_F(RulesTablesTest, ANewHeroOnEasyBeatsALevelZeroVillageAndLosesToALevelFour
 
 TEST_F(RulesTablesTest, StartingUpkeepTakesAGrowingShareOfTheSalaryByDifficulty)
 {
-    std::string errors;
-    ASSERT_TRUE(RulesTables::Load(errors)) << errors;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped());
     ArmySystem& army = *platform::Node::Create("Army")->AddComponent<ArmySystem>();
     RulesTables::current()->Apply(army);
     const auto squads = ScenarioData::Player(0).squads;
@@ -215,8 +347,7 @@ TEST_F(RulesTablesTest, StartingUpkeepTakesAGrowingShareOfTheSalaryByDifficulty)
 
 TEST_F(RulesTablesTest, TheHolderTemplateAndPopulationGetTheTables)
 {
-    std::string errors;
-    ASSERT_TRUE(RulesTables::Load(errors)) << errors;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped());
     auto* population = platform::Node::Create("World")->AddComponent<PopulationController>();
     RulesTables::current()->Apply(*population);
     EXPECT_EQ(population->creatures.size(), 20u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "gamedata/ScenarioData.h"
@@ -145,23 +146,26 @@ TEST_F(ScenarioDataTest, SavedRecordLoadsBackEqual)
     EXPECT_EQ(loaded.pointers[0].elementsTypes[0], 255);
 }
 
-TEST_F(ScenarioDataTest, BrokenTextsFailTheWholeLoadWithOneLogLine)
+TEST_F(ScenarioDataTest, BrokenTextsFailTheWholeLoadNamingTheKeyAndField)
 {
     const std::string good = ScenarioData().Save();
-    const std::string cases[] = {
-        good.substr(0, good.size() / 2),  // truncated
-        R"({"turn":2147483648})",         // beyond 32 bits
-        R"({"player":{"money":"lots"}})", // wrong type
-        R"({"towns":[{"id":0}],})",       // trailing comma
-        "",
+    const std::pair<std::string, const char*> cases[] = {
+        {good.substr(0, good.size() / 2), ""},              // truncated
+        {R"({"turn":2147483648})", "turn"},                 // beyond 32 bits
+        {R"({"player":{"money":"lots"}})", "player.money"}, // wrong type
+        {R"({"towns":[{"id":0}],})", ""},                   // trailing comma
+        {"", ""},
     };
-    for (const auto& text : cases) {
+    for (const auto& [text, field] : cases) {
         platform::LogCapture log;
         ScenarioData loaded;
         loaded.turn = 9;
-        EXPECT_FALSE(ScenarioData::Load(text, loaded, "scenario.0.data")) << text;
+        const platform::LoadResult result = ScenarioData::Load(text, loaded, "scenario.0.data");
+        ASSERT_FALSE(result) << text;
+        EXPECT_EQ(result.errors()[0].source, "scenario.0.data");
+        EXPECT_EQ(result.errors()[0].field, field) << result.ToString();
         EXPECT_EQ(loaded.turn, 0) << "a failed load leaves a new record";
-        EXPECT_EQ(log.Lines().size(), 1u) << text;
+        EXPECT_TRUE(log.Lines().empty()) << "the caller decides what to log";
     }
 }
 
@@ -234,6 +238,104 @@ TEST_F(ScenarioDataTest, LoadRepairsFixedArraysAndOutOfRangeEnumerations)
         ASSERT_TRUE(ScenarioData::Load(tc.text, loaded, "scenario.0.data")) << tc.name;
         tc.check(loaded);
         EXPECT_EQ(log.Contains("scenario.0.data: "), tc.repaired) << tc.name << ": a repair is logged under the key";
+    }
+}
+
+TEST_F(ScenarioDataTest, LoadHoldsHandEditedNumbersToTheirRanges)
+{
+    struct Case
+    {
+        const char* text;
+        std::vector<const char*> fields; // each repair's log line names the field under the key
+        std::function<void(const ScenarioData&)> check;
+    };
+    const Case cases[] = {
+        {R"({"player":{"skills":[{"id":0,"level":2147483647},{"id":1,"level":-1}]}})",
+         {"player.skills[0].level", "player.skills[1].level"},
+         [](const ScenarioData& d) {
+             EXPECT_EQ(d.player.skills[0], (Player::SkillData{0, 2}));
+             EXPECT_EQ(d.player.skills[1], (Player::SkillData{1, 0}));
+         }},
+        {R"({"player":{"skills":[{"id":3,"level":1},{"id":-7},{"id":3,"level":2}]}})",
+         {"player.skills[1].id", "player.skills[2].id"},
+         [](const ScenarioData& d) {
+             EXPECT_EQ(d.player.skills[0], (Player::SkillData{3, 1}));
+             EXPECT_EQ(d.player.skills[1], Player::SkillData());
+             EXPECT_EQ(d.player.skills[2], Player::SkillData()) << "a skill held twice would count twice";
+         }},
+        {R"({"castles":[{"level":2147483647}],"villages":[{"level":5}],"dungeons":[{"level":-2147483648}],)"
+         R"("taverns":[{"level":-1}]})",
+         {"castles[0].level", "villages[0].level", "dungeons[0].level", "taverns[0].level"},
+         [](const ScenarioData& d) {
+             EXPECT_EQ(d.castles[0].level, 4);
+             EXPECT_EQ(d.villages[0].level, 4);
+             EXPECT_EQ(d.dungeons[0].level, 0);
+             EXPECT_EQ(d.taverns[0].level, 0);
+         }},
+        {R"({"gangs":[{"level":10}],"treasures":[{"level":-3}]})",
+         {"gangs[0].level", "treasures[0].level"},
+         [](const ScenarioData& d) {
+             EXPECT_EQ(d.gangs[0].level, 9);
+             EXPECT_EQ(d.treasures[0].level, 0);
+         }},
+        {R"({"player":{"squads":[{"kind":1,"amount":4},{"kind":2,"amount":-5}]},)"
+         R"("gangs":[{"squads":[{"kind":3,"amount":-2147483648}],"resources":-1,"reward":-9}]})",
+         {"player.squads[1].amount", "gangs[0].squads[0].amount", "gangs[0].resources", "gangs[0].reward"},
+         [](const ScenarioData& d) {
+             EXPECT_EQ(d.player.squads[0], Squad(Kind::Archer, 4));
+             EXPECT_EQ(d.player.squads[1].amount, 0);
+             EXPECT_EQ(d.gangs[0].squads[0].amount, 0);
+             EXPECT_EQ(d.gangs[0].resources, 0);
+             EXPECT_EQ(d.gangs[0].reward, 0);
+         }},
+        {R"({"player":{"kind":7,"level":99,"money":-1,"exp":-20,"equipments":[-3,4],"artifacts":[4,-1,2]}})",
+         {"player.kind", "player.level", "player.money", "player.exp", "player.equipments[0]", "player.artifacts"},
+         [](const ScenarioData& d) {
+             EXPECT_EQ(d.player.kind, 0);
+             EXPECT_EQ(d.player.level, 10);
+             EXPECT_EQ(d.player.money, 0);
+             EXPECT_EQ(d.player.exp, 0);
+             EXPECT_EQ(d.player.equipments, (std::vector<int32_t>{-1, 4, -1, -1, -1}));
+             EXPECT_EQ(d.player.artifacts, (std::vector<int32_t>{4, 2}));
+         }},
+        {R"({"population":{"nomads":[{"kind":3,"amount":-2,"structure":-9,"counter":-1}]},)"
+         R"("villages":[{"questType":1,"questOption":99},{"questType":2,"questOption":-4}]})",
+         {"population.nomads[0].amount", "population.nomads[0].structure", "population.nomads[0].counter",
+          "villages[0].questOption", "villages[1].questOption"},
+         [](const ScenarioData& d) {
+             const auto& nomad = d.population.nomads[0];
+             EXPECT_EQ(nomad.amount, 0);
+             EXPECT_FALSE(nomad.settled());
+             EXPECT_EQ(nomad.counter, 0);
+             EXPECT_EQ(d.villages[0].questOption, 0) << "an unknown creature kind";
+             EXPECT_EQ(d.villages[1].questOption, 0);
+         }},
+        // The bounds themselves are valid, and so is an amount no sum can take past the top.
+        {R"({"player":{"level":10,"skills":[{"id":0,"level":2}],"squads":[{"kind":0,"amount":2147483647}]},)"
+         R"("castles":[{"level":4,"resources":2147483647}],"gangs":[{"level":9}],)"
+         R"("population":{"nomads":[{"structure":-1}]}})",
+         {},
+         [](const ScenarioData& d) {
+             EXPECT_EQ(d.player.level, 10);
+             EXPECT_EQ(d.player.squads[0].amount, 2147483647);
+             EXPECT_EQ(d.castles[0].level, 4);
+         }},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.text);
+        platform::LogCapture log;
+        ScenarioData loaded;
+        ASSERT_TRUE(ScenarioData::Load(tc.text, loaded, "scenario.0.data"));
+        tc.check(loaded);
+        for (const char* field : tc.fields)
+            EXPECT_EQ(log.Count(std::string("scenario.0.data: ") + field + ": "), 1) << field;
+        // The short arrays of these texts are padded as well, which is logged too.
+        const auto lines = log.Lines();
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find(" entries, made ") == std::string::npos; }),
+            static_cast<std::ptrdiff_t>(tc.fields.size()))
+            << testing::PrintToString(lines);
     }
 }
 

@@ -55,8 +55,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        std::string errors;
-        ASSERT_TRUE(RulesTables::Load(errors)) << errors;
+        const platform::LoadResult rules = RulesTables::Load();
+        ASSERT_TRUE(rules) << rules.ToString();
         RulesTables::RegisterScenarioResourcesTemplate();
         platform::SceneManager::Register("Other", [](platform::Scene&) {});
         platform::Settings().SetInt("scenario.id", 7);
@@ -86,8 +86,7 @@ protected:
             .InitSquads({{Kind::Goblin, 4}});
         holder->battleData.StartBattle(BattleData::TargetType::Gang, 0, holder->scenarioData.gangs[0].squads,
                                        BattleData::Setting::Forest);
-        holder->SaveAll();
-        platform::Settings().Save();
+        EXPECT_TRUE(holder->SaveAll());
         return holder;
     }
 
@@ -188,34 +187,41 @@ TEST_F(ScenarioResourcesTest, TheThreeTextsReachTheDiskInOneCommit)
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
 }
 
-TEST_F(ScenarioResourcesTest, AKillBeforeTheFlushLeavesThePreviousCompleteSave)
+TEST_F(ScenarioResourcesTest, AKillRightAfterASaveKeepsTheNewSave)
 {
     ScenarioResources* holder = SavedHolder();
     holder->worldMapData = MakeWorld(6);
     holder->scenarioData.turn = 90;
-    holder->SaveAll();
+    holder->battleData = BattleData();
+    ASSERT_TRUE(holder->SaveScenario());
     platform::Settings().SimulateKill();
 
     holder->Remove();
     platform::Engine::Step();
     ScenarioResources* fresh = ScenarioResources::Instantiate();
     ASSERT_TRUE(fresh->Load());
-    EXPECT_EQ(fresh->scenarioData.turn, 33);
-    EXPECT_EQ(fresh->worldMapData.width, 4);
+    EXPECT_EQ(fresh->scenarioData.turn, 90);
+    EXPECT_EQ(fresh->battleData.result, BattleData::Result::None);
+    EXPECT_EQ(fresh->worldMapData.width, 4) << "the scenario's save leaves the world as it was";
 }
 
-TEST_F(ScenarioResourcesTest, AKillDuringTheCommitLeavesThePreviousCompleteSave)
+TEST_F(ScenarioResourcesTest, AFailedCommitIsReportedAndLeavesThePreviousCompleteSave)
 {
     auto backing = std::make_unique<RecordingBacking>();
     RecordingBacking* disk = backing.get();
     platform::SetSettings(std::make_unique<platform::SettingsStore>(std::move(backing)));
     platform::Settings().SetInt("scenario.id", 7);
     ScenarioResources* holder = SavedHolder();
+    std::vector<platform::SettingsStatus> statuses;
+    platform::Settings().onStatusChanged.Add([&](platform::SettingsStatus s) { statuses.push_back(s); });
     holder->scenarioData.turn = 90;
     holder->worldMapData = MakeWorld(6);
-    holder->SaveAll();
     disk->killDuringCommit = true;
-    EXPECT_FALSE(platform::Settings().Save());
+    {
+        platform::LogCapture log;
+        EXPECT_FALSE(holder->SaveAll());
+    }
+    EXPECT_EQ(statuses, std::vector<platform::SettingsStatus>{platform::SettingsStatus::SaveFailed});
     platform::Settings().SimulateKill();
 
     holder->Remove();
@@ -260,9 +266,12 @@ TEST_F(ScenarioResourcesTest, ADamagedWorldOrScenarioTextCountsAsNoSavedData)
         ScenarioResources* holder = ScenarioResources::Instantiate();
         holder->scenarioData.turn = -1;
         platform::LogCapture log;
-        EXPECT_FALSE(holder->Load()) << tc.name;
+        const platform::LoadResult loaded = holder->Load();
+        ASSERT_FALSE(loaded) << tc.name;
+        EXPECT_EQ(loaded.errors()[0].source, tc.key) << tc.name;
         EXPECT_EQ(holder->scenarioData.turn, -1) << tc.name << ": the records are left alone";
-        EXPECT_EQ(log.Lines().size(), 1u) << tc.name;
+        ASSERT_EQ(log.Lines().size(), 1u) << tc.name;
+        EXPECT_NE(log.Lines()[0].find(tc.key), std::string::npos) << log.Lines()[0];
         holder->Remove();
     }
 }

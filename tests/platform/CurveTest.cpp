@@ -167,12 +167,24 @@ TEST(Curve, KeysAreKeptSorted)
 
 // ---- JSON ----------------------------------------------------------------------------------------------------------
 
-TEST(CurveJson, ParsesFullAndShortKeys)
+// A table with one curve member, as authored tables hold them.
+struct Curved
 {
     AnimationCurve curve;
-    std::string error;
-    const auto json = nlohmann::json::parse(R"([[0, 0], [1, 2, 0.5, -0.5], [3, 1, "inf", "-inf"]])");
-    ASSERT_TRUE(AnimationCurve::FromJson(json, curve, &error)) << error;
+    template <class V> void fields(V& v) { v("curve", curve); }
+};
+
+AnimationCurve ReadCurve(const std::string& keys)
+{
+    Curved table;
+    const LoadResult result = json::Read("{\"curve\":" + keys + "}", table, "test");
+    EXPECT_TRUE(result) << result.ToString();
+    return table.curve;
+}
+
+TEST(CurveJson, ParsesFullAndShortKeys)
+{
+    AnimationCurve curve = ReadCurve(R"([[0, 0], [1, 2, 0.5, -0.5], [3, 1, "inf", "-inf"]])");
     ASSERT_EQ(curve.length(), 3u);
     EXPECT_EQ(curve.keys()[0].inTangent, 0.0f);
     EXPECT_EQ(curve.keys()[0].outTangent, 0.0f);
@@ -184,70 +196,64 @@ TEST(CurveJson, ParsesFullAndShortKeys)
     // The step from the infinite in tangent.
     EXPECT_EQ(curve.Evaluate(2.0f), 2.0f);
     // An empty array is an empty curve.
-    ASSERT_TRUE(AnimationCurve::FromJson(nlohmann::json::array(), curve, &error));
-    EXPECT_EQ(curve.length(), 0u);
+    EXPECT_EQ(ReadCurve("[]").length(), 0u);
     // Unsorted keys are sorted.
-    ASSERT_TRUE(AnimationCurve::FromJson(nlohmann::json::parse("[[2, 1], [0, 0]]"), curve, &error));
-    EXPECT_EQ(curve.keys()[0].time, 0.0f);
+    EXPECT_EQ(ReadCurve("[[2, 1], [0, 0]]").keys()[0].time, 0.0f);
 }
 
-TEST(CurveJson, RoundTrips)
+TEST(CurveJson, RoundTripsWithStepsWrittenAsInf)
 {
-    const AnimationCurve original(
+    Curved original;
+    original.curve = AnimationCurve(
         {Keyframe{0.0f, 0.1f, 0.0f, 1.25f}, Keyframe{0.3f, 0.7f, -2.0f, kInf}, Keyframe{1.0f, -1e-3f, -kInf, 3.0f}});
-    const nlohmann::json json = original.ToJson();
-    // Through text, as a data file would go.
-    AnimationCurve back;
-    std::string error;
-    ASSERT_TRUE(AnimationCurve::FromJson(nlohmann::json::parse(json.dump()), back, &error)) << error;
-    ASSERT_EQ(back.length(), original.length());
-    for (size_t i = 0; i < back.length(); ++i) {
+    const std::string text = json::Write(original);
+    EXPECT_EQ(text, R"({"curve":[[0,0.1,0,1.25],[0.3,0.7,-2,"inf"],[1,-0.001,"-inf",3]]})");
+    Curved back;
+    ASSERT_TRUE(json::Read(text, back));
+    ASSERT_EQ(back.curve.length(), original.curve.length());
+    for (size_t i = 0; i < back.curve.length(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(back.keys()[i].time, original.keys()[i].time);
-        EXPECT_EQ(back.keys()[i].value, original.keys()[i].value);
-        EXPECT_EQ(back.keys()[i].inTangent, original.keys()[i].inTangent);
-        EXPECT_EQ(back.keys()[i].outTangent, original.keys()[i].outTangent);
+        EXPECT_EQ(back.curve.keys()[i].time, original.curve.keys()[i].time);
+        EXPECT_EQ(back.curve.keys()[i].value, original.curve.keys()[i].value);
+        EXPECT_EQ(back.curve.keys()[i].inTangent, original.curve.keys()[i].inTangent);
+        EXPECT_EQ(back.curve.keys()[i].outTangent, original.curve.keys()[i].outTangent);
     }
-    EXPECT_EQ(json[1][3], "inf");
-    EXPECT_EQ(json[2][2], "-inf");
 }
 
-TEST(CurveJson, ErrorsNameTheFailingEntry)
+TEST(CurveJson, ErrorsNameTheFailingEntryAndNumber)
 {
     struct Case
     {
         const char* text;
-        const char* fragment; // expected in the message
+        const char* field;
+        const char* message;
     };
+    const char* shape = "expected [time, value] or [time, value, inTangent, outTangent]";
+    const char* number = "expected a number";
     const Case cases[] = {
-        {R"({"keys": []})", "expected an array"},
-        {R"(3)", "expected an array"},
-        {R"([[0, 0], [1], [2, 2]])", "entry 1"},
-        {R"([[0, 0], [1, 1], [2, 2, 3]])", "entry 2"},
-        {R"([[0, 0], [1, 1, 0, 0, 0]])", "entry 1"},
-        {R"([5])", "entry 0"},
-        {R"([[0, 0], {"t": 1}])", "entry 1"},
-        {R"([[0, 0], [1, "x"]])", "entry 1 (value)"},
-        {R"([["0", 0]])", "entry 0 (time)"},
-        {R"([[0, 0], [1, 1], [2, 2, null, 0]])", "entry 2 (inTangent)"},
-        {R"([[0, 0, 0, true]])", "entry 0 (outTangent)"},
-        {R"([["inf", 0]])", "entry 0 (time)"},
-        {R"([[0, "inf"]])", "entry 0 (value)"},
-        {R"([[0, 0, "steep", 0]])", "entry 0 (inTangent)"},
-        {R"([[0, 1e39]])", "entry 0 (value)"},
-        {R"([[0, 0], [1e300, 0]])", "entry 1 (time)"},
+        {R"({"keys": []})", "curve", "expected an array of [time, value, inTangent, outTangent] keys"},
+        {R"(3)", "curve", "expected an array of [time, value, inTangent, outTangent] keys"},
+        {R"([[0, 0], [1], [2, 2]])", "curve[1]", shape},
+        {R"([[0, 0], [1, 1], [2, 2, 3]])", "curve[2]", shape},
+        {R"([[0, 0], [1, 1, 0, 0, 0]])", "curve[1]", shape},
+        {R"([5])", "curve[0]", shape},
+        {R"([[0, 0], {"t": 1}])", "curve[1]", shape},
+        {R"([[0, 0], [1, "x"]])", "curve[1][1]", number},
+        {R"([["0", 0]])", "curve[0][0]", number},
+        {R"([[0, 0], [1, 1], [2, 2, null, 0]])", "curve[2][2]", number},
+        {R"([[0, 0, 0, true]])", "curve[0][3]", number},
+        {R"([["inf", 0]])", "curve[0][0]", number},
+        {R"([[0, "inf"]])", "curve[0][1]", number},
+        {R"([[0, 0, "steep", 0]])", "curve[0][2]", R"(expected a number, "inf" or "-inf")"},
+        {R"([[0, 1e39]])", "curve[0][1]", "number out of range for a float"},
+        {R"([[0, 0], [1e300, 0]])", "curve[1][0]", "number out of range for a float"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        AnimationCurve curve = AnimationCurve::Constant(42.0f);
-        std::string error;
-        EXPECT_FALSE(AnimationCurve::FromJson(nlohmann::json::parse(c.text), curve, &error));
-        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
-        // The curve is left as it was.
-        ASSERT_EQ(curve.length(), 1u);
-        EXPECT_EQ(curve.Evaluate(0.0f), 42.0f);
-        // No error string is fine too.
-        EXPECT_FALSE(AnimationCurve::FromJson(nlohmann::json::parse(c.text), curve));
+        Curved table;
+        const LoadResult result = json::Read(std::string("{\"curve\":") + c.text + "}", table, "data/t");
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.errors()[0].ToString(), (LoadError{"data/t", c.field, c.message}).ToString());
     }
 }
 

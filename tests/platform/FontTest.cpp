@@ -15,8 +15,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        font = Font::Load("fonts/DejaVuSans");
-        ASSERT_NE(font, nullptr) << "assets/fonts/DejaVuSans.json must be there";
+        const LoadResult loaded = Font::Load("fonts/DejaVuSans", font);
+        ASSERT_TRUE(loaded) << loaded.ToString();
     }
     TextMesh* Label(const std::string& text)
     {

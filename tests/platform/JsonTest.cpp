@@ -1,9 +1,12 @@
 #include "platform/Json.h"
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -32,12 +35,12 @@ namespace platform::json {
 template <> struct Codec<Tag>
 {
     static void Write(Writer& w, const Tag& tag) { w.String("#" + tag.name); }
-    static bool Read(Reader& r, const nlohmann::json& j, Tag& tag)
+    static bool Read(Reader& r, const Value& j, Tag& tag)
     {
-        const auto* s = j.get_ptr<const nlohmann::json::string_t*>();
-        if (!s || s->empty() || (*s)[0] != '#')
+        const std::string_view s = j.IsString() ? j.GetString() : std::string_view();
+        if (s.empty() || s[0] != '#')
             return r.Fail("expected a #tag");
-        tag.name = s->substr(1);
+        tag.name = s.substr(1);
         return true;
     }
 };
@@ -237,20 +240,20 @@ const char* const kSampleText =
     R"("color":{"r":1,"g":0.5,"b":0,"a":0.75},"bools":[true,false,true],"names":["a","","c"],)"
     R"("grid":[[1,2],[],[3]],"tag":"#boss","hex":{"q":2,"r":-3}})";
 
-// Reads text that must fail; checks the record is left default and exactly one line naming the error was logged.
+// Reads text that must fail; checks the record is left default and the one error names the source and says why,
+// and that reading logged nothing (the caller decides).
 void ExpectReadFails(const std::string& text, const std::string& message)
 {
-    SCOPED_TRACE(text);
+    SCOPED_TRACE(text.substr(0, 200));
     LogCapture log;
-    SetLogToStderr(false);
     Everything e = Sample();
-    EXPECT_FALSE(Read(text, e, "test"));
-    SetLogToStderr(true);
+    const LoadResult result = Read(text, e, "test");
+    ASSERT_FALSE(result);
     EXPECT_EQ(Write(e), kDefaultEverything);
     EXPECT_EQ(e.secret, 42);
-    const auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("test: " + message), std::string::npos) << lines[0];
+    ASSERT_EQ(result.errors().size(), 1u);
+    EXPECT_EQ(result.ToString().rfind("test: " + message, 0), 0u) << result.ToString();
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 std::string WithMember(const std::string& member)
@@ -367,7 +370,8 @@ TEST(JsonTest, Int32IsExactToItsLimits)
 
     ExpectReadFails(WithMember(R"("count":2147483648)"), "count: expected an integer in -2147483648..2147483647");
     ExpectReadFails(WithMember(R"("count":-2147483649)"), "count: expected an integer in -2147483648..2147483647");
-    ExpectReadFails(WithMember(R"("count":18446744073709551616)"), "count: expected an integer");
+    ExpectReadFails(WithMember(R"("count":18446744073709551615)"), "count: expected an integer in");
+    ExpectReadFails(WithMember(R"("count":18446744073709551616)"), "parse error"); // beyond 64 bits
     ExpectReadFails(WithMember(R"("count":1.0)"), "count: expected an integer");
     ExpectReadFails(WithMember(R"("count":1e2)"), "count: expected an integer");
     ExpectReadFails(WithMember(R"("count":"5")"), "count: expected an integer");
@@ -393,17 +397,16 @@ TEST(JsonTest, WrongTypeDeepInsideFailsTheWholeRead)
     World w;
     const std::string text = R"({"name":"Archipelago","islands":[{},{"towns":[]},{"towns":[{"pos":{"x":1}}]},)"
                              R"({"towns":[{"pos":{"x":"far","y":2}}]}],"size":128})";
-    LogCapture log;
-    SetLogToStderr(false);
-    EXPECT_FALSE(Read(text, w, "scenario.3.map.data"));
-    SetLogToStderr(true);
+    const LoadResult result = Read(text, w, "scenario.3.map.data");
     // Left exactly as T{}: nothing of what was read before the error survives.
     EXPECT_EQ(w.name, "unnamed");
     EXPECT_TRUE(w.islands.empty());
     EXPECT_EQ(w.size, 64);
-    const auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "scenario.3.map.data: islands[3].towns[0].pos.x: expected an integer");
+    ASSERT_EQ(result.errors().size(), 1u);
+    const LoadError& error = result.errors()[0];
+    EXPECT_EQ(error.source, "scenario.3.map.data");
+    EXPECT_EQ(error.field, "islands[3].towns[0].pos.x");
+    EXPECT_EQ(error.message, "expected an integer");
 }
 
 TEST(JsonTest, WrongTypesTable)
@@ -434,13 +437,71 @@ TEST(JsonTest, WrongTypesTable)
         ExpectReadFails(WithMember(member), message);
 }
 
-TEST(JsonTest, ParseErrorsFailWithOneLine)
+TEST(JsonTest, ParseErrorsFailTheWholeRead)
 {
-    const char* texts[] = {"",    "{",           R"({"count":})",       R"({"ints":[1,]})",    "{'count':1}",
-                           "{}x", R"({"a":1,})", "{\"text\":\"\x01\"}", "{\"text\":\"\xFF\"}", "/*c*/{}",
-                           "NaN"};
+    const char* texts[] = {"", "{", R"({"count":})", R"({"ints":[1,]})", "{'count':1}", "{}x", R"({"a":1,})",
+                           "{\"text\":\"\x01\"}", "{\"text\":\"\xFF\"}", "/*c*/{}", "NaN", R"({"f":1e400})",
+                           R"({"d":-123456789012345678901234567890})", R"({"text":"\ud800"})",
+                           // Broken where no member is bound: the whole text must still be valid.
+                           R"({"unknown":[1,2,tru],"count":1})", "{\"unknown\":\"\xC3\",\"count\":1}"};
     for (const char* text : texts)
         ExpectReadFails(text, "parse error");
+}
+
+TEST(JsonTest, ParseErrorsSayWhy)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "no JSON value"},
+        {"[1,2", "malformed"},
+        {R"({"a":01})", "malformed number"},
+        {R"({"a":18446744073709551616})", "beyond 64-bit integers"},
+        {"\"\xC0\xAF\"", "not valid UTF-8"},
+        {"\"a\tb\"", "control character"},
+        {R"("\q")", "string escape"},
+        {"\"abc", "unterminated string"},
+        {"[nul]", "invalid literal"},
+        {std::string(json::kMaxDepth + 1, '[') + std::string(json::kMaxDepth + 1, ']'), "nested deeper than 512"},
+    };
+    for (const auto& [text, why] : cases) {
+        json::Document document;
+        std::string error;
+        EXPECT_FALSE(document.Parse(text, error)) << text.substr(0, 40);
+        EXPECT_EQ(error.rfind("parse error: ", 0), 0u) << error;
+        EXPECT_NE(error.find(why), std::string::npos) << text.substr(0, 40) << ": " << error;
+        EXPECT_TRUE(document.root().IsNull());
+    }
+}
+
+TEST(JsonTest, DeepNestingIsAnErrorNotACrash)
+{
+    json::Document document;
+    std::string error;
+    const std::string ok = std::string(json::kMaxDepth, '[') + std::string(json::kMaxDepth, ']');
+    EXPECT_TRUE(document.Parse(ok, error)) << error;
+    // A table nested a million levels deep, inside a member the record does not even bind.
+    const std::string deep = R"({"count":1,"extra":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+    ExpectReadFails(deep, "parse error: nested deeper than 512");
+    std::string objects = R"({"count":1,"extra":)";
+    for (int i = 0; i < 1000000; ++i)
+        objects += R"({"a":)";
+    objects += "0" + std::string(1000000, '}') + "}";
+    ExpectReadFails(objects, "parse error: nested deeper than 512");
+}
+
+TEST(JsonTest, AByteOrderMarkIsSkipped)
+{
+    Everything e;
+    ASSERT_TRUE(Read("\xEF\xBB\xBF{\"count\":4}", e));
+    EXPECT_EQ(e.count, 4);
+    ExpectReadFails("\xEF\xBB{}", "parse error");
+}
+
+TEST(JsonTest, ARepeatedMemberGivesItsLastValue)
+{
+    Everything e;
+    ASSERT_TRUE(Read(R"({"count":1,"label":"x","count":2})", e));
+    EXPECT_EQ(e.count, 2);
+    EXPECT_EQ(e.label, "x");
 }
 
 TEST(JsonTest, TopLevelMustBeAnObject)
@@ -581,8 +642,10 @@ TEST(JsonTest, FloatsRoundTripBitExactly)
                     std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(), 16777217.0f,
                     7.038531e-26f, -7.038531e-26f})
         x.fs.push_back(f);
+    // Doubles past 2^63 whose shortest text would be a run of 20 digits, an integer too big to read.
     for (double d : {0.0, -0.0, 0.1, std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
-                     std::numeric_limits<double>::min(), 9007199254740993.0})
+                     std::numeric_limits<double>::min(), 9007199254740993.0, 99999999999999990000.0,
+                     -99999999999999990000.0, 18446744073709551616.0, 9223372036854775808.0, -9223372036854775808.0})
         x.ds.push_back(d);
 
     Floats back;
@@ -682,71 +745,124 @@ TEST(JsonTest, WriteToAppends)
     EXPECT_EQ(list, R"([{"x":1,"y":2},{"x":3,"y":4}])");
 }
 
-TEST(JsonTest, ReadValueFromATreeReportsTheError)
+TEST(JsonTest, ReadValueFromADocumentReportsTheError)
 {
-    nlohmann::json tree = nlohmann::json::parse(R"({"islands":[{"towns":[{"visited":"yes"}]}]})");
-    World w;
+    json::Document document;
     std::string error;
+    ASSERT_TRUE(document.Parse(R"({"islands":[{"towns":[{"visited":"yes"}]}]})", error));
+    World w;
     LogCapture log;
-    EXPECT_FALSE(json::ReadValue(tree, w, error));
-    EXPECT_EQ(error, "islands[0].towns[0].visited: expected true or false");
+    const LoadResult result = json::ReadValue(document.root(), w, "data/world");
+    EXPECT_EQ(result.ToString(), "data/world: islands[0].towns[0].visited: expected true or false");
     EXPECT_TRUE(w.islands.empty());
     EXPECT_TRUE(log.Lines().empty()); // the caller decides what to log
 
-    tree["islands"][0]["towns"][0]["visited"] = true;
-    ASSERT_TRUE(json::ReadValue(tree, w, error));
+    ASSERT_TRUE(document.Parse(R"({"islands":[{"towns":[{"visited":true}]}]})", error));
+    ASSERT_TRUE(json::ReadValue(document.root(), w, "data/world"));
     ASSERT_EQ(w.islands.size(), 1u);
     EXPECT_TRUE(w.islands[0].towns[0].visited);
 }
 
-class TempFile
+// An authored table: one optional member at the top and one inside each listed record.
+struct Table
+{
+    std::string title;
+    int32_t count = 0;
+    std::vector<Town> towns;
+    Point corner;
+    template <class V> void fields(V& v)
+    {
+        v("title", title);
+        v("count", count);
+        v("towns", towns);
+        v("corner", corner);
+    }
+};
+
+TEST(JsonTest, AuthoredTablesNeedEveryMemberButTheOptionalOnes)
+{
+    const auto options = json::ReadOptions::Authored({"title", "towns.label"});
+    const std::string town = R"({"id":1,"name":"A","pos":{"x":1,"y":2},"visited":false})";
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"count":1,"towns":[)" + town + R"(],"corner":{"x":0,"y":0}})", nullptr},
+        {R"({"towns":[],"corner":{"x":0,"y":0}})", "count: missing"},
+        {R"({"count":1,"towns":[],"corner":{"x":0}})", "corner.y: missing"},
+        {R"({"count":1,"towns":[)" + town + R"(,{"id":2}],"corner":{"x":0,"y":0}})", "towns[1].name: missing"},
+        {R"({"count":1,"towns":[{"id":2,"name":"B","visited":true}],"corner":{"x":0,"y":0}})", "towns[0].pos: missing"},
+        // Optional by path only: a member called title elsewhere is not.
+        {R"({"count":1,"towns":[],"corner":{"x":0,"y":0},"title":"T"})", nullptr},
+    };
+    for (const auto& [text, error] : cases) {
+        SCOPED_TRACE(text);
+        Table table;
+        const LoadResult result = Read(text, table, "data/t", options);
+        if (!error) {
+            EXPECT_TRUE(result) << result.ToString();
+            continue;
+        }
+        EXPECT_EQ(result.ToString(), std::string("data/t: ") + error);
+        EXPECT_EQ(table.towns.size(), 0u);
+    }
+    // Saved records read leniently: the same texts keep defaults for what they leave out.
+    Table lenient;
+    EXPECT_TRUE(Read(R"({"towns":[{"id":2}]})", lenient));
+    EXPECT_EQ(lenient.towns[0].name, "");
+}
+
+class TempFolder
 {
 public:
-    TempFile()
+    TempFolder()
     {
         char pattern[] = "/tmp/json-test-XXXXXX";
-        const int fd = mkstemp(pattern);
-        EXPECT_GE(fd, 0);
-        close(fd);
-        path = pattern;
+        path = mkdtemp(pattern);
+        std::filesystem::create_directories(path + "/data");
     }
-    ~TempFile() { std::filesystem::remove(path); }
-    void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(path + "/" + name, std::ios::binary) << text;
+    }
     std::string path;
 };
 
-TEST(JsonTest, ReadFileAndReadFileValue)
+TEST(JsonTest, ResourcesParseATableOnceAndNameItWhenItIsBroken)
 {
-    TempFile file;
-    file.Write(R"({"name":"Table","size":9,"extra":[1,2]})");
-    nlohmann::json tree;
-    std::string error;
-    ASSERT_TRUE(json::ReadFile(file.path, tree, error)) << error;
-    EXPECT_EQ(tree["size"], 9);
+    TempFolder folder;
+    const std::string previous = Resources::assetRoot();
+    Resources::SetAssetRoot(folder.path);
+    folder.Write("data/good.json", R"({"name":"Table","size":9})");
+    folder.Write("data/broken.json", R"({"size":)");
 
+    std::shared_ptr<const json::Document> table;
+    ASSERT_TRUE(Resources::LoadJson("data/good", table));
     World w;
-    ASSERT_TRUE(json::ReadFileValue(file.path, w, error)) << error;
-    EXPECT_EQ(w.name, "Table");
+    ASSERT_TRUE(json::ReadValue(table->root(), w, "data/good"));
     EXPECT_EQ(w.size, 9);
+    std::shared_ptr<const json::Document> again;
+    ASSERT_TRUE(Resources::LoadJson("data/good", again));
+    EXPECT_EQ(again, table) << "parsed once, then cached";
 
-    file.Write(R"({"size":"big"})");
-    EXPECT_FALSE(json::ReadFileValue(file.path, w, error));
-    EXPECT_EQ(error, file.path + ": size: expected an integer");
-    EXPECT_EQ(w.size, 64);
+    const LoadResult broken = Resources::LoadJson("data/broken", table);
+    EXPECT_EQ(table, nullptr);
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.errors()[0].source, "data/broken");
+    EXPECT_EQ(broken.errors()[0].message.rfind("parse error: ", 0), 0u) << broken.ToString();
 
-    file.Write(R"({"size":)");
-    EXPECT_FALSE(json::ReadFile(file.path, tree, error));
-    EXPECT_EQ(error.rfind(file.path + ": parse error", 0), 0u) << error;
-
-    EXPECT_FALSE(json::ReadFile(file.path + ".missing", tree, error));
-    EXPECT_EQ(error, file.path + ".missing: cannot open the file");
+    const LoadResult missing = Resources::LoadJson("data/absent", table);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.errors()[0].source, "data/absent");
+    EXPECT_EQ(missing.errors()[0].message.rfind("missing", 0), 0u) << missing.ToString();
+    Resources::SetAssetRoot(previous);
 }
 
-// --- The parser, checked against nlohmann's own -----------------------------------------------------------------
+// --- The reader, checked against nlohmann's parser ------------------------------------------------------------------
 
 // Equal values of equal types (nlohmann's operator== treats 5 and 5u and 5.0 alike).
 bool StrictEqual(const nlohmann::json& a, const nlohmann::json& b)
 {
+    if (a.is_number_integer() && b.is_number_integer())
+        return a == b; // "-0" is a signed 0 to nlohmann
     if (a.type() != b.type())
         return false;
     if (a.is_array()) {
@@ -770,29 +886,103 @@ bool StrictEqual(const nlohmann::json& a, const nlohmann::json& b)
     if (a.is_number_float()) {
         const double x = a.get<double>();
         const double y = b.get<double>();
-        return std::memcmp(&x, &y, sizeof x) == 0 || (std::isnan(x) && std::isnan(y));
+        return std::memcmp(&x, &y, sizeof x) == 0;
     }
     return a == b;
 }
 
-// Parses with both parsers and expects the same verdict and the same tree.
+// A parsed value as nlohmann's tree, through every accessor of Value: numbers as nlohmann types them (non-negative
+// integers unsigned), a repeated member name keeping its last value, and Find agreeing with the member list.
+nlohmann::json ToTree(const json::Value& value)
+{
+    switch (value.type()) {
+    case json::Value::Type::Null:
+        return nullptr;
+    case json::Value::Type::Bool:
+        return value.GetBool();
+    case json::Value::Type::Integer:
+        if (value.GetInteger() >= 0)
+            return static_cast<uint64_t>(value.GetInteger());
+        return value.GetInteger();
+    case json::Value::Type::Unsigned:
+        return value.GetUnsigned();
+    case json::Value::Type::Double:
+        return value.GetDouble();
+    case json::Value::Type::String:
+        return std::string(value.GetString());
+    case json::Value::Type::Array: {
+        nlohmann::json array = nlohmann::json::array();
+        for (const json::Value element : value)
+            array.push_back(ToTree(element));
+        EXPECT_EQ(array.size(), value.size());
+        return array;
+    }
+    case json::Value::Type::Object: {
+        nlohmann::json object = nlohmann::json::object();
+        size_t count = 0;
+        for (const auto& [name, member] : value.members()) {
+            object[std::string(name)] = ToTree(member);
+            ++count;
+        }
+        EXPECT_EQ(count, value.size());
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            json::Value found;
+            EXPECT_TRUE(value.Find(it.key(), found)) << it.key();
+            EXPECT_TRUE(StrictEqual(ToTree(found), it.value())) << it.key();
+        }
+        return object;
+    }
+    }
+    return nullptr;
+}
+
+// Integers beyond 64 bits, which nlohmann reads as doubles, are refused: no saved or authored number needs them.
+bool HasHugeInteger(const std::string& text)
+{
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 0; i < text.size();) {
+        const bool start = digit(text[i]) || (text[i] == '-' && i + 1 < text.size() && digit(text[i + 1]));
+        if (!start || (i > 0 && std::strchr("0123456789.eE+-", text[i - 1]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && digit(text[end]))
+            ++end;
+        const bool integral = end == text.size() || !std::strchr(".eE", text[end]);
+        int64_t s = 0;
+        uint64_t u = 0;
+        const char* first = text.data() + i;
+        const char* last = text.data() + end;
+        const bool fits = text[i] == '-' ? std::from_chars(first, last, s).ec == std::errc()
+                                         : std::from_chars(first, last, u).ec == std::errc();
+        if (integral && !fits)
+            return true;
+        i = end;
+    }
+    return false;
+}
+
+// Parses with both and expects the same verdict and the same tree.
 void ExpectSameAsNlohmann(const std::string& text)
 {
     nlohmann::json reference = nlohmann::json::parse(text, nullptr, false);
-    nlohmann::json mine;
+    json::Document document;
     std::string error;
-    const bool ok = json::Parse(text, mine, error);
-    ASSERT_EQ(ok, !reference.is_discarded()) << testing::PrintToString(text) << " " << error;
+    const bool ok = document.Parse(text, error);
+    const bool expected = !reference.is_discarded() && !HasHugeInteger(text);
+    ASSERT_EQ(ok, expected) << testing::PrintToString(text) << " " << error;
     if (ok) {
+        const nlohmann::json mine = ToTree(document.root());
         ASSERT_TRUE(StrictEqual(mine, reference))
             << testing::PrintToString(text) << "\nmine: " << mine.dump() << "\nnlohmann: " << reference.dump();
     } else {
-        EXPECT_TRUE(mine.is_null());
-        EXPECT_EQ(error.rfind("parse error at line ", 0), 0u) << error;
+        EXPECT_TRUE(document.root().IsNull());
+        EXPECT_EQ(error.rfind("parse error: ", 0), 0u) << error;
     }
 }
 
-TEST(JsonParserTest, AgreesWithNlohmannOnACorpus)
+TEST(JsonReaderTest, AgreesWithNlohmannOnACorpus)
 {
     const char* texts[] = {
         "{}",
@@ -814,6 +1004,8 @@ TEST(JsonParserTest, AgreesWithNlohmannOnACorpus)
         "123456789012345678901234567890",
         "18446744073709551615",
         "18446744073709551616",
+        "9223372036854775807",
+        "9223372036854775808",
         "-9223372036854775808",
         "-9223372036854775809",
         "2147483648",
@@ -840,6 +1032,7 @@ TEST(JsonParserTest, AgreesWithNlohmannOnACorpus)
         "\"a\"",
         "\"\\u0041\"",
         "\"\\u00e9\"",
+        "\"\\u0000\"",
         "\"\\ud83d\\ude00\"",
         "\"\\ud83d\"",
         "\"\\ude00\"",
@@ -876,7 +1069,9 @@ TEST(JsonParserTest, AgreesWithNlohmannOnACorpus)
         "{'a':1}",
         "{\"a\":1 \"b\":2}",
         "{\"a\":1,\"a\":2}",
+        "{\"a\":[1],\"b\":0,\"a\":{\"c\":null}}",
         "{\"\":0}",
+        "{\"\\u0000\":1,\"\\\"\":2}",
         " \t\r\n{ \"a\" : [ 1 , { } ] } \n",
         "{}{}",
         "{} x",
@@ -947,7 +1142,7 @@ nlohmann::json RandomValue(std::mt19937& rng, int depth)
     }
 }
 
-TEST(JsonParserTest, AgreesWithNlohmannOnRandomTreesAndMutations)
+TEST(JsonReaderTest, AgreesWithNlohmannOnRandomTreesAndMutations)
 {
     std::mt19937 rng(20240601);
     for (int round = 0; round < 2000; ++round) {
@@ -956,7 +1151,7 @@ TEST(JsonParserTest, AgreesWithNlohmannOnRandomTreesAndMutations)
         ExpectSameAsNlohmann(text);
         if (testing::Test::HasFatalFailure())
             return;
-        // Mutations: most are rejected by both, some are still JSON; either way both parsers must agree.
+        // Mutations: most are rejected by both, some are still JSON; either way both must agree.
         static const char kBytes[] = "{}[],:\"\\0123456789.eE+-tfnu \n\x01\x80\xC3\xFF";
         for (int m = 0; m < 10; ++m) {
             std::string mutated = text;
@@ -979,40 +1174,6 @@ TEST(JsonParserTest, AgreesWithNlohmannOnRandomTreesAndMutations)
                 return;
         }
     }
-}
-
-TEST(JsonParserTest, ErrorsSayWhere)
-{
-    nlohmann::json tree;
-    std::string error;
-    EXPECT_FALSE(json::Parse("{\n  \"a\": 1,\n  \"b\": ]\n}", tree, error));
-    EXPECT_EQ(error, "parse error at line 3, column 8: unexpected character");
-    EXPECT_FALSE(json::Parse("[1,2", tree, error));
-    EXPECT_EQ(error, "parse error at line 1, column 5: unexpected end of input");
-    EXPECT_FALSE(json::Parse("\"\\ud800\"", tree, error));
-    EXPECT_EQ(error, "parse error at line 1, column 8: a high surrogate without a low one");
-}
-
-TEST(JsonParserTest, DeepNestingIsAnErrorNotACrash)
-{
-    nlohmann::json tree;
-    std::string error;
-    const std::string ok = std::string(500, '[') + std::string(500, ']');
-    EXPECT_TRUE(json::Parse(ok, tree, error)) << error;
-    json::Release(tree);
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    EXPECT_FALSE(json::Parse(deep, tree, error));
-    EXPECT_NE(error.find("nesting too deep"), std::string::npos) << error;
-}
-
-TEST(JsonParserTest, ReleaseEmptiesTheTree)
-{
-    nlohmann::json tree;
-    std::string error;
-    ASSERT_TRUE(json::Parse(R"({"a":[1,[2,{"b":[3]}]],"c":{"d":{}}})", tree, error));
-    json::Release(tree);
-    EXPECT_TRUE(tree.is_object());
-    EXPECT_TRUE(tree.empty());
 }
 
 TEST(JsonTest, LargeRecordRoundTrips)

@@ -64,6 +64,7 @@ public:
     QuietLog() { SetLogToStderr(false); }
     ~QuietLog() { SetLogToStderr(true); }
     std::vector<std::string> Lines() const { return capture.Lines(); }
+    bool Contains(std::string_view fragment) const { return capture.Contains(fragment); }
 
 private:
     LogCapture capture;
@@ -344,7 +345,7 @@ public:
             disk.insert_or_assign(key, value);
         return true;
     }
-    std::string LastError() const override { return fail ? "disk full" : ""; }
+    std::string LastError() const override { return fail ? failure : ""; }
 
     std::map<std::string, SettingValue, std::less<>> disk;
     int loads = 0;
@@ -353,6 +354,7 @@ public:
     std::vector<std::string> lastDeleted;
     bool lastDeleteAll = false;
     bool fail = false;
+    std::string failure = "disk full";
 };
 
 TEST(SettingsStoreTest, WritesCostMemoryOnlyUntilSave)
@@ -397,28 +399,50 @@ TEST(SettingsStoreTest, CommitGetsDisjointWritesAndDeletes)
     EXPECT_EQ(backing.disk.size(), 1u);
 }
 
-TEST(SettingsStoreTest, FailedSaveLogsOnceAndKeepsChangesPending)
+// Records every status the store announces.
+struct StatusLog
+{
+    explicit StatusLog(SettingsStore& store)
+    {
+        store.onStatusChanged.Add([this](SettingsStatus s) { seen.push_back(s); });
+    }
+    std::vector<SettingsStatus> seen;
+};
+
+TEST(SettingsStoreTest, FailedSaveKeepsChangesPendingAndAnnouncesItOnce)
 {
     auto owned = std::make_unique<CountingBacking>();
     CountingBacking& backing = *owned;
     SettingsStore store(std::move(owned));
+    StatusLog statuses(store);
+    EXPECT_EQ(store.status(), SettingsStatus::Ok);
     store.SetInt("a", 1);
     store.SetString("b", "x");
     backing.fail = true;
     {
         QuietLog log;
         EXPECT_FALSE(store.Save());
+        store.SetInt("c", 1);
+        EXPECT_FALSE(store.Save()); // the same reason again: neither logged nor announced twice
         const auto lines = log.Lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("disk full"), std::string::npos) << lines[0];
+
+        backing.failure = "I/O error";
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(log.Lines().size(), 2u) << "a new reason is logged";
     }
+    EXPECT_EQ(store.status(), SettingsStatus::SaveFailed);
+    EXPECT_EQ(statuses.seen, std::vector<SettingsStatus>{SettingsStatus::SaveFailed});
     EXPECT_TRUE(store.HasUnsavedChanges());
     EXPECT_EQ(store.GetInt("a"), 1); // still visible
 
     backing.fail = false;
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(backing.lastWritten, 2u);
+    EXPECT_EQ(backing.lastWritten, 3u);
     EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(store.status(), SettingsStatus::Ok);
+    EXPECT_EQ(statuses.seen, (std::vector<SettingsStatus>{SettingsStatus::SaveFailed, SettingsStatus::Ok}));
     store.SimulateKill();
     EXPECT_EQ(store.GetString("b"), "x");
 }
@@ -609,9 +633,39 @@ TEST(SettingsFileTest, ForeignOrNewerDatabasesAreMovedAside)
 
     RunSql(path, "DROP TABLE settings; CREATE TABLE settings(name TEXT);");
     ExpectMovedAside(path, ".unreadable.3");
+}
 
-    RunSql(path, "INSERT INTO settings(key, type, value) VALUES('bad', 9, 1);");
-    ExpectMovedAside(path, ".unreadable.4");
+TEST(SettingsFileTest, MalformedRowsAreSkippedAndEveryOtherKeyIsRead)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    {
+        auto store = SettingsStore::OpenFile(path);
+        for (int i = 0; i < 12; ++i)
+            store->SetInt("good." + std::to_string(i), i);
+        ASSERT_TRUE(store->Save());
+    }
+    RunSql(path, "INSERT INTO settings(key, type, value) VALUES('bad.type', 9, 1);"
+                 "INSERT INTO settings(key, type, value) VALUES('bad.int', 0, 4294967296);"
+                 "INSERT INTO settings(key, type, value) VALUES('bad.string', 2, NULL);");
+    QuietLog log;
+    auto store = SettingsStore::OpenFile(path);
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (const char* key : {"\"bad.type\"", "\"bad.int\"", "\"bad.string\""})
+        EXPECT_TRUE(log.Contains(key)) << key;
+    EXPECT_EQ(store->status(), SettingsStatus::Ok);
+    EXPECT_EQ(store->Keys().size(), 12u);
+    EXPECT_EQ(store->GetInt("good.11"), 11);
+    EXPECT_TRUE(MovedAside(path).empty());
+
+    // The store goes on working, and a key written anew replaces its bad row.
+    store->SetString("bad.int", "mended");
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    store = SettingsStore::OpenFile(path);
+    EXPECT_EQ(store->GetString("bad.int"), "mended");
+    EXPECT_EQ(store->Keys().size(), 13u);
 }
 
 TEST(SettingsFileTest, EmptyFileIsAnEmptyDatabase)
@@ -627,24 +681,25 @@ TEST(SettingsFileTest, EmptyFileIsAnEmptyDatabase)
     EXPECT_TRUE(MovedAside(path).empty());
 }
 
-TEST(SettingsFileTest, UncreatableFileGivesAnInMemoryStoreThatLogsOnce)
+TEST(SettingsFileTest, UncreatableFileGivesAMemoryOnlyStoreThatLogsOnce)
 {
     TempDir dir;
     WriteBytes(dir / "file", "a regular file");
     const std::string path = dir / "file/settings.db"; // a folder that cannot exist
     QuietLog log;
     auto store = SettingsStore::OpenFile(path);
+    EXPECT_EQ(store->status(), SettingsStatus::MemoryOnly);
     store->SetInt("x", 1);
-    EXPECT_TRUE(store->Save());
-    store->SetInt("x", 2);
-    EXPECT_TRUE(store->Save());
-    store->SimulateKill();
-    EXPECT_EQ(store->GetInt("x"), 2);
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(store->GetInt("x"), 1);
+    EXPECT_FALSE(store->Save());
     const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("memory"), std::string::npos) << lines[0];
     EXPECT_EQ(ReadBytes(dir / "file"), "a regular file");
+    store->SimulateKill();
+    EXPECT_FALSE(store->HasKey("x")) << "nothing was ever written anywhere";
 }
 
 TEST(SettingsFileTest, DirectoryAtThePathIsLeftAlone)
@@ -657,8 +712,252 @@ TEST(SettingsFileTest, DirectoryAtThePathIsLeftAlone)
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_TRUE(MovedAside(path).empty());
+    EXPECT_EQ(store->status(), SettingsStatus::MemoryOnly);
     store->SetInt("x", 1);
-    EXPECT_TRUE(store->Save());
+    EXPECT_FALSE(store->Save());
+}
+
+// --- A disk that misbehaves on request ------------------------------------------------------------------------------
+//
+// Tests run as root, where permissions do not stop writes, so a read-only medium and a full disk are simulated one
+// level down, in SQLite's file layer: FaultyDisk installs itself as the default VFS around the real one, and
+// everything the store does to its files passes through it.
+//   ReadOnlyMedium: as on a read-only mount, an existing database opens for reading only (SQLite is told so, as the
+//     real layer tells it on EROFS), and no file can be created: no journal, no log, no shared-memory index.
+//   FullDisk: every write fails with SQLITE_FULL.
+
+class FaultyDisk
+{
+public:
+    enum class Fault
+    {
+        None,
+        ReadOnlyMedium,
+        FullDisk,
+    };
+
+    FaultyDisk()
+    {
+        real = sqlite3_vfs_find(nullptr);
+        vfs = *real;
+        vfs.iVersion = 2;
+        vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+        vfs.zName = "faulty-disk";
+        vfs.pAppData = this;
+        vfs.xOpen = &Open;
+        vfs.xDelete = [](sqlite3_vfs* v, const char* name, int syncDir) {
+            if (Self(v).fault == Fault::ReadOnlyMedium)
+                return SQLITE_IOERR_DELETE;
+            return Self(v).real->xDelete(Self(v).real, name, syncDir);
+        };
+        vfs.xAccess = [](sqlite3_vfs* v, const char* name, int flags, int* out) {
+            return Self(v).real->xAccess(Self(v).real, name, flags, out);
+        };
+        vfs.xFullPathname = [](sqlite3_vfs* v, const char* name, int n, char* out) {
+            return Self(v).real->xFullPathname(Self(v).real, name, n, out);
+        };
+        vfs.xDlOpen = [](sqlite3_vfs* v, const char* name) { return Self(v).real->xDlOpen(Self(v).real, name); };
+        vfs.xDlError = [](sqlite3_vfs* v, int n, char* out) { Self(v).real->xDlError(Self(v).real, n, out); };
+        vfs.xDlSym = [](sqlite3_vfs* v, void* h, const char* sym) {
+            return Self(v).real->xDlSym(Self(v).real, h, sym);
+        };
+        vfs.xDlClose = [](sqlite3_vfs* v, void* h) { Self(v).real->xDlClose(Self(v).real, h); };
+        vfs.xRandomness = [](sqlite3_vfs* v, int n, char* out) {
+            return Self(v).real->xRandomness(Self(v).real, n, out);
+        };
+        vfs.xSleep = [](sqlite3_vfs* v, int us) { return Self(v).real->xSleep(Self(v).real, us); };
+        vfs.xCurrentTime = [](sqlite3_vfs* v, double* t) { return Self(v).real->xCurrentTime(Self(v).real, t); };
+        vfs.xGetLastError = [](sqlite3_vfs* v, int n, char* out) {
+            return Self(v).real->xGetLastError(Self(v).real, n, out);
+        };
+        vfs.xCurrentTimeInt64 = [](sqlite3_vfs* v, sqlite3_int64* t) {
+            return Self(v).real->xCurrentTimeInt64(Self(v).real, t);
+        };
+        EXPECT_EQ(sqlite3_vfs_register(&vfs, 1), SQLITE_OK);
+    }
+    ~FaultyDisk()
+    {
+        sqlite3_vfs_unregister(&vfs);
+        sqlite3_vfs_register(real, 1);
+    }
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+
+    Fault fault = Fault::None;
+
+private:
+    struct File
+    {
+        sqlite3_file base;
+        FaultyDisk* disk;
+        sqlite3_file* real; // the real layer's file, in the bytes right after this one
+    };
+
+    static FaultyDisk& Self(sqlite3_vfs* v) { return *static_cast<FaultyDisk*>(v->pAppData); }
+    static File& Of(sqlite3_file* f) { return *reinterpret_cast<File*>(f); }
+    static sqlite3_file* Real(sqlite3_file* f) { return Of(f).real; }
+    static Fault FaultOf(sqlite3_file* f) { return Of(f).disk->fault; }
+
+    static int Open(sqlite3_vfs* v, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        FaultyDisk& disk = Self(v);
+        File& f = Of(file);
+        f.base.pMethods = nullptr;
+        f.disk = &disk;
+        f.real = reinterpret_cast<sqlite3_file*>(&f + 1);
+        const bool onMedium = name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL));
+        if (disk.fault == Fault::ReadOnlyMedium && onMedium) {
+            int exists = 0;
+            disk.real->xAccess(disk.real, name, SQLITE_ACCESS_EXISTS, &exists);
+            if (!exists || !(flags & SQLITE_OPEN_MAIN_DB))
+                return SQLITE_CANTOPEN;
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
+        const int rc = disk.real->xOpen(disk.real, name, f.real, flags, outFlags);
+        if (f.real->pMethods)
+            f.base.pMethods = &kMethods;
+        return rc;
+    }
+
+    static constexpr sqlite3_io_methods kMethods = {
+        3,
+        [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+        [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); },
+        [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+            if (FaultOf(f) == Fault::FullDisk)
+                return SQLITE_FULL;
+            return Real(f)->pMethods->xWrite(Real(f), p, n, at);
+        },
+        [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
+        [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
+        [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
+        [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
+        [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
+        [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
+        [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
+        [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+        [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+        // The shared-memory index is a file beside the database: a read-only medium has none and cannot make one.
+        [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+            if (FaultOf(f) == Fault::ReadOnlyMedium)
+                return SQLITE_CANTOPEN;
+            return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
+        },
+        [](sqlite3_file* f, int offset, int n, int flags) {
+            return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+        },
+        [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+        [](sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); },
+        [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+            return Real(f)->pMethods->xFetch(Real(f), at, n, out);
+        },
+        [](sqlite3_file* f, sqlite3_int64 at, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), at, p); },
+    };
+
+    sqlite3_vfs* real = nullptr;
+    sqlite3_vfs vfs{};
+};
+
+// A store saved with one value, on a healthy disk.
+void SaveOneValue(const std::string& path)
+{
+    auto store = SettingsStore::OpenFile(path);
+    store->SetString("scenario.3.data", "the saved game");
+    ASSERT_TRUE(store->Save());
+}
+
+TEST(SettingsFaultTest, AFileThatCannotBeWrittenIsStillRead)
+{
+    struct Case
+    {
+        const char* name;
+        FaultyDisk::Fault fault;
+        std::function<void(const std::string&)> prepare;
+        SettingsStatus expected;
+        const char* logged;
+        const char* file = "settings.db";
+    };
+    const Case cases[] = {
+        {"read-only medium with a saved store", FaultyDisk::Fault::ReadOnlyMedium, SaveOneValue,
+         SettingsStatus::ReadOnly, "nothing is saved"},
+        {"read-only medium, a path that needs escaping", FaultyDisk::Fault::ReadOnlyMedium, SaveOneValue,
+         SettingsStatus::ReadOnly, "nothing is saved", "saves #1?mode=rw%20/settings.db"},
+        {"read-only medium without a store", FaultyDisk::Fault::ReadOnlyMedium, [](const std::string&) {},
+         SettingsStatus::MemoryOnly, "memory only"},
+        {"full disk without a store", FaultyDisk::Fault::FullDisk, [](const std::string&) {},
+         SettingsStatus::MemoryOnly, "memory only"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TempDir dir;
+        const std::string path = dir / tc.file;
+        tc.prepare(path);
+        const std::string before = ReadBytes(path);
+
+        FaultyDisk disk;
+        disk.fault = tc.fault;
+        QuietLog log;
+        auto store = SettingsStore::OpenFile(path);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(tc.logged)) << log.Lines()[0];
+        EXPECT_TRUE(log.Contains(path)) << log.Lines()[0];
+        EXPECT_EQ(store->status(), tc.expected);
+        EXPECT_EQ(store->HasKey("scenario.3.data"), tc.expected == SettingsStatus::ReadOnly);
+        if (tc.expected == SettingsStatus::ReadOnly) {
+            EXPECT_EQ(store->GetString("scenario.3.data"), "the saved game");
+        }
+
+        StatusLog statuses(*store);
+        store->SetString("scenario.3.data", "a newer game");
+        EXPECT_FALSE(store->Save()) << "nothing was committed";
+        EXPECT_EQ(store->GetString("scenario.3.data"), "a newer game");
+        EXPECT_TRUE(store->HasUnsavedChanges());
+        EXPECT_EQ(store->status(), tc.expected);
+        EXPECT_TRUE(statuses.seen.empty());
+        EXPECT_EQ(log.Lines().size(), 1u);
+        store.reset();
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_TRUE(MovedAside(path).empty());
+    }
+}
+
+TEST(SettingsFaultTest, AFullDiskFailsTheSaveKeepsThePreviousOneAndRecovers)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    SaveOneValue(path);
+    FaultyDisk disk;
+    auto store = SettingsStore::OpenFile(path);
+    StatusLog statuses(*store);
+    ASSERT_EQ(store->status(), SettingsStatus::Ok);
+
+    disk.fault = FaultyDisk::Fault::FullDisk;
+    store->SetString("scenario.3.data", "a newer game");
+    store->SetInt("scenario.id", 3);
+    {
+        QuietLog log;
+        EXPECT_FALSE(store->Save());
+        EXPECT_FALSE(store->Save());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("full")) << log.Lines()[0];
+    }
+    EXPECT_EQ(store->status(), SettingsStatus::SaveFailed);
+    EXPECT_EQ(statuses.seen, std::vector<SettingsStatus>{SettingsStatus::SaveFailed});
+    EXPECT_EQ(store->GetString("scenario.3.data"), "a newer game");
+    {
+        auto reader = SettingsStore::OpenFile(path);
+        EXPECT_EQ(reader->GetString("scenario.3.data"), "the saved game");
+        EXPECT_FALSE(reader->HasKey("scenario.id"));
+    }
+
+    disk.fault = FaultyDisk::Fault::None;
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(store->status(), SettingsStatus::Ok);
+    EXPECT_EQ(statuses.seen, (std::vector<SettingsStatus>{SettingsStatus::SaveFailed, SettingsStatus::Ok}));
+    store.reset();
+    store = SettingsStore::OpenFile(path);
+    EXPECT_EQ(store->GetString("scenario.3.data"), "a newer game");
+    EXPECT_EQ(store->GetInt("scenario.id"), 3);
 }
 
 class ScopedEnv
@@ -898,6 +1197,54 @@ TEST(SettingsKillTest, KilledDuringSavesLeavesWholeGenerations)
     std::printf("[ kill test ] save cycle %.1f ms; %d rounds, %d killed in the middle of a Save, last generation %d\n",
                 cycleMs, kIterations, killedMidSave, previous);
     EXPECT_GT(previous, 0) << "no Save completed at all in " << kIterations << " rounds";
+}
+
+// --- Two games creating one fresh store at the same moment ----------------------------------------------------------
+
+TEST(SettingsRaceTest, TwoStoresOpeningOneFreshFileBothSave)
+{
+    constexpr int kRounds = 30;
+    constexpr int kStores = 2;
+    for (int round = 0; round < kRounds; ++round) {
+        TempDir dir;
+        const std::string path = dir / "settings.db";
+        // Both children wait on the pipe, so that they open the file together once the parent closes it.
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        pid_t children[kStores];
+        for (int k = 0; k < kStores; ++k) {
+            children[k] = fork();
+            ASSERT_GE(children[k], 0);
+            if (children[k] == 0) {
+                SetLogToStderr(false);
+                close(gate[1]);
+                char c;
+                [[maybe_unused]] ssize_t n = ::read(gate[0], &c, 1);
+                auto store = SettingsStore::OpenFile(path);
+                if (store->status() != SettingsStatus::Ok)
+                    _exit(10 + static_cast<int>(store->status()));
+                store->SetInt("store." + std::to_string(k), k + 1);
+                _exit(store->Save() ? 0 : 2);
+            }
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (int k = 0; k < kStores; ++k) {
+            int status = 0;
+            ASSERT_EQ(waitpid(children[k], &status, 0), children[k]);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "store " << k << " in round " << round
+                                              << " (10 + status: it did not open for writing; 2: its Save failed)";
+        }
+        QuietLog log;
+        auto store = SettingsStore::OpenFile(path);
+        EXPECT_TRUE(log.Lines().empty());
+        for (int k = 0; k < kStores; ++k)
+            EXPECT_EQ(store->GetInt("store." + std::to_string(k)), k + 1) << "round " << round;
+        EXPECT_TRUE(MovedAside(path).empty()) << "round " << round;
+        if (testing::Test::HasFailure())
+            return;
+    }
 }
 
 } // namespace

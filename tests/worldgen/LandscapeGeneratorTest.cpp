@@ -126,9 +126,11 @@ TEST_F(LandscapeGeneratorTest, SettingsLoadFromTheAssets)
     LandscapeGenerator* g = Generator();
     ASSERT_TRUE(g->Load("data/landscape"));
     EXPECT_GT(g->islandBordersCurve.length(), 0u);
-    platform::LogCapture log;
-    EXPECT_FALSE(g->Load("data/no-such-settings"));
-    EXPECT_EQ(log.Count("data/no-such-settings.json"), 1);
+    const size_t keys = g->islandBordersCurve.length();
+    const platform::LoadResult missing = g->Load("data/no-such-settings");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.errors()[0].source, "data/no-such-settings");
+    EXPECT_EQ(g->islandBordersCurve.length(), keys) << "a refused asset changes nothing";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "tests/support/EngineFixture.h"
@@ -43,18 +44,32 @@ TEST_F(MapTemplateTest, AuthoredTemplatesLoadWithBlocksApartAndInsideTheWorld)
     EXPECT_EQ(large->blocks.size(), 9u);
 }
 
+// A template of count blocks of side 8 (size 4, border 2) in rows of 64, inside a world of the given size.
+std::string ManyBlocks(int32_t worldSize, size_t count)
+{
+    std::string text = "{\"size\": " + std::to_string(worldSize) + ", \"blocks\": [";
+    for (size_t i = 0; i < count; ++i)
+        text += (i ? "," : "") + std::string("{\"x\": ") + std::to_string(i % 64 * 8) +
+                ", \"y\": " + std::to_string(i / 64 * 8) + ", \"size\": 4, \"border\": 2}";
+    return text + "]}";
+}
+
 TEST_F(MapTemplateTest, BrokenTemplatesAreRefusedNamingTheFileAndField)
 {
     const struct
     {
-        const char* json;
+        std::string json;
         const char* message;
     } cases[] = {
-        {R"([1, 2])", "maps/t.json: not a JSON object"},
-        {R"({"blocks": []})", "maps/t.json: size: missing or not an integer"},
-        {R"({"size": 0, "blocks": []})", "maps/t.json: size: 0 is not positive"},
+        {R"([1, 2])", "maps/t.json: expected an object"},
+        {R"({"blocks": []})", "maps/t.json: size: missing"},
+        {R"({"size": 0, "blocks": []})", "maps/t.json: size: 0 is outside 1..512"},
+        {R"({"size": 2147483647, "blocks": [{"x": 0, "y": 0, "size": 4, "border": 2}]})",
+         "maps/t.json: size: 2147483647 is outside 1..512"},
+        {R"({"size": 16384, "blocks": [{"x": 0, "y": 0, "size": 4, "border": 2}]})",
+         "maps/t.json: size: 16384 is outside 1..512"},
         {R"({"size": 100, "blocks": []})", "maps/t.json: blocks: a template needs at least one block"},
-        {R"({"size": 100})", "maps/t.json: blocks: a template needs at least one block"},
+        {R"({"size": 100})", "maps/t.json: blocks: missing"},
         {R"({"size": 100, "blocks": [{"x": 0, "y": 0, "size": 50, "border": 2}]})",
          "maps/t.json: blocks[0].size: 50 is not a power of two of at least 4"},
         {R"({"size": 100, "blocks": [{"x": 0, "y": 0, "size": 2, "border": 2}]})",
@@ -66,32 +81,59 @@ TEST_F(MapTemplateTest, BrokenTemplatesAreRefusedNamingTheFileAndField)
          "maps/t.json: blocks[1].x: the block spans columns 70 to 105, outside the world of size 100"},
         {R"({"size": 100, "blocks": [{"x": 0, "y": -1, "size": 32, "border": 2}]})",
          "maps/t.json: blocks[0].y: the block spans rows -1 to 34, outside the world of size 100"},
-        {R"({"size": 100, "blocks": [{"x": 0, "y": 0, "size": 32}]})",
-         "maps/t.json: blocks[0].border: missing or not an integer"},
+        {R"({"size": 100, "blocks": [{"x": 2147483647, "y": 0, "size": 32, "border": 2147483647}]})",
+         "maps/t.json: blocks[0].x: the block spans columns 2147483647 to 6442450972, outside the world of size 100"},
+        {R"({"size": 100, "blocks": [{"x": 0, "y": 0, "size": 32}]})", "maps/t.json: blocks[0].border: missing"},
         {R"({"size": 100, "blocks": [{"x": 0.5, "y": 0, "size": 32, "border": 2}]})",
-         "maps/t.json: blocks[0].x: missing or not an integer"},
+         "maps/t.json: blocks[0].x: expected an integer"},
+        // Bordered squares may touch but not share a cell.
+        {R"({"size": 100, "blocks": [{"x": 0, "y": 0, "size": 32, "border": 2}, {"x": 36, "y": 0, "size": 32,
+           "border": 2}, {"x": 35, "y": 35, "size": 32, "border": 2}]})",
+         "maps/t.json: blocks[2]: overlaps blocks[0], borders included"},
+        {R"({"size": 100, "blocks": [{"x": 10, "y": 10, "size": 16, "border": 2}, {"x": 0, "y": 0, "size": 64,
+           "border": 2}]})",
+         "maps/t.json: blocks[1]: overlaps blocks[0], borders included"},
+        {ManyBlocks(512, 65), "maps/t.json: blocks: 65 blocks, at most 64"},
+        {ManyBlocks(512, 200000), "maps/t.json: blocks: 200000 blocks, at most 64"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 200));
+        platform::json::Document document;
+        std::string parseError;
+        ASSERT_TRUE(document.Parse(c.json, parseError)) << parseError;
         int32_t size = 7;
         std::vector<MapTemplate::Block> blocks(1);
-        std::string error;
-        EXPECT_FALSE(MapTemplate::FromJson(nlohmann::json::parse(c.json), "maps/t.json", size, blocks, error))
-            << c.json;
-        EXPECT_EQ(error, c.message);
+        const platform::LoadResult result = MapTemplate::FromJson(document.root(), "maps/t.json", size, blocks);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.ToString(), c.message);
         EXPECT_EQ(size, 7); // a refused template leaves the target as it was
         EXPECT_EQ(blocks.size(), 1u);
     }
 }
 
-TEST_F(MapTemplateTest, MissingTemplateLogsOnceAndKeepsTheTemplate)
+TEST_F(MapTemplateTest, SixtyFourTouchingBlocksFillTheLargestWorld)
+{
+    platform::json::Document document;
+    std::string parseError;
+    ASSERT_TRUE(document.Parse(ManyBlocks(512, 64), parseError)) << parseError;
+    int32_t size = 0;
+    std::vector<MapTemplate::Block> blocks;
+    const platform::LoadResult result = MapTemplate::FromJson(document.root(), "maps/t.json", size, blocks);
+    ASSERT_TRUE(result) << result.ToString();
+    EXPECT_EQ(size, 512);
+    EXPECT_EQ(blocks.size(), 64u);
+}
+
+TEST_F(MapTemplateTest, MissingTemplateIsRefusedNamingItsFileAndKeepsTheTemplate)
 {
     MapTemplate* t = Template();
     t->size = 40;
     platform::LogCapture log;
-    std::string error;
-    EXPECT_FALSE(t->Load("no-such-map", &error));
-    EXPECT_EQ(error, "maps/no-such-map.json: missing or not valid JSON");
-    EXPECT_EQ(log.Count("maps/no-such-map.json"), 1);
+    const platform::LoadResult result = t->Load("no-such-map");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.errors()[0].source, "maps/no-such-map.json");
+    EXPECT_TRUE(result.Mentions("missing")) << result.ToString();
+    EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(t->size, 40);
 }
 

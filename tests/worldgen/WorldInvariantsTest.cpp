@@ -118,9 +118,9 @@ TEST_P(WorldInvariantsTest, GeneratedWorldKeepsItsRules)
         }
     }
 
-    const auto loaded = WorldMapData::Load(data.Save());
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(*loaded, data);
+    WorldMapData loaded;
+    ASSERT_TRUE(WorldMapData::Load(data.Save(), loaded));
+    EXPECT_EQ(loaded, data);
     EXPECT_EQ(data.tilesData, generator->tilesmap().data());
 }
 

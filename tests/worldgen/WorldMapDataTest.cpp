@@ -176,10 +176,10 @@ TEST(WorldMapDataTest, WorldWithoutCastlesOrVillagesHasNoCapitalAndSavesIt)
     EXPECT_FALSE(data.capital);
     const std::string text = data.Save();
     EXPECT_NE(text.find("\"capital\":null"), std::string::npos);
-    const auto loaded = WorldMapData::Load(text);
-    ASSERT_TRUE(loaded);
-    EXPECT_FALSE(loaded->capital);
-    EXPECT_EQ(*loaded, data);
+    WorldMapData loaded;
+    ASSERT_TRUE(WorldMapData::Load(text, loaded));
+    EXPECT_FALSE(loaded.capital);
+    EXPECT_EQ(loaded, data);
 }
 
 TEST(WorldMapDataTest, DungeonsAreRingedByPermanentCreep)
@@ -333,10 +333,10 @@ TEST(WorldMapDataTest, SavedTextListsTheMembersInOrder)
         R"("capital":{"id":7,"x":1,"y":1,"type":14},"tilesData":[0,11,6,14],"elementsData":[0,0,129,0],)"
         R"("fogsMap":[1,0,1,1],"creepsMap":[0,2147483647,-3,0]})";
     EXPECT_EQ(data.Save(), expected);
-    const auto loaded = WorldMapData::Load(expected);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(*loaded, data);
-    EXPECT_EQ(loaded->islands[0].location, Point(0, 0));
+    WorldMapData loaded;
+    ASSERT_TRUE(WorldMapData::Load(expected, loaded));
+    EXPECT_EQ(loaded, data);
+    EXPECT_EQ(loaded.islands[0].location, Point(0, 0));
 }
 
 TEST(WorldMapDataTest, BrokenRecordsAreRefusedNamingTheField)
@@ -344,7 +344,8 @@ TEST(WorldMapDataTest, BrokenRecordsAreRefusedNamingTheField)
     const std::string good = R"({"width":2,"height":2,"islands":[],"treasures":[],"digging":[],"capital":null,)"
                              R"("tilesData":[0,0,0,0],"elementsData":[0,0,0,0],"fogsMap":[1,1,1,1],)"
                              R"("creepsMap":[0,0,0,0]})";
-    ASSERT_TRUE(WorldMapData::Load(good));
+    WorldMapData loaded;
+    ASSERT_TRUE(WorldMapData::Load(good, loaded));
     const std::pair<std::string, std::string> breaks[] = {
         {R"("tilesData":[0,0,0,0])", R"("tilesData":[0,0,0])"},
         {R"("creepsMap":[0,0,0,0])", R"("creepsMap":[0,0,0,0,0])"},
@@ -354,15 +355,19 @@ TEST(WorldMapDataTest, BrokenRecordsAreRefusedNamingTheField)
         {R"("fogsMap":[1,1,1,1])", R"("fogsMap":[1,1,1,256])"},
         {R"("width":2,"height":2)", R"("width":2,"height":1)"},
     };
-    const char* fields[] = {"tilesData",  "creepsMap",    "digging[0]", "capital", "islands[0].castles[0]",
-                            "fogsMap[3]", "width, height"};
+    const char* fields[] = {"tilesData",  "creepsMap", "digging[0]", "capital", "islands[0].castles[0]",
+                            "fogsMap[3]", "width"};
     for (size_t i = 0; i < std::size(breaks); ++i) {
         std::string text = good;
         text.replace(text.find(breaks[i].first), breaks[i].first.size(), breaks[i].second);
-        platform::LogCapture log;
-        EXPECT_FALSE(WorldMapData::Load(text)) << text;
-        ASSERT_EQ(log.Lines().size(), 1u) << text;
-        EXPECT_NE(log.Lines()[0].find(fields[i]), std::string::npos) << log.Lines()[0];
+        WorldMapData target;
+        target.width = 5;
+        const platform::LoadResult result = WorldMapData::Load(text, target, "scenario.2.map.data");
+        ASSERT_FALSE(result) << text;
+        ASSERT_EQ(result.errors().size(), 1u);
+        EXPECT_EQ(result.errors()[0].source, "scenario.2.map.data");
+        EXPECT_EQ(result.errors()[0].field, fields[i]) << result.ToString();
+        EXPECT_EQ(target.width, 5); // a refused record leaves the target alone
     }
 }
 

@@ -100,8 +100,14 @@ int main(int argc, char** argv)
     });
     platform::SceneManager::LoadScene("Worldgen");
     platform::Engine::Step(0.0f);
-    if (!generator || !landscape->Load("data/landscape") || !mapTemplate->Load(options.templateName))
+    if (!generator)
         return 1;
+    for (const platform::LoadResult& loaded :
+         {landscape->Load("data/landscape"), mapTemplate->Load(options.templateName)})
+        if (!loaded) {
+            std::fprintf(stderr, "worldgen: %s\n", loaded.ToString().c_str());
+            return 1;
+        }
 
     generator->seed = options.seed;
     bool finished = false;

@@ -4,12 +4,16 @@
 
 #include <stb_image.h>
 
+#include "platform/Application.h"
+#include "platform/Devices.h"
 #include "platform/Font.h"
 #include "platform/ImageBlur.h"
+#include "platform/Input.h"
 #include "platform/ParticleSystem.h"
 #include "platform/TextMesh.h"
 #include "platform/gl/DrawList.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlInput.h"
 #include "tests/support/WindowFixture.h"
 
 using namespace platform;
@@ -197,6 +201,134 @@ TEST_F(GlRendererTest, CpuWrittenTextureHasRowZeroAtTheBottomAndShowsWritesAfter
     EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(-1, -1, 0)), Rgb(255, 0, 0))) << "not applied yet";
     texture->Apply();
     EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(-1, -1, 0)), Rgb(255, 255, 0)));
+}
+
+TEST_F(GlRendererTest, CpuWrittenTextureUploadsOnlyTheBoxWrittenSinceTheLastDraw)
+{
+    // 32 x 32 texels over 8 x 8 units: a texel is a quarter unit, 16 pixels.
+    Camera* camera = OrthoCamera();
+    auto texture = std::make_shared<Texture2D>(32, 32);
+    texture->filterMode = Texture::Filter::Point;
+    texture->SetPixels(std::vector<Color>(32 * 32, Color{0, 0, 1, 1}));
+    texture->Apply();
+    auto material = std::make_shared<Material>("Unlit/Texture");
+    material->SetMainTexture(texture);
+    Drawn(QuadMesh(8.0f), material);
+    auto texel = [](int x, int y) { return Vector3(-4.0f + (x + 0.5f) * 0.25f, -4.0f + (y + 0.5f) * 0.25f, 0.0f); };
+    Picture();
+    EXPECT_EQ(window->renderer().lastFrame().texelsUploaded, 32 * 32);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Vector2Int> written;
+        int64_t uploaded;
+    };
+    const Case cases[] = {
+        {"one block away from the origin", {{20, 5}, {21, 5}, {20, 6}, {21, 6}, {20, 7}, {21, 7}}, 6},
+        {"two corners: their box", {{3, 28}, {6, 30}}, 4 * 3},
+    };
+    std::vector<Color32> expected(32 * 32, Rgb(0, 0, 255));
+    Color32 shown = Rgb(255, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Vector2Int p : c.written) {
+            texture->SetPixel(p.x, p.y, ToColor(shown));
+            expected[static_cast<size_t>(p.y * 32 + p.x)] = shown;
+        }
+        texture->Apply();
+        Image frame = Picture();
+        EXPECT_EQ(window->renderer().lastFrame().texelsUploaded, c.uploaded);
+        // Every texel, written or not, inside the uploaded box or outside it.
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (!Near(Seen(frame, *camera, texel(x, y)), expected[static_cast<size_t>(y * 32 + x)]))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0);
+        shown = Rgb(0, 255, 0);
+    }
+}
+
+TEST_F(GlRendererTest, CameraAndRendererClipRectanglesLimitWhatIsDrawn)
+{
+    // The camera's clip: its left half only, clear included; the screen outside is black.
+    Camera* camera = OrthoCamera(5.0f, ~0u, 0.0f, Color{1, 0, 0, 1});
+    camera->clipRect = Rect{0.0f, 0.0f, 568.0f, 640.0f};
+    // A panel on the left: a big quad shown only in the world rectangle (-4, -1) to (-2, 1).
+    Drawn(QuadMesh(6.0f), Solid({0, 1, 0, 1}), Vector3(-3.0f, 0.0f, 0.0f))->SetClipRect(Rect{-4.0f, -1.0f, 2.0f, 2.0f});
+    // The same beside it, seen through its own, other rectangle.
+    Drawn(QuadMesh(6.0f), Solid({0, 0, 1, 1}, "Unlit/Transparent"), Vector3(-3.0f, 0.0f, -1.0f))
+        ->SetClipRect(Rect{-6.0f, 2.0f, 1.0f, 1.0f});
+
+    Image frame = Picture();
+    struct Case
+    {
+        Vector3 world;
+        Color32 expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{-3.0f, 0.0f, 0.0f}, Rgb(0, 255, 0), "inside the panel's rectangle"},
+        {{-3.0f, 1.5f, 0.0f}, Rgb(255, 0, 0), "above it: the camera's background"},
+        {{-1.5f, 0.0f, 0.0f}, Rgb(255, 0, 0), "right of it, still on the quad"},
+        {{-5.5f, 2.5f, 0.0f}, Rgb(0, 0, 255), "inside the other rectangle"},
+        {{-4.5f, 2.5f, 0.0f}, Rgb(255, 0, 0), "beside the other rectangle"},
+        {{3.0f, 0.0f, 0.0f}, Rgb(0, 0, 0), "outside the camera's clip"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(Seen(frame, *camera, c.world), c.expected)) << c.what;
+    EXPECT_TRUE(Near(frame.At(567, 600), Rgb(255, 0, 0)));
+    EXPECT_TRUE(Near(frame.At(568, 600), Rgb(0, 0, 0))) << "the clip's right edge is exact";
+}
+
+TEST_F(GlRendererTest, AResizedWindowDrawsItsWholeNewSizeAndTellsTheGameFirst)
+{
+    Camera* camera = OrthoCamera(5.0f, ~0u, 0.0f, Color{0, 0, 1, 1});
+    Drawn(QuadMesh(1.0f), Solid({1, 1, 1, 1}), Vector3(4.0f, 0.0f, 0.0f));
+    std::vector<std::pair<int, int>> sizes;
+    const auto token = Screen::onSizeChanged().Add([&](int w, int h) { sizes.emplace_back(w, h); });
+    Picture();
+    window->Resize(480, 480);
+    Image frame = Picture();
+    Screen::onSizeChanged().Remove(token);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{480, 480}}));
+    ASSERT_EQ(frame.width, 480);
+    ASSERT_EQ(frame.height, 480);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{479, 0}, std::pair{0, 479}, std::pair{479, 479}})
+        EXPECT_TRUE(Near(frame.At(x, y), Rgb(0, 0, 255))) << x << ", " << y;
+    EXPECT_FLOAT_EQ(camera->aspect(), 1.0f);
+    // Square now: x 4 lies at 90% of the width, where the wide picture had it at 73%.
+    EXPECT_TRUE(Near(frame.At(432, 240), Rgb(255, 255, 255)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(4.0f, 0.0f, 0.0f)), Rgb(255, 255, 255)));
+}
+
+TEST_F(GlRendererTest, AnUnchangedFrameIsNeitherDrawnNorShownYetReadsBackAndStaysVisible)
+{
+    Application::SetTargetFrameRate(-1);
+    Camera* camera = OrthoCamera();
+    auto material = Solid({1, 0, 0, 1});
+    MeshRenderer* quad = Drawn(QuadMesh(2.0f), material);
+    for (int i = 0; i < 3; ++i) // the window's own first events come and go
+        window->RunFrame();
+    const int shown = window->presentedFrames();
+    window->RunFrame();
+    window->RunFrame();
+    EXPECT_FALSE(Devices::lastFrameDrawn());
+    EXPECT_EQ(window->presentedFrames(), shown);
+    EXPECT_TRUE(Near(Seen(window->ReadFrame(), *camera, Vector3(0.0f)), Rgb(255, 0, 0))) << "the last picture stays";
+    EXPECT_TRUE(quad->isVisible()) << "what was drawn last is still what is seen";
+
+    SdlEvents::Window(SdlEvents::WindowChange::Exposed);
+    window->RunFrame();
+    EXPECT_FALSE(Devices::lastFrameDrawn());
+    EXPECT_EQ(window->presentedFrames(), shown + 1) << "the system asked to see it again";
+
+    material->SetColor(Color{0, 1, 0, 1});
+    window->RunFrame();
+    EXPECT_TRUE(Devices::lastFrameDrawn());
+    EXPECT_EQ(window->presentedFrames(), shown + 2);
+    EXPECT_TRUE(Near(Seen(window->ReadFrame(), *camera, Vector3(0.0f)), Rgb(0, 255, 0)));
 }
 
 TEST_F(GlRendererTest, SamplingFollowsFilterWrapAndTextureScale)
@@ -408,7 +540,9 @@ TEST_F(GlRendererTest, TextMeshDrawsItsGlyphsInsideItsBounds)
     Node* n = Node::Create("Label");
     auto* text = n->AddComponent<TextMesh>();
     text->characterSize = 0.5f;
-    text->SetFont(Font::Load("fonts/DejaVuSans"));
+    std::shared_ptr<const Font> font;
+    ASSERT_TRUE(Font::Load("fonts/DejaVuSans", font));
+    text->SetFont(font);
     ASSERT_NE(text->font(), nullptr);
     text->SetText("ЖЖЖ");
     const Bounds b = text->bounds();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/sdl/SdlInput.h"
 #include "tests/support/WindowFixture.h"
@@ -56,6 +57,115 @@ TEST_F(SdlInputTest, ClickBetweenTwoFramesShowsDownThenUp)
     Frame();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(SdlInputTest, ManyPressesBetweenTwoFramesShowOneChangeAButtonPerFrameInTheirOrder)
+{
+    using B = ev::MouseButton;
+    struct Press
+    {
+        B button;
+        bool down;
+        int x;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Press> held;   // before the frames that count
+        std::vector<Press> events; // all between two frames
+        Strings frames;            // per frame: "L" / "R" with Down, Up or Held, and the mouse x
+    };
+    const Case cases[] = {
+        {"a double click",
+         {},
+         {{B::Left, true, 10}, {B::Left, false, 20}, {B::Left, true, 30}, {B::Left, false, 40}},
+         {"LD 10", "LU 20", "LD 30", "LU 40", "40"}},
+        {"let go and pressed again while held",
+         {{B::Left, true, 5}},
+         {{B::Left, false, 10}, {B::Left, true, 20}},
+         {"LU 10", "LD 20", "LH 20"}},
+        {"one button waits for the other's earlier change",
+         {},
+         {{B::Left, true, 10}, {B::Left, false, 20}, {B::Right, true, 30}},
+         {"LD 10", "LU RD 30", "RH 30"}},
+        {"two buttons pressed together",
+         {},
+         {{B::Left, true, 10}, {B::Right, true, 20}, {B::Right, false, 30}},
+         {"LD RD 20", "LH RU 30", "LH 30"}},
+    };
+    auto frame = [] {
+        std::string out;
+        const char* names[] = {"L", "R"};
+        for (int b = 0; b < 2; ++b) {
+            const char* state = Input::GetMouseButtonDown(b) ? "D"
+                                : Input::GetMouseButtonUp(b) ? "U"
+                                : Input::GetMouseButton(b)   ? "H"
+                                                             : nullptr;
+            if (state)
+                out += std::string(names[b]) + state + " ";
+        }
+        return out + std::to_string(static_cast<int>(Input::mousePosition().x));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Press& p : c.held)
+            ev::Mouse(p.button, p.down, p.x, 10);
+        Frame();
+        for (const Press& p : c.events)
+            ev::Mouse(p.button, p.down, p.x, 10);
+        Strings seen;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            Frame();
+            seen.push_back(frame());
+        }
+        EXPECT_EQ(seen, c.frames);
+        for (B b : {B::Left, B::Right})
+            ev::Mouse(b, false, 0, 10);
+        Frame();
+        Frame();
+    }
+}
+
+TEST_F(SdlInputTest, AFloodOfClicksKeepsWholeClicksUpToTheLimit)
+{
+    for (int i = 0; i < 40; ++i) {
+        ev::Mouse(ev::MouseButton::Left, true, 10, 10);
+        ev::Mouse(ev::MouseButton::Left, false, 10, 10);
+    }
+    std::string seen;
+    for (int i = 0; i < 24; ++i) {
+        Frame();
+        seen += Input::GetMouseButtonDown(0) ? "D" : Input::GetMouseButtonUp(0) ? "U" : "-";
+    }
+    std::string clicks;
+    for (size_t i = 0; i < SdlInput::kMaxWaitingChanges / 2; ++i)
+        clicks += "DU";
+    EXPECT_EQ(seen, clicks + std::string(24 - clicks.size(), '-'));
+    EXPECT_FALSE(Input::GetMouseButton(0)) << "the button ends up";
+}
+
+TEST_F(SdlInputTest, TouchModeFollowsTheDeviceUsedLastButNeverCutsOneOff)
+{
+    Frame();
+    EXPECT_FALSE(Application::isTouchMode()) << "this machine reports no touch screen";
+    ev::Finger(ev::FingerAction::Down, 1, 0.5f, 0.5f);
+    Frame();
+    EXPECT_TRUE(Application::isTouchMode());
+    EXPECT_EQ(Input::touchCount(), 1) << "the first touch is read in touch mode";
+    ev::Mouse(ev::MouseButton::Left, true, 10, 10);
+    Frame();
+    EXPECT_TRUE(Application::isTouchMode()) << "a finger is still down";
+    ev::Mouse(ev::MouseButton::Left, false, 10, 10);
+    ev::Finger(ev::FingerAction::Up, 1, 0.5f, 0.5f);
+    Frame();
+    Frame();
+    ev::Mouse(ev::MouseButton::Left, true, 10, 10);
+    Frame();
+    EXPECT_FALSE(Application::isTouchMode());
+    EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "the first click is read in mouse mode";
+    ev::Finger(ev::FingerAction::Down, 2, 0.5f, 0.5f);
+    Frame();
+    EXPECT_FALSE(Application::isTouchMode()) << "the button is still held";
 }
 
 TEST_F(SdlInputTest, MousePositionIsFromTheBottomLeftAndMotionFeedsTheAxes)

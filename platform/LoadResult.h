@@ -1,0 +1,53 @@
+#pragma once
+
+// How loading reports failure, whatever it loads (saved records, authored tables, map templates, fonts, models):
+// success, or the problems found, each naming where it was (a file, an asset or a settings key), the field inside
+// it and what is wrong. Loaders return it and log nothing; whoever gives up on the load decides what to log or show.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct LoadError
+{
+    // The file, asset name or settings key: "data/creatures", "maps/large.json", "scenario.3.data".
+    std::string source;
+    // The member path inside it, "creatures[3].price"; empty when the text as a whole is at fault.
+    std::string field;
+    std::string message;
+
+    // "source: field: message", leaving out the empty parts.
+    std::string ToString() const;
+    friend bool operator==(const LoadError&, const LoadError&) = default;
+};
+
+class [[nodiscard]] LoadResult
+{
+public:
+    // Success.
+    LoadResult() = default;
+    LoadResult(LoadError error) { problems.push_back(std::move(error)); }
+    static LoadResult Fail(std::string source, std::string field, std::string message)
+    {
+        return LoadError{std::move(source), std::move(field), std::move(message)};
+    }
+
+    bool ok() const { return problems.empty(); }
+    explicit operator bool() const { return ok(); }
+
+    // In the order they were found.
+    const std::vector<LoadError>& errors() const { return problems; }
+    void Add(LoadError error) { problems.push_back(std::move(error)); }
+    void Add(const LoadResult& other);
+    // One line per problem; empty on success.
+    std::string ToString() const;
+    // Whether some problem's line contains fragment; for tests and for callers that look for one kind of problem.
+    bool Mentions(std::string_view fragment) const;
+
+private:
+    std::vector<LoadError> problems;
+};
+
+} // namespace platform

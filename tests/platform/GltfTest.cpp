@@ -1,0 +1,644 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Gltf.h"
+#include "platform/Node.h"
+#include "platform/Renderers.h"
+#include "platform/Resources.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace platform;
+// Spelled apart from the engine's platform::json, which "using namespace platform" brings in.
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Builds small glTF files by hand: binary data appended to one buffer, views and accessors over it.
+struct Doc
+{
+    Json j = {{"asset", {{"version", "2.0"}}}};
+    std::vector<uint8_t> bin;
+
+    int Data(const void* data, size_t size)
+    {
+        while (bin.size() % 4)
+            bin.push_back(0);
+        const size_t offset = bin.size();
+        bin.resize(offset + size);
+        std::memcpy(bin.data() + offset, data, size);
+        j["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", size}});
+        return static_cast<int>(j["bufferViews"].size()) - 1;
+    }
+    int Accessor(const std::vector<float>& values, const char* type, int components)
+    {
+        const int view = Data(values.data(), values.size() * sizeof(float));
+        Json a = {{"bufferView", view},
+                  {"componentType", 5126},
+                  {"count", values.size() / static_cast<size_t>(components)},
+                  {"type", type}};
+        j["accessors"].push_back(a);
+        return static_cast<int>(j["accessors"].size()) - 1;
+    }
+    template <class T>
+    int Integers(const std::vector<T>& values, int componentType, const char* type, int components,
+                 bool normalized = false)
+    {
+        const int view = Data(values.data(), values.size() * sizeof(T));
+        Json a = {{"bufferView", view},
+                  {"componentType", componentType},
+                  {"count", values.size() / static_cast<size_t>(components)},
+                  {"type", type}};
+        if (normalized)
+            a["normalized"] = true;
+        j["accessors"].push_back(a);
+        return static_cast<int>(j["accessors"].size()) - 1;
+    }
+
+    std::vector<uint8_t> Glb()
+    {
+        Json doc = j;
+        doc["buffers"] = Json::array({{{"byteLength", bin.size()}}});
+        std::string text = doc.dump();
+        while (text.size() % 4)
+            text += ' ';
+        std::vector<uint8_t> body = bin;
+        while (body.size() % 4)
+            body.push_back(0);
+        std::vector<uint8_t> out;
+        auto u32 = [&out](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        };
+        u32(0x46546C67); // "glTF"
+        u32(2);
+        u32(static_cast<uint32_t>(12 + 8 + text.size() + 8 + body.size()));
+        u32(static_cast<uint32_t>(text.size()));
+        u32(0x4E4F534A);
+        out.insert(out.end(), text.begin(), text.end());
+        u32(static_cast<uint32_t>(body.size()));
+        u32(0x004E4942);
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    }
+
+    // The text form, with the buffer in a base64 data URI.
+    std::vector<uint8_t> Gltf()
+    {
+        static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string b64;
+        for (size_t i = 0; i < bin.size(); i += 3) {
+            uint32_t v = static_cast<uint32_t>(bin[i]) << 16;
+            if (i + 1 < bin.size())
+                v |= static_cast<uint32_t>(bin[i + 1]) << 8;
+            if (i + 2 < bin.size())
+                v |= bin[i + 2];
+            b64 += digits[(v >> 18) & 63];
+            b64 += digits[(v >> 12) & 63];
+            b64 += i + 1 < bin.size() ? digits[(v >> 6) & 63] : '=';
+            b64 += i + 2 < bin.size() ? digits[v & 63] : '=';
+        }
+        Json doc = j;
+        doc["buffers"] =
+            Json::array({{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + b64}}});
+        const std::string text = doc.dump();
+        return {text.begin(), text.end()};
+    }
+};
+
+// One triangle at z = 1 (toward the glTF viewer) with two uv sets, normals and byte colours.
+Doc Triangle()
+{
+    Doc d;
+    const int pos = d.Accessor({0, 0, 1, 1, 0, 1, 0, 1, 1}, "VEC3", 3);
+    d.j["accessors"][pos]["min"] = {0, 0, 1};
+    d.j["accessors"][pos]["max"] = {1, 1, 1};
+    const int normal = d.Accessor({0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3", 3);
+    const int uv0 = d.Accessor({0, 0, 1, 0, 0, 1}, "VEC2", 2);
+    const int uv1 = d.Accessor({0.25f, 0.25f, 0.75f, 0.25f, 0.25f, 0.75f}, "VEC2", 2);
+    // Linear 0.2140 shows as sRGB 0.5; 255 is 1 either way.
+    const uint8_t half = static_cast<uint8_t>(std::lround(0.2140 * 255));
+    const int color = d.Integers<uint8_t>({255, 0, 0, 255, 0, half, 0, 128, 0, 0, 255, 255}, 5121, "VEC4", 4, true);
+    const int indices = d.Integers<uint16_t>({0, 1, 2}, 5123, "SCALAR", 1);
+    d.j["meshes"] = Json::array({{{"name", "Tri"},
+                                  {"primitives", Json::array({{{"attributes",
+                                                                {{"POSITION", pos},
+                                                                 {"NORMAL", normal},
+                                                                 {"TEXCOORD_0", uv0},
+                                                                 {"TEXCOORD_1", uv1},
+                                                                 {"COLOR_0", color}}},
+                                                               {"indices", indices},
+                                                               {"material", 0}}})}}});
+    d.j["materials"] = Json::array({{{"name", "Paint"},
+                                     {"pbrMetallicRoughness", {{"baseColorFactor", {0.2140, 1, 1, 0.5}}}},
+                                     {"alphaMode", "BLEND"}}});
+    d.j["nodes"] = Json::array({{{"name", "Tri"}, {"mesh", 0}}});
+    d.j["scenes"] = Json::array({{{"nodes", {0}}}});
+    return d;
+}
+
+// A parent and a child; the child turns about y (LINEAR) and its position jumps (STEP). Built on top of d.
+Doc Hierarchy(Doc d = Doc())
+{
+    d.j["nodes"] = Json::array({{{"name", "Body"}, {"children", {1}}, {"translation", {0, 1, 2}}},
+                                {{"name", "Arm"}, {"translation", {0.5, 0, 0}}}});
+    d.j["scenes"] = Json::array({{{"nodes", {0}}}});
+    const int times = d.Accessor({0, 1, 2}, "SCALAR", 1);
+    d.j["accessors"][times]["min"] = {0};
+    d.j["accessors"][times]["max"] = {2};
+    const float s = std::sqrt(0.5f);
+    const int turns = d.Accessor({0, 0, 0, 1, 0, s, 0, s, 0, 1, 0, 0}, "VEC4", 4); // 0°, 90°, 180° about y
+    const int jumps = d.Accessor({0, 0, 0, 0, 0, 3, 0, 0, 6}, "VEC3", 3);
+    d.j["animations"] = Json::array(
+        {{{"name", "swing"},
+          {"samplers", Json::array({{{"input", times}, {"output", turns}},
+                                    {{"input", times}, {"output", jumps}, {"interpolation", "STEP"}}})},
+          {"channels", Json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}},
+                                    {{"sampler", 1}, {"target", {{"node", 1}, {"path", "translation"}}}}})}}});
+    return d;
+}
+
+bool Read(const std::vector<uint8_t>& bytes, gltf::Model& model, std::string& error)
+{
+    return gltf::Read(bytes, "test.glb", model, error);
+}
+
+Vector3 Rotate(const Vector4& q, Vector3 v)
+{
+    return Quaternion(q.w, q.x, q.y, q.z) * v;
+}
+
+void ExpectNear(Vector3 a, Vector3 b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+} // namespace
+
+class GltfForms : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(GltfForms, TriangleComesInEngineAxesWithUvSetsColoursAndMaterial)
+{
+    Doc d = Triangle();
+    gltf::Model model;
+    std::string error;
+    ASSERT_TRUE(Read(GetParam() ? d.Glb() : d.Gltf(), model, error)) << error;
+    ASSERT_EQ(model.meshes.size(), 1u);
+    const gltf::Primitive& p = model.meshes[0].primitives[0];
+    // z flips (the engine looks down +z), and the winding turns so the face still faces the viewer.
+    EXPECT_EQ(p.mesh->vertexData(), (std::vector<Vector3>{{0, 0, -1}, {1, 0, -1}, {0, 1, -1}}));
+    EXPECT_EQ(p.mesh->triangleData(), (std::vector<int32_t>{0, 2, 1}));
+    ExpectNear(p.normals[0], {0, 0, -1});
+    EXPECT_EQ(p.mesh->uvData()[2], Vector2(0, 0)); // v runs up in the engine
+    EXPECT_EQ(p.mesh->uv2Data()[1], Vector2(0.75f, 0.75f));
+    const Color c = p.mesh->colorData()[1];
+    EXPECT_NEAR(c.r, 0.0f, 1e-3f);
+    EXPECT_NEAR(c.g, 0.5f, 2e-3f);
+    EXPECT_NEAR(c.a, 128 / 255.0f, 1e-3f); // alpha stays linear
+    ASSERT_EQ(p.material, 0);
+    const gltf::MaterialData& m = model.materials[0];
+    EXPECT_EQ(m.name, "Paint");
+    EXPECT_NEAR(m.baseColor.r, 0.5f, 2e-3f);
+    EXPECT_NEAR(m.baseColor.a, 0.5f, 1e-6f);
+    EXPECT_TRUE(m.blend);
+    EXPECT_TRUE(m.material->shader().transparent);
+}
+
+INSTANTIATE_TEST_SUITE_P(BinaryAndText, GltfForms, ::testing::Values(true, false),
+                         [](const auto& p) { return p.param ? std::string("Glb") : std::string("Gltf"); });
+
+TEST(Gltf, RotationsKeepTheirMeaningAcrossTheAxisFlip)
+{
+    // A node turned 90° about glTF +y carries glTF +x to -z; seen in engine axes, the same point is the flip.
+    Doc d;
+    const float s = std::sqrt(0.5f);
+    d.j["nodes"] = Json::array({{{"name", "N"}, {"rotation", {0, s, 0, s}}, {"translation", {1, 2, 3}}}});
+    gltf::Model model;
+    std::string error;
+    ASSERT_TRUE(Read(d.Glb(), model, error)) << error;
+    const gltf::NodeData& n = model.nodes[0];
+    ExpectNear(n.position, {1, 2, -3});
+    ExpectNear(n.rotation * Vector3(1, 0, 0), {0, 0, 1});  // glTF (0, 0, -1) flipped
+    ExpectNear(n.rotation * Vector3(0, 0, -1), {1, 0, 0}); // glTF +z is engine -z: it goes to +x as in glTF
+}
+
+TEST(Gltf, HierarchyAndChannelsSampleLinearAndStep)
+{
+    Doc d = Hierarchy();
+    gltf::Model model;
+    std::string error;
+    ASSERT_TRUE(Read(d.Glb(), model, error)) << error;
+    ASSERT_EQ(model.roots, std::vector<int>{0});
+    EXPECT_EQ(model.nodes[1].parent, 0);
+    const gltf::Clip* clip = model.FindClip("swing");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->length, 2.0f);
+    const gltf::Channel& turn = clip->channels[0];
+    const gltf::Channel& jump = clip->channels[1];
+    ASSERT_EQ(turn.path, gltf::Path::Rotation);
+    ASSERT_EQ(jump.interpolation, gltf::Interpolation::Step);
+    struct Case
+    {
+        float time;
+        float degrees; // about glTF +y
+        float stepZ;   // glTF z of the translation
+    };
+    for (const Case& c :
+         {Case{-1.0f, 0, 0}, {0.5f, 45, 0}, {1.0f, 90, 3}, {1.5f, 135, 3}, {1.99f, 179.1f, 3}, {3.0f, 180, 6}}) {
+        SCOPED_TRACE(c.time);
+        const float a = c.degrees * 3.14159265f / 180.0f;
+        // glTF +x turned by a about +y is (cos a, 0, -sin a); the engine sees z flipped.
+        ExpectNear(Rotate(turn.Sample(c.time), {1, 0, 0}), {std::cos(a), 0, std::sin(a)});
+        ExpectNear(Vector3(jump.Sample(c.time)), {0, 0, -c.stepZ});
+    }
+}
+
+TEST(Gltf, RotationChannelTakesTheShortArcBetweenOppositeSignedKeys)
+{
+    // q and -q are the same turn: halfway from 80° to the negated quaternion of 100° is 90°, not the long way.
+    Doc d = Hierarchy();
+    const float c80 = std::cos(40 * 3.14159265f / 180), s80 = std::sin(40 * 3.14159265f / 180);
+    const float c100 = std::cos(50 * 3.14159265f / 180), s100 = std::sin(50 * 3.14159265f / 180);
+    const int times = d.Accessor({0, 1}, "SCALAR", 1);
+    const int keys = d.Accessor({0, s80, 0, c80, 0, -s100, 0, -c100}, "VEC4", 4);
+    d.j["animations"][0]["samplers"][0] = {{"input", times}, {"output", keys}};
+    gltf::Model model;
+    std::string error;
+    ASSERT_TRUE(Read(d.Glb(), model, error)) << error;
+    ExpectNear(Rotate(model.clips[0].channels[0].Sample(0.5f), {1, 0, 0}), {0, 0, 1});
+}
+
+class GltfTreeTest : public testing_support::EngineTest
+{
+};
+
+TEST_F(GltfTreeTest, TreeMirrorsTheNodesAndClipsPoseThem)
+{
+    Doc d = Hierarchy(Triangle());
+    d.j["nodes"][1]["mesh"] = 0;
+    gltf::Model model;
+    std::string error;
+    ASSERT_TRUE(Read(d.Glb(), model, error)) << error;
+    std::vector<Node*> nodes;
+    Node* root = gltf::BuildTree(model, "Thing", &nodes);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->name(), "Thing"); // the single scene root takes the template's name
+    ASSERT_EQ(root->childCount(), 1);
+    Node* arm = root->child(0);
+    EXPECT_EQ(arm->name(), "Arm");
+    EXPECT_EQ(nodes[1], arm);
+    ExpectNear(root->localPosition(), {0, 1, -2});
+    ASSERT_NE(arm->GetComponent<MeshFilter>(), nullptr);
+    EXPECT_EQ(arm->GetComponent<MeshFilter>()->sharedMesh(), model.meshes[0].primitives[0].mesh);
+    EXPECT_EQ(arm->GetComponent<MeshRenderer>()->sharedMaterial(), model.materials[0].material);
+    gltf::ApplyClip(model.clips[0], 1.0f, nodes);
+    ExpectNear(arm->localRotation() * Vector3(1, 0, 0), {0, 0, 1});
+    ExpectNear(arm->localPosition(), {0, 0, -3});
+}
+
+// ----- malformed and hostile files
+
+struct Broken
+{
+    const char* name;
+    std::function<void(Doc&)> breakIt;
+    const char* field; // the error must name it
+};
+
+class GltfBroken : public ::testing::TestWithParam<Broken>
+{
+};
+
+TEST_P(GltfBroken, FailsNamingTheFileAndField)
+{
+    Doc d = Triangle();
+    GetParam().breakIt(d);
+    gltf::Model model;
+    std::string error;
+    EXPECT_FALSE(gltf::Read(d.Glb(), "broken.glb", model, error));
+    EXPECT_EQ(error.rfind("broken.glb: ", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().field), std::string::npos) << error;
+    EXPECT_TRUE(model.meshes.empty() && model.nodes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GltfBroken,
+    ::testing::Values(
+        Broken{"ViewPastItsBuffer", [](Doc& d) { d.j["bufferViews"][0]["byteLength"] = 4096; },
+               "bufferViews[0].byteLength"},
+        Broken{"AccessorPastItsView", [](Doc& d) { d.j["accessors"][0]["count"] = 4; }, "accessors[0].count"},
+        Broken{"AccessorIndexOutOfRange",
+               [](Doc& d) { d.j["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 40; },
+               "meshes[0].primitives[0].attributes.POSITION"},
+        Broken{
+            "VertexIndexPastTheVertices",
+            [](Doc& d) {
+                const uint16_t bad[] = {0, 1, 7};
+                d.j["meshes"][0]["primitives"][0]["indices"] = d.Integers<uint16_t>({bad, bad + 3}, 5123, "SCALAR", 1);
+            },
+            "index 7"},
+        Broken{"AttributeCountsDisagree",
+               [](Doc& d) {
+                   d.j["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = d.Accessor({0, 0, 1}, "VEC3", 3);
+               },
+               "attributes.NORMAL"},
+        Broken{"WrongElementType", [](Doc& d) { d.j["accessors"][0]["type"] = "VEC2"; }, "accessors[0].type"},
+        Broken{"NotTriangles", [](Doc& d) { d.j["meshes"][0]["primitives"][0]["mode"] = 1; }, "mode"},
+        Broken{"SparseAccessor", [](Doc& d) { d.j["accessors"][0]["sparse"] = Json::object(); }, "sparse"},
+        Broken{"FutureVersion", [](Doc& d) { d.j["asset"]["version"] = "3.0"; }, "asset.version"},
+        Broken{"RequiredExtension", [](Doc& d) { d.j["extensionsRequired"] = {"KHR_draco_mesh_compression"}; },
+               "extensionsRequired"},
+        Broken{"CubicSpline",
+               [](Doc& d) {
+                   const int keyTimes = d.Accessor({0, 1}, "SCALAR", 1);
+                   const int keys = d.Accessor({0, 0, 0, 0, 0, 0}, "VEC3", 3);
+                   d.j["animations"] = Json::array(
+                       {{{"samplers", {{{"input", keyTimes}, {"output", keys}, {"interpolation", "CUBICSPLINE"}}}},
+                         {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "scale"}}}}}}}});
+               },
+               "animations[0].samplers[0].interpolation"},
+        Broken{"KeyTimesGoBack",
+               [](Doc& d) {
+                   const int keyTimes = d.Accessor({0, 2, 1}, "SCALAR", 1);
+                   const int keys = d.Accessor({0, 0, 0, 0, 0, 0, 0, 0, 0}, "VEC3", 3);
+                   d.j["animations"] =
+                       Json::array({{{"samplers", {{{"input", keyTimes}, {"output", keys}}}},
+                                     {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "scale"}}}}}}}});
+               },
+               "animations[0].samplers[0].input"},
+        Broken{"ChildrenInACycle",
+               [](Doc& d) {
+                   d.j["nodes"] = Json::array({{{"children", {1}}}, {{"children", {0}}}});
+                   d.j["scenes"] = Json::array({Json::object()});
+               },
+               "nodes["},
+        Broken{"NodeWithTwoParents",
+               [](Doc& d) {
+                   d.j["nodes"] = Json::array({{{"children", {2}}}, {{"children", {2}}}, Json::object()});
+                   d.j["scenes"] = Json::array({Json::object()});
+               },
+               "nodes[2]: has two parents"},
+        Broken{"BufferFileOutsideTheModel",
+               [](Doc& d) {
+                   d.j["images"] = {{{"uri", "../../etc/passwd"}}};
+               },
+               "images[0].uri"},
+        Broken{"ImageThatIsNoPicture",
+               [](Doc& d) {
+                   const char junk[] = "not a picture at all";
+                   d.j["images"] = {{{"bufferView", d.Data(junk, sizeof junk)}, {"mimeType", "image/png"}}};
+               },
+               "images[0].bufferView"},
+        Broken{"StringWhereANumberBelongs", [](Doc& d) { d.j["accessors"][0]["count"] = "three"; },
+               "accessors[0].count"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Gltf, EveryTruncationOfAValidFileFailsCleanly)
+{
+    Doc d = Hierarchy();
+    const std::vector<uint8_t> whole = d.Glb();
+    gltf::Model model;
+    std::string error;
+    ASSERT_TRUE(Read(whole, model, error)) << error;
+    for (size_t n = 0; n < whole.size(); ++n) {
+        std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+        // The header still claims the whole length, so every cut is caught as such or as a broken chunk.
+        EXPECT_FALSE(Read(part, model, error)) << n;
+    }
+}
+
+TEST(Gltf, CorruptedBytesNeverCrash)
+{
+    // Flip each byte of a valid file in turn: most results are refused, none may read out of bounds (the sanitizer
+    // build checks) and whatever is accepted must hold together.
+    Doc d = Triangle();
+    const std::vector<uint8_t> whole = d.Glb();
+    for (size_t i = 0; i < whole.size(); ++i) {
+        std::vector<uint8_t> bytes = whole;
+        bytes[i] ^= 0xA5;
+        gltf::Model model;
+        std::string error;
+        if (!Read(bytes, model, error))
+            continue;
+        for (const auto& m : model.meshes)
+            for (const auto& p : m.primitives)
+                for (int32_t t : p.mesh->triangleData())
+                    ASSERT_LT(t, p.mesh->vertexCount()) << i;
+    }
+}
+
+// ----- the committed models
+
+namespace {
+
+fs::path ModelsFolder()
+{
+    return fs::path(GAME_SOURCE_DIR) / "assets" / "models";
+}
+
+std::vector<std::string> ModelNames()
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(ModelsFolder()))
+        if (e.path().extension() == ".glb")
+            names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Json EventsTable(const std::string& name)
+{
+    std::ifstream in(ModelsFolder() / (name + ".events.json"));
+    if (!in)
+        return nullptr;
+    return Json::parse(in);
+}
+
+const Json* TableClip(const Json& table, const std::string& clip)
+{
+    for (const Json& c : table["clips"])
+        if (c["name"] == clip)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(GltfModels, EveryCommittedModelLoadsAndAgreesWithItsEventsTable)
+{
+    const auto names = ModelNames();
+    ASSERT_GT(names.size(), 100u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        gltf::Model model;
+        std::string error;
+        ASSERT_TRUE(gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model, error)) << error;
+        EXPECT_GT(model.triangleCount(), 0);
+        ASSERT_EQ(model.roots.size(), 1u);
+        EXPECT_EQ(model.nodes[static_cast<size_t>(model.roots[0])].name, name);
+        const Json table = EventsTable(name);
+        if (model.clips.empty()) {
+            EXPECT_TRUE(table.is_null()) << "an events table without clips";
+            continue;
+        }
+        ASSERT_FALSE(table.is_null()) << "clips without an events table";
+        EXPECT_EQ(table["name"], name);
+        EXPECT_NE(TableClip(table, table["defaultClip"]), nullptr);
+        EXPECT_EQ(table["clips"].size(), model.clips.size());
+        for (const gltf::Clip& clip : model.clips) {
+            SCOPED_TRACE(clip.name);
+            const Json* entry = TableClip(table, clip.name);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_NEAR((*entry)["length"].get<float>(), clip.length, 1e-3f);
+            for (const Json& e : (*entry)["events"]) {
+                EXPECT_GT(e["time"].get<float>(), 0.0f) << e["method"];
+                EXPECT_LE(e["time"].get<float>(), clip.length + 1e-4f) << e["method"];
+            }
+        }
+    }
+}
+
+namespace {
+
+struct Role
+{
+    std::string parameters;                   // name:type pairs the animator needs
+    std::map<std::string, std::string> clips; // trigger or bool -> the events its clip raises, in time order
+};
+
+std::string Parameters(const Json& table)
+{
+    std::string out;
+    for (const Json& p : table["parameters"])
+        out += (out.empty() ? "" : " ") + p["name"].get<std::string>() + ":" + p["type"].get<std::string>();
+    return out;
+}
+
+std::string Events(const Json& clip)
+{
+    std::string out;
+    for (const Json& e : clip["events"])
+        out += (out.empty() ? "" : " ") + e["method"].get<std::string>();
+    return out;
+}
+
+const Json* ClipEnteredBy(const Json& table, const std::string& enter)
+{
+    for (const Json& c : table["clips"])
+        if (c.value("trigger", "") == enter || c.value("whileBool", "") == enter)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(GltfModels, AnimatedModelsRaiseTheEventsTheGameWaitsFor)
+{
+    const Role melee{"Move:bool Speed:float Attack:trigger Damage:trigger Die:trigger",
+                     {{"Move", "OnStepAnimation"},
+                      {"Attack", "OnAttackAnimation OnHitAnimationComplete OnAttackAnimationComplete"},
+                      {"Damage", "OnDamageAnimationComplete"},
+                      {"Die", "OnDieAnimationComplete"}}};
+    Role shooter = melee;
+    shooter.clips["Attack"] = "OnFireAnimationComplete";
+    const Role hero{"Move:bool Speed:float Action:trigger", {{"Move", ""}, {"Action", "OnActionComplete"}}};
+    const Role gang{"Move:bool Speed:float Action:trigger",
+                    {{"Move", "OnStepAnimation"}, {"Action", "OnActionComplete"}}};
+    const Role catapult{"Fire:trigger", {{"Fire", "OnFire OnFireComplete"}}};
+    const Role sheep{"Move:bool", {{"Move", ""}}};
+    // The shooter's OnFireAnimationComplete is the release, not an ending.
+    const std::set<std::string> endings = {"OnAttackAnimationComplete", "OnDamageAnimationComplete",
+                                           "OnDieAnimationComplete", "OnActionComplete", "OnFireComplete"};
+
+    std::map<std::string, const Role*> roles = {
+        {"Knight", &hero},    {"Wizard", &hero},  {"FallenKnight", &hero}, {"Morthane", &hero},     {"Bandit", &gang},
+        {"Barbarian", &gang}, {"Brigand", &gang}, {"Warlock", &gang},      {"Catapult", &catapult}, {"Sheep", &sheep}};
+    std::ifstream in(fs::path(GAME_SOURCE_DIR) / "assets" / "data" / "creatures.json");
+    const Json creatures = Json::parse(in);
+    ASSERT_EQ(creatures["creatures"].size(), 20u);
+    for (const Json& c : creatures["creatures"])
+        roles[c["name"].get<std::string>()] = c["attackType"] == 1 ? &shooter : &melee;
+
+    for (const auto& [name, role] : roles) {
+        SCOPED_TRACE(name);
+        const Json table = EventsTable(name);
+        ASSERT_FALSE(table.is_null());
+        EXPECT_EQ(Parameters(table), role->parameters);
+        for (const auto& [enter, events] : role->clips) {
+            SCOPED_TRACE(enter);
+            const Json* clip = ClipEnteredBy(table, enter);
+            ASSERT_NE(clip, nullptr);
+            // Each event once, in this order; an event that says a clip is over comes at its end.
+            EXPECT_EQ(Events(*clip), events);
+            EXPECT_EQ((*clip)["loop"].get<bool>(), enter == "Move");
+            for (const Json& e : (*clip)["events"]) {
+                if (endings.count(e["method"].get<std::string>())) {
+                    EXPECT_NEAR(e["time"].get<float>(), (*clip)["length"].get<float>(), 1e-4f) << e["method"];
+                }
+            }
+        }
+    }
+    // The ship has no animator: its code moves the board, sails and flag.
+    EXPECT_TRUE(EventsTable("Ship").is_null());
+}
+
+TEST(GltfModels, ShootersAndTheCatapultHaveAMountPoint)
+{
+    std::ifstream in(fs::path(GAME_SOURCE_DIR) / "assets" / "data" / "creatures.json");
+    const Json creatures = Json::parse(in);
+    std::vector<std::string> names = {"Catapult"};
+    for (const Json& c : creatures["creatures"])
+        if (c["attackType"] == 1)
+            names.push_back(c["name"]);
+    for (const std::string& name : names) {
+        gltf::Model model;
+        std::string error;
+        ASSERT_TRUE(gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model, error)) << error;
+        EXPECT_GE(model.FindNode("MountPoint"), 0) << name;
+    }
+}
+
+TEST(GltfModels, CreaturesAndTreesKeepTheirTriangleBudgets)
+{
+    std::ifstream in(fs::path(GAME_SOURCE_DIR) / "assets" / "data" / "creatures.json");
+    const Json creatures = Json::parse(in);
+    for (const Json& c : creatures["creatures"]) {
+        gltf::Model model;
+        std::string error;
+        const std::string name = c["name"];
+        ASSERT_TRUE(gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model, error)) << error;
+        EXPECT_LT(model.triangleCount(), 1000) << name;
+    }
+    for (const std::string& name : ModelNames()) {
+        if (name.rfind("Tree", 0) != 0)
+            continue;
+        gltf::Model model;
+        std::string error;
+        ASSERT_TRUE(gltf::ReadFile((ModelsFolder() / (name + ".glb")).string(), model, error)) << error;
+        EXPECT_LT(model.triangleCount(), 100) << name;
+    }
+}
+
+TEST_F(GltfTreeTest, ModelTemplatesBuildFromTheAssetsByName)
+{
+    gltf::RegisterModelTemplate("Griffin");
+    Node* griffin = Resources::Load("Griffin");
+    ASSERT_NE(griffin, nullptr);
+    EXPECT_EQ(griffin->name(), "Griffin");
+    ASSERT_NE(griffin->FindChild("Pose"), nullptr);
+    EXPECT_NE(griffin->FindChild("Pose")->FindChild("Body"), nullptr);
+    gltf::RegisterModelTemplate("NoSuchModel");
+    EXPECT_EQ(Resources::Load("NoSuchModel"), nullptr);
+}

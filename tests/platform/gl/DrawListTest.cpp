@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/gl/DrawList.h"
+#include "tests/support/WindowFixture.h"
+
+using namespace platform;
+using testing_support::Drawn;
+using testing_support::OrthoCamera;
+using testing_support::QuadMesh;
+using testing_support::Solid;
+
+namespace {
+
+// The list is plain CPU work: no window needed.
+class DrawListTest : public testing_support::EngineTest
+{
+protected:
+    DrawList list;
+};
+
+TEST_F(DrawListTest, ACameraWalksOnlyTheLayersItDrawsAndALayerChangeMovesTheRenderer)
+{
+    auto mesh = QuadMesh(1.0f);
+    auto material = Solid({1, 1, 1, 1});
+    std::vector<MeshRenderer*> world;
+    for (int i = 0; i < 3; ++i)
+        world.push_back(Drawn(mesh, material, Vector3(static_cast<float>(i), 0.0f, 0.0f), 0));
+    for (int i = 0; i < 2; ++i)
+        Drawn(mesh, material, Vector3(static_cast<float>(i), 1.0f, 0.0f), 30);
+    Camera* main = OrthoCamera(5.0f, 1u << 0);
+    Camera* ui = OrthoCamera(5.0f, 1u << 30);
+
+    list.Build(*main);
+    EXPECT_EQ(list.stats().considered, 3);
+    EXPECT_EQ(list.stats().instances, 3);
+    list.Build(*ui);
+    EXPECT_EQ(list.stats().considered, 2);
+
+    world[1]->node()->SetLayer(30);
+    list.Build(*main);
+    EXPECT_EQ(list.stats().instances, 2);
+    list.Build(*ui);
+    EXPECT_EQ(list.stats().instances, 3) << "the moved renderer is drawn by the camera of its new layer";
+}
+
+TEST_F(DrawListTest, MaterialsAlikeButForColourShareABatchWhateverOrderTheirPropertiesWereSetIn)
+{
+    Shader layered;
+    layered.name = "Test/Layered";
+    layered.textures = {"_MainTex", "_OverTex"};
+    layered.colors = {"_Color"};
+    ASSERT_NE(Shader::Register(layered), nullptr);
+    auto mesh = QuadMesh(1.0f);
+    auto picture = std::make_shared<Texture2D>(2, 2);
+    auto overlay = std::make_shared<Texture2D>(2, 2);
+    auto a = std::make_shared<Material>("Test/Layered");
+    a->SetTexture("_OverTex", overlay);
+    a->SetMainTexture(picture);
+    a->SetColor(Color{1, 0, 0, 1});
+    auto b = std::make_shared<Material>("Test/Layered");
+    b->SetMainTexture(picture);
+    b->SetTexture(Material::PropertyId("_OverTex"), overlay);
+    b->SetColor(Color{0, 0, 1, 1});
+    Drawn(mesh, a, Vector3(-1.0f, 0.0f, 0.0f));
+    Drawn(mesh, b, Vector3(1.0f, 0.0f, 0.0f));
+    list.Build(*OrthoCamera());
+    ASSERT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.batches()[0].count, 2u);
+    EXPECT_EQ(list.instances()[0].tint + list.instances()[1].tint, Vector4(1, 0, 1, 2)) << "each keeps its colour";
+}
+
+TEST_F(DrawListTest, ClipRectanglesSplitBatchesLandOnTheirPixelsAndCullWhatTheyHide)
+{
+    // 1136 x 640 at size 5: 64 pixels a unit, the origin at (568, 320).
+    auto mesh = QuadMesh(1.0f);
+    auto material = Solid({1, 1, 1, 1});
+    Drawn(mesh, material, Vector3(-3.0f, 0.0f, 0.0f));
+    for (float x : {0.0f, 1.0f})
+        Drawn(mesh, material, Vector3(x, 0.0f, 0.0f))->SetClipRect(Rect{0.0f, -0.5f, 1.5f, 1.0f});
+    Drawn(mesh, material, Vector3(2.0f, 0.0f, 0.0f))->SetClipRect(Rect{20.0f, 0.0f, 1.0f, 1.0f}); // off the picture
+    Camera* camera = OrthoCamera();
+
+    struct Case
+    {
+        const char* what;
+        std::optional<Rect> cameraClip;
+        Camera::PixelBox expected;
+    };
+    const Case cases[] = {
+        {"the renderers' rectangle", std::nullopt, {568, 288, 96, 64}},
+        {"within the camera's clip", Rect{0.0f, 0.0f, 600.5f, 300.0f}, {568, 288, 33, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->clipRect = c.cameraClip;
+        list.Build(*camera);
+        EXPECT_EQ(list.stats().culled, 1) << "the one clipped off the picture";
+        ASSERT_EQ(list.batches().size(), 2u);
+        const DrawList::Batch* clipped = nullptr;
+        for (const DrawList::Batch& b : list.batches()) {
+            if (!b.clipped)
+                EXPECT_EQ(b.count, 1u);
+            else
+                clipped = &b;
+        }
+        ASSERT_NE(clipped, nullptr);
+        EXPECT_EQ(clipped->count, 2u) << "one rectangle, one batch";
+        EXPECT_EQ(clipped->clip, c.expected);
+    }
+}
+
+} // namespace
