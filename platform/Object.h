@@ -146,8 +146,8 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.object == b.object && a.generation == b.generation; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-    // The referenced object even if dead; only for bookkeeping by identity.
-    T* unsafeTarget() const { return static_cast<T*>(object); }
+    // The referenced object even if dead (its memory may be gone), for comparing identities only.
+    const Object* unsafeTarget() const { return object; }
 };
 
 } // namespace platform

@@ -179,4 +179,21 @@ TEST_F(TimedCallTest, CallablesSurviveDeactivationAndOneMadeWhileCallsRunWaitsFo
     EXPECT_EQ(JournalText(), "x.outer x.inner");
 }
 
+TEST_F(TimedCallTest, CancellingBesideTheCallOfAReclaimedCallerReadsNothingOfIt)
+{
+    Caller* gone = Make("gone");
+    Caller* x = Make("x");
+    gone->Invoke("A", 1.0f);
+    gone->Invoke(Say("gone", "call"), 1.0f);
+    const TimedCall mine = x->Invoke(Say("x", "call"), 1.0f);
+    Destroy(gone->node());
+    Engine::Step(); // its memory goes; its calls wait in the queue until they fall due
+    x->CancelInvoke("A");
+    x->CancelInvoke(mine);
+    EXPECT_FALSE(x->IsInvoking("A"));
+    x->CancelInvoke();
+    Engine::StepFrames(70);
+    EXPECT_EQ(JournalText(), "");
+}
+
 } // namespace
