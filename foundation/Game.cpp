@@ -153,7 +153,7 @@ void PlatformUIConfigure::Configure(int width, int height)
 
 void LogTimer::Awake()
 {
-    timer = this;
+    *timer = this;
 }
 
 LogTimer::Mark* LogTimer::Find(const platform::Component* component)
@@ -166,8 +166,8 @@ LogTimer::Mark* LogTimer::Find(const platform::Component* component)
 
 void LogTimer::Init(const platform::Component* component)
 {
-    LogTimer* t = timer.get();
-    if (!enable || !t || !component)
+    LogTimer* t = timer->get();
+    if (!*enable || !t || !component)
         return;
     const float now = platform::Time::realtimeSinceStartup();
     if (Mark* m = t->Find(component))
@@ -178,8 +178,8 @@ void LogTimer::Init(const platform::Component* component)
 
 void LogTimer::Log(const platform::Component* component, const std::string& tag, bool reinit)
 {
-    LogTimer* t = timer.get();
-    if (!enable || !t || !component)
+    LogTimer* t = timer->get();
+    if (!*enable || !t || !component)
         return;
     Mark* m = t->Find(component);
     if (!m)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Event.h"
 #include "platform/Renderers.h"
 #include "platform/Scene.h"
@@ -124,7 +125,7 @@ class LogTimer final : public platform::Component
 {
     PLATFORM_COMPONENT(LogTimer)
 public:
-    static inline bool enable = false;
+    static inline platform::ContextSlot<bool> enable;
 
     static void Init(const platform::Component* component);
     static void Log(const platform::Component* component, const std::string& tag, bool reinit);
@@ -140,7 +141,7 @@ private:
     };
     Mark* Find(const platform::Component* component);
     std::vector<Mark> elements;
-    static inline platform::Ref<LogTimer> timer;
+    static inline platform::ContextSlot<platform::Ref<LogTimer>> timer;
 };
 
 } // namespace foundation

@@ -26,26 +26,23 @@ void LocalizatorData::CheckMissingFields() const
 
 Localizator* Localizator::Find()
 {
-    if (Localizator* live = localizatorReference.get())
+    platform::Ref<Localizator>& cached = *localizatorReference;
+    if (Localizator* live = cached.get())
         return live;
-    localizatorReference = platform::FindFirst<Localizator>();
-    if (Localizator* found = localizatorReference.get())
+    cached = platform::FindFirst<Localizator>();
+    if (Localizator* found = cached.get())
         return found;
     const platform::Node* resource = platform::Resources::Load("Localizator");
     if (!resource) {
-        static bool reported = false;
-        if (!reported) {
-            reported = true;
-            platform::Log("Localizator: no resource \"Localizator\"; texts show their tags");
-        }
+        platform::LogOnce("Localizator: no resource \"Localizator\"; texts show their tags");
         return nullptr;
     }
     platform::Node* instance = platform::Instantiate(resource, nullptr);
     instance->SetName("Localizator");
-    localizatorReference = instance->GetComponent<Localizator>();
-    if (Localizator* created = localizatorReference.get())
+    cached = instance->GetComponent<Localizator>();
+    if (Localizator* created = cached.get())
         created->Init();
-    return localizatorReference.get();
+    return cached.get();
 }
 
 std::string Localizator::GetTextByTag(std::string_view tag)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Json.h"
 
 namespace foundation {
@@ -87,7 +88,7 @@ private:
     // Points into data's own lists.
     std::unordered_map<std::string, const std::vector<std::string>*> dataMap;
     int32_t languageValue = DEFAULT_LANGUAGE;
-    static inline platform::Ref<Localizator> localizatorReference;
+    static inline platform::ContextSlot<platform::Ref<Localizator>> localizatorReference;
 };
 
 } // namespace foundation

@@ -10,19 +10,16 @@ namespace foundation {
 namespace {
 void ReportMissingPool()
 {
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        platform::Log("SceneResources: this scene has no pool; objects are created and destroyed directly");
-    }
+    platform::LogOnce("SceneResources: this scene has no pool; objects are created and destroyed directly");
 }
 } // namespace
 
 SceneResources* SceneResources::current()
 {
-    if (!sceneResourcesReference)
-        sceneResourcesReference = platform::FindFirst<SceneResources>();
-    return sceneResourcesReference.get();
+    platform::Ref<SceneResources>& cached = *sceneResourcesReference;
+    if (!cached)
+        cached = platform::FindFirst<SceneResources>();
+    return cached.get();
 }
 
 platform::Node* SceneResources::InstantiateItem(const platform::Node* nodeTemplate, Vector3 position,
@@ -89,8 +86,8 @@ size_t SceneResources::QueuedCount(const std::string& key) const
 
 void SceneResources::OnDestroy()
 {
-    if (sceneResourcesReference.unsafeTarget() == this)
-        sceneResourcesReference.reset();
+    if (sceneResourcesReference->unsafeTarget() == this)
+        sceneResourcesReference->reset();
 }
 
 void BufferingElements::Start()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/AObject.h"
+#include "platform/EngineContext.h"
 
 namespace foundation {
 
@@ -36,7 +37,7 @@ private:
     // Weak handles: a queued node can die with a parent it was still attached to. A copy starts empty, or two pools
     // would hand out the same nodes.
     platform::NotCloned<std::map<std::string, std::deque<platform::Ref<platform::Node>>>> resources;
-    static inline platform::Ref<SceneResources> sceneResourcesReference;
+    static inline platform::ContextSlot<platform::Ref<SceneResources>> sceneResourcesReference;
 };
 
 // Pre-fills the pool at scene start: count copies of each template.

@@ -14,24 +14,21 @@ using platform::Ref;
 
 SoundManager* SoundManager::Find()
 {
-    if (SoundManager* live = managerReference.get())
+    Ref<SoundManager>& cached = *managerReference;
+    if (SoundManager* live = cached.get())
         return live;
-    managerReference = platform::FindFirst<SoundManager>();
-    if (SoundManager* found = managerReference.get())
+    cached = platform::FindFirst<SoundManager>();
+    if (SoundManager* found = cached.get())
         return found;
     const platform::Node* resource = platform::Resources::Load("SoundManager");
     if (!resource) {
-        static bool reported = false;
-        if (!reported) {
-            reported = true;
-            platform::Log("SoundManager: no resource \"SoundManager\"; the game stays silent");
-        }
+        platform::LogOnce("SoundManager: no resource \"SoundManager\"; the game stays silent");
         return nullptr;
     }
     platform::Node* instance = platform::Instantiate(resource, nullptr);
     instance->SetName("SoundManager");
-    managerReference = instance->GetComponent<SoundManager>();
-    return managerReference.get();
+    cached = instance->GetComponent<SoundManager>();
+    return cached.get();
 }
 
 void SoundManager::Awake()

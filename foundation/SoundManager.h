@@ -11,6 +11,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 
 namespace foundation {
 
@@ -114,7 +115,7 @@ private:
     // A clone has no timed call pending for it.
     platform::NotCloned<std::function<void()>> delayedAction;
     bool reportedMissingClip = false;
-    static inline platform::Ref<SoundManager> managerReference;
+    static inline platform::ContextSlot<platform::Ref<SoundManager>> managerReference;
 };
 
 } // namespace foundation

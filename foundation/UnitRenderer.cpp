@@ -6,9 +6,10 @@ namespace foundation {
 
 UnitRenderer* UnitRenderer::Find()
 {
-    if (!rendererReference)
-        rendererReference = platform::FindFirst<UnitRenderer>();
-    return rendererReference.get();
+    platform::Ref<UnitRenderer>& cached = *rendererReference;
+    if (!cached)
+        cached = platform::FindFirst<UnitRenderer>();
+    return cached.get();
 }
 
 void UnitRenderer::RenderCreature(int32_t kind, std::shared_ptr<platform::RenderTexture> texture)

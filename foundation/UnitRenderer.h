@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Renderers.h"
 
 namespace foundation {
@@ -33,7 +34,7 @@ public:
     }
 
 private:
-    static inline platform::Ref<UnitRenderer> rendererReference;
+    static inline platform::ContextSlot<platform::Ref<UnitRenderer>> rendererReference;
 };
 
 } // namespace foundation

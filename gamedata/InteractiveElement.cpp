@@ -6,10 +6,10 @@ namespace gamedata {
 
 ElementTouchLayer* ElementTouchLayer::Find()
 {
-    if (auto* layer = dynamic_cast<ElementTouchLayer*>(kept.get()))
+    if (auto* layer = dynamic_cast<ElementTouchLayer*>(kept->get()))
         return layer;
     ElementTouchLayer* found = platform::FindFirst<ElementTouchLayer>();
-    kept = dynamic_cast<platform::Component*>(found);
+    *kept = dynamic_cast<platform::Component*>(found);
     return found;
 }
 

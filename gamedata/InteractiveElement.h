@@ -10,6 +10,7 @@
 #include "gamedata/Squad.h"
 #include "grid/Movement.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Maths.h"
 #include "platform/Object.h"
 
@@ -31,7 +32,7 @@ public:
     static ElementTouchLayer* Find();
 
 private:
-    static inline platform::Ref<platform::Component> kept;
+    static inline platform::ContextSlot<platform::Ref<platform::Component>> kept;
 };
 
 class InteractiveElement : public foundation::AObject

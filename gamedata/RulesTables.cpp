@@ -8,6 +8,7 @@
 #include "gamedata/PopulationController.h"
 #include "gamedata/ScenarioData.h"
 #include "gamedata/ScenarioResources.h"
+#include "platform/EngineContext.h"
 #include "platform/Json.h"
 #include "platform/Numbers.h"
 #include "platform/Resources.h"
@@ -488,8 +489,8 @@ std::vector<CreatureRef> ResolveAll(const std::vector<std::string>& names, const
 
 std::shared_ptr<const RulesTables>& Current()
 {
-    static std::shared_ptr<const RulesTables> tables;
-    return tables;
+    static platform::ContextSlot<std::shared_ptr<const RulesTables>> tables;
+    return *tables;
 }
 
 } // namespace

@@ -26,10 +26,11 @@ std::string ScenarioResources::BATTLE_DATA_KEY()
 
 ScenarioResources* ScenarioResources::Find()
 {
-    if (ScenarioResources* kept = resourcesReference.get())
+    platform::Ref<ScenarioResources>& cached = *resourcesReference;
+    if (ScenarioResources* kept = cached.get())
         return kept;
-    resourcesReference = platform::FindFirst<ScenarioResources>();
-    return resourcesReference.get();
+    cached = platform::FindFirst<ScenarioResources>();
+    return cached.get();
 }
 
 ScenarioResources* ScenarioResources::Instantiate()

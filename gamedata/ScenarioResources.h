@@ -17,6 +17,7 @@
 #include "gamedata/ItemsManager.h"
 #include "gamedata/ScenarioData.h"
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Render.h"
 #include "worldgen/WorldMapData.h"
 
@@ -104,7 +105,7 @@ private:
     static constexpr const char* SCENARIO_DATA_PATTERN = "scenario.{0}.data";
     static constexpr const char* BATTLE_DATA_PATTERN = "scenario.{0}.battle.data";
 
-    static inline platform::Ref<ScenarioResources> resourcesReference;
+    static inline platform::ContextSlot<platform::Ref<ScenarioResources>> resourcesReference;
 };
 
 } // namespace gamedata

@@ -8,9 +8,10 @@ namespace grid {
 
 Map* Map::Find()
 {
-    if (!mapReference)
-        mapReference = platform::FindFirst<Map>();
-    return mapReference.get();
+    platform::Ref<Map>& cached = *mapReference;
+    if (!cached)
+        cached = platform::FindFirst<Map>();
+    return cached.get();
 }
 
 void Map::Init()

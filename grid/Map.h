@@ -9,6 +9,7 @@
 #include "foundation/AObject.h"
 #include "grid/Movement.h"
 #include "grid/Pathfinder.h"
+#include "platform/EngineContext.h"
 #include "platform/Event.h"
 #include "platform/Maths.h"
 
@@ -67,7 +68,7 @@ protected:
 private:
     int32_t mapWidth = 0;
     int32_t mapHeight = 0;
-    static inline platform::Ref<Map> mapReference;
+    static inline platform::ContextSlot<platform::Ref<Map>> mapReference;
 };
 
 } // namespace grid

@@ -155,9 +155,10 @@ void Movement::Update()
 
 MovementManager* MovementManager::Find()
 {
-    if (!managerReference)
-        managerReference = platform::FindFirst<MovementManager>();
-    return managerReference.get();
+    platform::Ref<MovementManager>& cached = *managerReference;
+    if (!cached)
+        cached = platform::FindFirst<MovementManager>();
+    return cached.get();
 }
 
 void MovementManager::Awake()

@@ -9,6 +9,7 @@
 
 #include "foundation/AObject.h"
 #include "grid/Pathfinder.h"
+#include "platform/EngineContext.h"
 #include "platform/Event.h"
 #include "platform/Maths.h"
 #include "platform/Object.h"
@@ -135,7 +136,7 @@ private:
     // In registration order, so that a shared cell passes to the mover that came first.
     std::vector<Location> agentsLocations;
     platform::Ref<Map> subscribed;
-    static inline platform::Ref<MovementManager> managerReference;
+    static inline platform::ContextSlot<platform::Ref<MovementManager>> managerReference;
 };
 
 } // namespace grid

@@ -2,21 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string_view>
 
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 #include "platform/Renderers.h"
 
 namespace platform {
 
 namespace {
-bool instantMode = false;
-std::vector<AnimatorEventRecord>& Log_()
+struct AnimatorState
 {
-    static std::vector<AnimatorEventRecord> log;
-    return log;
+    bool instantMode = false;
+    std::vector<AnimatorEventRecord> log;
+};
+
+AnimatorState& A()
+{
+    static ContextSlot<AnimatorState> state;
+    return *state;
 }
 } // namespace
 
@@ -122,9 +127,9 @@ AnimatorController::MissingEvents(const std::map<std::string, std::vector<std::s
     return missing;
 }
 
-void Animator::SetInstantMode(bool instant) { instantMode = instant; }
-const std::vector<AnimatorEventRecord>& Animator::EventLog() { return Log_(); }
-void Animator::ClearEventLog() { Log_().clear(); }
+void Animator::SetInstantMode(bool instant) { A().instantMode = instant; }
+const std::vector<AnimatorEventRecord>& Animator::EventLog() { return A().log; }
+void Animator::ClearEventLog() { A().log.clear(); }
 
 void Animator::SetBool(const std::string& n, bool v) { bools[n] = v; }
 bool Animator::GetBool(const std::string& n) const
@@ -176,7 +181,7 @@ const AnimationClip* Animator::RestingClip() const
 
 void Animator::Emit(const std::string& clip, const std::string& method)
 {
-    Log_().push_back(AnimatorEventRecord{node()->name(), clip, method});
+    A().log.push_back(AnimatorEventRecord{node()->name(), clip, method});
     std::vector<Ref<Component>> targets;
     for (int i = 0; i < node()->componentCount(); ++i)
         targets.emplace_back(node()->component(i));
@@ -188,9 +193,8 @@ void Animator::Emit(const std::string& clip, const std::string& method)
             c->Dispatch(method, true);
         }
     }
-    static std::set<std::string> reported;
-    if (!handled && reported.insert(node()->name() + "/" + method).second)
-        platform::Log("Animator: no component of " + node()->name() + " has the event method " + method);
+    if (!handled)
+        LogOnce("Animator: no component of " + node()->name() + " has the event method " + method);
 }
 
 bool Animator::Fire(const AnimationClip& clip, float from, float to, bool includeFrom)
@@ -252,7 +256,7 @@ void Animator::Advance(float dt)
     atStart = false;
     float from = clipTimeValue;
     const uint64_t entry = entries;
-    if (!clip->loop && (instantMode && clip->name != controller->defaultClip)) {
+    if (!clip->loop && (A().instantMode && clip->name != controller->defaultClip)) {
         if (Fire(*clip, from, clip->length, includeFrom) && entries == entry) {
             clip->SampleTracks(*node(), clip->length);
             Enter(RestingClip());

@@ -4,6 +4,7 @@
 
 #include "platform/Devices.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Input.h"
 
 namespace platform {
@@ -18,8 +19,8 @@ struct AppState
 };
 AppState& A()
 {
-    static AppState state;
-    return state;
+    static ContextSlot<AppState> state;
+    return *state;
 }
 
 struct QualityPreset

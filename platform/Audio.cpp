@@ -4,14 +4,13 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 
 namespace platform {
 
 namespace {
-float listenerVolume = 1.0f;
-
 uint32_t ReadU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t ReadU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 } // namespace
@@ -105,9 +104,6 @@ bool AudioSource::isPlaying() const
     return elapsed < static_cast<double>(clip->length);
 }
 
-float AudioListener::volume() { return listenerVolume; }
-void AudioListener::SetVolume(float v) { listenerVolume = std::clamp(v, 0.0f, 1.0f); }
-
 // --- Mixer ----------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -125,14 +121,18 @@ struct MixerState
     std::string snapshot;
     Fade fade;
     bool fading = false;
+    float listenerVolume = 1.0f;
 };
 
 MixerState& M()
 {
-    static MixerState state;
-    return state;
+    static ContextSlot<MixerState> state;
+    return *state;
 }
 } // namespace
+
+float AudioListener::volume() { return M().listenerVolume; }
+void AudioListener::SetVolume(float v) { M().listenerVolume = std::clamp(v, 0.0f, 1.0f); }
 
 void AudioMixerSnapshot::TransitionTo(float seconds) const { AudioMixer::TransitionTo(*this, seconds); }
 
@@ -186,7 +186,6 @@ void AudioMixer::Update()
 void AudioMixer::Reset()
 {
     M() = MixerState();
-    listenerVolume = 1.0f;
 }
 
 // --- Headless device ------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/ImageBlur.h"
 #include "platform/Input.h"
 #include "platform/ParticleSystem.h"
@@ -119,8 +120,8 @@ struct DeviceSet
 
 DeviceSet& D()
 {
-    static DeviceSet* set = new DeviceSet(); // outlives every object that may still use a device at exit
-    return *set;
+    static auto* set = new ContextSlot<DeviceSet>(); // outlives every object that may still use a device at exit
+    return **set;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Devices.h"
+#include "platform/EngineContext.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -94,8 +95,9 @@ struct State
 
 State& S()
 {
-    static State* state = new State(); // never destroyed: objects may still unregister during static teardown
-    return *state;
+    // Never destroyed: objects may still unregister during static teardown.
+    static auto* state = new ContextSlot<State>();
+    return **state;
 }
 
 int SceneRank(const Scene* scene)

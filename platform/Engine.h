@@ -40,7 +40,8 @@ public:
     static void StepFrames(int frames, float dt = kDefaultStep);
 
     // Destroys every scene, persistent object and template and resets clocks and timed calls. Registrations of
-    // scenes and templates stay. For tests and shutdown.
+    // scenes and templates, the settings and the devices stay: for shutdown, and for tests that play a second run in
+    // one process. EngineContext::Reset returns everything to the start.
     static void Reset();
 
     // Application notifications to every active, enabled component of the live scenes; then the settings are saved.

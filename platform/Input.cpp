@@ -1,39 +1,47 @@
 #include "platform/Input.h"
 
 #include "platform/Application.h"
+#include "platform/EngineContext.h"
 
 namespace platform {
 
 namespace {
-InputFrame& Current()
+struct InputState
 {
-    static InputFrame frame;
-    return frame;
+    InputFrame frame;
+    int lastWidth = 1136;
+    int lastHeight = 640;
+};
+
+InputState& I()
+{
+    static ContextSlot<InputState> state;
+    return *state;
 }
-int lastWidth = 1136;
-int lastHeight = 640;
+InputFrame& Current() { return I().frame; }
 bool Valid(int button) { return button >= 0 && button < 3; }
 } // namespace
 
 void Input::BeginFrame()
 {
+    InputState& in = I();
     InputFrame next;
-    next.screenWidth = lastWidth;
-    next.screenHeight = lastHeight;
-    next.mousePosition = Current().mousePosition;
+    next.screenWidth = in.lastWidth;
+    next.screenHeight = in.lastHeight;
+    next.mousePosition = in.frame.mousePosition;
     Devices::input().BeginFrame(next);
     const bool resized = next.screenWidth > 0 && next.screenHeight > 0 &&
-                         (next.screenWidth != lastWidth || next.screenHeight != lastHeight);
+                         (next.screenWidth != in.lastWidth || next.screenHeight != in.lastHeight);
     if (resized) {
-        lastWidth = next.screenWidth;
-        lastHeight = next.screenHeight;
+        in.lastWidth = next.screenWidth;
+        in.lastHeight = next.screenHeight;
     }
-    next.screenWidth = lastWidth;
-    next.screenHeight = lastHeight;
-    Current() = std::move(next);
+    next.screenWidth = in.lastWidth;
+    next.screenHeight = in.lastHeight;
+    in.frame = std::move(next);
     // After the snapshot is in place: handlers read the new size from Screen and the new frame from Input.
     if (resized)
-        Screen::onSizeChanged().Raise(lastWidth, lastHeight);
+        Screen::onSizeChanged().Raise(in.lastWidth, in.lastHeight);
 }
 
 const InputFrame& Input::current() { return Current(); }
@@ -57,8 +65,8 @@ float Input::GetAxis(std::string_view axis)
 bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && Current().escapeDown; }
 bool Input::GetKeyUp(KeyCode key) { return key == KeyCode::Escape && Current().escapeUp; }
 
-int Screen::width() { return lastWidth; }
-int Screen::height() { return lastHeight; }
+int Screen::width() { return I().lastWidth; }
+int Screen::height() { return I().lastHeight; }
 
 void HeadlessInput::BeginFrame(InputFrame& frame)
 {
@@ -85,8 +93,10 @@ void HeadlessInput::SetScreenSize(int width, int height)
 }
 Event<int, int>& Screen::onSizeChanged()
 {
-    static auto* event = new Event<int, int>(); // handlers may still leave while other statics go at exit
-    return *event;
+    // Handlers may still leave while other statics go at exit. A reset drops the handlers but keeps counting
+    // tokens, so that an old token cannot remove a new handler.
+    static auto* event = new ContextSlot<Event<int, int>>([](Event<int, int>& e) { e.Clear(); });
+    return **event;
 }
 
 namespace InputInjection {

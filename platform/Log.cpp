@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <set>
+
+#include "platform/EngineContext.h"
 
 namespace platform {
 
@@ -18,6 +21,12 @@ std::vector<LogCapture*>& Captures()
     return captures;
 }
 bool toStderr = true;
+
+std::set<std::string, std::less<>>& Logged()
+{
+    static ContextSlot<std::set<std::string, std::less<>>> once;
+    return *once;
+}
 } // namespace
 
 void Log(std::string_view line)
@@ -29,6 +38,17 @@ void Log(std::string_view line)
     }
     for (LogCapture* capture : Captures())
         capture->lines.emplace_back(line);
+}
+
+bool LogOnce(std::string_view line)
+{
+    {
+        std::lock_guard lock(LogMutex());
+        if (!Logged().emplace(line).second)
+            return false;
+    }
+    Log(line);
+    return true;
 }
 
 void SetLogToStderr(bool enabled)

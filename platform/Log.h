@@ -9,6 +9,10 @@ namespace platform {
 // One line per call, to stderr and to every active LogCapture. Safe from any thread.
 void Log(std::string_view line);
 
+// Logs line unless the same line was logged through here before, since the start or the last EngineContext::Reset;
+// true when it logged.
+bool LogOnce(std::string_view line);
+
 // Whether Log also writes to stderr (on by default; tests may silence it).
 void SetLogToStderr(bool enabled);
 

@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/EngineContext.h"
+
 namespace platform {
 
 namespace {
@@ -12,6 +14,7 @@ struct Slot
 {
     uint32_t generation = 1;
     bool live = false;
+    bool taken = false; // until the object's memory goes, which may be after it died
 };
 
 struct Table
@@ -21,10 +24,24 @@ struct Table
     size_t liveCount = 0;
 };
 
+// A reset keeps every generation, so that a Ref taken before it can never read a later object in the same slot;
+// slots are handed out from the lowest again, and the slot of an object still in memory is never handed out.
+void Restart(Table& t)
+{
+    t.freeSlots.clear();
+    t.liveCount = 0;
+    for (size_t i = t.slots.size(); i-- > 0;) {
+        if (t.slots[i].live)
+            ++t.liveCount;
+        if (!t.slots[i].taken)
+            t.freeSlots.push_back(static_cast<uint32_t>(i));
+    }
+}
+
 Table& table()
 {
-    static Table t;
-    return t;
+    static ContextSlot<Table> t(&Restart);
+    return *t;
 }
 
 uint32_t Acquire(uint32_t& generation)
@@ -39,6 +56,7 @@ uint32_t Acquire(uint32_t& generation)
         t.slots.emplace_back();
     }
     t.slots[slot].live = true;
+    t.slots[slot].taken = true;
     generation = t.slots[slot].generation;
     ++t.liveCount;
     return slot;
@@ -52,6 +70,7 @@ Object::Object(const Object&) : slot(Acquire(generation)) {}
 Object::~Object()
 {
     Invalidate();
+    table().slots[slot].taken = false;
     table().freeSlots.push_back(slot);
 }
 

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/EngineContext.h"
+
 namespace platform {
 
 // ---- Pcg32 -------------------------------------------------------------------------------------------------------
@@ -130,35 +132,41 @@ uint32_t ScriptedRandom::NextUInt()
 namespace Random {
 
 namespace {
-Pcg32& Engine()
+struct RandomState
 {
-    static Pcg32 engine;
-    return engine;
+    Pcg32 engine;
+    RandomSource* current = nullptr;
+    uint64_t drawCount = 0;
+};
+
+RandomState& G()
+{
+    static ContextSlot<RandomState> state;
+    return *state;
 }
-RandomSource* current = nullptr;
-uint64_t drawCount = 0;
 
 uint32_t Draw()
 {
     const uint32_t raw = Source().NextUInt(); // a throwing scripted source counts no draw
-    ++drawCount;
+    ++G().drawCount;
     return raw;
 }
 } // namespace
 
 void Seed(uint64_t seed)
 {
-    Engine().Seed(seed);
+    G().engine.Seed(seed);
 }
 
 void SetSource(RandomSource* source)
 {
-    current = source;
+    G().current = source;
 }
 
 RandomSource& Source()
 {
-    return current != nullptr ? *current : Engine();
+    RandomState& g = G();
+    return g.current != nullptr ? *g.current : g.engine;
 }
 
 int IntFromDraw(uint32_t x, int a, int b)
@@ -211,15 +219,15 @@ Vector2 insideUnitCircle()
 
 uint64_t DrawCount()
 {
-    return drawCount;
+    return G().drawCount;
 }
 
 void ResetDrawCount()
 {
-    drawCount = 0;
+    G().drawCount = 0;
 }
 
-ScopedSource::ScopedSource(RandomSource& source) : previous(current)
+ScopedSource::ScopedSource(RandomSource& source) : previous(G().current)
 {
     SetSource(&source);
 }

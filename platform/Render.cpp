@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
-#include <set>
 #include <unordered_map>
 
 #include <stb_image.h>
@@ -463,9 +462,7 @@ bool Material::Known(const std::vector<int>& ids, int property) const
 {
     if (std::find(ids.begin(), ids.end(), property) != ids.end())
         return true;
-    static std::set<std::string> reported;
-    if (reported.insert(shaderDef->name + "/" + PropertyName(property)).second)
-        Log("Material: shader " + shaderDef->name + " has no property " + PropertyName(property));
+    LogOnce("Material: shader " + shaderDef->name + " has no property " + PropertyName(property));
     return false;
 }
 

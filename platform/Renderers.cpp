@@ -7,6 +7,7 @@
 
 #include "platform/Devices.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
 
@@ -46,8 +47,8 @@ void MeshFilter::Changed()
 std::vector<RenderEntry>& Renderer::Entries(int layer)
 {
     using Lists = std::array<std::vector<RenderEntry>, kLayers>;
-    static Lists* lists = new Lists(); // outlives every renderer
-    return (*lists)[static_cast<size_t>(std::clamp(layer, 0, kLayers - 1))];
+    static auto* lists = new ContextSlot<Lists>(); // outlives every renderer
+    return (**lists)[static_cast<size_t>(std::clamp(layer, 0, kLayers - 1))];
 }
 
 RenderEntry* Renderer::OwnEntry()
@@ -177,8 +178,8 @@ Bounds MeshRenderer::bounds()
 
 uint64_t Camera::NextOrder()
 {
-    static uint64_t order = 0;
-    return ++order;
+    static ContextSlot<uint64_t> order;
+    return ++*order;
 }
 
 Camera* Camera::main()

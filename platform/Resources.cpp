@@ -8,6 +8,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -34,8 +35,8 @@ struct ResourceState
 
 ResourceState& R()
 {
-    static ResourceState state;
-    return state;
+    static ContextSlot<ResourceState> state;
+    return *state;
 }
 
 std::string FindAssetRoot()

@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 
 #include <sqlite3.h>
@@ -875,10 +876,15 @@ void SettingsStore::SimulateKill()
 // -------------------------------------------------------------------------------------------------------------------
 
 namespace {
+struct GlobalStore
+{
+    std::unique_ptr<SettingsStore> store = SettingsStore::InMemory();
+};
+
 std::unique_ptr<SettingsStore>& GlobalSettings()
 {
-    static std::unique_ptr<SettingsStore> store = SettingsStore::InMemory();
-    return store;
+    static ContextSlot<GlobalStore> global;
+    return global->store;
 }
 } // namespace
 

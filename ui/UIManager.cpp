@@ -10,10 +10,11 @@ namespace ui {
 
 UIManager* UIManager::current()
 {
-    if (UIManager* live = managerReference.get())
+    platform::Ref<UIManager>& cached = *managerReference;
+    if (UIManager* live = cached.get())
         return live;
-    managerReference = platform::FindFirst<UIManager>();
-    return managerReference.get();
+    cached = platform::FindFirst<UIManager>();
+    return cached.get();
 }
 
 UIManager* UIManager::Create()

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Renderers.h"
 #include "ui/UIEventListener.h"
 #include "ui/UIListenerList.h"
@@ -49,7 +50,7 @@ private:
     int32_t maxTouchs() const { return multitouch ? TOUCHES : 1; }
     void CheckMouseButton(int button);
 
-    static inline platform::Ref<UIManager> managerReference;
+    static inline platform::ContextSlot<platform::Ref<UIManager>> managerReference;
     UIListenerList listeners{UIListenerList::Walk::Live};
 };
 

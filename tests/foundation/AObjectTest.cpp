@@ -146,9 +146,7 @@ TEST_F(PoolTest, BufferingElementsReusesWhatIsPooled)
     };
     for (Case c : {Case{5, 3, 5}, Case{0, 3, 3}}) {
         SCOPED_TRACE(c.alreadyQueued);
-        Engine::Reset();
-        SceneManager::LoadScene("Test");
-        Engine::Step();
+        Restart();
         Node::Create("pool")->AddComponent<SceneResources>();
         effect = Engine::BuildDormant([] { return Node::Create("Spark"); });
         std::vector<Node*> nodes;
@@ -188,6 +186,11 @@ TEST_F(PoolTest, WithoutAPoolNodesAreCreatedAndDestroyedDirectly)
     Ref<Node> ref(a);
     SceneResources::Push(a);
     EXPECT_FALSE(ref);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{
+                               "SceneResources: this scene has no pool; objects are created and destroyed directly"});
+    // Said once: later uses go the same way in silence.
+    SceneResources::Push(SceneResources::Pop(effect, Vector3(0.0f), kIdentity));
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 } // namespace

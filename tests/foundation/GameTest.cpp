@@ -144,19 +144,19 @@ TEST_F(GameTest, LogTimerWritesOnlyWhenEnabledAndMarked)
 {
     LogCapture log;
     auto* owner = Node::Create("owner")->AddComponent<SpeedListener>();
-    LogTimer::enable = true;
+    *LogTimer::enable = true;
     LogTimer::Init(owner); // no registered timer yet: nothing happens
     LogTimer::Log(owner, "early", false);
     Node::Create("timer")->AddComponent<LogTimer>();
     LogTimer::Log(owner, "unmarked", false);
-    LogTimer::enable = false;
+    *LogTimer::enable = false;
     LogTimer::Init(owner);
     LogTimer::Log(owner, "disabled", false);
-    LogTimer::enable = true;
+    *LogTimer::enable = true;
     LogTimer::Init(owner);
     Engine::StepFrames(30);
     LogTimer::Log(owner, "Build", true);
-    LogTimer::enable = false;
+    *LogTimer::enable = false;
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"Build : 0.5"});
 }
 

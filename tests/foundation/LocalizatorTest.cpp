@@ -118,11 +118,14 @@ TEST_F(LocalizatorTest, SetLocationSwitchesWithoutStoringOrChecking)
     EXPECT_EQ(Text("Resist"), "Resist");
 }
 
-TEST_F(LocalizatorTest, WithoutTheResourceTagsShowThemselves)
+TEST_F(LocalizatorTest, WithoutTheResourceTagsShowThemselvesAndThisIsLoggedOnce)
 {
     platform::Resources::ClearRegistrations();
     platform::Engine::Reset();
+    platform::LogCapture log;
     EXPECT_EQ(Text("Resist"), "Resist");
+    EXPECT_EQ(Text("Week"), "Week");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Localizator: no resource \"Localizator\"; texts show their tags"});
 }
 
 TEST_F(LocalizatorTest, EditorCheckListsFieldsMissingALanguage)

@@ -218,4 +218,14 @@ TEST_F(SoundManagerTest, EffectsWithoutSourcesOrClipsPlayNothing)
     EXPECT_EQ(Heard().size(), 5u);
 }
 
+TEST_F(SoundManagerTest, WithoutItsResourceThereIsNoServiceAndThisIsLoggedOnce)
+{
+    platform::Destroy(manager->node());
+    platform::LogCapture log;
+    EXPECT_EQ(SoundManager::Find(), nullptr);
+    EXPECT_EQ(SoundManager::Find(), nullptr);
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"SoundManager: no resource \"SoundManager\"; the game stays silent"});
+}
+
 } // namespace

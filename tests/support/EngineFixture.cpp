@@ -1,8 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
-#include "platform/Audio.h"
-#include "platform/Devices.h"
-#include "platform/SettingsStore.h"
+#include "platform/EngineContext.h"
 
 namespace testing_support {
 
@@ -26,22 +24,22 @@ std::string JournalText()
 void EngineTest::SetUp()
 {
     platform::SetLogToStderr(false);
-    platform::Devices::UseHeadless();
-    platform::SetSettings(platform::SettingsStore::InMemory());
-    platform::Engine::Reset();
-    platform::SceneManager::ClearRegistrations();
-    platform::SceneManager::Register("Test", [](platform::Scene&) {});
-    platform::SceneManager::LoadScene("Test");
-    platform::Engine::Step(0.0f);
-    platform::Random::SetSource(nullptr);
-    platform::Random::Seed(1);
-    Journal().clear();
+    Restart();
 }
 
 void EngineTest::TearDown()
 {
-    platform::Engine::Reset();
-    platform::SceneManager::ClearRegistrations();
+    platform::EngineContext::Reset();
+    Journal().clear();
+}
+
+void EngineTest::Restart()
+{
+    platform::EngineContext::Reset();
+    platform::SceneManager::Register("Test", [](platform::Scene&) {});
+    platform::SceneManager::LoadScene("Test");
+    platform::Engine::Step(0.0f);
+    platform::Random::Seed(1);
     Journal().clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// An engine reset for every test, stepped frame by frame, with a recording component for lifecycle checks.
+// A fresh engine context for every test (headless devices, an empty in-memory settings store, no registrations but
+// the empty "Test" scene), stepped frame by frame, with a recording component for lifecycle checks.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ class EngineTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What SetUp does, again: for a test that needs a fresh start part-way.
+    void Restart();
 
     // A scene named "Test" is loaded and current when the test body starts.
     platform::Scene& scene() { return *platform::SceneManager::activeScene(); }
