@@ -19,6 +19,16 @@ void UIAnimation::Finish()
     onFinished.Raise(this);
 }
 
+bool UIAnimation::CountDown(float& timer, float animationTime, float deltaTime, float& progress)
+{
+    // A timer above zero means animationTime is too, so the division is safe.
+    if (!(timer > 0.0f))
+        return false;
+    timer -= deltaTime;
+    progress = 1.0f - timer / animationTime;
+    return true;
+}
+
 void UIAnimation::Update()
 {
     if (playing)

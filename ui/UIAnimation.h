@@ -33,6 +33,12 @@ protected:
 
     void Update() override;
 
+    // The countdown every kind shares (each layer of a mixed animation runs its own). With nothing left on the timer
+    // it returns false and touches nothing. Otherwise the timer drops by deltaTime and progress becomes
+    // 1 - timer / animationTime from the reduced timer, so the frame that crosses zero poses past 1 and the kind
+    // finishes on the frame after.
+    static bool CountDown(float& timer, float animationTime, float deltaTime, float& progress);
+
 private:
     bool playing = false;
     std::function<void()> finishCallback;

@@ -6,6 +6,10 @@
 // writes assets/fonts/DejaVuSans.png and assets/fonts/DejaVuSans.json (its atlas is named "fonts/DejaVuSans").
 // The atlas is white with the glyph coverage in alpha; metrics are in pixels of the baked size, y up from the
 // baseline, and atlas rectangles are in [0, 1] from the bottom-left, as the game reads them.
+//
+// With --grid it bakes the interface's bitmap font instead, one glyph per square cell (GridBake.h):
+//
+//     build/bin/fontbake --grid /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 32 assets/fonts/DejaVuSansGrid
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
+
+#include "tools/fontbake/GridBake.h"
 
 namespace {
 
@@ -74,10 +80,35 @@ bool Pack(std::vector<Baked*>& glyphs, int width, int height, int gap)
     return true;
 }
 
+int MainGrid(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fputs("usage: fontbake --grid FONT.ttf CELL_PIXELS OUTPUT_STEM\n", stderr);
+        return 2;
+    }
+    const int cell = std::atoi(argv[3]);
+    if (cell < 8 || cell > 256) {
+        std::fputs("fontbake: the cell size must lie in 8..256\n", stderr);
+        return 2;
+    }
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) || FT_New_Face(library, argv[2], 0, &face)) {
+        std::fprintf(stderr, "fontbake: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    const int status = fontbake::BakeGrid(face, cell, argv[4]);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--grid")
+        return MainGrid(argc, argv);
     if (argc != 4) {
         std::fputs("usage: fontbake FONT.ttf PIXEL_SIZE OUTPUT_STEM\n", stderr);
         return 2;
