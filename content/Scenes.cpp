@@ -5,6 +5,7 @@
 #include "foundation/FoundationShaders.h"
 #include "foundation/Game.h"
 #include "foundation/SoundManager.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Scene.h"
@@ -37,7 +38,12 @@ protected:
             return;
         manager->SetMenuTheme();
         const platform::AudioSource* music = manager->menuSource.get();
-        if (music && music->isPlaying())
+        if (!music || !music->isPlaying())
+            return;
+        // Without an output device the headless one stands in and records the play: nothing is heard.
+        if (platform::HeadlessAudioDevice())
+            platform::Log("Menu theme: " + music->clip->name + " not heard: no audio device, the game is silent");
+        else
             platform::Log("Menu theme: " + music->clip->name + " playing, listener volume " +
                           platform::FormatFloat(platform::AudioListener::volume()));
     }
