@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "tests/support/CloneCheck.h"
 #include "tests/support/EngineFixture.h"
 #include "worldgen/LandscapeGenerator.h"
@@ -63,7 +64,10 @@ const std::vector<CloneCase>& Cases()
              EXPECT_TRUE(n->AddComponent<LandscapeGenerator>()->Load("data/landscape"));
              return n;
          },
-         [](Node* clone) { Get<LandscapeGenerator>(clone)->GenerateIsland(4, 2); },
+         [](Node* clone) {
+             platform::Pcg32 random{7};
+             Get<LandscapeGenerator>(clone)->GenerateIsland(4, 2, random);
+         },
          [](Node* original, Node* clone) {
              EXPECT_EQ(Get<LandscapeGenerator>(clone)->heightmap().width(), 5);
              EXPECT_EQ(Get<LandscapeGenerator>(original)->heightmap().width(), 0);
