@@ -2,6 +2,7 @@
 
 #include "content/DeviceTestScene.h"
 #include "content/FoundationResources.h"
+#include "content/UiGalleryScene.h"
 #include "foundation/FoundationShaders.h"
 #include "foundation/Game.h"
 #include "foundation/SoundManager.h"
@@ -68,6 +69,7 @@ void RegisterScenes()
     platform::SceneManager::Register("Battle", BuildEmpty);
     platform::SceneManager::Register("Final", BuildEmpty);
     platform::SceneManager::Register("DeviceTest", BuildDeviceTestScene);
+    platform::SceneManager::Register("UiGallery", BuildUiGalleryScene);
 }
 
 } // namespace content
