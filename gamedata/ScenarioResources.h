@@ -57,8 +57,9 @@ public:
     platform::NotCloned<std::shared_ptr<platform::Texture2D>> treasureMaskTexture;
     platform::NotCloned<std::shared_ptr<platform::RenderTexture>> miniMapRenderTexture;
     platform::NotCloned<std::shared_ptr<platform::RenderTexture>> worldMiniMapRenderTexture;
-    // [x][y]: 0 water, then one number per island; computed by the world map.
-    std::vector<std::vector<uint8_t>> zonesMap;
+    // The world map's zone of cell (x, y) at x + y * width: 1 water, then one number per connected piece of land,
+    // from 2. Computed by the world map when empty; never saved, and emptied whenever the world record is replaced.
+    std::vector<int32_t> zonesMap;
 
     static constexpr const char* TEMPLATE_NAME = "ScenarioResources";
 
