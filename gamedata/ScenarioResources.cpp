@@ -143,13 +143,6 @@ void ScenarioResources::OnDestroy()
     ReleaseTextures();
 }
 
-void ScenarioResources::RemapReferences(const platform::CloneMap& map)
-{
-    map(armySystem);
-    map(itemsManager);
-    map(personsManager);
-}
-
 void ScenarioResources::ReleaseTextures()
 {
     for (auto* target : {&treasureMapTexture, &miniMapRenderTexture, &worldMiniMapRenderTexture}) {

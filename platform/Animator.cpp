@@ -1,10 +1,13 @@
 #include "platform/Animator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
 #include "platform/Log.h"
+#include "platform/Renderers.h"
 
 namespace platform {
 
@@ -21,6 +24,84 @@ AnimatorState& A()
     return *state;
 }
 } // namespace
+
+// --- Tracks ---------------------------------------------------------------------------------------------------------
+
+Vector4 AnimationTrack::Sample(float time) const
+{
+    const size_t n = std::min(times.size(), values.size());
+    if (n == 0)
+        return Vector4(0.0f);
+    if (!(time > times[0]))
+        return values[0];
+    if (time >= times[n - 1])
+        return values[n - 1];
+    // The last key at or before time; the one after it exists, as time is before the last key.
+    const auto end = times.begin() + static_cast<std::ptrdiff_t>(n);
+    const size_t k = static_cast<size_t>(std::upper_bound(times.begin(), end, time) - times.begin()) - 1;
+    if (interpolation == Interpolation::Step)
+        return values[k];
+    const float span = times[k + 1] - times[k];
+    const float t = span > 0.0f ? (time - times[k]) / span : 1.0f;
+    const Vector4& a = values[k];
+    const Vector4& b = values[k + 1];
+    if (property == AnimatedProperty::LocalRotation) {
+        const Quaternion q = maths::Slerp(Quat(a.x, a.y, a.z, a.w), Quat(b.x, b.y, b.z, b.w), t);
+        return Vector4(q.x, q.y, q.z, q.w);
+    }
+    return a + (b - a) * t;
+}
+
+Node* AnimationTrack::Target(Node& root) const
+{
+    Node* n = &root;
+    std::string_view rest = path;
+    while (n && !rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (!name.empty())
+            n = n->FindChild(name);
+    }
+    return n;
+}
+
+void AnimationTrack::Apply(Node& target, Vector4 v) const
+{
+    switch (property) {
+    case AnimatedProperty::LocalPosition: target.SetLocalPosition(Vector3(v)); break;
+    case AnimatedProperty::LocalRotation: target.SetLocalRotation(Quat(v.x, v.y, v.z, v.w)); break;
+    case AnimatedProperty::LocalScale: target.SetLocalScale(Vector3(v)); break;
+    case AnimatedProperty::Color:
+        // The renderer's own instance, so the shared material of its look-alikes keeps its colour.
+        if (auto* renderer = target.GetComponent<Renderer>())
+            renderer->material()->SetColor(Color{v.x, v.y, v.z, v.w});
+        break;
+    case AnimatedProperty::SpriteFrame:
+        if (auto* sprite = target.GetComponent<SpriteFrameTarget>())
+            sprite->SetFrame(static_cast<int32_t>(std::floor(v.x)));
+        break;
+    }
+}
+
+void AnimationClip::SampleTracks(Node& root, float time) const
+{
+    if (loop && length > 0.0f) {
+        time = std::fmod(time, length);
+        if (time < 0.0f)
+            time += length;
+    } else {
+        time = std::clamp(time, 0.0f, std::max(length, 0.0f));
+    }
+    for (const AnimationTrack& track : tracks) {
+        if (track.times.empty() || track.values.empty())
+            continue;
+        if (Node* target = track.Target(root))
+            track.Apply(*target, track.Sample(time));
+    }
+}
+
+// --- Controllers and animators --------------------------------------------------------------------------------------
 
 const AnimationClip* AnimatorController::Find(const std::string& clip) const
 {
@@ -140,6 +221,8 @@ void Animator::Advance(float dt)
 {
     if (!controller)
         return;
+    // An event handler may replace the controller; the clip played in this step must outlive it.
+    const std::shared_ptr<const AnimatorController> playing = controller;
     if (!entered)
         Enter(controller->Find(controller->defaultClip));
     // One trigger per step: the first one set that enters a clip.
@@ -174,8 +257,10 @@ void Animator::Advance(float dt)
     float from = clipTimeValue;
     const uint64_t entry = entries;
     if (!clip->loop && (A().instantMode && clip->name != controller->defaultClip)) {
-        if (Fire(*clip, from, clip->length, includeFrom) && entries == entry)
+        if (Fire(*clip, from, clip->length, includeFrom) && entries == entry) {
+            clip->SampleTracks(*node(), clip->length);
             Enter(RestingClip());
+        }
         return;
     }
     float to = from + dt * rate;
@@ -189,17 +274,23 @@ void Animator::Advance(float dt)
             from = 0.0f;
             includeFrom = false; // an event at 0 was fired as the loop's end
         }
-        if (Fire(*clip, from, to, includeFrom))
+        if (Fire(*clip, from, to, includeFrom)) {
             clipTimeValue = to;
+            clip->SampleTracks(*node(), to);
+        }
         return;
     }
     if (to >= clip->length) {
-        if (Fire(*clip, from, clip->length, includeFrom) && entries == entry)
+        if (Fire(*clip, from, clip->length, includeFrom) && entries == entry) {
+            clip->SampleTracks(*node(), clip->length);
             Enter(RestingClip());
+        }
         return;
     }
-    if (Fire(*clip, from, to, includeFrom))
+    if (Fire(*clip, from, to, includeFrom)) {
         clipTimeValue = to;
+        clip->SampleTracks(*node(), to);
+    }
 }
 
 void Animator::AdvanceAll(float dt)

@@ -1,8 +1,10 @@
 #pragma once
 
-// Animation state by clip tables with named events. The animators advance on scaled time after the timed calls of a
-// frame. A trigger enters its clip from any state, even while another clip plays; a non-looping clip returns to the
-// default clip at its end. Events call the method of that name on the components of the animator's node.
+// Animation state by clip tables with named events and keyframe tracks. The animators advance on scaled time after
+// the timed calls of a frame. A trigger enters its clip from any state, even while another clip plays; a non-looping
+// clip returns to the default clip at its end. Events call the method of that name on the components of the
+// animator's node. In each step the clip's events up to the new time fire first, then its tracks write the pose at
+// that time (at the clip's end when the step reaches it, so a finished clip leaves its last pose).
 
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Maths.h"
 
 namespace platform {
 
@@ -17,6 +20,48 @@ struct AnimationEvent
 {
     float time = 0.0f;
     std::string method;
+};
+
+// What a sprite-frame track writes to: a component that shows one frame of a flip-book.
+class SpriteFrameTarget
+{
+public:
+    virtual ~SpriteFrameTarget() = default;
+    virtual void SetFrame(int32_t frame) = 0;
+};
+
+// The property of its target node that a track writes.
+enum class AnimatedProperty
+{
+    LocalPosition, // x, y, z
+    LocalRotation, // a quaternion as x, y, z, w
+    LocalScale,    // x, y, z
+    Color,         // r, g, b, a: the colour of the first renderer's own material instance
+    SpriteFrame,   // x rounded down: the frame of the first SpriteFrameTarget component
+};
+
+enum class Interpolation
+{
+    Linear, // rotations spherically, by the shorter arc
+    Step,   // a key's value holds until the next key
+};
+
+// One property of one node over time: ascending key times in seconds from the clip's start, and one value per key
+// (as a glTF sampler keeps its input and output).
+struct AnimationTrack
+{
+    // Child names from the animated node down, joined by '/'; empty for the animated node itself.
+    std::string path;
+    AnimatedProperty property = AnimatedProperty::LocalPosition;
+    Interpolation interpolation = Interpolation::Linear;
+    std::vector<float> times;
+    std::vector<Vector4> values;
+
+    // Held at the first key before it and at the last key after it; zero for a track without keys.
+    Vector4 Sample(float time) const;
+    // The target under root, or nullptr when the path names no node.
+    Node* Target(Node& root) const;
+    void Apply(Node& target, Vector4 value) const;
 };
 
 struct AnimationClip
@@ -27,6 +72,11 @@ struct AnimationClip
     std::vector<AnimationEvent> events;
     std::string trigger;   // entered when this trigger is set
     std::string whileBool; // entered while this bool is true, left when it turns false
+    std::vector<AnimationTrack> tracks;
+
+    // Writes every track's value at time into the subtree of root: a looping clip wraps time by its length, a
+    // non-looping one holds at its ends.
+    void SampleTracks(Node& root, float time) const;
 };
 
 // The clips of one model; shared by all its animators.

@@ -90,10 +90,4 @@ std::string Pointer::GetDescription()
     return foundation::Localizator::GetTextByTag(node()->name());
 }
 
-void Pointer::RemapReferences(const platform::CloneMap& map)
-{
-    map(defaultView);
-    map(creepedView);
-}
-
 } // namespace worldmap

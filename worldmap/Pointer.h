@@ -42,7 +42,6 @@ public:
 
 protected:
     void OnDestroy() override;
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void OnCreepSet(MapTile* tile, bool creeped);

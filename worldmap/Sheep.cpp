@@ -112,11 +112,4 @@ void Sheep::Update()
     animal->SetLocalPosition(from + (destination - from) * (deltaTime / time));
 }
 
-void Sheep::RemapReferences(const platform::CloneMap& map)
-{
-    map(sheepRenderer);
-    map(model);
-    map(animator);
-}
-
 } // namespace worldmap

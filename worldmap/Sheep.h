@@ -60,7 +60,6 @@ public:
 protected:
     void Update() override;
     void OnDestroy() override;
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void OnCreepSet(MapTile* tile, bool creeped);

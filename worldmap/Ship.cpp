@@ -114,11 +114,4 @@ void Ship::OnDestroy()
         mover->onTurnEnded.Remove(this, &Ship::OnTurnEnded);
 }
 
-void Ship::RemapReferences(const platform::CloneMap& cloneMap)
-{
-    cloneMap(view);
-    cloneMap(movement);
-    cloneMap(cargo);
-}
-
 } // namespace worldmap

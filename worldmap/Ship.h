@@ -59,7 +59,6 @@ public:
 
 protected:
     void OnDestroy() override;
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void OnActionComplete();

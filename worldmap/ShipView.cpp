@@ -135,16 +135,4 @@ void ShipView::LateUpdate()
         SetLocalScale(GetScaleFromDirection(grid::Map::Direction::Right));
 }
 
-void ShipView::RemapReferences(const platform::CloneMap& map)
-{
-    map(shipRenderer);
-    map(movement);
-    map(audioSource);
-    map(flagAnimation.points);
-    map(boardAnimation.shipTransform);
-    map(boardAnimation.boardTransform);
-    map(boardAnimation.shadowTransform);
-    map(boardAnimation.sailsTransform);
-}
-
 } // namespace worldmap

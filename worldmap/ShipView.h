@@ -91,7 +91,6 @@ protected:
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void OnStateChanged(grid::Movement* mover, grid::Movement::State state);

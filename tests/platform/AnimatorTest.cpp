@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Renderers.h"
 #include "platform/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -28,11 +31,11 @@ std::shared_ptr<AnimatorController> Creature()
     c->name = "creature";
     c->defaultClip = "Idle";
     c->clips = {
-        {"Idle", 1.0f, true, {}, "", ""},
-        {"Move", 0.5f, true, {{0.25f, "OnStepAnimation"}}, "", "Move"},
+        {"Idle", 1.0f, true, {}, "", "", {}},
+        {"Move", 0.5f, true, {{0.25f, "OnStepAnimation"}}, "", "Move", {}},
         // Events listed out of time order on purpose: they fire by time.
-        {"Attack", 1.0f, false, {{1.0f, "OnAttackAnimationComplete"}, {0.5f, "OnAttackAnimation"}}, "Attack", ""},
-        {"Damage", 0.5f, false, {{0.5f, "OnDamageAnimationComplete"}}, "Damage", ""},
+        {"Attack", 1.0f, false, {{1.0f, "OnAttackAnimationComplete"}, {0.5f, "OnAttackAnimation"}}, "Attack", "", {}},
+        {"Damage", 0.5f, false, {{0.5f, "OnDamageAnimationComplete"}}, "Damage", "", {}},
     };
     return c;
 }
@@ -112,6 +115,172 @@ TEST_F(AnimatorTest, MissingRequiredEventsAreListed)
 {
     auto missing = Creature()->MissingEvents({{"Attack", {"OnAttackAnimation", "OnFireAnimationComplete"}}});
     EXPECT_EQ(missing, std::vector<std::string>{"creature/Attack/OnFireAnimationComplete"});
+}
+
+} // namespace
+
+namespace {
+
+AnimationTrack Track(AnimatedProperty property, Interpolation interpolation, std::vector<float> times,
+                     std::vector<Vector4> values, std::string path = "")
+{
+    AnimationTrack t;
+    t.path = std::move(path);
+    t.property = property;
+    t.interpolation = interpolation;
+    t.times = std::move(times);
+    t.values = std::move(values);
+    return t;
+}
+
+struct SampleCase
+{
+    const char* what;
+    Interpolation interpolation;
+    float time;
+    Vector4 expected;
+};
+
+TEST(AnimationTrackTest, SamplesHoldBeforeAndAfterTheKeysAndStepOrBlendBetween)
+{
+    const std::vector<float> times = {0.0f, 1.0f, 3.0f};
+    const std::vector<Vector4> values = {Vector4(0, 0, 0, 0), Vector4(2, 4, 0, 1), Vector4(2, 4, 8, 1)};
+    const SampleCase cases[] = {
+        {"before the first key", Interpolation::Linear, -1.0f, values[0]},
+        {"at the first key", Interpolation::Linear, 0.0f, values[0]},
+        {"halfway to the second", Interpolation::Linear, 0.5f, Vector4(1, 2, 0, 0.5f)},
+        {"at a middle key", Interpolation::Linear, 1.0f, values[1]},
+        {"halfway in a longer span", Interpolation::Linear, 2.0f, Vector4(2, 4, 4, 1)},
+        {"at the last key", Interpolation::Linear, 3.0f, values[2]},
+        {"past the last key", Interpolation::Linear, 10.0f, values[2]},
+        {"step holds the earlier key", Interpolation::Step, 0.5f, values[0]},
+        {"step at a key takes it", Interpolation::Step, 1.0f, values[1]},
+        {"step just before the last", Interpolation::Step, 2.99f, values[1]},
+        {"step at the last", Interpolation::Step, 3.0f, values[2]},
+    };
+    for (const SampleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector4 got = Track(AnimatedProperty::LocalPosition, c.interpolation, times, values).Sample(c.time);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], c.expected[i], 1e-6f);
+    }
+}
+
+TEST(AnimationTrackTest, RotationsBlendSphericallyTheShorterWayRound)
+{
+    const Quaternion quarter = maths::AngleAxis(90.0f, Vector3(0, 0, 1));
+    const Quaternion eighth = maths::AngleAxis(45.0f, Vector3(0, 0, 1));
+    const Vector4 a(0, 0, 0, 1);
+    for (float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sign);
+        const Vector4 b = Vector4(quarter.x, quarter.y, quarter.z, quarter.w) * sign;
+        const Vector4 got =
+            Track(AnimatedProperty::LocalRotation, Interpolation::Linear, {0.0f, 1.0f}, {a, b}).Sample(0.5f);
+        EXPECT_NEAR(std::fabs(glm::dot(Quat(got.x, got.y, got.z, got.w), eighth)), 1.0f, 1e-5f);
+    }
+}
+
+// Records the frames a sprite-frame track writes.
+struct FrameProbe : Component, SpriteFrameTarget
+{
+    PLATFORM_COMPONENT(FrameProbe)
+    std::vector<int32_t> frames;
+    void SetFrame(int32_t frame) override
+    {
+        if (frames.empty() || frames.back() != frame)
+            frames.push_back(frame);
+    }
+};
+
+class AnimatorTrackTest : public testing_support::EngineTest
+{
+protected:
+    // A unit with a body and an arm under it, playing Idle until a clip is triggered.
+    Animator* Make(std::vector<AnimationClip> clips)
+    {
+        Node* unit = Node::Create("unit");
+        unit->AddComponent<View>();
+        Node* body = Node::Create("Body", unit);
+        Node::Create("Arm", body);
+        auto c = std::make_shared<AnimatorController>();
+        c->name = "unit";
+        c->defaultClip = "Idle";
+        c->clips = {NamedClip("Idle")};
+        c->clips[0].loop = true;
+        for (auto& clip : clips)
+            c->clips.push_back(std::move(clip));
+        auto* a = unit->AddComponent<Animator>();
+        a->controller = c;
+        return a;
+    }
+    static Node* Arm(Animator* a) { return a->node()->child(0)->child(0); }
+    static AnimationClip NamedClip(std::string name)
+    {
+        AnimationClip clip;
+        clip.name = std::move(name);
+        return clip;
+    }
+};
+
+TEST_F(AnimatorTrackTest, ATriggeredClipMovesItsChildAndEndsOnItsLastPose)
+{
+    AnimationClip wave = NamedClip("Wave");
+    wave.trigger = "Wave";
+    wave.events = {{0.5f, "OnStepAnimation"}};
+    wave.tracks = {Track(AnimatedProperty::LocalPosition, Interpolation::Linear, {0.0f, 1.0f},
+                         {Vector4(0.0f), Vector4(10.0f, 0.0f, 0.0f, 0.0f)}, "Body/Arm")};
+    Animator* a = Make({wave});
+    a->SetTrigger("Wave");
+    Engine::StepFrames(30, 1.0f / 60.0f);
+    EXPECT_NEAR(Arm(a)->localPosition().x, 5.0f, 1e-3f);
+    EXPECT_EQ(JournalText(), "step");
+    Engine::StepFrames(40, 1.0f / 60.0f);
+    EXPECT_EQ(Arm(a)->localPosition().x, 10.0f) << "a finished clip leaves its last pose";
+    EXPECT_EQ(a->currentClip(), "Idle");
+    EXPECT_EQ(JournalText(), "step") << "events are raised once";
+}
+
+TEST_F(AnimatorTrackTest, ALoopingClipWrapsItsTracksAndRaisesItsEventsOncePerPass)
+{
+    AnimationClip pulse = NamedClip("Pulse");
+    pulse.loop = true;
+    pulse.whileBool = "Pulse";
+    pulse.events = {{0.25f, "OnStepAnimation"}};
+    pulse.tracks = {
+        Track(AnimatedProperty::LocalScale, Interpolation::Linear, {0.0f, 1.0f}, {Vector4(1.0f), Vector4(3.0f)})};
+    Animator* a = Make({pulse});
+    a->SetBool("Pulse", true);
+    Engine::Step(0.0f);
+    Engine::StepFrames(5, 0.25f);
+    EXPECT_NEAR(a->node()->localScale().x, 1.5f, 1e-5f) << "1.25 s into a 1 s loop";
+    EXPECT_EQ(JournalText(), "step step");
+}
+
+TEST_F(AnimatorTrackTest, StepKeysAndFramesReachASpriteAndColourReachesOnlyItsOwnMaterial)
+{
+    AnimationClip flash = NamedClip("Flash");
+    flash.trigger = "Flash";
+    flash.tracks = {
+        Track(AnimatedProperty::SpriteFrame, Interpolation::Linear, {0.0f, 1.0f}, {Vector4(0.0f), Vector4(4.0f)}),
+        Track(AnimatedProperty::Color, Interpolation::Step, {0.0f, 0.5f}, {Vector4(1, 0, 0, 1), Vector4(0, 0, 1, 1)},
+              "Body"),
+        // A path that names no node writes nothing and stops no other track.
+        Track(AnimatedProperty::LocalPosition, Interpolation::Linear, {0.0f}, {Vector4(1.0f)}, "Nowhere")};
+    Animator* a = Make({flash});
+    auto* probe = a->node()->AddComponent<FrameProbe>();
+    auto shared = std::make_shared<Material>();
+    auto* body = a->node()->child(0)->AddComponent<MeshRenderer>();
+    auto* lookAlike = Node::Create("other")->AddComponent<MeshRenderer>();
+    body->SetSharedMaterial(shared);
+    lookAlike->SetSharedMaterial(shared);
+    a->SetTrigger("Flash");
+    Engine::StepFrames(2, 0.2f);
+    EXPECT_EQ(body->sharedMaterial()->color(), (Color{1, 0, 0, 1}));
+    Engine::StepFrames(3, 0.2f);
+    EXPECT_EQ(probe->frames, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(body->sharedMaterial()->color(), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(lookAlike->sharedMaterial(), shared);
+    EXPECT_EQ(shared->color(), Material().color());
 }
 
 } // namespace

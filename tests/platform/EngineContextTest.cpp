@@ -72,7 +72,7 @@ Animator* Walker(bool withView)
     auto controller = std::make_shared<AnimatorController>();
     controller->name = "walker";
     controller->defaultClip = "Move";
-    controller->clips = {{"Move", 0.5f, true, {{0.25f, "OnStepAnimation"}}, "", ""}};
+    controller->clips = {{"Move", 0.5f, true, {{0.25f, "OnStepAnimation"}}, "", "", {}}};
     Node* n = Node::Create("walker");
     if (withView)
         n->AddComponent<View>();
