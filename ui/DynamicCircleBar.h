@@ -35,13 +35,6 @@ public:
     void RebuildMesh();
     platform::MeshFilter* meshFilter();
 
-    // The cached holder too: a copy must draw into its own.
-    void RemapReferences(const platform::CloneMap& map) override
-    {
-        map(barRenderer);
-        map(meshFilterPointer);
-    }
-
 protected:
     void Awake() override { RebuildMesh(); }
 

@@ -37,9 +37,6 @@ public:
     static std::shared_ptr<platform::Mesh> CreateBorderMesh(Vector2 size, Vector3 center, Color color);
     platform::MeshFilter* meshFilter();
 
-    // A copy must draw into its own holder.
-    void RemapReferences(const platform::CloneMap& map) override { map(meshFilterPointer); }
-
 protected:
     void Awake() override { RebuildMesh(); }
 

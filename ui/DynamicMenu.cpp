@@ -82,15 +82,4 @@ void DynamicMenu::Update()
     SetAnimation(platform::maths::Clamp01(stateValue == State::Unfold ? 1.0f - t : t));
 }
 
-void DynamicMenu::RemapReferences(const platform::CloneMap& map)
-{
-    UILayer::RemapReferences(map);
-    map(mainButton);
-    map(view);
-    map(proxyLayer);
-    map(backgroundView);
-    map(backgroundEditor);
-    map(subButtons);
-}
-
 } // namespace ui

@@ -65,8 +65,6 @@ public:
     // 0 folded, 1 unfolded; not held to that range.
     void SetAnimation(float progress);
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     void Start() override;
     void Update() override;

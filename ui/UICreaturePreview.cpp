@@ -60,14 +60,4 @@ void UICreaturePreview::Reset()
     UpdateFade(*element);
 }
 
-void UICreaturePreview::RemapReferences(const platform::CloneMap& map)
-{
-    for (PreviewElement& element : elements) {
-        map(element.pictureNode);
-        map(element.fadeTransform);
-        map(element.viewTransform);
-        map(element.fadeRenderer);
-    }
-}
-
 } // namespace ui

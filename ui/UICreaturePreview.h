@@ -48,8 +48,6 @@ public:
     // The selected picture back in place.
     void Reset() override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     void SetPictures(bool shown);
     PreviewElement* selectedPreview();

@@ -128,21 +128,4 @@ void UIDetailsDialog::SetLocation(const Bounds& bounds)
     SetLocalPosition(dialog);
 }
 
-void UIDetailsDialog::RemapReferences(const platform::CloneMap& map)
-{
-    UIInfoView::RemapReferences(map);
-    map(view);
-    map(appearAnimation);
-    map(disappearAnimation);
-    map(header);
-    map(headerView);
-    map(backgroundEditor);
-    map(separatorRenderer);
-    map(separatorEditor);
-    map(pointerView);
-    map(content);
-    map(unitsSlots);
-    map(details);
-}
-
 } // namespace ui

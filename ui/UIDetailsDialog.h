@@ -100,8 +100,6 @@ public:
     // The text form.
     void Show(const Bounds& bounds, const std::string& title, const std::string& text);
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     static constexpr int32_t UNITS_CONTENT = 0;
     static constexpr int32_t TEXT_CONTENT = 1;

@@ -51,22 +51,4 @@ void UIDynamicBackground::Recalculate()
     SetLength(rightBorderEditor, h - borderOffset);
 }
 
-void UIDynamicBackground::RemapReferences(const platform::CloneMap& map)
-{
-    map(backgroundEditor);
-    map(fadeEditor);
-    map(cornerTopLeft);
-    map(cornerTopRight);
-    map(cornerBottomRight);
-    map(cornerBottomLeft);
-    map(topBorderView);
-    map(topBorderEditor);
-    map(bottomBorderView);
-    map(bottomBorderEditor);
-    map(leftBorderView);
-    map(leftBorderEditor);
-    map(rightBorderView);
-    map(rightBorderEditor);
-}
-
 } // namespace ui

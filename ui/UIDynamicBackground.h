@@ -37,7 +37,6 @@ public:
     // Every piece keeps its local z, and each border its thickness.
     void Recalculate();
 
-    void RemapReferences(const platform::CloneMap& map) override;
 };
 
 } // namespace ui

@@ -21,7 +21,6 @@ public:
 
     void SetLabels(std::span<const std::string> texts);
 
-    void RemapReferences(const platform::CloneMap& map) override { map(labels); }
 };
 
 } // namespace ui

@@ -22,9 +22,6 @@ public:
     void SetColor(Color value) override;
     Color color() override;
 
-    // A copy must cut its own quad.
-    void RemapReferences(const platform::CloneMap& map) override { map(meshEditorSource); }
-
 protected:
     foundation::MutablePlaneEditor* meshEditor();
 

@@ -77,13 +77,4 @@ void UIMessageDialog::Update()
         Hide();
 }
 
-void UIMessageDialog::RemapReferences(const platform::CloneMap& map)
-{
-    map(view);
-    map(appearAnimation);
-    map(disappearAnimation);
-    map(textView);
-    map(backgroundEditor);
-}
-
 } // namespace ui

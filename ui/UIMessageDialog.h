@@ -42,8 +42,6 @@ public:
     // Cuts a running appear animation short, so its countdown never starts.
     void Hide();
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     void Update() override;
 

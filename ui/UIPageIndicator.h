@@ -29,8 +29,6 @@ public:
     // A count above the number of dots reaches only the dots there are.
     void SetSelectedElement(int32_t index);
 
-    void RemapReferences(const platform::CloneMap& map) override { map(elements); }
-
 private:
     int32_t elementsCount = 5;
 };

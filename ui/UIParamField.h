@@ -39,11 +39,6 @@ public:
     // Title, value, then the value's colour.
     void SetData(const Data& data);
 
-    void RemapReferences(const platform::CloneMap& map) override
-    {
-        map(titleLabel);
-        map(valueLabel);
-    }
 };
 
 } // namespace ui

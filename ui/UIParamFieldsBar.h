@@ -23,8 +23,6 @@ public:
     // min(records, rows) rows filled and shown as the bar is; the rest hidden.
     void SetData(std::span<const UIParamField::Data> records);
 
-    void RemapReferences(const platform::CloneMap& map) override { map(paramsFields); }
-
 private:
     int32_t activeParamsCount = 2;
 };

@@ -20,7 +20,6 @@ public:
     void SetDisable(bool value) { node()->SetActive(!value); }
     void SetText(const std::string& value);
 
-    void RemapReferences(const platform::CloneMap& map) override { map(textView); }
 };
 
 } // namespace ui

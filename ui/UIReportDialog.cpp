@@ -86,15 +86,4 @@ void UIReportDialog::Update()
         Hide();
 }
 
-void UIReportDialog::RemapReferences(const platform::CloneMap& map)
-{
-    map(view);
-    map(headerText);
-    map(incomeParam);
-    map(expensesParam);
-    map(resultParam);
-    map(appearAnimation);
-    map(disappearAnimation);
-}
-
 } // namespace ui

@@ -42,8 +42,6 @@ public:
     void Show(int32_t week, int32_t income, int32_t expenses);
     void Hide();
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     void Update() override;
 

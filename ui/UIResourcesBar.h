@@ -27,11 +27,6 @@ public:
 
     void SetValue(int32_t value);
 
-    void RemapReferences(const platform::CloneMap& map) override
-    {
-        map(textView);
-        map(iconView);
-    }
 };
 
 } // namespace ui

@@ -25,12 +25,6 @@ public:
     // Before Init both labels are emptied.
     void SetValues(int32_t day, int32_t daysLeft);
 
-    void RemapReferences(const platform::CloneMap& map) override
-    {
-        map(daysLeftText);
-        map(dayText);
-    }
-
 private:
     LocalizedFormat dayFormat;
     LocalizedFormat daysLeftFormat;

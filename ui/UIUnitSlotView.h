@@ -24,11 +24,6 @@ public:
     // No picture and no text.
     void SetEmpty();
 
-    void RemapReferences(const platform::CloneMap& map) override
-    {
-        map(preview);
-        map(textView);
-    }
 };
 
 } // namespace ui

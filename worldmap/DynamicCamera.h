@@ -17,13 +17,13 @@
 #include "platform/Maths.h"
 #include "platform/Object.h"
 #include "platform/Renderers.h"
+#include "worldmap/CameraBorder.h"
 
 namespace worldmap {
 
 using platform::Vector2;
 using platform::Vector3;
 
-class CameraBorder;
 class InteractiveElementController;
 
 class DynamicCamera : public foundation::AObject
