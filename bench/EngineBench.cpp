@@ -22,7 +22,6 @@ struct Payload : Component
     PLATFORM_COMPONENT(Payload)
     int value = 0;
     Ref<Node> link;
-    void RemapReferences(const CloneMap& map) override { map(link); }
 };
 
 void FreshScene()

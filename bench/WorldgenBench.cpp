@@ -108,7 +108,7 @@ std::vector<Snapshot> LargeTemplateSearches()
     std::vector<Snapshot> snapshots;
     if (!landscape->Load("data/landscape") || !mapTemplate->Load("large"))
         return snapshots;
-    platform::Random::Seed(kSeed);
+    platform::Pcg32 heights(kSeed);
     ProjectVarnek varnek(kSeed);
     auto cell = [](const WorldGenerator::Tile& t) { return Point(t.x, t.y); };
     auto add = [](std::vector<Query>& list, size_t& count, Query q) {
@@ -117,7 +117,7 @@ std::vector<Snapshot> LargeTemplateSearches()
     };
     for (const auto& tb : mapTemplate->blocks) {
         WorldGenerator::Block block(tb.x, tb.y, tb.size + 2 * tb.border);
-        const auto heightmap = landscape->GenerateIsland(tb.size, tb.border);
+        const auto heightmap = landscape->GenerateIsland(tb.size, tb.border, heights);
         varnek.CalculateLandscape(block, heightmap);
         grid::GridPathfinder pathfinder = varnek.GeneratePathfinder(block, heightmap);
         Snapshot early{pathfinder, {}};

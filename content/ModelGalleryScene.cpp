@@ -195,7 +195,7 @@ void BuildModelGalleryScene(Scene&)
         model->SetLocalPosition(Vector3(0.0f));
         const Bounds rest = DrawnBounds(*model);
         const Vector3 size = rest.size();
-        const float tilt = L::kTilt * 3.14159265f / 180.0f;
+        const float tilt = glm::radians(L::kTilt);
         const float seen = std::max({size.x, size.y * std::cos(tilt) + size.z * std::sin(tilt), 1e-3f});
         const float scale = L::kFill * L::kPitch / seen;
         model->SetLocalScale(Vector3(scale));

@@ -3,9 +3,12 @@
 #include "content/DeviceTestScene.h"
 #include "content/FoundationResources.h"
 #include "content/ModelGalleryScene.h"
+#include "content/UiGalleryScene.h"
+#include "content/WorldScene.h"
 #include "foundation/FoundationShaders.h"
 #include "foundation/Game.h"
 #include "foundation/SoundManager.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Scene.h"
@@ -38,7 +41,12 @@ protected:
             return;
         manager->SetMenuTheme();
         const platform::AudioSource* music = manager->menuSource.get();
-        if (music && music->isPlaying())
+        if (!music || !music->isPlaying())
+            return;
+        // Without an output device the headless one stands in and records the play: nothing is heard.
+        if (platform::HeadlessAudioDevice())
+            platform::Log("Menu theme: " + music->clip->name + " not heard: no audio device, the game is silent");
+        else
             platform::Log("Menu theme: " + music->clip->name + " playing, listener volume " +
                           platform::FormatFloat(platform::AudioListener::volume()));
     }
@@ -59,10 +67,11 @@ void RegisterScenes()
     RegisterFoundationResources();
     platform::SceneManager::Register("Boot", BuildBoot);
     platform::SceneManager::Register("Menu", BuildMenu);
-    platform::SceneManager::Register("World", BuildEmpty);
+    platform::SceneManager::Register("World", BuildWorldScene);
     platform::SceneManager::Register("Battle", BuildEmpty);
     platform::SceneManager::Register("Final", BuildEmpty);
     platform::SceneManager::Register("DeviceTest", BuildDeviceTestScene);
+    platform::SceneManager::Register("UiGallery", BuildUiGalleryScene);
     platform::SceneManager::Register("ModelGallery", BuildModelGalleryScene);
 }
 

@@ -4,8 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,14 +13,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/ModelTemplates.h"
 #include "content/Scenes.h"
+#include "foundation/Game.h"
 #include "gamedata/RulesTables.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
+#include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/sdl/GameWindow.h"
 
@@ -28,69 +31,119 @@ namespace {
 
 struct Options
 {
+    bool help = false;
     bool headless = false;
     int frames = -1;
     bool hasSeed = false;
     uint64_t seed = 0;
+    bool hasDataDir = false;
     std::string dataDir;
+    bool hasScene = false;
     std::string scene;
     std::string screenshot;
 };
 
-bool ParseOptions(int argc, char** argv, Options& options)
+// Decimal digits only, the whole text: no sign, no spaces, no locale.
+bool ParseSeed(std::string_view text, uint64_t& value)
+{
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string FormatSeed(uint64_t seed)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, seed);
+    return std::string(digits, result.ptr);
+}
+
+std::string SceneNames()
+{
+    std::string names;
+    for (int i = 0; i < platform::SceneManager::sceneCountInBuild(); ++i)
+        names += (i ? ", " : "") + platform::SceneManager::SceneNameAt(i);
+    return names;
+}
+
+bool IsScene(const std::string& name)
+{
+    for (int i = 0; i < platform::SceneManager::sceneCountInBuild(); ++i)
+        if (platform::SceneManager::SceneNameAt(i) == name)
+            return true;
+    return false;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+void PrintHelp()
+{
+    std::printf("usage: game [options]\n"
+                "  --headless         no window, sound or GPU: the frames run at 1/60 s as fast as they can\n"
+                "  --frames N         quit after N frames (without it the game runs until it is closed; a headless\n"
+                "                     run until the process is stopped; SIGTERM and SIGHUP save as a quit does)\n"
+                "  --scene NAME       start in scene NAME instead of the boot scene\n"
+                "  --screenshot FILE  after the last frame, save it as FILE, a .png (not with --headless)\n"
+                "  --seed N           the random seed, 0 to 18446744073709551615 (default: from the clock); the log\n"
+                "                     prints the seed of every run\n"
+                "  --data-dir DIR     keep settings and saved games in DIR (default: $XDG_DATA_HOME/tideholm or\n"
+                "                     ~/.local/share/tideholm)\n"
+                "  --help             this text\n"
+                "scenes: %s\n",
+                SceneNames().c_str());
+}
+
+// The first thing wrong with the command line, naming the flag; empty when it is good. Scenes must be registered.
+std::string ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc)
-                return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--headless") {
+        const bool takesValue =
+            arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--scene" || arg == "--screenshot";
+        if (takesValue && i + 1 >= argc)
+            return arg + " needs a value";
+        const std::string value = takesValue ? argv[++i] : "";
+        if (arg == "--help") {
+            options.help = true;
+        } else if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--frames" && value(v)) {
+        } else if (arg == "--frames") {
             int32_t n = 0;
-            if (!platform::ParseInt(v, n) || n < 0)
-                return false;
+            if (!platform::ParseInt(value, n) || n < 0)
+                return "--frames takes a whole number from 0 up, not '" + value + "'";
             options.frames = n;
-        } else if (arg == "--seed" && value(v)) {
-            int32_t n = 0;
-            if (!platform::ParseInt(v, n))
-                return false;
-            options.seed = static_cast<uint32_t>(n);
+        } else if (arg == "--seed") {
+            if (!ParseSeed(value, options.seed))
+                return "--seed takes a whole number from 0 to 18446744073709551615, not '" + value + "'";
             options.hasSeed = true;
-        } else if (arg == "--data-dir" && value(v)) {
-            options.dataDir = v;
-        } else if (arg == "--scene" && value(v)) {
-            options.scene = v;
-        } else if (arg == "--screenshot" && value(v)) {
-            options.screenshot = v;
+        } else if (arg == "--data-dir") {
+            if (value.empty())
+                return "--data-dir needs a folder, not an empty name";
+            options.dataDir = value;
+            options.hasDataDir = true;
+        } else if (arg == "--scene") {
+            if (value.empty())
+                return "--scene needs a scene name, not an empty one (scenes: " + SceneNames() + ")";
+            if (!IsScene(value))
+                return "--scene: no scene named '" + value + "' (scenes: " + SceneNames() + ")";
+            options.scene = value;
+            options.hasScene = true;
+        } else if (arg == "--screenshot") {
+            if (!EndsWith(value, ".png") || value.size() == 4)
+                return "--screenshot needs a file name ending in .png, not '" + value + "'";
+            options.screenshot = value;
         } else {
-            return false;
+            return "unknown option '" + arg + "'";
         }
     }
     // A screenshot is read back from the GPU: only the window draws.
-    return options.screenshot.empty() || !options.headless;
-}
-
-void Usage()
-{
-    std::fputs("usage: game [--headless] [--frames N] [--scene NAME] [--screenshot FILE.png] [--seed S]"
-               " [--data-dir DIR]\n",
-               stderr);
-}
-
-bool LoadFirstScene(const Options& options)
-{
-    if (options.scene.empty())
-        return platform::SceneManager::LoadScene(0) != nullptr;
-    if (!platform::SceneManager::LoadScene(options.scene)) {
-        std::fprintf(stderr, "game: no scene named %s\n", options.scene.c_str());
-        return false;
-    }
-    return true;
+    if (options.headless && !options.screenshot.empty())
+        return "--screenshot cannot be combined with --headless: only the window draws";
+    return {};
 }
 
 // --- One game per data folder ---------------------------------------------------------------------------------------
@@ -168,74 +221,97 @@ int ExitStatusAfterQuit(int status)
     return status != 0 ? status : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+std::string DataDirectory(const Options& options)
 {
-    Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        Usage();
-        return 2;
-    }
+    if (!options.hasDataDir)
+        return platform::DefaultDataDirectory("tideholm");
+    // Relative to the folder the game was started from; the log shows where that is.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(options.dataDir, ec);
+    return ec ? options.dataDir : absolute.lexically_normal().string();
+}
 
-    if (options.headless)
-        QuitOnSignals();
-
-    const std::string dataDir = options.dataDir.empty() ? platform::DefaultDataDirectory("tideholm") : options.dataDir;
+// False when another game holds the data folder.
+bool OpenSettings(const Options& options)
+{
+    const std::string dataDir = DataDirectory(options);
     if (LockDataFolder(dataDir) == FolderLock::HeldByAnotherGame) {
         std::fprintf(stderr, "game: another game is using %s\n", dataDir.c_str());
-        return 1;
+        return false;
     }
-    platform::SetSettings(platform::SettingsStore::OpenFile(dataDir + "/settings.db"));
-    platform::Log("Settings: " + dataDir + "/settings.db, " + platform::FormatInt(platform::Settings().Keys().size()) +
-                  " keys");
+    const std::string file = dataDir + "/settings.db";
+    platform::SetSettings(platform::SettingsStore::OpenFile(file));
+    platform::Log("Settings: " + file + ", " + platform::FormatInt(platform::Settings().Keys().size()) +
+                  " keys, debug mode " + (foundation::Game::debugMode() ? "on" : "off"));
     platform::Engine::afterLifecycle = SaveAfterLifecycle;
+    return true;
+}
 
-    uint64_t seed = options.hasSeed
-                        ? options.seed
-                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+void SeedRandom(const Options& options)
+{
+    const uint64_t seed = options.hasSeed
+                              ? options.seed
+                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     platform::Random::Seed(seed);
-    platform::Log("Random seed: " + platform::FormatInt(static_cast<int64_t>(seed)));
+    const std::string text = FormatSeed(seed);
+    platform::Log("Random seed: " + text + " (replay with --seed " + text + ")");
+}
 
-    // Broken rules tables would misbehave deep inside a scenario: refuse to start instead.
+// Broken rules tables would misbehave deep inside a scenario: refuse to start instead.
+bool LoadRules()
+{
     if (const platform::LoadResult rules = gamedata::RulesTables::Load(); !rules) {
         platform::Log("The rules tables are broken; the game cannot start:");
         for (const platform::LoadError& error : rules.errors())
             platform::Log(error.ToString());
-        return 1;
+        return false;
     }
     gamedata::RulesTables::RegisterScenarioResourcesTemplate();
-    // So would a model whose animator lacks an event that a battle turn waits for: it would hang the battle.
+    return true;
+}
+
+// So would a model whose animator lacks an event that a battle turn waits for: it would hang the battle.
+bool LoadModels()
+{
     if (const platform::LoadResult models = content::LoadModelTemplates(*gamedata::RulesTables::current()); !models) {
         platform::Log("The models are broken; the game cannot start:");
         for (const platform::LoadError& error : models.errors())
             platform::Log(error.ToString());
-        return 1;
+        return false;
     }
+    return true;
+}
 
-    content::RegisterScenes();
+void LoadFirstScene(const Options& options)
+{
+    if (options.hasScene)
+        platform::SceneManager::LoadScene(options.scene);
+    else
+        platform::SceneManager::LoadScene(0);
+}
 
-    if (options.headless) {
-        if (!LoadFirstScene(options))
-            return 2;
-        for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-            platform::Engine::Step(platform::Engine::kDefaultStep);
-            if (platform::Engine::quitRequested() || quitSignal)
-                break;
-        }
-        if (quitSignal)
-            platform::Log(std::string("Quit on signal ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGHUP"));
-        platform::Engine::SendQuit();
-        return ExitStatusAfterQuit(0);
+int RunHeadless(const Options& options)
+{
+    LoadFirstScene(options);
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        platform::Engine::Step(platform::Engine::kDefaultStep);
+        if (platform::Engine::quitRequested() || quitSignal)
+            break;
     }
+    if (quitSignal)
+        platform::Log(std::string("Quit on signal ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGHUP"));
+    platform::Engine::SendQuit();
+    return ExitStatusAfterQuit(0);
+}
 
+int RunWindow(const Options& options)
+{
     std::unique_ptr<platform::GameWindow> window = platform::GameWindow::Open();
     if (!window) {
         std::fputs("game: cannot open the game window (try --headless)\n", stderr);
         return 1;
     }
-    if (!LoadFirstScene(options))
-        return 2;
+    LoadFirstScene(options);
     window->Run(options.frames);
     int status = 0;
     if (!options.screenshot.empty()) {
@@ -250,4 +326,30 @@ int main(int argc, char** argv)
     // The scenes go while the renderer that holds their GPU copies still exists.
     platform::Engine::Reset();
     return ExitStatusAfterQuit(status);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    content::RegisterScenes();
+    Options options;
+    const std::string error = ParseOptions(argc, argv, options);
+    if (!error.empty()) {
+        std::fprintf(stderr, "game: %s\nusage: game [options]; game --help lists them\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        PrintHelp();
+        return 0;
+    }
+
+    if (options.headless)
+        QuitOnSignals();
+    if (!OpenSettings(options))
+        return 1;
+    SeedRandom(options);
+    if (!LoadRules() || !LoadModels())
+        return 1;
+    return options.headless ? RunHeadless(options) : RunWindow(options);
 }

@@ -54,9 +54,4 @@ void AchievementsController::Init(AchievementScenario* scenario)
             achievement->Init(scenario);
 }
 
-void AchievementsController::RemapReferences(const platform::CloneMap& map)
-{
-    map(achievements);
-}
-
 } // namespace foundation

@@ -69,8 +69,6 @@ public:
     static AchievementsController* Load();
     Achievement* GetAchievementById(const std::string& id) const;
     void Init(AchievementScenario* scenario);
-
-    void RemapReferences(const platform::CloneMap& map) override;
 };
 
 } // namespace foundation

@@ -15,6 +15,20 @@ void Open(const std::string& url)
     }
     platform::Application::OpenURL(url);
 }
+
+const std::string& ForPlatform(const std::string& iOS, const std::string& android)
+{
+    static const std::string none;
+    switch (platform::Application::platform()) {
+    case platform::PlatformKind::iOS:
+        return iOS;
+    case platform::PlatformKind::Android:
+        return android;
+    case platform::PlatformKind::Desktop:
+        break;
+    }
+    return none;
+}
 } // namespace
 
 AppStoreController* AppStoreController::Load()
@@ -25,12 +39,12 @@ AppStoreController* AppStoreController::Load()
 
 const std::string& AppStoreController::appURL() const
 {
-    return platform::Application::platform() == platform::PlatformKind::iOS ? iOSAppUrl : androidAppUrl;
+    return ForPlatform(iOSAppUrl, androidAppUrl);
 }
 
 const std::string& AppStoreController::moreGamesURL() const
 {
-    return platform::Application::platform() == platform::PlatformKind::iOS ? iOSMoreGamesUrl : androidMoreGamesUrl;
+    return ForPlatform(iOSMoreGamesUrl, androidMoreGamesUrl);
 }
 
 void AppStoreController::OpenApp() const

@@ -21,8 +21,8 @@ public:
     // The resource object's own controller; nullptr without the resource.
     static AppStoreController* Load();
 
-    // The pages of the store of the platform the game runs on; the desktop uses the Android pages, which open in a
-    // browser as well.
+    // The pages of the store of the phone the game runs on; empty on the desktop, which has no store, so that the
+    // links open nothing there.
     const std::string& appURL() const;
     const std::string& moreGamesURL() const;
     void OpenApp() const;

@@ -38,9 +38,4 @@ void BlinkEffect::Update()
     mesh->SetUVs(uvs);
 }
 
-void BlinkEffect::RemapReferences(const platform::CloneMap& map)
-{
-    map(meshFilter);
-}
-
 } // namespace foundation

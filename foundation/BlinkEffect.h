@@ -24,8 +24,6 @@ public:
     // Periods per second, drawn anew each frame.
     Interval animationSpeed;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     void Start() override;
     void Update() override;

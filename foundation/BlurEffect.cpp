@@ -19,9 +19,4 @@ void BlurEffect::Init(const platform::Camera& mainCamera)
     texture = std::make_shared<platform::RenderTexture>(width, height, DEPTH_BUFFER, textureFormat);
 }
 
-void BlurEffect::RemapReferences(const platform::CloneMap& map)
-{
-    map(blurCamera);
-}
-
 } // namespace foundation

@@ -17,12 +17,11 @@ class BlurEffect final : public platform::Component
 public:
     platform::Ref<platform::Camera> blurCamera;
     platform::RenderTexture::Format textureFormat = platform::RenderTexture::Format::Default;
-    std::shared_ptr<platform::RenderTexture> texture;
+    // Released by the next Init: a clone makes its own.
+    platform::NotCloned<std::shared_ptr<platform::RenderTexture>> texture;
 
     // A texture of the screen's height and the blur camera's shape; the previous one is released.
     void Init(const platform::Camera& mainCamera);
-
-    void RemapReferences(const platform::CloneMap& map) override;
 };
 
 } // namespace foundation

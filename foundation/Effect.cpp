@@ -103,12 +103,6 @@ void HitEffect::Init(Vector3 vector)
     }
 }
 
-void HitEffect::RemapReferences(const platform::CloneMap& map)
-{
-    map(viewTransform);
-    map(audioSource);
-}
-
 // --- ResistEffect ---------------------------------------------------------------------------------------------------
 
 void ResistEffect::OnEnable()
@@ -176,11 +170,6 @@ void TextEffect::Update()
         platform::maths::Lerp(startForcePoint, endForcePoint, platform::maths::Clamp01(forceAnimation.Evaluate(t))));
 }
 
-void TextEffect::RemapReferences(const platform::CloneMap& map)
-{
-    map(textMesh);
-}
-
 // --- FogEffect ------------------------------------------------------------------------------------------------------
 
 void FogEffect::OnEnable()
@@ -206,11 +195,6 @@ void FogEffect::Update()
         s->SetFrame(f);
     if (timer >= time)
         Remove();
-}
-
-void FogEffect::RemapReferences(const platform::CloneMap& map)
-{
-    map(sprite);
 }
 
 // --- PortalEffect ---------------------------------------------------------------------------------------------------
@@ -256,12 +240,6 @@ void PortalEffect::OpenCallback()
 void PortalEffect::Remove()
 {
     ReturnToPool();
-}
-
-void PortalEffect::RemapReferences(const platform::CloneMap& map)
-{
-    for (auto& element : elements)
-        map(element);
 }
 
 } // namespace foundation

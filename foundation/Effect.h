@@ -41,7 +41,8 @@ protected:
     // Takes the node out of play; pending timed calls go with it, so none reaches a later use of the node.
     void ReturnToPool();
 
-    Callback callback;
+    // Belongs to whoever asked for this use: a clone starts without one.
+    platform::NotCloned<Callback> callback;
 };
 
 // Removed once it has lived longer than delay, counted in fixed steps.
@@ -78,8 +79,6 @@ public:
 
     // Called on a template; vector is the hit's direction.
     HitEffect* Instantiate(Vector3 position, Vector3 vector);
-
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void Init(Vector3 vector);
@@ -124,8 +123,6 @@ public:
     // The value as decimal text, minus sign and no grouping.
     TextEffect* Instantiate(Vector3 position, int32_t value);
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     void OnEnable() override;
     void Update() override;
@@ -146,8 +143,6 @@ public:
     platform::Ref<Sprite> sprite;
     float time = 0.25f;
     int32_t animationFrames = 9;
-
-    void RemapReferences(const platform::CloneMap& map) override;
 
 protected:
     void OnEnable() override;
@@ -172,7 +167,6 @@ public:
     // The callback belongs to the opening moment, so removal does not run it.
     void Remove() override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
     PLATFORM_METHODS(Effect, PLATFORM_METHOD(OpenCallback))
 
 protected:

@@ -60,12 +60,6 @@ void Firework::Update()
     }
 }
 
-void Firework::RemapReferences(const platform::CloneMap& map)
-{
-    map(trailEffect);
-    map(audioSource);
-}
-
 FireworkSystem* FireworkSystem::Instantiate(Vector3 position)
 {
     platform::Node* copy = platform::Instantiate(node(), position, platform::kIdentity);

@@ -31,8 +31,6 @@ public:
     Firework* Instantiate(Vector3 position);
     void Launch(Vector3 direction, float time, float speed);
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     void Update() override;
 

@@ -35,11 +35,4 @@ void FlagAnimation::Update()
     }
 }
 
-void FlagAnimation::RemapReferences(const platform::CloneMap& map)
-{
-    map(flagRenderer);
-    map(rootPoint);
-    map(points);
-}
-
 } // namespace foundation

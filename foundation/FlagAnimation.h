@@ -29,8 +29,6 @@ public:
     // Above 0 the displacement shrinks towards the last point.
     float damping = 0.0f;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     void Start() override;
     void Update() override;

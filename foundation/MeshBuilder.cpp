@@ -28,7 +28,6 @@ std::shared_ptr<Mesh> MeshBuilder::CreatePlane(Vector2 size, Vector4 uv)
     mesh->SetColors(std::vector<Color>(4, Color::White()));
     mesh->SetUVs({{uv.x, uv.y}, {uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}});
     mesh->SetTriangles({0, 1, 2, 2, 3, 0});
-    mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     return mesh;
 }
@@ -79,7 +78,6 @@ std::shared_ptr<Mesh> MeshBuilder::CreatePlaneNine()
     mesh->SetTriangles({0, 1, 2,  2,  3,  0, 3,  2,  4,  4,  5,  3,  5,  4,  6,  6,  7,  5,
                         9, 0, 3,  3,  10, 9, 10, 3,  5,  5,  12, 10, 12, 5,  7,  7,  14, 12,
                         8, 9, 10, 10, 11, 8, 11, 10, 12, 12, 13, 11, 13, 12, 14, 14, 15, 13});
-    mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     return mesh;
 }
@@ -103,7 +101,6 @@ std::shared_ptr<Mesh> MeshBuilder::CreatePlaneTree(bool vertical)
         mesh->SetTriangles({0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5, 4, 6, 5, 5, 6, 7});
     else
         mesh->SetTriangles({0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 5, 6, 6, 5, 7});
-    mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     return mesh;
 }

@@ -39,7 +39,7 @@ platform::MeshFilter* MeshEditor::meshFilter()
 std::shared_ptr<Mesh> MeshEditor::currentMesh()
 {
     platform::MeshFilter* filter = meshFilter();
-    return filter ? filter->sharedMesh() : nullptr;
+    return filter && filter->sharedMesh() ? filter->mesh() : nullptr;
 }
 
 std::shared_ptr<Mesh> MeshEditor::sharedMesh()
@@ -52,7 +52,7 @@ std::shared_ptr<Mesh> MeshEditor::sharedMesh()
 void MeshEditor::SetSharedMesh(std::shared_ptr<Mesh> mesh)
 {
     if (platform::MeshFilter* filter = meshFilter())
-        filter->SetSharedMesh(std::move(mesh));
+        filter->SetMesh(std::move(mesh));
 }
 
 void MeshEditor::SetColor(Color value)

@@ -2,7 +2,9 @@
 
 // Editors that own the plane mesh on their node's mesh holder and keep it in step with a few stored values. A mesh is
 // built only when the holder has none (and afresh each time the editor is enabled); every later change of size,
-// texture rectangle, border, colour or alpha rewrites only the affected attribute of the existing mesh.
+// texture rectangle, border, colour or alpha rewrites only the affected attribute of the existing mesh. A mesh the
+// holder shares (a clone's, until it builds its own, or an asset) becomes the holder's own copy before the first
+// write, so no other holder sees the change.
 //
 // Texture rectangles are (x, y, width, height) in the unit square measured from the texture's top-left corner; the
 // editors write v = 1 - y.
@@ -40,8 +42,9 @@ protected:
     platform::MeshFilter* meshFilter();
     // Builds the mesh first when the holder has none.
     std::shared_ptr<platform::Mesh> sharedMesh();
+    // Gives the holder a mesh of its own (or none).
     void SetSharedMesh(std::shared_ptr<platform::Mesh> mesh);
-    // The holder's mesh without building one.
+    // The holder's own mesh without building one.
     std::shared_ptr<platform::Mesh> currentMesh();
 
     virtual void UpdateAlpha(float value);

@@ -34,8 +34,9 @@ protected:
 private:
     static platform::Node* InstantiateItem(const platform::Node* nodeTemplate, Vector3 position, Quaternion rotation);
 
-    // Weak handles: a queued node can die with a parent it was still attached to.
-    std::map<std::string, std::deque<platform::Ref<platform::Node>>> resources;
+    // Weak handles: a queued node can die with a parent it was still attached to. A copy starts empty, or two pools
+    // would hand out the same nodes.
+    platform::NotCloned<std::map<std::string, std::deque<platform::Ref<platform::Node>>>> resources;
     static inline platform::ContextSlot<platform::Ref<SceneResources>> sceneResourcesReference;
 };
 

@@ -184,14 +184,4 @@ void SoundManager::DelayedCallback()
     platform::InvokeOnce(delayedAction);
 }
 
-void SoundManager::RemapReferences(const platform::CloneMap& map)
-{
-    map(battleSource);
-    map(menuSource);
-    map(worldSource);
-    map(forestSource);
-    map(seaSource);
-    map(effectsSources);
-}
-
 } // namespace foundation

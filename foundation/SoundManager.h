@@ -93,7 +93,6 @@ public:
 
     Stage stage() const { return stageValue; }
 
-    void RemapReferences(const platform::CloneMap& map) override;
     PLATFORM_METHODS(platform::Component, PLATFORM_METHOD(DelayedCallback))
 
 protected:
@@ -113,7 +112,8 @@ private:
     Stage stageValue = Stage::None;
     // Kept modulo the number of sources: it only ever picks the next source.
     int32_t effectsSourceIndex = 0;
-    std::function<void()> delayedAction;
+    // A clone has no timed call pending for it.
+    platform::NotCloned<std::function<void()>> delayedAction;
     bool reportedMissingClip = false;
     static inline platform::ContextSlot<platform::Ref<SoundManager>> managerReference;
 };

@@ -88,7 +88,6 @@ void Sprite::GenerateMesh(Vector3 point)
     // Wound the other way round to the plane meshes: a sprite faces a viewer looking along -z.
     built->SetTriangles({0, 2, 1, 2, 0, 3});
     built->SetColors(GetColors(color, 4));
-    built->RecalculateNormals();
     built->RecalculateBounds();
     mesh = built;
     if (auto* filter = GetComponent<platform::MeshFilter>())

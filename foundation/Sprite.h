@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "foundation/AObject.h"
+#include "platform/Animator.h"
 #include "platform/Renderers.h"
 
 namespace foundation {
 
 using platform::Color;
 
-class Sprite final : public AObject
+// Sprite-frame tracks of an animator's clips set its frame.
+class Sprite final : public AObject, public platform::SpriteFrameTarget
 {
     PLATFORM_COMPONENT(Sprite)
 public:
@@ -37,7 +39,7 @@ public:
     virtual bool visible();
     virtual void SetVisible(bool value);
 
-    void SetFrame(int32_t value);
+    void SetFrame(int32_t value) override;
     void SetSize(float value);
     void SetColor(Color value);
     void ResetColor() { SetColor(Color::White()); }

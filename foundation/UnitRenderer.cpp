@@ -23,10 +23,4 @@ void UnitRenderer::RenderCreature(int32_t kind, std::shared_ptr<platform::Render
     }
 }
 
-void UnitRenderer::RemapReferences(const platform::CloneMap& map)
-{
-    map(rendererCamera);
-    map(creatures);
-}
-
 } // namespace foundation

@@ -33,8 +33,6 @@ public:
         RenderCreature(static_cast<int32_t>(kind), std::move(texture));
     }
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     static inline platform::ContextSlot<platform::Ref<UnitRenderer>> rendererReference;
 };

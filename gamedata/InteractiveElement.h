@@ -109,9 +109,6 @@ public:
     {
         return platform::Instantiate(original, position, rotation, nullptr);
     }
-
-protected:
-    void RemapReferences(const platform::CloneMap& map) override { map(movement); }
 };
 
 class Structure : public InteractiveElement

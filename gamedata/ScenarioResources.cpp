@@ -90,6 +90,7 @@ platform::LoadResult ScenarioResources::Load()
         return result;
     }
     worldMapData = std::move(records->world);
+    zonesMap.clear();
     scenarioData = std::move(records->scenario);
     battleData = std::move(records->battle);
     return {};
@@ -115,6 +116,7 @@ bool ScenarioResources::SaveScenario()
 worldgen::WorldMapData& ScenarioResources::CreateMapData(const worldgen::WorldGenerator& generator)
 {
     worldMapData = worldgen::WorldMapData(generator);
+    zonesMap.clear();
     return worldMapData;
 }
 
@@ -139,13 +141,6 @@ void ScenarioResources::Awake()
 void ScenarioResources::OnDestroy()
 {
     ReleaseTextures();
-}
-
-void ScenarioResources::RemapReferences(const platform::CloneMap& map)
-{
-    map(armySystem);
-    map(itemsManager);
-    map(personsManager);
 }
 
 void ScenarioResources::ReleaseTextures()

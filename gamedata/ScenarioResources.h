@@ -49,15 +49,17 @@ public:
     // Adventure play's catalogue of character templates; only kept here.
     platform::Ref<platform::Component> personsManager;
 
-    // Pictures that are expensive to render, kept for the whole scenario and released with the holder.
-    std::shared_ptr<platform::Texture2D> miniMapTexture;
-    std::shared_ptr<platform::Texture2D> fogMapTexture;
-    std::shared_ptr<platform::RenderTexture> treasureMapTexture;
-    std::shared_ptr<platform::Texture2D> treasureMaskTexture;
-    std::shared_ptr<platform::RenderTexture> miniMapRenderTexture;
-    std::shared_ptr<platform::RenderTexture> worldMiniMapRenderTexture;
-    // [x][y]: 0 water, then one number per island; computed by the world map.
-    std::vector<std::vector<uint8_t>> zonesMap;
+    // Pictures that are expensive to render, kept for the whole scenario and released with the holder; a clone
+    // starts without them, so that destroying it releases nothing of the original's.
+    platform::NotCloned<std::shared_ptr<platform::Texture2D>> miniMapTexture;
+    platform::NotCloned<std::shared_ptr<platform::Texture2D>> fogMapTexture;
+    platform::NotCloned<std::shared_ptr<platform::RenderTexture>> treasureMapTexture;
+    platform::NotCloned<std::shared_ptr<platform::Texture2D>> treasureMaskTexture;
+    platform::NotCloned<std::shared_ptr<platform::RenderTexture>> miniMapRenderTexture;
+    platform::NotCloned<std::shared_ptr<platform::RenderTexture>> worldMiniMapRenderTexture;
+    // The world map's zone of cell (x, y) at x + y * width: 1 water, then one number per connected piece of land,
+    // from 2. Computed by the world map when empty; never saved, and emptied whenever the world record is replaced.
+    std::vector<int32_t> zonesMap;
 
     static constexpr const char* TEMPLATE_NAME = "ScenarioResources";
 
@@ -96,7 +98,6 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void ReleaseTextures();

@@ -85,7 +85,8 @@ private:
 
     State state = State::Staying;
     platform::Ref<MovementManager> manager;
-    std::shared_ptr<Path> queue = std::make_shared<Path>();
+    // Consumed as the mover walks: a clone walks a copy.
+    platform::ClonedDeep<Path> queue = std::make_shared<Path>();
     platform::Vector3 destinationPoint{0.0f};
 };
 

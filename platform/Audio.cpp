@@ -70,24 +70,24 @@ void AudioSource::OnDisable()
 
 void AudioSource::Play()
 {
-    playing = true;
-    startedAt = static_cast<double>(Time::realtimeSinceStartup());
+    playback.playing = true;
+    playback.startedAt = static_cast<double>(Time::realtimeSinceStartup());
     Devices::audio().Play(*this);
 }
 
 void AudioSource::Stop()
 {
-    if (!playing)
+    if (!playback.playing)
         return;
-    playing = false;
+    playback.playing = false;
     Devices::audio().Stop(*this);
 }
 
 float AudioSource::time() const
 {
-    if (!playing || !clip)
+    if (!playback.playing || !clip)
         return 0.0f;
-    double t = (static_cast<double>(Time::realtimeSinceStartup()) - startedAt) * static_cast<double>(pitch);
+    double t = (static_cast<double>(Time::realtimeSinceStartup()) - playback.startedAt) * static_cast<double>(pitch);
     if (loop && clip->length > 0.0f)
         t = std::fmod(t, static_cast<double>(clip->length));
     return static_cast<float>(t);
@@ -95,11 +95,12 @@ float AudioSource::time() const
 
 bool AudioSource::isPlaying() const
 {
-    if (!playing || !clip)
+    if (!playback.playing || !clip)
         return false;
     if (loop)
         return true;
-    double elapsed = (static_cast<double>(Time::realtimeSinceStartup()) - startedAt) * static_cast<double>(pitch);
+    double elapsed =
+        (static_cast<double>(Time::realtimeSinceStartup()) - playback.startedAt) * static_cast<double>(pitch);
     return elapsed < static_cast<double>(clip->length);
 }
 

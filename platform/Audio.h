@@ -50,8 +50,16 @@ protected:
     void OnDisable() override;
 
 private:
-    bool playing = false;
-    double startedAt = 0.0;
+    // The device plays the original, not a clone.
+    struct Playback
+    {
+        bool playing = false;
+        double startedAt = 0.0;
+        Playback() = default;
+        Playback(const Playback&) {}
+        Playback& operator=(const Playback&) = delete;
+    };
+    Playback playback;
 };
 
 class AudioListener

@@ -9,13 +9,19 @@
 //
 // Concrete component classes put PLATFORM_COMPONENT(ClassName) at the top of their body: it provides cloning (a
 // member-wise copy) and tells the engine which per-frame hooks the class overrides. Lifecycle hooks must be
-// protected or public, not private. Components that hold Refs to nodes or components of their own subtree override
-// RemapReferences so that clones point at their own copies.
+// protected or public, not private.
+//
+// Clones share nothing by accident. Refs into the cloned subtree are pointed at the copies by the engine (see
+// CloneScope), events start without subscribers, and mesh holders and renderers copy their own instance before a
+// write. A member that the member-wise copy would still share is declared NotCloned (the clone starts without it: a
+// completion callback, a pending action, an asset the holder releases, a pool) or ClonedDeep (the clone holds a copy
+// of its own: a mesh or a list edited in place). Both copy as plain values outside a clone.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Node.h"
@@ -23,32 +29,62 @@
 
 namespace platform {
 
-// Maps the objects of a cloned subtree to their copies.
-class CloneMap
+// A member that a clone does not take: the clone starts with T's default value.
+template <class T>
+class NotCloned : public T
 {
 public:
-    template <class T>
-    void operator()(Ref<T>& ref) const
+    NotCloned() = default;
+    NotCloned(T value) : T(std::move(value)) {}
+    NotCloned(const NotCloned& other) : T(detail::openClone ? T() : static_cast<const T&>(other)) {}
+    NotCloned& operator=(T value)
     {
-        if (T* t = ref.get())
-            if (Object* copy = Find(t))
-                ref = Ref<T>(dynamic_cast<T*>(copy));
+        T::operator=(std::move(value));
+        return *this;
     }
-    template <class T>
-    void operator()(std::vector<Ref<T>>& refs) const
+};
+
+// A shared pointer that a clone does not share: the clone points at a copy of its own of the pointee (made with the
+// pointee's Copy() where it has one).
+template <class E>
+class ClonedDeep : public std::shared_ptr<E>
+{
+public:
+    ClonedDeep() = default;
+    ClonedDeep(std::shared_ptr<E> p) : std::shared_ptr<E>(std::move(p)) {}
+    ClonedDeep(const ClonedDeep& other)
+        : std::shared_ptr<E>(detail::openClone ? Duplicate(other) : static_cast<const std::shared_ptr<E>&>(other))
+    {}
+    ClonedDeep& operator=(std::shared_ptr<E> p)
     {
-        for (auto& r : refs)
-            (*this)(r);
+        std::shared_ptr<E>::operator=(std::move(p));
+        return *this;
     }
-    Object* Find(const Object* original) const
-    {
-        auto it = map.find(original);
-        return it == map.end() ? nullptr : it->second;
-    }
-    void Add(const Object* original, Object* copy) { map.emplace(original, copy); }
 
 private:
-    std::unordered_map<const Object*, Object*> map;
+    static std::shared_ptr<E> Duplicate(const std::shared_ptr<E>& p)
+    {
+        if (!p)
+            return nullptr;
+        if constexpr (requires { p->Copy(); })
+            return p->Copy();
+        else
+            return std::make_shared<E>(*p);
+    }
+};
+
+// One timed call of a callable, for cancelling it alone; empty when nothing was scheduled.
+class TimedCall
+{
+public:
+    TimedCall() = default;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(TimedCall, TimedCall) = default;
+
+private:
+    friend class Component;
+    explicit TimedCall(uint64_t value) : id(value) {}
+    uint64_t id = 0;
 };
 
 class Component : public Object
@@ -81,7 +117,12 @@ public:
     // Timed calls by method name, in scaled time. Each request fires once; requests are not coalesced. They die
     // with the object (or its scene), not with deactivation.
     void Invoke(std::string_view method, float delay);
+    // The same for a callable owned by this component: it takes its turn among the calls by name (due time, then
+    // order of request) and dies with the component, by CancelInvoke() and by CancelInvoke(call).
+    TimedCall Invoke(std::function<void()> action, float delay);
     void CancelInvoke(std::string_view method);
+    void CancelInvoke(TimedCall call);
+    // Every pending call of this component, by name or callable.
     void CancelInvoke();
     bool IsInvoking(std::string_view method) const;
     // Calls the named method now; false (and one log line) when the class has no such method.
@@ -90,7 +131,6 @@ public:
     // Named methods, for timed calls and animation events; see PLATFORM_METHODS.
     virtual bool Dispatch(std::string_view method, bool invoke) { return false; }
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
-    virtual void RemapReferences(const CloneMap& map) {}
     virtual uint32_t PhaseMask() const { return 0; }
     virtual std::string_view TypeName() const = 0;
 

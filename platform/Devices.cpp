@@ -28,12 +28,6 @@ public:
     }
 };
 
-class RecordingUrlOpener final : public UrlOpener
-{
-public:
-    void Open(const std::string& url) override { (void)url; }
-};
-
 // What a frame shows besides RenderVersion(): the cameras' own state, which lives in plain fields.
 struct CameraState
 {
@@ -125,6 +119,11 @@ DeviceSet& D()
 }
 
 } // namespace
+
+RecordingUrlOpener* RecordingUrlOpenerDevice()
+{
+    return dynamic_cast<RecordingUrlOpener*>(&Devices::urls());
+}
 
 namespace Devices {
 RenderDevice& renderer() { return *D().renderer; }

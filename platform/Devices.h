@@ -48,6 +48,17 @@ public:
     virtual void Open(const std::string& url) = 0;
 };
 
+// The headless links device: keeps every link it is asked to open, in order, and opens none.
+class RecordingUrlOpener final : public UrlOpener
+{
+public:
+    void Open(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
+// The headless links device's record, or nullptr when another opener is installed.
+RecordingUrlOpener* RecordingUrlOpenerDevice();
+
 namespace Devices {
 RenderDevice& renderer();
 InputDevice& input();

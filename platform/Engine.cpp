@@ -23,6 +23,7 @@ struct Call
     uint64_t seq;
     Ref<Component> target;
     std::string method;
+    std::function<void()> action; // set for a callable, which has no method name
     bool cancelled = false;
 };
 
@@ -362,7 +363,12 @@ void Engine::RunDueCalls()
         s.calls.pop_back();
         if (call.cancelled)
             continue;
-        if (Component* c = call.target.get(); c && !c->destroyed)
+        Component* c = call.target.get();
+        if (!c || c->destroyed)
+            continue;
+        if (call.action)
+            call.action();
+        else
             c->Dispatch(call.method, true);
     }
 }
@@ -432,14 +438,35 @@ void Component::Invoke(std::string_view method, float delay)
         return;
     }
     State& s = S();
-    s.calls.push_back(Call{s.time + static_cast<double>(delay), s.nextSeq++, Ref<Component>(this), std::string(method)});
+    s.calls.push_back(
+        Call{s.time + static_cast<double>(delay), s.nextSeq++, Ref<Component>(this), std::string(method), {}});
     std::push_heap(s.calls.begin(), s.calls.end(), CallLater());
+}
+
+TimedCall Component::Invoke(std::function<void()> action, float delay)
+{
+    if (destroyed || !action)
+        return TimedCall();
+    State& s = S();
+    const uint64_t seq = s.nextSeq++;
+    s.calls.push_back(Call{s.time + static_cast<double>(delay), seq, Ref<Component>(this), {}, std::move(action)});
+    std::push_heap(s.calls.begin(), s.calls.end(), CallLater());
+    return TimedCall(seq + 1);
 }
 
 void Component::CancelInvoke(std::string_view method)
 {
     for (Call& c : S().calls)
-        if (c.target.unsafeTarget() == this && c.target.get() && c.method == method)
+        if (c.target.unsafeTarget() == this && c.target.get() && !c.action && c.method == method)
+            c.cancelled = true;
+}
+
+void Component::CancelInvoke(TimedCall call)
+{
+    if (!call)
+        return;
+    for (Call& c : S().calls)
+        if (c.seq + 1 == call.id && c.target.unsafeTarget() == this && c.target.get())
             c.cancelled = true;
 }
 
@@ -453,7 +480,7 @@ void Component::CancelInvoke()
 bool Component::IsInvoking(std::string_view method) const
 {
     for (const Call& c : S().calls)
-        if (!c.cancelled && c.target.get() == this && c.method == method)
+        if (!c.cancelled && c.target.get() == this && !c.action && c.method == method)
             return true;
     return false;
 }
@@ -490,10 +517,10 @@ Node* Engine::BuildDormant(const std::function<Node*()>& build)
     return root;
 }
 
-std::unique_ptr<Node> Engine::CloneNode(const Node* original, CloneMap& map, std::vector<Component*>& components)
+std::unique_ptr<Node> Engine::CloneNode(const Node* original, CloneScope& scope, std::vector<Component*>& components)
 {
     std::unique_ptr<Node> copy(new Node(original->nodeName));
-    map.Add(original, copy.get());
+    scope.Add(original, copy.get());
     copy->selfActive = original->selfActive;
     copy->renderLayer = original->renderLayer;
     copy->localPos = original->localPos;
@@ -504,14 +531,14 @@ std::unique_ptr<Node> Engine::CloneNode(const Node* original, CloneMap& map, std
             continue;
         std::unique_ptr<Component> cc = c->CloneComponent();
         cc->host = copy.get();
-        map.Add(c.get(), cc.get());
+        scope.Add(c.get(), cc.get());
         components.push_back(cc.get());
         copy->componentList.push_back(std::move(cc));
     }
     for (const auto& child : original->childNodes) {
         if (child->destroyed)
             continue;
-        std::unique_ptr<Node> cc = CloneNode(child.get(), map, components);
+        std::unique_ptr<Node> cc = CloneNode(child.get(), scope, components);
         cc->parentNode = copy.get();
         cc->indexInParent = static_cast<int>(copy->childNodes.size());
         copy->childNodes.push_back(std::move(cc));
@@ -526,11 +553,14 @@ Node* Engine::InstantiateNode(const Node* original, Node* parent, const Vector3*
         return nullptr;
     if (parent && parent->destroyed)
         parent = nullptr;
-    CloneMap map;
     std::vector<Component*> components;
-    std::unique_ptr<Node> copy = CloneNode(original, map, components);
-    for (Component* c : components)
-        c->RemapReferences(map);
+    std::unique_ptr<Node> copy;
+    {
+        // Every Ref the component copies make is noted, and pointed at the copy when it refers into the subtree.
+        CloneScope scope;
+        copy = CloneNode(original, scope, components);
+        scope.Finish();
+    }
     Node* raw = copy.get();
     if (parent) {
         parent->AdoptChild(std::move(copy));

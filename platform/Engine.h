@@ -23,7 +23,7 @@ namespace platform {
 
 struct PendingCall
 {
-    std::string method;
+    std::string method; // empty for a callable
     double dueTime;
     Component* target;
 };
@@ -92,7 +92,8 @@ private:
     friend void Destroy(Component* component);
     friend void MarkPersistent(Node* node);
 
-    static std::unique_ptr<Node> CloneNode(const Node* original, CloneMap& map, std::vector<Component*>& components);
+    static std::unique_ptr<Node> CloneNode(const Node* original, CloneScope& scope,
+                                           std::vector<Component*>& components);
     static void MakePersistent(Node* node);
     static void DestroyNode(Node* node);
     static void DestroyComponent(Component* component);

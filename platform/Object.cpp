@@ -1,5 +1,8 @@
 #include "platform/Object.h"
 
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/EngineContext.h"
@@ -96,5 +99,72 @@ size_t Handles::LiveCount()
 {
     return table().liveCount;
 }
+
+// --- Clone scopes ---------------------------------------------------------------------------------------------------
+
+struct CloneScope::Notes
+{
+    std::unordered_map<const Object*, Object*> copies;
+    // A Ref destroyed while the scope is open (a temporary, a vector that grew) is taken out again.
+    std::unordered_set<RefBase*> refs;
+};
+
+CloneScope::CloneScope() : notes(std::make_unique<Notes>()), outer(detail::openClone)
+{
+    detail::openClone = this;
+}
+
+CloneScope::~CloneScope()
+{
+    if (open)
+        detail::openClone = outer;
+}
+
+void CloneScope::Add(const Object* original, Object* copy)
+{
+    notes->copies.emplace(original, copy);
+}
+
+void CloneScope::Finish()
+{
+    if (!open)
+        return;
+    open = false;
+    detail::openClone = outer;
+    for (RefBase* ref : notes->refs) {
+        Object* original = ref->live();
+        auto it = original ? notes->copies.find(original) : notes->copies.end();
+        if (it == notes->copies.end())
+            continue;
+        Object* copy = it->second;
+        // A class that lacks its own PLATFORM_COMPONENT clones as its base; a Ref of the derived type must not
+        // point at that.
+        if (typeid(*copy) != typeid(*original)) {
+            ref->object = nullptr;
+            ref->slot = ref->generation = 0;
+            continue;
+        }
+        ref->object = copy;
+        ref->slot = copy->slot;
+        ref->generation = copy->generation;
+    }
+    notes->refs.clear();
+}
+
+namespace detail {
+
+void NoteCopiedRef(RefBase* ref)
+{
+    openClone->notes->refs.insert(ref);
+}
+
+void ForgetCopiedRef(RefBase* ref)
+{
+    // An outer scope may have noted it before an inner one opened.
+    for (CloneScope* scope = openClone; scope; scope = scope->outer)
+        scope->notes->refs.erase(ref);
+}
+
+} // namespace detail
 
 } // namespace platform

@@ -132,9 +132,13 @@ uint32_t ScriptedRandom::NextUInt()
 namespace Random {
 
 namespace {
+constexpr uint64_t kSeedStream = 0x5851f42d4c957f2dULL;
+
 struct RandomState
 {
     Pcg32 engine;
+    // The seeds handed to generators, a stream apart from the draws.
+    Pcg32 seeds{0x853c49e6748fea9bULL, kSeedStream};
     RandomSource* current = nullptr;
     uint64_t drawCount = 0;
 };
@@ -156,6 +160,13 @@ uint32_t Draw()
 void Seed(uint64_t seed)
 {
     G().engine.Seed(seed);
+    G().seeds.Seed(seed, kSeedStream);
+}
+
+uint64_t NextSeed()
+{
+    const uint64_t high = G().seeds.NextUInt();
+    return (high << 32) | G().seeds.NextUInt();
 }
 
 void SetSource(RandomSource* source)

@@ -48,9 +48,13 @@ private:
     std::deque<uint32_t> queue;
 };
 
-// The engine's global source. Main thread only.
+// The engine's global source: gameplay draws from it. Main thread only.
 namespace Random {
+// Seeds the gameplay draws and, on a stream of its own, the seeds handed to generators.
 void Seed(uint64_t seed);
+// A seed for a generator that keeps its own stream (the world generator): the k-th seed after Seed(s) depends on s
+// and k alone, so gameplay draws, scripted sources and look-aheads never change what a generator makes.
+uint64_t NextSeed();
 // Replace the source (tests); nullptr restores the engine's own PCG32.
 void SetSource(RandomSource* source);
 RandomSource& Source();

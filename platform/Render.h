@@ -62,6 +62,7 @@ private:
 class Mesh final : public RenderAsset
 {
 public:
+    // No normals: nothing the game draws is lit.
     enum Attribute : uint32_t
     {
         kVertices = 1,
@@ -93,7 +94,6 @@ public:
 
     void Clear();
     void RecalculateBounds();
-    void RecalculateNormals() {}
     const Bounds& bounds() const { return localBounds; }
 
     // Whether the arrays agree; the reason when they do not.

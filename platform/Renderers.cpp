@@ -30,6 +30,13 @@ const std::shared_ptr<Mesh>& MeshFilter::mesh()
     return shared;
 }
 
+void MeshFilter::SetMesh(std::shared_ptr<Mesh> mesh)
+{
+    shared = std::move(mesh);
+    ownCopy = shared != nullptr;
+    Changed();
+}
+
 void MeshFilter::Changed()
 {
     if (Node* n = node())
@@ -196,7 +203,7 @@ std::vector<Camera*> Camera::RenderOrder()
             return ta;
         if (a->depth != b->depth)
             return a->depth < b->depth;
-        return a->creationOrder < b->creationOrder;
+        return a->creationOrder.value < b->creationOrder.value;
     });
     return cams;
 }

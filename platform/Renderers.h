@@ -55,6 +55,8 @@ public:
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
     // The node's own instance, copied from the shared mesh on first access (an empty mesh when there is none).
     const std::shared_ptr<Mesh>& mesh();
+    // Makes mesh the node's own instance: mesh() returns it without a copy (a clone still copies it first).
+    void SetMesh(std::shared_ptr<Mesh> mesh);
 
 protected:
     void Awake() override { Changed(); }
@@ -201,8 +203,16 @@ public:
     void CopyFrom(Camera& other);
 
 private:
-    uint64_t creationOrder = NextOrder();
     static uint64_t NextOrder();
+    // A clone is a later camera: it draws after its original at equal depth.
+    struct CreationOrder
+    {
+        uint64_t value = NextOrder();
+        CreationOrder() = default;
+        CreationOrder(const CreationOrder&) {}
+        CreationOrder& operator=(const CreationOrder&) = delete;
+    };
+    CreationOrder creationOrder;
 };
 
 } // namespace platform

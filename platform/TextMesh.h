@@ -57,7 +57,8 @@ public:
 private:
     std::string content;
     std::shared_ptr<const Font> fontAsset;
-    std::shared_ptr<Mesh> built = std::make_shared<Mesh>();
+    // SetColor writes it in place, so a clone takes a copy.
+    ClonedDeep<Mesh> built = std::make_shared<Mesh>();
 };
 
 } // namespace platform

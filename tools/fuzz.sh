@@ -27,7 +27,7 @@ fi
 sanitize=address,undefined
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DGAME_SANITIZE="$sanitize" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -Wno-unknown-warning-option" >/dev/null
-cmake --build build-fuzz --target gamedata -j8
+cmake --build build-fuzz --target gamedata -j"${JOBS:-$(nproc)}"
 
 # Link the game's static libraries, lowest last; folders without code yet have no archive.
 archives=()

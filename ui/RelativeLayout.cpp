@@ -68,12 +68,6 @@ void RelativeLayout::RemoveRule()
         rules.pop_back();
 }
 
-void RelativeLayout::RemapReferences(const platform::CloneMap& map)
-{
-    for (Rule& rule : rules)
-        map(rule.target);
-}
-
 namespace {
 
 // A reset drops the size event's handlers together with this list, so the next enabled layout subscribes again.

@@ -62,8 +62,6 @@ public:
     // The last rule; nothing when there is none.
     void RemoveRule();
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -37,8 +37,6 @@ public:
     // Consumes every phase; does not look at the disabled flag.
     bool SetEvent(const UITouch& touch) override;
 
-    void RemapReferences(const platform::CloneMap& map) override { map(view); }
-
 private:
     bool InBound(const Ray& ray) { return BoundContains(position(), size, ray); }
 

@@ -50,12 +50,6 @@ void UIDefaultButtonView::Select(bool selected)
     SetState(selected ? State::Selected : State::Normal);
 }
 
-void UIDefaultButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    for (auto& entry : states)
-        map(entry);
-}
-
 void UIIconButtonView::SetState(State s)
 {
     state = s;
@@ -82,13 +76,6 @@ void UIIconButtonView::Press(bool pressed)
 void UIIconButtonView::Disable(bool disabled)
 {
     SetState(disabled ? State::Disabled : State::Normal);
-}
-
-void UIIconButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    map(icon);
-    for (auto& entry : states)
-        map(entry);
 }
 
 std::string UITextButtonView::text()
@@ -138,13 +125,6 @@ void UITextButtonView::Disable(bool disabled)
         SetState(State::Disabled);
     else if (!disabled && state == State::Disabled)
         SetState(State::Normal);
-}
-
-void UITextButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    map(label);
-    for (auto& entry : states)
-        map(entry);
 }
 
 } // namespace ui

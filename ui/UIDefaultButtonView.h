@@ -37,8 +37,6 @@ public:
     void Disable(bool disabled) override;
     void Select(bool selected) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     void SetState(State s);
 
@@ -67,8 +65,6 @@ public:
     void Show(bool visible) override;
     void Press(bool pressed) override;
     void Disable(bool disabled) override;
-
-    void RemapReferences(const platform::CloneMap& map) override;
 
 protected:
     void SetState(State s);
@@ -101,8 +97,6 @@ public:
     void Disable(bool disabled) override;
     void SetParams(const std::string& value) override { SetText(value); }
     void SetParams(Color value) override { SetColor(value); }
-
-    void RemapReferences(const platform::CloneMap& map) override;
 
 protected:
     void SetState(State s);

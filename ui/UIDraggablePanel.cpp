@@ -162,10 +162,4 @@ void UIDraggablePanel::Canceled()
     DropTarget();
 }
 
-void UIDraggablePanel::RemapReferences(const platform::CloneMap& map)
-{
-    map(slots);
-    map(targets);
-}
-
 } // namespace ui

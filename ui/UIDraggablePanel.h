@@ -52,8 +52,6 @@ public:
     // Always true, so the panel keeps the capture of every touch it is given.
     bool SetEvent(const UITouch& touch) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     void Began(const UITouch& touch);
     void Moved(const UITouch& touch);

@@ -32,8 +32,6 @@ public:
     void Release();
     void Drag(Vector3 point);
 
-    void RemapReferences(const platform::CloneMap& map) override { map(view); }
-
 private:
     bool isDisabled = false;
 };

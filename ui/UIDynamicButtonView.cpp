@@ -20,13 +20,6 @@ void UIDynamicButtonView::Disable(bool value)
     Redraw();
 }
 
-void UIDynamicButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(normal);
-    map(disabled);
-}
-
 void UIDynamicIconButtonView::Redraw()
 {
     SetShown(normal, isVisible && !isDisabled);
@@ -49,14 +42,6 @@ void UIDynamicIconButtonView::Disable(bool value)
     Redraw();
 }
 
-void UIDynamicIconButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(icon);
-    map(normal);
-    map(disabled);
-}
-
 void UIDynamicIndicatorButton::Show(bool visible)
 {
     UIScaleButtonView::Show(visible);
@@ -75,12 +60,6 @@ void UIDynamicIndicatorButton::SetParams(int32_t value)
         c->SetState(value);
 }
 
-void UIDynamicIndicatorButton::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(content);
-}
-
 void UIDynamicMenuButtonView::Show(bool visible)
 {
     UIScaleButtonView::Show(visible);
@@ -91,12 +70,6 @@ void UIDynamicMenuButtonView::SetParams(TexturePointer texture)
 {
     if (UIView* v = view.get())
         v->SetTexture(std::move(texture));
-}
-
-void UIDynamicMenuButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(view);
 }
 
 void UIDynamicTextButtonView::Redraw()
@@ -122,14 +95,6 @@ void UIDynamicTextButtonView::SetParams(const std::string& text)
 {
     if (UIText* t = textView.get())
         t->SetText(text);
-}
-
-void UIDynamicTextButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(normal);
-    map(disabled);
-    map(textView);
 }
 
 void UIDynamicToggleButton::RedrawBackgrounds()
@@ -162,14 +127,6 @@ void UIDynamicToggleButton::Press(bool pressed)
 {
     if (!isSelected || scaleOnSelected)
         UIScaleButtonView::Press(pressed);
-}
-
-void UIDynamicToggleButton::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(normal);
-    map(selected);
-    map(icon);
 }
 
 } // namespace ui

@@ -23,8 +23,6 @@ public:
     void Show(bool visible) override;
     void Disable(bool value) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     void Redraw();
 };
@@ -42,8 +40,6 @@ public:
     void Show(bool visible) override;
     void Disable(bool value) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     void Redraw();
 };
@@ -59,8 +55,6 @@ public:
     void Show(bool visible) override;
     void Disable(bool value) override;
     void SetParams(int32_t value) override;
-
-    void RemapReferences(const platform::CloneMap& map) override;
 };
 
 // A sub-button of the fold-out menu: its icon is set through SetParams (texture) and does not react to Disable.
@@ -74,8 +68,6 @@ public:
     using UIButtonView::SetParams;
     void Show(bool visible) override;
     void SetParams(TexturePointer texture) override;
-
-    void RemapReferences(const platform::CloneMap& map) override;
 };
 
 // A caption over normal and disabled backgrounds; hideOnDisable takes the caption away with the disabled state.
@@ -92,8 +84,6 @@ public:
     void Show(bool visible) override;
     void Disable(bool value) override;
     void SetParams(const std::string& text) override;
-
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void Redraw();
@@ -115,8 +105,6 @@ public:
     // Redraws the two backgrounds only; the icon keeps its state.
     void Select(bool value) override;
     void Press(bool pressed) override;
-
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void RedrawBackgrounds();

@@ -34,10 +34,4 @@ void UIDynamicTimeButtonView::Select(bool selected)
         b->SetState(selected ? 1 : 0);
 }
 
-void UIDynamicTimeButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    map(view);
-    map(background);
-}
-
 } // namespace ui

@@ -23,8 +23,6 @@ public:
     void Press(bool pressed) override;
     void Select(bool selected) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     void Place(Vector3 scale, Vector3 location);
 

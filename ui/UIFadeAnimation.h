@@ -21,8 +21,6 @@ public:
     // Seconds; 0 or less gives the start pose and finishes on the first update.
     float animationTime = 0.0f;
 
-    void RemapReferences(const platform::CloneMap& map) override { map(elements); }
-
 protected:
     void OnStart() override;
     void OnUpdate(float deltaTime) override;

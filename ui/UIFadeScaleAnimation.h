@@ -24,12 +24,6 @@ public:
     // Seconds; 0 or less gives the start pose and finishes on the first update.
     float animationTime = 0.0f;
 
-    void RemapReferences(const platform::CloneMap& map) override
-    {
-        map(scaleElement);
-        map(fadeElements);
-    }
-
 protected:
     void OnStart() override;
     void OnUpdate(float deltaTime) override;

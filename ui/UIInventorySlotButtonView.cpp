@@ -60,14 +60,6 @@ void UIInventorySlotButtonView::SetParams(TexturePointer texture)
     SetTextures(iconView.get(), fadeView.get(), texture);
 }
 
-void UIInventorySlotButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(backgroundView);
-    map(iconView);
-    map(fadeView);
-}
-
 void UIItemSlotButtonView::Show(bool visible)
 {
     UIScaleButtonView::Show(visible);
@@ -111,15 +103,6 @@ void UIItemSlotButtonView::SetParams(const std::string& text)
 {
     if (UIText* t = titleText.get())
         t->SetText(text);
-}
-
-void UIItemSlotButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(background);
-    map(titleText);
-    map(iconView);
-    map(fadeView);
 }
 
 } // namespace ui

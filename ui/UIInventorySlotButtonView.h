@@ -30,8 +30,6 @@ public:
     void Release() override;
     // The icon and its faded copy.
     void SetParams(TexturePointer texture) override;
-
-    void RemapReferences(const platform::CloneMap& map) override;
 };
 
 // An item slot: a two-state background (1 while selected), a title, and the dragged icon as in the inventory slot.
@@ -54,8 +52,6 @@ public:
     void Release() override;
     void SetParams(TexturePointer texture) override;
     void SetParams(const std::string& text) override;
-
-    void RemapReferences(const platform::CloneMap& map) override;
 };
 
 } // namespace ui

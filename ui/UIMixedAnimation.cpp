@@ -48,14 +48,6 @@ void UIMixedAnimation::ScaleLayer::Pose(float progress)
             n->SetLocalScale(scale);
 }
 
-void UIMixedAnimation::RemapReferences(const platform::CloneMap& map)
-{
-    for (ScaleLayer& layer : scaleAnimations)
-        map(layer.elements);
-    for (MoveLayer& layer : moveAnimations)
-        map(layer.elements);
-}
-
 void UIMixedAnimation::OnStart()
 {
     for (ScaleLayer& layer : scaleAnimations)

@@ -57,8 +57,6 @@ public:
     std::vector<ScaleLayer> scaleAnimations;
     std::vector<MoveLayer> moveAnimations;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     // Scale layers first, then move layers, each in list order.
     void OnStart() override;

@@ -39,13 +39,4 @@ void UIPurchaseButtonView::SetParams(int32_t price)
     icon->SetLocalPosition(p);
 }
 
-void UIPurchaseButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(normal);
-    map(disabled);
-    map(iconView);
-    map(textView);
-}
-
 } // namespace ui

@@ -26,8 +26,6 @@ public:
     // The price, in decimal digits.
     void SetParams(int32_t price) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     void RedrawBackgrounds();
 };

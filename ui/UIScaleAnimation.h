@@ -22,8 +22,6 @@ public:
     Vector3 startPoint{0.0f};
     Vector3 endPoint{0.0f};
 
-    void RemapReferences(const platform::CloneMap& map) override { map(element); }
-
 protected:
     void OnStart() override;
     void OnUpdate(float deltaTime) override;

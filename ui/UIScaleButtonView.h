@@ -22,8 +22,6 @@ public:
     void Disable(bool disabled) override;
     void Press(bool pressed) override;
 
-    void RemapReferences(const platform::CloneMap& map) override { map(elementTransform); }
-
 protected:
     void SetScale(float value);
 

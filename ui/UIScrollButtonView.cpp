@@ -42,13 +42,4 @@ void UIScrollButtonView::SetParams(Color color)
         b->SetColor(color);
 }
 
-void UIScrollButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(countText);
-    map(titleText);
-    map(backgroundView);
-    map(iconView);
-}
-
 } // namespace ui

@@ -29,8 +29,6 @@ public:
     // The background's highlight.
     void SetParams(Color color) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     void Redraw();
 };

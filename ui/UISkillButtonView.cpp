@@ -32,13 +32,4 @@ void UISkillButtonView::SetParams(TexturePointer icon, const std::string& title,
         l->SetText(level);
 }
 
-void UISkillButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(backgroundView);
-    map(iconView);
-    map(titleText);
-    map(levelText);
-}
-
 } // namespace ui

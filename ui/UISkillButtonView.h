@@ -25,8 +25,6 @@ public:
     // The screens call this one directly; it is no look operation.
     void SetParams(TexturePointer icon, const std::string& title, const std::string& level);
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     void RedrawContent();
 };

@@ -55,10 +55,4 @@ void UISlider::Update()
     knob->SetLocalPosition(t >= 1.0f ? sliderPosition : platform::maths::Lerp(from, sliderPosition, t));
 }
 
-void UISlider::RemapReferences(const platform::CloneMap& map)
-{
-    map(slider);
-    map(label);
-}
-
 } // namespace ui

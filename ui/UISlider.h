@@ -50,8 +50,6 @@ public:
     // Began, Moved and Stationary set the value under the touch; every phase is consumed.
     bool SetEvent(const UITouch& touch) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 protected:
     void Update() override;
 

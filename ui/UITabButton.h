@@ -33,8 +33,6 @@ public:
     // Clicks on the touch's Began only (pressing the look, which tab looks ignore); consumes every phase.
     bool SetEvent(const UITouch& touch) override;
 
-    void RemapReferences(const platform::CloneMap& map) override { map(view); }
-
 private:
     bool isSelected = false;
     bool isDisabled = false;

@@ -22,12 +22,6 @@ void UITabButtonView::Select(bool value)
     Redraw();
 }
 
-void UITabButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    map(normal);
-    map(selected);
-}
-
 void UIIconTabView::Redraw()
 {
     SetShown(icon, isVisible);
@@ -51,13 +45,6 @@ void UIIconTabView::Select(bool value)
 {
     isSelected = value;
     Redraw();
-}
-
-void UIIconTabView::RemapReferences(const platform::CloneMap& map)
-{
-    map(icon);
-    map(normal);
-    map(selected);
 }
 
 void UITextTabButtonView::RedrawBackgrounds()
@@ -101,14 +88,6 @@ void UITextTabButtonView::SetParams(const std::string& text)
         label->SetText(text);
 }
 
-void UITextTabButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    map(normal);
-    map(selected);
-    map(disabled);
-    map(textLabel);
-}
-
 void UISkillTabView::RedrawBackgrounds()
 {
     SetShown(defaultView, isVisible && !isDisabled && !isSelected);
@@ -149,15 +128,6 @@ void UISkillTabView::SetParams(TexturePointer icon, const std::string& title, co
         t->SetText(title);
     if (UIText* l = levelView.get())
         l->SetText(level);
-}
-
-void UISkillTabView::RemapReferences(const platform::CloneMap& map)
-{
-    map(defaultView);
-    map(selectedView);
-    map(titleView);
-    map(levelView);
-    map(iconView);
 }
 
 void UIAnimatedTextTabButtonView::Redraw()
@@ -205,14 +175,6 @@ void UIAnimatedTextTabButtonView::Update()
     // On the last step the argument passes 1, where the curve holds its last key.
     if (platform::Node* n = animatedElement.get())
         n->SetLocalScale(Vector3(scaleAnimationCurve.Evaluate(1.0f - animationTimer / animationTime)));
-}
-
-void UIAnimatedTextTabButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    map(normal);
-    map(selected);
-    map(textLabel);
-    map(animatedElement);
 }
 
 } // namespace ui

@@ -23,8 +23,6 @@ public:
     void Show(bool visible) override;
     void Select(bool value) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     void Redraw();
 
@@ -44,8 +42,6 @@ public:
     void Show(bool visible) override;
     void Disable(bool value) override;
     void Select(bool value) override;
-
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void Redraw();
@@ -75,8 +71,6 @@ public:
     void Disable(bool value) override;
     void SetParams(const std::string& text) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     void RedrawBackgrounds();
     void RedrawColor();
@@ -104,8 +98,6 @@ public:
     using UIButtonView::SetParams;
     // The screens call this one directly; it is no look operation.
     void SetParams(TexturePointer icon, const std::string& title, const std::string& level);
-
-    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     void RedrawBackgrounds();
@@ -141,7 +133,6 @@ public:
     float timer() const { return animationTimer; }
 
     PLATFORM_METHODS(UIButtonView, PLATFORM_METHOD(Animate))
-    void RemapReferences(const platform::CloneMap& map) override;
 
 protected:
     void Update() override;

@@ -58,8 +58,6 @@ public:
     // Lays the text out and rebuilds or updates the mesh; does nothing without a font or a mesh holder.
     void Render();
 
-    void RemapReferences(const platform::CloneMap& map) override { map(font); }
-
 protected:
     void OnEnable() override { Render(); }
 

@@ -43,13 +43,4 @@ void UIUnitSlotButtonView::SetParams(const std::string& text, int32_t kind)
         p->SetElement(kind);
 }
 
-void UIUnitSlotButtonView::RemapReferences(const platform::CloneMap& map)
-{
-    UIScaleButtonView::RemapReferences(map);
-    map(borderView);
-    map(iconView);
-    map(backgroundView);
-    map(textView);
-}
-
 } // namespace ui

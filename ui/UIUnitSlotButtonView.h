@@ -47,8 +47,6 @@ public:
     // The count as text and the creature kind shown (-1: none).
     void SetParams(const std::string& text, int32_t kind) override;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
 private:
     Preview* preview() const { return dynamic_cast<Preview*>(iconView.get()); }
     void RedrawContent();

@@ -44,9 +44,11 @@ void FadeCell(Array2D<float>& m, float factor, int32_t wx, int32_t wy, int32_t c
 
 } // namespace
 
-Array2D<float> LandscapeGenerator::GenerateIsland(int32_t size, int32_t border)
+Array2D<float> LandscapeGenerator::GenerateIsland(int32_t size, int32_t border, platform::RandomSource& source)
 {
+    random = &source;
     GenerateHeightmap(size + 1);
+    random = nullptr;
     Normalize();
     const int32_t side = size + 2 * border;
     Array2D<float> m(side, side, 0.0f);
@@ -71,7 +73,7 @@ void LandscapeGenerator::GenerateHeightmap(int32_t n)
     heights = Array2D<float>(n, n, 0.0f);
     if (n < 1)
         return;
-    const float c = platform::Random::Range(0.6f, 1.0f);
+    const float c = Range(0.6f, 1.0f);
     heights(0, 0) = -1.0f;
     heights(0, n - 1) = -1.0f;
     heights(n - 1, n - 1) = -1.0f;
@@ -108,8 +110,7 @@ void LandscapeGenerator::Square(int32_t lx, int32_t ly, int32_t rx, int32_t ry)
 {
     const int32_t half = (rx - lx) / 2;
     const float r = static_cast<float>(half * 2) * roughness / static_cast<float>(mapSize);
-    const float v = (heights(lx, ly) + heights(lx, ry) + heights(rx, ry) + heights(rx, ly)) * 0.25f +
-                    platform::Random::Range(-r, r);
+    const float v = (heights(lx, ly) + heights(lx, ry) + heights(rx, ry) + heights(rx, ly)) * 0.25f + Range(-r, r);
     if (v < minHeight)
         minHeight = v;
     if (v > maxHeight)
@@ -121,7 +122,7 @@ void LandscapeGenerator::Diamond(int32_t x, int32_t y, int32_t s)
 {
     const int32_t n = mapSize;
     const float r = static_cast<float>(s * 2) * roughness / static_cast<float>(n);
-    const float noise = platform::Random::Range(-r, r);
+    const float noise = Range(-r, r);
     // A step of size 0 (the last pass) averages a cell with itself: the value stays as it is.
     if (s == 0)
         return;
@@ -130,6 +131,11 @@ void LandscapeGenerator::Diamond(int32_t x, int32_t y, int32_t s)
     const float down = y + s < n ? heights(x, y + s) : heights(x, s);
     const float right = x + s < n ? heights(x + s, y) : heights(s, y);
     heights(x, y) = (up + left + down + right) * 0.25f + noise;
+}
+
+float LandscapeGenerator::Range(float a, float b)
+{
+    return platform::Random::RangeFromDraw(random->NextUInt(), a, b);
 }
 
 void LandscapeGenerator::Normalize()

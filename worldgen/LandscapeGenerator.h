@@ -10,6 +10,7 @@
 #include "platform/Curve.h"
 #include "platform/LoadResult.h"
 #include "platform/Maths.h"
+#include "platform/Random.h"
 #include "worldgen/Array2D.h"
 
 namespace worldgen {
@@ -23,8 +24,8 @@ public:
     float roughness = 1.0f;
 
     // A (size + 2 * border)-sided grid with the island in the middle; also leaves the (size + 1)-sided raw
-    // heightmap in heightmap(). Draws from the engine's global random source: main thread only.
-    Array2D<float> GenerateIsland(int32_t size, int32_t border);
+    // heightmap in heightmap(). Every draw comes from random, mapped as the engine's Random::Range maps a draw.
+    Array2D<float> GenerateIsland(int32_t size, int32_t border, platform::RandomSource& random);
     // -1 outside the raw heightmap.
     float GetHeight(int32_t x, int32_t y) const;
     const Array2D<float>& heightmap() const { return heights; }
@@ -40,6 +41,7 @@ private:
     void Square(int32_t lx, int32_t ly, int32_t rx, int32_t ry);
     void Diamond(int32_t x, int32_t y, int32_t s);
     void Normalize();
+    float Range(float a, float b);
     void FadeTop(Array2D<float>& m, int32_t content, int32_t border) const;
     void FadeBottom(Array2D<float>& m, int32_t content, int32_t border) const;
     void FadeRight(Array2D<float>& m, int32_t content, int32_t border) const;
@@ -50,6 +52,8 @@ private:
     float minHeight = platform::kInfinity;
     float maxHeight = -platform::kInfinity;
     Array2D<float> heights;
+    // For the duration of GenerateIsland only.
+    platform::RandomSource* random = nullptr;
 };
 
 } // namespace worldgen

@@ -13,6 +13,11 @@ namespace worldgen {
 using Tile = WorldGenerator::Tile;
 using Block = WorldGenerator::Block;
 
+namespace {
+// The heightmaps' stream: the generation seed on a PCG stream of its own, apart from the layout's.
+constexpr uint64_t kHeightmapStream = 0x2545f4914f6cdd1dULL;
+} // namespace
+
 // ---- Tile --------------------------------------------------------------------------------------------------------
 
 float Tile::SqrDistance(int32_t x, int32_t y, const Tile& tile)
@@ -209,7 +214,9 @@ void WorldGenerator::Generate(const MapTemplate& mapTemplate, Callback onComplet
     finished.clear();
     worldTiles = Array2D<uint8_t>();
     progress = 0.0f;
-    projectVarnek = seed ? std::make_unique<ProjectVarnek>(*seed) : std::make_unique<ProjectVarnek>();
+    const uint64_t generationSeed = seed ? *seed : platform::Random::NextSeed();
+    projectVarnek = std::make_unique<ProjectVarnek>(generationSeed);
+    heightmapRandom.Seed(generationSeed, kHeightmapStream);
     if (!GenerateNextBlock()) {
         platform::Log("On generation failed.");
         return;
@@ -226,7 +233,7 @@ bool WorldGenerator::GenerateNextBlock()
     LandscapeGenerator* landscape = landscapeGenerator.get();
     const int32_t side = tb.size + 2 * tb.border;
     Array2D<float> heightmap =
-        landscape ? landscape->GenerateIsland(tb.size, tb.border) : Array2D<float>(side, side, 0.0f);
+        landscape ? landscape->GenerateIsland(tb.size, tb.border, heightmapRandom) : Array2D<float>(side, side, 0.0f);
     projectVarnek->GenerateBlock(tb.x, tb.y, side, std::move(heightmap));
     return true;
 }

@@ -15,6 +15,7 @@
 #include "platform/Event.h"
 #include "platform/Maths.h"
 #include "platform/Object.h"
+#include "platform/Random.h"
 #include "worldgen/Array2D.h"
 #include "worldgen/MapTemplate.h"
 
@@ -155,7 +156,9 @@ public:
     platform::Event<WorldGenerator*> onGenerationFailed;
 
     platform::Ref<LandscapeGenerator> landscapeGenerator;
-    // The layout's own random source is clock-seeded unless a seed is given here (tests and tools).
+    // Seeds the generation's own streams, the heightmaps' and the layout's; without one, each generation takes the
+    // next of the run's generator seeds (platform::Random::NextSeed), so the run's seed replays the world while
+    // gameplay draws cannot change it.
     std::optional<uint64_t> seed;
 
     // Starts a generation; refused, with one log line, while one is in progress.
@@ -182,6 +185,7 @@ private:
     float progress = 0.0f;
     std::vector<MapTemplate::Block> templateBlocks;
     std::unique_ptr<ProjectVarnek> projectVarnek;
+    platform::Pcg32 heightmapRandom;
     Callback callback;
 };
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "content/FoundationResources.h"
 #include "foundation/Achievement.h"
 #include "foundation/AppStoreController.h"
 #include "platform/Application.h"
+#include "platform/Devices.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
@@ -105,30 +110,35 @@ TEST_F(AchievementTest, AchievementsWithOneIdAreFoundFirstInListOrderAndShareThe
     EXPECT_TRUE(first->completed());
 }
 
-TEST_F(AchievementTest, StoreLinksComeFromTheResourceAndOpenPerPlatform)
+TEST_F(AchievementTest, StoreLinksComeFromTheResourceOpenPerPhoneAndNotOnTheDesktop)
 {
     const AppStoreController* store = AppStoreController::Load();
     ASSERT_NE(store, nullptr);
     ASSERT_FALSE(store->androidAppUrl.empty());
     ASSERT_FALSE(store->iOSMoreGamesUrl.empty());
+    platform::RecordingUrlOpener* opener = platform::RecordingUrlOpenerDevice();
+    ASSERT_NE(opener, nullptr);
     struct Case
     {
         platform::PlatformKind kind;
-        std::string app;
-        std::string more;
+        std::vector<std::string> opened;
     };
     const Case cases[] = {
-        {platform::PlatformKind::Android, store->androidAppUrl, store->androidMoreGamesUrl},
-        {platform::PlatformKind::iOS, store->iOSAppUrl, store->iOSMoreGamesUrl},
-        {platform::PlatformKind::Desktop, store->androidAppUrl, store->androidMoreGamesUrl},
+        {platform::PlatformKind::Android, {store->androidAppUrl, store->androidMoreGamesUrl}},
+        {platform::PlatformKind::iOS, {store->iOSAppUrl, store->iOSMoreGamesUrl}},
+        {platform::PlatformKind::Desktop, {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
         platform::Application::SetPlatform(c.kind);
+        opener->opened.clear();
+        platform::LogCapture log;
         store->OpenApp();
-        EXPECT_EQ(platform::Application::lastOpenedURL(), c.app);
         store->OpenMoreGames();
-        EXPECT_EQ(platform::Application::lastOpenedURL(), c.more);
+        EXPECT_EQ(opener->opened, c.opened);
+        EXPECT_EQ(log.Count("no store link"), c.opened.empty() ? 2 : 0);
     }
+    platform::Application::SetPlatform(platform::PlatformKind::Desktop);
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "content/FoundationResources.h"
 #include "platform/Json.h"
@@ -16,13 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Tags whose text the code formats with one argument: only these may carry "{0}".
-const std::set<std::string> kPlaceholderTags = {};
-
-// Every literal tag handed to the localiser in the game's code.
-std::set<std::string> TagsUsedInCode()
+// Every literal tag handed to the localiser in the game's code, or only those whose text is handed straight to
+// platform::Format.
+std::set<std::string> TagsUsedInCode(bool formattedOnly = false)
 {
-    const std::regex call(R"(GetTextByTag\(\s*"([^"]+)\")");
+    const std::regex call(formattedOnly ? R"(Format\(\s*(?:\w+::)*GetTextByTag\(\s*"([^"]+)\")"
+                                        : R"(GetTextByTag\(\s*"([^"]+)\")");
     std::set<std::string> tags;
     for (const char* folder : {"foundation", "ui", "grid", "worldgen", "gamedata", "worldmap", "adventure", "battle",
                                "screens", "content"}) {
@@ -93,23 +95,95 @@ TEST_F(LocalizationTableTest, EveryTagInUseHasOneEntryInBothLanguages)
     }
 }
 
-TEST_F(LocalizationTableTest, OnlyPlaceholderTagsCarryBracesAndNoTextBreaksItsLine)
+// What is wrong with one tag's texts. Placeholders are {0} to {n-1}, each language has the same ones (a translation
+// may reorder them), and a text has them exactly when the code formats it; no other brace, and no '#', which
+// breaks a line of the table's source format.
+std::vector<std::string> TextProblems(const std::vector<std::string>& texts, bool formatted)
 {
+    std::vector<std::string> problems;
+    std::optional<std::set<int>> first;
+    for (size_t language = 0; language < texts.size(); ++language) {
+        const std::string& text = texts[language];
+        const std::string where = "language " + std::to_string(language) + " \"" + text + "\": ";
+        if (text.find('#') != std::string::npos)
+            problems.push_back(where + "'#' breaks the line");
+        std::set<int> placeholders;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '{' && text[i] != '}')
+                continue;
+            const size_t close = text.find('}', i);
+            const std::string inside =
+                text[i] == '{' && close != std::string::npos ? text.substr(i + 1, close - i - 1) : std::string();
+            if (inside.empty() || inside.size() > 2 || inside.find_first_not_of("0123456789") != std::string::npos) {
+                problems.push_back(where + "a brace that is no placeholder");
+                continue;
+            }
+            placeholders.insert(std::stoi(inside));
+            i = close;
+        }
+        if (!placeholders.empty() && *placeholders.rbegin() != static_cast<int>(placeholders.size()) - 1)
+            problems.push_back(where + "placeholders must be {0} to {n-1}");
+        if (formatted && placeholders.empty())
+            problems.push_back(where + "the code formats this text but it has no placeholder");
+        if (!formatted && !placeholders.empty())
+            problems.push_back(where + "a placeholder in a text the code does not format");
+        if (!first)
+            first = placeholders;
+        else if (placeholders != *first)
+            problems.push_back(where + "other placeholders than language 0");
+    }
+    return problems;
+}
+
+TEST(LocalizationTextRules, PlaceholdersAndBracesAreCheckedInEveryLanguage)
+{
+    struct Case
+    {
+        std::vector<std::string> texts;
+        bool formatted;
+        const char* problem; // nullptr: the texts are good
+    };
+    const Case cases[] = {
+        {{"Day {0}", "День {0}"}, true, nullptr},
+        {{"{0} of {1}", "{1} из {0}"}, true, nullptr},
+        {{"Rate the game", "Оцените игру"}, false, nullptr},
+        {{"Day {0}", "День"}, true, "language 1 \"День\": the code formats this text but it has no placeholder"},
+        {{"{0} gold", "{0} золота за {1}"},
+         true,
+         "language 1 \"{0} золота за {1}\": other placeholders than language 0"},
+        {{"{0} gold", "{1} золота"}, true, "placeholders must be {0} to {n-1}"},
+        {{"Week {0}", "Неделя {0}"}, false, "a placeholder in a text the code does not format"},
+        {{"Resist", "Сопротивление"}, true, "the code formats this text but it has no placeholder"},
+        {{"Day {0", "День {0}"}, true, "a brace that is no placeholder"},
+        {{"Gold {x}", "Золото {x}"}, true, "a brace that is no placeholder"},
+        {{"a } b", "а } б"}, false, "a brace that is no placeholder"},
+        {{"Day {0}", "День {0} {0}"}, true, nullptr},
+        {{"#1", "№1"}, false, "'#' breaks the line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.front() + " / " + c.texts.back());
+        const std::vector<std::string> problems = TextProblems(c.texts, c.formatted);
+        std::string all;
+        for (const std::string& p : problems)
+            all += p + "\n";
+        if (!c.problem)
+            EXPECT_TRUE(problems.empty()) << all;
+        else
+            EXPECT_NE(all.find(c.problem), std::string::npos) << all;
+    }
+}
+
+TEST_F(LocalizationTableTest, EveryTextKeepsThePlaceholderRules)
+{
+    const std::set<std::string> formatted = TagsUsedInCode(true);
     for (const auto& [tag, entries] : fields) {
         SCOPED_TRACE(tag);
-        EXPECT_EQ(entries.size(), 1u);
-        for (const std::string& text : entries.front()->values) {
-            EXPECT_EQ(text.find('#'), std::string::npos) << text;
-            if (kPlaceholderTags.count(tag)) {
-                EXPECT_NE(text.find("{0}"), std::string::npos) << text;
-                std::string rest = text;
-                rest.erase(rest.find("{0}"), 3);
-                EXPECT_EQ(rest.find_first_of("{}"), std::string::npos) << text;
-            } else {
-                EXPECT_EQ(text.find_first_of("{}"), std::string::npos) << text;
-            }
-        }
+        ASSERT_EQ(entries.size(), 1u);
+        for (const std::string& problem : TextProblems(entries.front()->values, formatted.count(tag) > 0))
+            ADD_FAILURE() << problem;
     }
+    for (const std::string& tag : formatted)
+        EXPECT_TRUE(fields.count(tag)) << tag << " is formatted by the code but has no entry";
 }
 
 } // namespace

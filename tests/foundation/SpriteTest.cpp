@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "foundation/Sprite.h"
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "tests/foundation/MeshTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -114,6 +115,30 @@ TEST_F(SpriteTest, VisibleIsTheRenderersSwitch)
     s->SetVisible(false);
     EXPECT_FALSE(s->GetComponent<platform::MeshRenderer>()->enabled());
     EXPECT_FALSE(s->visible());
+}
+
+TEST_F(SpriteTest, AnAnimatorsFrameTrackFlipsThroughTheAtlas)
+{
+    Sprite* s = Make(true, [](Sprite& sp) { sp.size = 2; });
+    platform::AnimationTrack frames;
+    frames.property = platform::AnimatedProperty::SpriteFrame;
+    frames.interpolation = platform::Interpolation::Step;
+    frames.times = {0.0f, 0.5f};
+    frames.values = {platform::Vector4(1.0f), platform::Vector4(3.0f)};
+    auto controller = std::make_shared<platform::AnimatorController>();
+    controller->defaultClip = "Flip";
+    platform::AnimationClip flip;
+    flip.name = "Flip";
+    flip.loop = true;
+    flip.tracks = {frames};
+    controller->clips = {flip};
+    s->node()->AddComponent<platform::Animator>()->controller = controller;
+    platform::Engine::Step(0.25f);
+    EXPECT_EQ(s->frame, 1);
+    EXPECT_THAT(Us(*s->builtMesh(), {0, 2}), Near({0.5f, 1.0f}));
+    platform::Engine::Step(0.5f);
+    EXPECT_EQ(s->frame, 3);
+    EXPECT_THAT(Vs(*s->builtMesh(), {0, 1}), Near({0.5f, 1.0f}));
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "gamedata/Artifact.h"
 #include "gamedata/PopulationController.h"
 #include "gamedata/RulesTables.h"
+#include "gamedata/ScenarioConfiguration.h"
 #include "gamedata/ScenarioData.h"
 #include "platform/Json.h"
 #include "platform/Resources.h"
@@ -302,47 +307,171 @@ double Extreme(const ArmySystem& army, const std::vector<CreatureRef>& candidate
     return best;
 }
 
-TEST_F(RulesTablesTest, ANewHeroOnEasyBeatsALevelZeroVillageAndLosesToALevelFourCastle)
+// The figures of docs/BALANCE.md: a change to the tables that moves one out of its range fails here, and the note
+// is brought up to date with it.
+TEST_F(RulesTablesTest, ANewHeroMeasuresAgainstVillagesAndCastlesAsTheBalanceNoteSays)
 {
     ASSERT_NO_FATAL_FAILURE(LoadShipped());
     const RulesTables& tables = *RulesTables::current();
     ArmySystem& army = *platform::Node::Create("Army")->AddComponent<ArmySystem>();
     tables.Apply(army);
     const double hero = Strength(army, ScenarioData::Player(0).squads);
-    const int32_t easy = 0;
 
-    // A village of level 0 fields army level 1 from Undead and Mercenaries, bought on Easy below the midpoint.
+    // A village of level 0 fields army level 1 from Undead and Mercenaries, bought below the midpoint on Easy and
+    // from the midpoint up on Hard; its strongest draw spends the most of it.
     const ArmySystem::Level& village = *army.GetLevel(1);
-    const int32_t villageWorth = (village.minResources + village.maxResources) / 2 - 1;
-    const double strongestVillage =
-        Extreme(army, army.GetCreatures(village.maxTier, {Creature::Faction::Undead, Creature::Faction::Mercenaries}),
-                village.maxSquadsCount, villageWorth, true);
-    EXPECT_GT(hero, 2.0 * strongestVillage);
+    const auto villagers =
+        army.GetCreatures(village.maxTier, {Creature::Faction::Undead, Creature::Faction::Mercenaries});
+    const int32_t villageMid = (village.minResources + village.maxResources) / 2;
+    // A castle of level L fields army level L + 5 with its starting resources on top; its weakest draw spends the
+    // least of it.
+    auto weakestCastle = [&](int32_t level, int32_t difficulty) {
+        const ArmySystem::Level& castle = *army.GetLevel(level + 5);
+        const int32_t worth = castle.minResources + tables.configuration->castleResources.Evaluate(
+                                                        difficulty * ScenarioConfiguration::DIFFICULTY_STEP);
+        return Extreme(army, army.GetCreatures(castle.maxTier), castle.maxSquadsCount, worth, false);
+    };
 
-    // A level-4 castle fields army level 9 with its starting resources on top.
-    const ArmySystem::Level& castle = *army.GetLevel(9);
-    const int32_t castleWorth = castle.minResources + tables.configuration->castleResources.Evaluate(easy * 0.5f);
-    const double weakestCastle =
-        Extreme(army, army.GetCreatures(castle.maxTier), castle.maxSquadsCount, castleWorth, false);
-    EXPECT_GT(weakestCastle, 20.0 * hero);
+    struct Case
+    {
+        const char* what;
+        double ratio;
+        double low;
+        double high;
+    };
+    const Case cases[] = {
+        {"hero over the strongest level-0 village on Easy",
+         hero / Extreme(army, villagers, village.maxSquadsCount, villageMid - 1, true), 3.5, 4.0},
+        {"hero over the strongest level-0 village on Hard",
+         hero / Extreme(army, villagers, village.maxSquadsCount, village.maxResources - 1, true), 1.7, 2.0},
+        {"the weakest level-0 castle on Easy over the hero", weakestCastle(0, 0) / hero, 9.0, 10.0},
+        {"the weakest level-4 castle on Easy over the hero", weakestCastle(4, 0) / hero, 250.0, 300.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_GE(c.ratio, c.low) << c.what;
+        EXPECT_LT(c.ratio, c.high) << c.what;
+    }
 }
 
-TEST_F(RulesTablesTest, StartingUpkeepTakesAGrowingShareOfTheSalaryByDifficulty)
+TEST_F(RulesTablesTest, StartingArmyWorthAndUpkeepAreAsTheBalanceNoteSays)
 {
     ASSERT_NO_FATAL_FAILURE(LoadShipped());
     ArmySystem& army = *platform::Node::Create("Army")->AddComponent<ArmySystem>();
     RulesTables::current()->Apply(army);
     const auto squads = ScenarioData::Player(0).squads;
-    const int32_t salary = RulesTables::current()->progress->defaultSalary;
-    int32_t previous = -1;
+    int32_t worth = 0;
+    for (const Squad& s : squads)
+        if (const Creature* c = army.GetCreatureByKind(s.kind); c && !s.isEmpty())
+            worth += s.amount * c->price;
+    EXPECT_EQ(worth, 800);
+    EXPECT_EQ(RulesTables::current()->progress->defaultSalary, 100);
+    const int32_t upkeep[] = {15, 40, 60};
     for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
         platform::Settings().SetInt("scenario.0.difficulty", difficulty);
-        const int32_t upkeep = army.GetArmyExpenses(squads);
-        EXPECT_GT(upkeep, previous) << difficulty;
-        EXPECT_LT(upkeep, salary) << difficulty << ": a new hero can pay his army";
-        previous = upkeep;
+        EXPECT_EQ(army.GetArmyExpenses(squads), upkeep[difficulty]) << "difficulty " << difficulty;
     }
-    EXPECT_GE(previous * 2, salary) << "on Hard the army eats at least half the salary";
+}
+
+TEST_F(RulesTablesTest, CreatureKindsWorthFeesAndPopulationAreAsTheBalanceNoteSays)
+{
+    const json creatures = ShippedTables().at(RulesTables::CREATURES)["creatures"];
+    ASSERT_EQ(creatures.size(), 20u);
+    std::set<std::string> shooters;
+    std::map<int, std::vector<std::string>> withAbility;
+    for (size_t k = 0; k < creatures.size(); ++k) {
+        const json& c = creatures[k];
+        EXPECT_EQ(c["faction"], k / 5) << c["name"] << ": four factions in blocks of five kinds";
+        EXPECT_EQ(c["rank"], k % 5) << c["name"] << ": ranks 0 to 4 inside each block";
+        if (c["attackType"] == static_cast<int>(Creature::AttackType::Range))
+            shooters.insert(c["name"].get<std::string>());
+        withAbility[c["ability"].get<int>()].push_back(c["name"].get<std::string>());
+    }
+    EXPECT_EQ(shooters, (std::set<std::string>{"Archer", "Elf", "Druid", "Goblin", "Cyclops", "Ghost"}));
+    for (int ability = 1; ability < Creature::ABILITIES_COUNT; ++ability) {
+        EXPECT_GE(withAbility[ability].size(), 1u) << "ability " << ability;
+        EXPECT_LE(withAbility[ability].size(), 3u) << "ability " << ability;
+    }
+    EXPECT_EQ(withAbility[static_cast<int>(Creature::Ability::HolyAttack)], std::vector<std::string>{"Paladin"});
+
+    const int lowestPopulation[] = {12, 7, 5, 3, 1};
+    const int highestPopulation[] = {14, 8, 5, 3, 2};
+    for (const json& c : creatures) {
+        SCOPED_TRACE(c["name"].get<std::string>());
+        const double price = c["price"].get<double>();
+        const double hitpoints = c["hitpoins"].get<double>() / price;
+        const double damage = (c["minDamage"].get<double>() + c["maxDamage"].get<double>()) / 2.0 / price;
+        EXPECT_GE(hitpoints, 0.22);
+        EXPECT_LE(hitpoints, 0.45);
+        EXPECT_GE(damage, 0.06);
+        EXPECT_LE(damage, 0.10);
+
+        const int rank = c["rank"].get<int>();
+        const std::vector<int> fees = c["fees"].get<std::vector<int>>();
+        ASSERT_EQ(fees.size(), 3u);
+        if (rank == 0) {
+            EXPECT_EQ(fees, (std::vector<int>{0, 1, 1}));
+        } else {
+            // Per cent of the price on Easy, Normal and Hard.
+            const double low[] = {1.4, 2.8, 5.0};
+            const double high[] = {3.4, 5.0, 6.7};
+            for (size_t d = 0; d < 3; ++d) {
+                EXPECT_GE(100.0 * fees[d] / price, low[d]) << "difficulty " << d;
+                EXPECT_LE(100.0 * fees[d] / price, high[d]) << "difficulty " << d;
+            }
+        }
+        EXPECT_GE(c["population"].get<int>(), lowestPopulation[rank]);
+        EXPECT_LE(c["population"].get<int>(), highestPopulation[rank]);
+    }
+}
+
+TEST_F(RulesTablesTest, ArmyLevelsAndTheEconomyAreAsTheBalanceNoteSays)
+{
+    const auto tables = ShippedTables();
+    const json& levels = tables.at(RulesTables::ARMY)["levels"];
+    ASSERT_EQ(levels.size(), 10u);
+    EXPECT_EQ(levels[0]["minResources"], 40);
+    EXPECT_EQ(levels[0]["maxResources"], 100);
+    EXPECT_EQ(levels[9]["minResources"], 3000);
+    EXPECT_EQ(levels[9]["maxResources"], 6000);
+    EXPECT_EQ(levels[0]["maxSquadsCount"], 2);
+    EXPECT_EQ(levels[9]["maxSquadsCount"], 5);
+    for (size_t i = 1; i < levels.size(); ++i) {
+        EXPECT_GT(levels[i]["minResources"], levels[i - 1]["minResources"]) << "level " << i;
+        EXPECT_GT(levels[i]["maxResources"], levels[i - 1]["maxResources"]) << "level " << i;
+        EXPECT_GE(levels[i]["maxSquadsCount"], levels[i - 1]["maxSquadsCount"]) << "level " << i;
+    }
+
+    const json& progress = tables.at(RulesTables::PROGRESS);
+    EXPECT_EQ(progress["defaultSalary"], 100);
+    EXPECT_EQ(progress["levelBonus"], 50);
+    EXPECT_EQ(progress["commerceBonus"], 25);
+
+    const json& difficulty = tables.at(RulesTables::DIFFICULTY);
+    EXPECT_EQ(difficulty["castlesIncomes"], json({100, 150, 200, 300, 400}));
+    EXPECT_EQ(difficulty["daysLimits"].front(), 168);
+    EXPECT_EQ(difficulty["daysLimits"].back(), 112);
+    EXPECT_EQ(difficulty["multipliers"].front(), 0.8);
+    EXPECT_EQ(difficulty["multipliers"].back(), 1.25);
+    ASSERT_NO_FATAL_FAILURE(LoadShipped());
+    const ScenarioConfiguration& configuration = *RulesTables::current()->configuration;
+    EXPECT_FLOAT_EQ(configuration.treasureRate.Evaluate(0.0f), 0.7f);
+    EXPECT_FLOAT_EQ(configuration.treasureRate.Evaluate(1.0f), 0.3f);
+    EXPECT_EQ(configuration.castleResources.Evaluate(0.0f), 0);
+    EXPECT_EQ(configuration.dungeonResources.Evaluate(0.0f), 0);
+    EXPECT_EQ(configuration.castleResources.Evaluate(1.0f), 500);
+    EXPECT_EQ(configuration.dungeonResources.Evaluate(1.0f), 300);
+
+    for (const json& scroll : tables.at(RulesTables::SCROLLS)["magicScrolls"]) {
+        EXPECT_GE(scroll["price"], 30) << scroll["name"];
+        EXPECT_LE(scroll["price"], 60) << scroll["name"];
+    }
+    const json& artifacts = tables.at(RulesTables::ARTIFACTS)["artifacts"];
+    for (const json& artifact : artifacts)
+        for (const json& effect : artifact["effects"]) {
+            const bool income = effect["bonus"] == static_cast<int>(PlayerBonus::Income);
+            EXPECT_GE(effect["value"], income ? 50 : 1) << artifact["name"];
+            EXPECT_LE(effect["value"], income ? 75 : 2) << artifact["name"];
+        }
 }
 
 TEST_F(RulesTablesTest, TheHolderTemplateAndPopulationGetTheTables)

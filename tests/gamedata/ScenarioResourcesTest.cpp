@@ -171,6 +171,18 @@ TEST_F(ScenarioResourcesTest, SavedRecordsLoadBackEqualInAFreshHolder)
     EXPECT_EQ(second->battleData.targetSquads, second->scenarioData.gangs[0].squads);
 }
 
+TEST_F(ScenarioResourcesTest, ALoadedWorldDropsTheZonesOfTheOldOneAndAFailedLoadKeepsThem)
+{
+    ScenarioResources* holder = SavedHolder();
+    holder->zonesMap.assign(16, 2);
+    ASSERT_TRUE(holder->Load());
+    EXPECT_TRUE(holder->zonesMap.empty());
+    holder->zonesMap.assign(16, 2);
+    platform::Settings().SetString(ScenarioResources::MAP_DATA_KEY(), "{");
+    ASSERT_FALSE(holder->Load());
+    EXPECT_EQ(holder->zonesMap.size(), 16u) << "the world stays, and so do its zones";
+}
+
 TEST_F(ScenarioResourcesTest, TheThreeTextsReachTheDiskInOneCommit)
 {
     auto backing = std::make_unique<RecordingBacking>();

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/Application.h"
 #include "platform/Audio.h"
+#include "platform/Devices.h"
 #include "platform/Engine.h"
-#include "platform/Time.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Renderers.h"
 #include "platform/TextMesh.h"
+#include "platform/Time.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace platform;
@@ -160,10 +165,20 @@ TEST_F(HeadlessDevicesTest, TextMeshBoundsAreReadyInTheSameCall)
     EXPECT_EQ(text->mesh()->vertexCount(), 0);
 }
 
-TEST_F(HeadlessDevicesTest, OpenedLinksAreRecorded)
+TEST_F(HeadlessDevicesTest, OpenedLinksReachTheDeviceInOrder)
 {
+    RecordingUrlOpener* opener = RecordingUrlOpenerDevice();
+    ASSERT_NE(opener, nullptr);
+    EXPECT_TRUE(opener->opened.empty());
     Application::OpenURL("https://example.org/game");
-    EXPECT_EQ(Application::lastOpenedURL(), "https://example.org/game");
+    Application::OpenURL("https://example.org/more");
+    EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://example.org/game", "https://example.org/more"}));
+
+    // Another opener takes the links; going back to the headless devices starts a fresh record.
+    Devices::SetUrlOpener(std::make_unique<RecordingUrlOpener>());
+    EXPECT_NE(RecordingUrlOpenerDevice(), opener);
+    Devices::UseHeadless();
+    EXPECT_TRUE(RecordingUrlOpenerDevice()->opened.empty());
 }
 
 } // namespace

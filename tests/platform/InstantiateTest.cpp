@@ -20,7 +20,6 @@ struct PoseProbe : Component
     Ref<Node> outside;
 
     void Awake() override { seenAtAwake = node()->position(); }
-    void RemapReferences(const CloneMap& map) override { map(inner); }
 };
 
 class InstantiateTest : public testing_support::EngineTest

@@ -4,9 +4,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace platform {
 namespace {
@@ -135,6 +137,10 @@ TEST(NumbersTest, FormattingIgnoresTheLocale)
             set = true;
             break;
         }
+    // CI's set-up makes de_DE.UTF-8 (tools/install-deps.sh): there a missing locale is a fault, not a skip.
+    const char* ci = std::getenv("CI");
+    if (!set && ci && std::string(ci) == "true")
+        FAIL() << "no locale with a decimal comma is installed";
     if (!set)
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     const std::string text = FormatFloat(1.5f);

@@ -360,6 +360,38 @@ TEST_F(RandomTest, SeedMakesTheGlobalSourceRepeatable)
     EXPECT_EQ(Random::Range(0, 100), Random::IntFromDraw(0x8630b53au, 0, 100));
 }
 
+TEST_F(RandomTest, GeneratorSeedsFollowTheSeedAloneAndTakeNoDraw)
+{
+    Random::Seed(0xfedcba9876543210ULL);
+    const uint64_t first = Random::NextSeed();
+    const uint64_t second = Random::NextSeed();
+    EXPECT_NE(first, second);
+
+    // Draws and scripted sources in between change nothing; the k-th seed is the k-th seed.
+    Random::Seed(0xfedcba9876543210ULL);
+    Random::value();
+    Random::Range(0, 10);
+    {
+        ScriptedRandom empty; // a draw from the seeds' stream through the source would throw
+        Random::ScopedSource use(empty);
+        EXPECT_EQ(Random::NextSeed(), first);
+    }
+    Random::insideUnitCircle();
+    EXPECT_EQ(Random::NextSeed(), second);
+    EXPECT_EQ(Random::DrawCount(), 4u);
+
+    // Seeds handed out take nothing from the gameplay stream either.
+    Random::Seed(77);
+    const int gameplay = Random::Range(0, 1 << 30);
+    Random::Seed(77);
+    Random::NextSeed();
+    EXPECT_EQ(Random::Range(0, 1 << 30), gameplay);
+
+    // The high half of the run seed matters.
+    Random::Seed(0x0000000076543210ULL);
+    EXPECT_NE(Random::NextSeed(), first);
+}
+
 TEST_F(RandomTest, SetSourceAndScopedSourceSwapTheSource)
 {
     ScriptedRandom outer;

@@ -105,4 +105,95 @@ TEST_F(TimedCallTest, PersistentObjectsKeepTheirCallsAcrossLoads)
     EXPECT_EQ(JournalText(), "kept.A");
 }
 
+// A callable that writes "tag.what" to the journal.
+std::function<void()> Say(const std::string& tag, const std::string& what)
+{
+    return [line = tag + "." + what] { Journal().push_back(line); };
+}
+
+TEST_F(TimedCallTest, CallablesTakeTheirTurnAmongNamedCallsByDueTimeThenRequest)
+{
+    Caller* x = Make("x");
+    Caller* y = Make("y");
+    x->Invoke("B", 0.5f);
+    y->Invoke(Say("y", "late"), 0.5f);
+    x->Invoke(Say("x", "early"), 0.25f);
+    y->Invoke("A", 0.25f);
+    x->Invoke(Say("x", "early"), 0.25f); // not coalesced
+    Engine::StepFrames(40);
+    EXPECT_EQ(JournalText(), "x.early y.A x.early x.B y.late");
+    EXPECT_TRUE(Engine::PendingCalls().empty());
+}
+
+TEST_F(TimedCallTest, CallablesAreCancelledAloneAllTogetherOrWithTheirOwner)
+{
+    Caller* x = Make("x");
+    Caller* doomed = Make("doomed");
+    const TimedCall first = x->Invoke(Say("x", "first"), 0.1f);
+    x->Invoke(Say("x", "second"), 0.1f);
+    doomed->Invoke(Say("doomed", "call"), 0.1f);
+    x->CancelInvoke(first);
+    x->CancelInvoke("second"); // a name never cancels a callable
+    Destroy(doomed->node());
+    Engine::StepFrames(10);
+    EXPECT_EQ(JournalText(), "x.second");
+
+    Journal().clear();
+    x->Invoke(Say("x", "callable"), 0.1f);
+    x->Invoke("A", 0.1f);
+    x->CancelInvoke();
+    Engine::StepFrames(10);
+    EXPECT_EQ(JournalText(), "");
+    EXPECT_TRUE(Engine::PendingCalls().empty());
+}
+
+TEST_F(TimedCallTest, NoCallableRunsOnceItsOwnerIsDestroyedEvenByACallDueBeforeIt)
+{
+    Caller* killer = Make("killer");
+    Caller* victim = Make("victim");
+    killer->Invoke([victim] { Destroy(victim->node()); }, 0.1f);
+    victim->Invoke(Say("victim", "call"), 0.1f);
+    victim->Invoke("A", 0.1f);
+    Engine::StepFrames(10);
+    EXPECT_EQ(JournalText(), "");
+    // A destroyed component schedules nothing (its memory lasts until the end of the frame).
+    Caller* gone = Make("gone");
+    Destroy(gone->node());
+    EXPECT_FALSE(gone->Invoke(Say("gone", "late"), 0.0f));
+    EXPECT_TRUE(Engine::PendingCalls().empty());
+}
+
+TEST_F(TimedCallTest, CallablesSurviveDeactivationAndOneMadeWhileCallsRunWaitsForTheNextFrame)
+{
+    Caller* x = Make("x");
+    x->Invoke(
+        [x] {
+            Journal().push_back("x.outer");
+            x->Invoke(Say("x", "inner"), 0.0f);
+        },
+        0.0f);
+    x->node()->SetActive(false);
+    Engine::Step();
+    EXPECT_EQ(JournalText(), "x.outer");
+    Engine::Step();
+    EXPECT_EQ(JournalText(), "x.outer x.inner");
+}
+
+TEST_F(TimedCallTest, CancellingBesideTheCallOfAReclaimedCallerReadsNothingOfIt)
+{
+    Caller* gone = Make("gone");
+    Caller* x = Make("x");
+    gone->Invoke("A", 1.0f);
+    gone->Invoke(Say("gone", "call"), 1.0f);
+    const TimedCall mine = x->Invoke(Say("x", "call"), 1.0f);
+    Destroy(gone->node());
+    Engine::Step(); // its memory goes; its calls wait in the queue until they fall due
+    x->CancelInvoke("A");
+    x->CancelInvoke(mine);
+    EXPECT_FALSE(x->IsInvoking("A"));
+    x->CancelInvoke();
+    Engine::StepFrames(70);
+    EXPECT_EQ(JournalText(), "");
+}
+
 } // namespace

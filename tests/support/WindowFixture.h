@@ -1,10 +1,11 @@
 #pragma once
 
 // A fresh engine with the real devices behind a hidden window: GL on the offscreen video driver, SDL input and
-// audio. A test is skipped only when no GL context can be made at all.
+// audio. A test is skipped only when no GL context can be made at all, and fails instead under CI=true.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ protected:
             std::string why;
             for (const auto& line : log.Lines())
                 why += line + "; ";
+            // CI runs on Mesa's software renderer, which always gives one: there it is a fault, not a skip.
+            const char* ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true")
+                FAIL() << "no OpenGL 3.3 context can be created here: " << why;
             GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << why;
         }
     }

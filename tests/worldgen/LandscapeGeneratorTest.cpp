@@ -23,12 +23,13 @@ protected:
         g->islandBordersCurve = platform::AnimationCurve::Constant(1.0f);
         return g;
     }
+    platform::Pcg32 random{7};
 };
 
 TEST_F(LandscapeGeneratorTest, WithoutABorderTheIslandIsTheNormalisedHeightmap)
 {
     LandscapeGenerator* g = Generator();
-    const Array2D<float> island = g->GenerateIsland(16, 0);
+    const Array2D<float> island = g->GenerateIsland(16, 0, random);
     ASSERT_EQ(island.width(), 16);
     float low = 1.0f;
     float high = 0.0f;
@@ -57,30 +58,29 @@ void QueueSideThreeIsland(platform::ScriptedRandom& random, float centre)
 
 TEST_F(LandscapeGeneratorTest, ExtremesSpanEveryIslandOfTheGenerator)
 {
-    platform::ScriptedRandom random;
-    platform::Random::ScopedSource scope(random);
+    platform::ScriptedRandom scripted;
     LandscapeGenerator* g = Generator();
 
     // Every square step of the first island gives (c - 1) / 4: no spread to normalise over.
-    QueueSideThreeIsland(random, 0.6f);
-    const Array2D<float> first = g->GenerateIsland(2, 0);
+    QueueSideThreeIsland(scripted, 0.6f);
+    const Array2D<float> first = g->GenerateIsland(2, 0, scripted);
     for (float v : first.data())
         EXPECT_EQ(v, 0.5f);
 
     // The second island's values, (1 - 1) / 4 = 0, are normalised with both islands' extremes, -0.1 and 0.
-    QueueSideThreeIsland(random, 1.0f);
-    const Array2D<float> second = g->GenerateIsland(2, 0);
+    QueueSideThreeIsland(scripted, 1.0f);
+    const Array2D<float> second = g->GenerateIsland(2, 0, scripted);
     for (float v : second.data())
         EXPECT_FLOAT_EQ(v, 1.0f);
     EXPECT_FLOAT_EQ(g->GetHeight(2, 2), -9.0f); // a corner, far outside [0, 1]
     EXPECT_FLOAT_EQ(g->GetHeight(1, 2), 1.0f);  // an edge midpoint keeps its 0
-    EXPECT_EQ(random.Remaining(), 0u);
+    EXPECT_EQ(scripted.Remaining(), 0u);
 }
 
 TEST_F(LandscapeGeneratorTest, SideTwoRunsNoPassAndStaysFinite)
 {
     LandscapeGenerator* g = Generator();
-    const Array2D<float> island = g->GenerateIsland(1, 2);
+    const Array2D<float> island = g->GenerateIsland(1, 2, random);
     ASSERT_EQ(island.width(), 5);
     for (float v : island.data())
         EXPECT_TRUE(std::isfinite(v));
@@ -92,7 +92,7 @@ TEST_F(LandscapeGeneratorTest, BorderFadesLeaveTheOuterLinesAtZero)
     LandscapeGenerator* g = Generator();
     constexpr int32_t content = 8;
     constexpr int32_t border = 3;
-    const Array2D<float> m = g->GenerateIsland(content, border);
+    const Array2D<float> m = g->GenerateIsland(content, border, random);
     constexpr int32_t side = content + 2 * border;
     for (int32_t i = 0; i < side; ++i) {
         EXPECT_EQ(m(i, 0), 0.0f) << "row 0, column " << i;
@@ -116,7 +116,7 @@ TEST_F(LandscapeGeneratorTest, SidesThatHalvingDoesNotDivideStayInsideTheGrid)
 {
     // 50: steps 25, 12, 6, 3, 1; the last squares of the uneven passes would run past the heightmap.
     LandscapeGenerator* g = Generator();
-    const Array2D<float> m = g->GenerateIsland(50, 8);
+    const Array2D<float> m = g->GenerateIsland(50, 8, random);
     for (float v : m.data())
         ASSERT_TRUE(std::isfinite(v));
 }

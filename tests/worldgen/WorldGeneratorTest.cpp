@@ -154,6 +154,62 @@ TEST_F(WorldGeneratorTest, SeededGenerationIsReproducible)
     EXPECT_NE(generate(22), first);
 }
 
+// The run's seed, as the log prints it and --seed takes it: above 2^63, so every bit of it counts.
+constexpr uint64_t kRunSeed = 18446744073709551557ull;
+
+std::vector<int> GameplayDraws()
+{
+    std::vector<int> draws;
+    for (int i = 0; i < 8; ++i)
+        draws.push_back(platform::Random::Range(0, 1 << 30));
+    return draws;
+}
+
+TEST_F(WorldGeneratorTest, TheRunSeedReplaysTheWorldWhateverTheGameplayDraws)
+{
+    platform::Random::Seed(kRunSeed);
+    const std::vector<int> gameplay = GameplayDraws();
+
+    struct Case
+    {
+        const char* name;
+        int drawsBefore;
+        int drawsPerFrame;
+    };
+    std::vector<uint8_t> world;
+    for (const Case& c :
+         {Case{"no gameplay draws", 0, 0}, Case{"a look-ahead first", 3, 0}, Case{"draws on every frame", 1, 5}}) {
+        SCOPED_TRACE(c.name);
+        platform::Random::Seed(kRunSeed);
+        for (int i = 0; i < c.drawsBefore; ++i)
+            platform::Random::value();
+        WorldGenerator* generator = testing_support::MakeWorldGenerator();
+        bool done = false;
+        generator->Generate(*Authored("small"), [&](WorldGenerator*) { done = true; });
+        ASSERT_TRUE(testing_support::PumpUntil([&] {
+            for (int i = 0; i < c.drawsPerFrame; ++i)
+                platform::Random::value();
+            return done;
+        }));
+        if (world.empty())
+            world = generator->tilesmap().data();
+        else
+            EXPECT_EQ(generator->tilesmap().data(), world);
+        // The generation took nothing from the gameplay stream.
+        if (c.drawsBefore == 0 && c.drawsPerFrame == 0) {
+            EXPECT_EQ(GameplayDraws(), gameplay);
+        }
+        platform::Destroy(generator->node());
+    }
+
+    platform::Random::Seed(kRunSeed - 1);
+    WorldGenerator* other = testing_support::MakeWorldGenerator();
+    bool done = false;
+    other->Generate(*Authored("small"), [&](WorldGenerator*) { done = true; });
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return done; }));
+    EXPECT_NE(other->tilesmap().data(), world) << "another run seed, another world";
+}
+
 TEST_F(WorldGeneratorTest, GenerateWhileProcessingIsRefused)
 {
     WorldGenerator* generator = testing_support::MakeWorldGenerator();

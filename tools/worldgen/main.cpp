@@ -2,10 +2,12 @@
 // driver (heightmaps on the main thread, block layouts on the worker, the headless engine loop pumping the
 // generator) and writes the saved world record. worldgen --list prints the template names.
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/Devices.h"
@@ -48,10 +50,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--template" && hasValue) {
             options.templateName = argv[++i];
         } else if (arg == "--seed" && hasValue) {
-            int32_t n = 0;
-            if (!platform::ParseInt(argv[++i], n) || n < 0)
+            // Decimal digits only, the whole 64-bit range, as the game takes and logs it.
+            const std::string_view text = argv[++i];
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.seed);
+            if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size())
                 return false;
-            options.seed = static_cast<uint64_t>(n);
             options.hasSeed = true;
         } else if (arg == "--out" && hasValue) {
             options.out = argv[++i];
@@ -134,9 +137,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const int32_t size = generator->worldSize();
+    char seed[24];
+    *std::to_chars(seed, seed + sizeof seed - 1, options.seed).ptr = '\0';
     std::printf("generated %s %dx%d in %s ms seed %s\n", options.templateName.c_str(), size, size,
-                platform::FormatInt(platform::RoundToEvenInt(elapsed * 1000.0f)).c_str(),
-                platform::FormatInt(static_cast<int64_t>(options.seed)).c_str());
+                platform::FormatInt(platform::RoundToEvenInt(elapsed * 1000.0f)).c_str(), seed);
     platform::Engine::Reset();
     return 0;
 }

@@ -1,0 +1,222 @@
+#include "content/WorldScene.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "gamedata/ScenarioResources.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Numbers.h"
+#include "platform/Renderers.h"
+#include "platform/Scene.h"
+#include "ui/UIManager.h"
+#include "worldgen/LandscapeGenerator.h"
+#include "worldgen/MapTemplate.h"
+#include "worldgen/WorldGenerator.h"
+#include "worldmap/CameraBorder.h"
+#include "worldmap/DynamicCamera.h"
+#include "worldmap/InteractiveElementController.h"
+#include "worldmap/MapRenderer.h"
+#include "worldmap/WorldMap.h"
+#include "worldmap/WorldView.h"
+
+namespace content {
+
+using platform::Node;
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+// Beyond the farthest view (orthographic size 30 on a wide screen) past the border's edge.
+constexpr float kGroundMargin = 128.0f;
+// Covers any screen: the interface camera shows 640 units of height.
+constexpr float kTouchArea = 8192.0f;
+constexpr platform::Color kSea{0.06f, 0.1f, 0.2f, 1.0f};
+
+std::shared_ptr<platform::Mesh> UnitQuad()
+{
+    auto m = std::make_shared<platform::Mesh>();
+    m->SetVertices({{-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}});
+    m->SetUVs({{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
+    m->SetTriangles({0, 1, 2, 0, 2, 3});
+    return m;
+}
+
+worldmap::DynamicCamera* BuildRig()
+{
+    Node* rig = Node::Create("Camera Rig");
+    Node* lens = Node::Create("Main Camera", rig);
+    lens->SetLocalPosition(Vector3(0.0f, 0.0f, -10.0f));
+    auto* camera = lens->AddComponent<platform::Camera>();
+    camera->isMain = true;
+    camera->backgroundColor = kSea;
+    camera->farClipPlane = 100.0f;
+    camera->cullingMask = ~((1u << ui::UIElement::UI_LAYER) | (1u << ui::UIElement::INVISIBLE_LAYER));
+    auto* dynamic = rig->AddComponent<worldmap::DynamicCamera>();
+    dynamic->gameCamera = camera;
+    return dynamic;
+}
+
+worldmap::InteractiveElementController* BuildTouchLayer()
+{
+    Node* root = Node::Create("UIManager");
+    root->SetLocalPosition(Vector3(0.0f, 0.0f, -5.0f));
+    auto* camera = root->AddComponent<platform::Camera>();
+    camera->orthographicSize = ui::UIManager::SIZE;
+    camera->nearClipPlane = 0.0f;
+    camera->farClipPlane = 10.0f;
+    camera->clearFlags = platform::Camera::ClearFlags::Depth;
+    camera->cullingMask = 1u << ui::UIElement::UI_LAYER;
+    camera->depth = 1.0f;
+    root->AddComponent<ui::UIManager>()->uiCamera = camera;
+
+    auto* layer = Node::Create("Touch Layer", root)->AddComponent<worldmap::InteractiveElementController>();
+    layer->size = Vector2(kTouchArea);
+    layer->enableLongTap = true;
+    Node* pinch = Node::Create("Mouse Pinch", root);
+    pinch->AddComponent<MousePinch>()->touchLayer = layer;
+    // In front of the touch layer.
+    pinch->SetLocalPosition(Vector3(0.0f, 0.0f, -0.01f));
+    return layer;
+}
+
+worldmap::WorldView* BuildView(Node* parent)
+{
+    Node* node = Node::Create("World View", parent);
+    auto* view = node->AddComponent<worldmap::WorldView>();
+    Node* plane = Node::Create("Plane View", node);
+    plane->AddComponent<platform::MeshFilter>()->SetSharedMesh(UnitQuad());
+    view->viewMaterial = std::make_shared<platform::Material>("Unlit/Texture");
+    plane->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(view->viewMaterial);
+    plane->SetActive(false);
+    view->planeView = plane;
+    return view;
+}
+
+worldmap::WorldMap* BuildMap(worldmap::WorldView*& view)
+{
+    Node* node = Node::Create("World Map");
+    auto* landscape = node->AddComponent<worldgen::LandscapeGenerator>();
+    if (const platform::LoadResult loaded = landscape->Load("data/landscape"); !loaded)
+        for (const platform::LoadError& error : loaded.errors())
+            platform::Log(error.ToString());
+    auto* generator = node->AddComponent<worldgen::WorldGenerator>();
+    generator->landscapeGenerator = landscape;
+    auto* map = node->AddComponent<worldmap::WorldMap>();
+    map->generator = generator;
+    map->mapRenderer = node->AddComponent<worldmap::MapRenderer>();
+    for (const std::string& name : worldgen::MapTemplate::Names()) {
+        auto* mapTemplate = Node::Create("Map Template " + name, node)->AddComponent<worldgen::MapTemplate>();
+        if (const platform::LoadResult loaded = mapTemplate->Load(name); !loaded) {
+            for (const platform::LoadError& error : loaded.errors())
+                platform::Log(error.ToString());
+            continue;
+        }
+        map->mapTemplates.emplace_back(mapTemplate);
+    }
+    view = BuildView(node);
+    map->worldView = view;
+    map->demoView = true;
+    return map;
+}
+
+} // namespace
+
+void BuildWorldScene(platform::Scene&)
+{
+    // Before the rig, which looks for it as it wakes.
+    Node::Create("Camera Border")->AddComponent<worldmap::CameraBorder>();
+    worldmap::DynamicCamera* rig = BuildRig();
+    worldmap::InteractiveElementController* layer = BuildTouchLayer();
+    worldmap::WorldView* view = nullptr;
+    worldmap::WorldMap* map = BuildMap(view);
+    auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
+    ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
+
+    auto* demo = Node::Create("World")->AddComponent<WorldDemo>();
+    demo->map = map;
+    demo->view = view;
+    demo->rig = rig;
+    demo->touchLayer = layer;
+    demo->ground = ground;
+}
+
+void WorldDemo::Start()
+{
+    worldmap::WorldMap* worldMap = map.get();
+    if (!worldMap)
+        return;
+    gamedata::ScenarioResources* held = gamedata::ScenarioResources::Find();
+    if (!held)
+        held = gamedata::ScenarioResources::Instantiate();
+    if (!held)
+        held = Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)->AddComponent<gamedata::ScenarioResources>();
+    resources = held;
+    if (worldmap::DynamicCamera* camera = rig.get())
+        camera->SetElementController(touchLayer.get());
+
+    if (held->hasSavedData() && held->Load()) {
+        platform::Log("World: the saved world");
+        worldMap->Load(held);
+        if (worldmap::WorldView* picture = view.get())
+            picture->Show(held->worldMapData);
+        OnWorldReady();
+        return;
+    }
+    platform::Log("World: generating a new world");
+    if (worldgen::WorldGenerator* generator = worldMap->generator.get())
+        generator->onProgressUpdated.Add(this, [this](worldgen::WorldGenerator*, float p) { OnProgress(p); });
+    platform::Ref<WorldDemo> self(this);
+    worldMap->Generate(held, [self] {
+        if (WorldDemo* demo = self.get())
+            demo->OnWorldReady();
+    });
+}
+
+void WorldDemo::OnProgress(float progress)
+{
+    const int32_t quarter = static_cast<int32_t>(std::floor(progress * 4.0f));
+    if (quarter <= reportedQuarter)
+        return;
+    reportedQuarter = quarter;
+    platform::Log("World: generated " + platform::FormatInt(quarter * 25) + "%");
+}
+
+void WorldDemo::OnWorldReady()
+{
+    const worldgen::WorldMapData& data = resources->worldMapData;
+    const float w = static_cast<float>(data.width);
+    const float h = static_cast<float>(data.height);
+    // The cells' squares: cell (x, y) spans x - 0.5 .. x + 0.5 and -y - 0.5 .. -y + 0.5.
+    const platform::Rect cells{-0.5f, 0.5f - h, w, h};
+    const Vector3 centre(cells.center(), 0.0f);
+    if (worldmap::DynamicCamera* camera = rig.get()) {
+        if (worldmap::CameraBorder* border = camera->border())
+            border->worldRect = cells;
+        camera->SetBorderRect(platform::Rect{cells.x, cells.yMax(), w, h});
+        camera->MoveTo(centre, false);
+    }
+    if (platform::RectCollider* collider = ground.get()) {
+        collider->node()->SetLocalPosition(Vector3(centre.x, centre.y, 1.0f));
+        collider->size = Vector2(w + 2.0f * kGroundMargin, h + 2.0f * kGroundMargin);
+    }
+    isReady = true;
+    platform::Log("World: " + platform::FormatInt(data.width) + " x " + platform::FormatInt(data.height) +
+                  " cells shown");
+}
+
+bool MousePinch::SetEvent(const ui::UITouch& touch)
+{
+    if (platform::Application::isTouchMode() || touch.id != kRightButton)
+        return false;
+    worldmap::InteractiveElementController* layer = touchLayer.get();
+    if (touch.phase != platform::TouchPhase::Began && layer && !layer->disable)
+        layer->OnZoom(touch.screenPosition.y - last.y);
+    last = touch.screenPosition;
+    return true;
+}
+
+} // namespace content

@@ -1,0 +1,79 @@
+#pragma once
+
+// The World scene as far as the map model goes: it loads the saved world, or generates one from a map template drawn
+// at random, builds the run-time map and shows it through the demonstration picture under the touch camera, which
+// the player drags, flings and pinches (on a desktop: the left button drags, the right one dragged up or down
+// zooms).
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Maths.h"
+#include "platform/Object.h"
+#include "platform/Physics.h"
+#include "ui/UIElement.h"
+#include "ui/UIEventListener.h"
+
+namespace platform {
+class Scene;
+}
+namespace gamedata {
+class ScenarioResources;
+}
+namespace worldmap {
+class DynamicCamera;
+class InteractiveElementController;
+class WorldMap;
+class WorldView;
+} // namespace worldmap
+
+namespace content {
+
+void BuildWorldScene(platform::Scene& scene);
+
+// Starts the world at the scene's first frame and fits the camera, its border and the ground to it once it is built.
+class WorldDemo final : public platform::Component
+{
+    PLATFORM_COMPONENT(WorldDemo)
+public:
+    platform::Ref<worldmap::WorldMap> map;
+    platform::Ref<worldmap::WorldView> view;
+    platform::Ref<worldmap::DynamicCamera> rig;
+    platform::Ref<worldmap::InteractiveElementController> touchLayer;
+    // What touches hit beyond the map as well: it reaches this far past each edge.
+    platform::Ref<platform::RectCollider> ground;
+
+    // The map is built and shown.
+    bool ready() const { return isReady; }
+
+protected:
+    void Start() override;
+
+private:
+    void OnProgress(float progress);
+    void OnWorldReady();
+
+    platform::Ref<gamedata::ScenarioResources> resources;
+    int32_t reportedQuarter = -1;
+    bool isReady = false;
+};
+
+// A desktop has no second finger: the right mouse button dragged up spreads a pinch, down closes it. It sits in front
+// of the touch layer and takes only the right button's touches, and none at all on a touch screen.
+class MousePinch final : public ui::UIElement, public ui::UIEventListener
+{
+    PLATFORM_COMPONENT(MousePinch)
+public:
+    static constexpr int32_t kRightButton = 1;
+
+    platform::Ref<worldmap::InteractiveElementController> touchLayer;
+
+    int32_t order() override { return depth(); }
+    bool Contains(const platform::Ray&) override { return show(); }
+    bool SetEvent(const ui::UITouch& touch) override;
+
+private:
+    platform::Vector2 last{0.0f};
+};
+
+} // namespace content

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/WorldScene.h"
+#include "gamedata/ScenarioResources.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "tests/content/Process.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/WorldFixtures.h"
+#include "worldgen/MapTemplate.h"
+#include "worldmap/CameraBorder.h"
+#include "worldmap/DynamicCamera.h"
+#include "worldmap/WorldMap.h"
+#include "worldmap/WorldView.h"
+
+namespace {
+
+using platform::Vector2;
+using platform::Vector3;
+
+class WorldSceneTest : public testing_support::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        platform::SceneManager::Register("World", content::BuildWorldScene);
+    }
+
+    // Loads the scene with only the named map template and a fixed layout seed; the scene starts at the next frame.
+    content::WorldDemo* LoadWorld(const std::string& templateName = "small")
+    {
+        platform::SceneManager::LoadScene("World");
+        // The scene switches in at the end of a frame and starts at the next.
+        platform::Engine::Step(0.0f);
+        worldmap::WorldMap* map = worldmap::WorldMap::Find();
+        std::erase_if(map->mapTemplates, [&](const platform::Ref<worldgen::MapTemplate>& t) {
+            return t->node()->name() != "Map Template " + templateName;
+        });
+        map->generator->seed = 5;
+        return platform::FindFirst<content::WorldDemo>();
+    }
+    bool Ready(content::WorldDemo* demo)
+    {
+        return testing_support::PumpUntil([demo] { return demo->ready(); }, 100000);
+    }
+    // Every cell's pixel in the picture is the colour of its tile.
+    static void ExpectPictureOf(const worldmap::WorldView& view, const worldgen::WorldMapData& data)
+    {
+        ASSERT_TRUE(view.texture);
+        ASSERT_EQ(view.texture->width(), data.width);
+        ASSERT_EQ(view.texture->height(), data.height);
+        int wrong = 0;
+        for (int32_t y = 0; y < data.height; ++y)
+            for (int32_t x = 0; x < data.width; ++x)
+                if (platform::ToColor32(view.texture->GetPixel(x, y)) !=
+                    platform::ToColor32(view.GetColor(data.GetTile(x, y))))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0);
+    }
+};
+
+TEST_F(WorldSceneTest, GeneratesAWorldShowsItAndFramesTheCameraOnIt)
+{
+    platform::LogCapture log;
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    EXPECT_TRUE(log.Contains("World: generating a new world"));
+
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    const worldgen::WorldMapData& data = map->data();
+    EXPECT_EQ(data.width, 100);
+    ASSERT_NE(map->pathfinder(), nullptr);
+    ExpectPictureOf(*demo->view, data);
+    EXPECT_TRUE(demo->view->planeView->activeSelf());
+
+    worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
+    ASSERT_EQ(rig, demo->rig.get());
+    EXPECT_EQ(rig->position(), Vector3(49.5f, -49.5f, 0.0f)) << "the map's centre";
+    rig->MoveTo(Vector3(-500.0f, 500.0f, 0.0f), false);
+    EXPECT_EQ(rig->position(), Vector3(-0.5f, 0.5f, 0.0f)) << "the map's top-left corner";
+    const platform::Vector2 reach = demo->ground->size * 0.5f;
+    EXPECT_GT(reach.x, 50.0f + 30.0f * 1136.0f / 640.0f) << "the ground lies under the widest view";
+}
+
+TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
+{
+    // A saved scenario of a 12-cell world: an island of ground and a road, and sea.
+    auto* held = platform::Node::Create("Saved")->AddComponent<gamedata::ScenarioResources>();
+    held->worldMapData = worldgen::WorldMapData(12,
+                                                testing_support::TilesFromRows({
+                                                    "............",
+                                                    "..gggggg....",
+                                                    "..g====g....",
+                                                    "..gggggg....",
+                                                    "............",
+                                                }),
+                                                {});
+    held->CreateScenarioData(nullptr);
+    ASSERT_TRUE(held->SaveAll());
+    const worldgen::WorldMapData saved = held->worldMapData;
+
+    platform::LogCapture log;
+    content::WorldDemo* demo = LoadWorld();
+    platform::Engine::Step();
+    ASSERT_TRUE(demo->ready()) << "ready at its first frame";
+    EXPECT_TRUE(log.Contains("World: the saved world"));
+    EXPECT_EQ(worldmap::WorldMap::Find()->generator->worldSize(), 0) << "nothing generated";
+    ExpectPictureOf(*demo->view, saved);
+    EXPECT_EQ(demo->rig->position(), Vector3(5.5f, -5.5f, 0.0f));
+}
+
+TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    worldmap::DynamicCamera* rig = demo->rig.get();
+    const Vector3 start = rig->position();
+    const float zoom = rig->zoom();
+
+    // Left button: 64 pixels to the right drags the map along, so the view moves left.
+    Vector2 at(568.0f, 320.0f);
+    platform::InputInjection::MouseDown(0, at);
+    platform::Engine::Step();
+    for (int i = 0; i < 4; ++i) {
+        at.x += 16.0f;
+        platform::InputInjection::MouseHeld(0, at, Vector2(16.0f, 0.0f));
+        platform::Engine::Step();
+    }
+    platform::InputInjection::MouseUp(0, at);
+    platform::Engine::Step();
+    EXPECT_LT(rig->position().x, start.x - 5.0f);
+    EXPECT_FLOAT_EQ(rig->position().y, start.y);
+    EXPECT_FLOAT_EQ(rig->zoom(), zoom) << "one button does not zoom";
+
+    // Right button dragged up: fingers spreading, zooming in; the view stays put.
+    platform::Engine::StepFrames(600);
+    const Vector3 before = rig->position();
+    at = Vector2(568.0f, 320.0f);
+    platform::InputInjection::MouseDown(1, at);
+    platform::Engine::Step();
+    for (int i = 0; i < 4; ++i) {
+        at.y += 8.0f;
+        platform::InputInjection::MouseHeld(1, at, Vector2(0.0f, 8.0f));
+        platform::Engine::Step();
+    }
+    platform::InputInjection::MouseUp(1, at);
+    platform::Engine::Step();
+    EXPECT_LT(rig->zoom(), zoom);
+    EXPECT_EQ(rig->position(), before);
+}
+
+// As a player starts it. Headless frames cost next to nothing, so the generator's worker is given plenty of them.
+TEST(WorldSceneProcessTest, HeadlessGameGeneratesAWorldAndShowsIt)
+{
+    testing_support::ScratchFolder data("world-scene");
+    const testing_support::ProcessResult run =
+        testing_support::RunProcess(GAME_BINARY, {"--headless", "--scene", "World", "--frames", "400000", "--seed", "3",
+                                                  "--data-dir", data.path().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Printed("World: generating a new world")) << run.output;
+    EXPECT_TRUE(run.Printed(" cells shown")) << run.output;
+}
+
+} // namespace
