@@ -32,4 +32,9 @@ void MapRenderer::SetTile(int32_t x, int32_t y, MapTile* tile)
         tilesMap[Index(x, y)] = tile;
 }
 
+std::vector<platform::Color> MapTile::GetMiniMap(int32_t pixels, const platform::Color&) const
+{
+    return std::vector<platform::Color>(static_cast<size_t>(pixels > 0 ? pixels * pixels : 0), {0, 1, 0, 1});
+}
+
 } // namespace worldmap
