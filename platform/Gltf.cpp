@@ -14,6 +14,7 @@
 #include "platform/EngineContext.h"
 #include "platform/Json.h"
 #include "platform/Node.h"
+#include "platform/Numbers.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
 
@@ -183,48 +184,14 @@ Quaternion Flip(Quaternion q)
     return Quaternion(q.w, -q.x, -q.y, q.z);
 }
 
+// Writers may leave the padding off a data URI; the shared decoder is strict about it.
 std::optional<std::vector<uint8_t>> Base64(std::string_view text)
 {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
-    };
-    while (!text.empty() && text.back() == '=')
-        text.remove_suffix(1);
+    std::string padded(text);
+    padded.append((4 - padded.size() % 4) % 4, '=');
     std::vector<uint8_t> out;
-    out.reserve(text.size() * 3 / 4);
-    uint32_t bits = 0;
-    int count = 0;
-    for (char c : text) {
-        const int v = value(c);
-        if (v < 0)
-            return std::nullopt;
-        bits = (bits << 6) | static_cast<uint32_t>(v);
-        if (++count == 4) {
-            out.push_back(static_cast<uint8_t>(bits >> 16));
-            out.push_back(static_cast<uint8_t>(bits >> 8));
-            out.push_back(static_cast<uint8_t>(bits));
-            bits = 0;
-            count = 0;
-        }
-    }
-    if (count == 1)
+    if (!Base64Decode(padded, out))
         return std::nullopt;
-    if (count == 2)
-        out.push_back(static_cast<uint8_t>(bits >> 4));
-    if (count == 3) {
-        out.push_back(static_cast<uint8_t>(bits >> 10));
-        out.push_back(static_cast<uint8_t>(bits >> 2));
-    }
     return out;
 }
 

@@ -45,15 +45,49 @@ void ExpectNear(Vector3 a, Vector3 b)
 
 } // namespace
 
-class GltfForms : public ::testing::TestWithParam<bool>
+enum class Form
+{
+    Glb,
+    Gltf,
+    GltfUnpadded
+};
+
+class GltfForms : public ::testing::TestWithParam<Form>
 {
 };
+
+namespace {
+
+// Some writers leave the '=' padding off a data URI.
+std::vector<uint8_t> WithoutPadding(std::vector<uint8_t> text)
+{
+    std::erase(text, static_cast<uint8_t>('='));
+    return text;
+}
+
+std::vector<uint8_t> InForm(Doc& d, Form form)
+{
+    switch (form) {
+    case Form::Glb:
+        return d.Glb();
+    case Form::Gltf:
+        return d.Gltf();
+    case Form::GltfUnpadded:
+        // A buffer whose length is no multiple of 3, so its text would carry padding.
+        while (d.bin.size() % 3 == 0)
+            d.bin.push_back(0);
+        return WithoutPadding(d.Gltf());
+    }
+    return {};
+}
+
+} // namespace
 
 TEST_P(GltfForms, TriangleComesInEngineAxesWithUvSetsColoursAndMaterial)
 {
     Doc d = Triangle();
     gltf::Model model;
-    const LoadResult loaded = Read(GetParam() ? d.Glb() : d.Gltf(), model);
+    const LoadResult loaded = Read(InForm(d, GetParam()), model);
     ASSERT_TRUE(loaded) << loaded.ToString();
     ASSERT_EQ(model.meshes.size(), 1u);
     const gltf::Primitive& p = model.meshes[0].primitives[0];
@@ -76,8 +110,10 @@ TEST_P(GltfForms, TriangleComesInEngineAxesWithUvSetsColoursAndMaterial)
     EXPECT_TRUE(m.material->shader().transparent);
 }
 
-INSTANTIATE_TEST_SUITE_P(BinaryAndText, GltfForms, ::testing::Values(true, false),
-                         [](const auto& p) { return p.param ? std::string("Glb") : std::string("Gltf"); });
+INSTANTIATE_TEST_SUITE_P(
+    BinaryAndText, GltfForms, ::testing::Values(Form::Glb, Form::Gltf, Form::GltfUnpadded), [](const auto& p) {
+        return std::string(p.param == Form::Glb ? "Glb" : p.param == Form::Gltf ? "Gltf" : "GltfUnpadded");
+    });
 
 TEST(Gltf, RotationsKeepTheirMeaningAcrossTheAxisFlip)
 {
