@@ -72,6 +72,8 @@ void MiniMap::Init(WorldMap* worldMap, gamedata::ScenarioResources* resources)
     }
     if (miniMapMaterial)
         miniMapMaterial->SetMainTexture(target);
+    // A second Init (the scenario's, after the scene's own) must not paint every patch twice.
+    worldMap->onFogUpdated.Remove(this, &MiniMap::OnFogUpdated);
     worldMap->onFogUpdated.Add(this, &MiniMap::OnFogUpdated);
 }
 
