@@ -106,12 +106,13 @@ void FogOfWar::OnTurnStart(grid::Movement*)
     UpdateFog();
 }
 
-void FogOfWar::OnCameraMoved(DynamicCamera*, Vector3 point)
+void FogOfWar::OnCameraMoved(DynamicCamera* sender, Vector3)
 {
     WorldMap* m = map.get();
-    if (!m)
+    if (!m || !sender)
         return;
-    const Point cell = m->WorldToMapPoint(point);
+    // The event carries the displacement; the window follows where the camera is.
+    const Point cell = m->WorldToMapPoint(sender->position());
     if (cell == m->WorldToMapPoint(position()))
         return;
     SetPosition(m->MapToWorldPoint(cell, false));

@@ -86,7 +86,7 @@ protected:
 
 private:
     void OnMapInitiated(grid::Map* sender);
-    void OnCameraMoved(DynamicCamera* sender, Vector3 position);
+    void OnCameraMoved(DynamicCamera* sender, Vector3 displacement);
     void OnTurnStart(grid::Movement* sender);
     void Unsubscribe();
 

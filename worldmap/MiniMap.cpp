@@ -100,9 +100,11 @@ void MiniMap::OnHeroSpawned(gamedata::Unit* hero)
         SetPosition(hero->position());
 }
 
-void MiniMap::OnCameraMoved(DynamicCamera*, Vector3 point)
+void MiniMap::OnCameraMoved(DynamicCamera* sender, Vector3)
 {
-    SetPosition(point);
+    // The event carries the displacement; the mini map follows where the camera is.
+    if (sender)
+        SetPosition(sender->position());
 }
 
 void MiniMap::SetPosition(Vector3 point)

@@ -83,7 +83,7 @@ protected:
 
 private:
     void OnFogUpdated(WorldMap* sender, uint8_t value, const std::vector<Point>& cells);
-    void OnCameraMoved(DynamicCamera* sender, Vector3 point);
+    void OnCameraMoved(DynamicCamera* sender, Vector3 displacement);
     void PaintBrush(platform::Texture2D& picture, const Point& cell);
     void LayPlanes(const WorldMap& worldMap);
 

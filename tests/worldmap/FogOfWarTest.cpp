@@ -66,7 +66,7 @@ protected:
         map->RenderWorld();
     }
 
-    void MoveCamera(Vector3 point) { camera->onPositionUpdated(camera, point); }
+    void MoveCamera(Vector3 point) { camera->SetPosition(point); }
 
     // What a quad per window cell would show: [i, j] sits at the fog's position + (i - w, h - j) and shows fog
     // exactly when that cell's fog is 1, cells off the map fogged.

@@ -232,7 +232,7 @@ TEST_F(MiniMapTest, FollowsTheWorldCameraFromTheHerosSpawnKeepingItsDepth)
     world->visionRange = 18.0f;
     MiniMap* mini = MakeMiniMap();
     mini->Init(map, resources);
-    world->onPositionUpdated(world, Vector3(9.0f, 9.0f, 9.0f));
+    world->SetPosition(Vector3(9.0f, 9.0f, 9.0f));
     EXPECT_EQ(mini->position(), Vector3(0.0f, 0.0f, -7.0f)) << "not before the hero spawns";
 
     auto* hero = platform::Node::Create("Hero")->AddComponent<Walker>();
@@ -240,7 +240,7 @@ TEST_F(MiniMapTest, FollowsTheWorldCameraFromTheHerosSpawnKeepingItsDepth)
     mini->OnHeroSpawned(hero);
     EXPECT_EQ(mini->miniMapCamera->orthographicSize, 9.0f);
     EXPECT_EQ(mini->position(), Vector3(2.0f, -1.0f, -7.0f));
-    world->onPositionUpdated(world, Vector3(3.5f, -0.5f, -10.0f));
+    world->SetPosition(Vector3(3.5f, -0.5f, -10.0f));
     EXPECT_EQ(mini->position(), Vector3(3.5f, -0.5f, -7.0f));
 }
 
