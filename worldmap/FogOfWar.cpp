@@ -1,5 +1,7 @@
 #include "worldmap/FogOfWar.h"
 
+#include <algorithm>
+
 #include "foundation/Effect.h"
 #include "gamedata/InteractiveElement.h"
 #include "grid/Movement.h"
@@ -128,13 +130,21 @@ void FogOfWar::UpdateFog()
     centre = m->WorldToMapPoint(position());
     const int32_t columns = picture->width();
     const int32_t rows = picture->height();
-    std::vector<platform::Color32> texels(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    std::vector<platform::Color32> texels(static_cast<size_t>(columns) * static_cast<size_t>(rows), kFog);
+    const worldgen::WorldMapData& record = m->data();
+    // Only the part of the window over the map reads the record; the rest keeps its fog.
+    const int32_t left = centre.x - width;
+    const int32_t firstColumn = std::max(0, -left);
+    const int32_t lastColumn = std::min(columns, record.width - left);
     // Texel row r holds window row j = rows - 1 - r, that is map row centre.y + height - r.
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t y = centre.y + height - r;
+        if (y < 0 || y >= record.height)
+            continue;
+        const uint8_t* fogRow = record.fogsMap.data() + static_cast<size_t>(y) * static_cast<size_t>(record.width);
         platform::Color32* row = texels.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
-        for (int32_t i = 0; i < columns; ++i)
-            row[i] = m->GetFog(centre.x + i - width, y, VISIBLE) == VISIBLE ? kFog : kClear;
+        for (int32_t i = firstColumn; i < lastColumn; ++i)
+            row[i] = fogRow[left + i] == VISIBLE ? kFog : kClear;
     }
     if (texels != picture->pixels32()) {
         picture->SetPixels32(std::move(texels));
