@@ -56,8 +56,13 @@ void FogOfWar::Unsubscribe()
 void FogOfWar::OnMapInitiated(grid::Map*)
 {
     const FogElement* original = fogTemplate.get();
-    if (!original || fogPlane)
+    if (!original)
         return;
+    // A map initialised again (a saved world loaded over it) keeps the window and only redraws it.
+    if (fogPlane) {
+        UpdateFog();
+        return;
+    }
     const int32_t columns = 2 * width + 1;
     const int32_t rows = 2 * height + 1;
     // The template's own depth lifts the plane towards the camera.
