@@ -8,6 +8,7 @@
 #include "gamedata/ScenarioResources.h"
 #include "grid/Map.h"
 #include "platform/Log.h"
+#include "platform/ModelAnimation.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
@@ -186,6 +187,9 @@ worldmap::PathRenderer* BuildPathRenderer()
     auto* markerRenderer = markerNode->AddComponent<platform::MeshRenderer>();
     const char* models[] = {"PathPoint", "PathCross", "PathArrow", "PathSword"};
     for (size_t i = 0; i < marker->meshs.size(); ++i) {
+        // The game registers every model at start-up; a scene built without that (a test) reads them itself.
+        if (!platform::Resources::HasTemplate(models[i]))
+            platform::gltf::RegisterModelTemplate(models[i]);
         Node* model = platform::Resources::Load(models[i]);
         auto* filter = model ? model->GetComponentInChildren<platform::MeshFilter>(true) : nullptr;
         if (!filter) {

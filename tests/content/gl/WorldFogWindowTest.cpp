@@ -17,6 +17,7 @@
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/FogOfWar.h"
 #include "worldmap/MiniMap.h"
+#include "worldmap/PathRenderer.h"
 #include "worldmap/WorldMap.h"
 
 namespace {
@@ -153,6 +154,38 @@ TEST_F(WorldFogWindowTest, FogCoversTheWorldButRoundTheHeroAtTwoZoomLevels)
     ExpectFogWhereTheRecordSaysSo("world-fog-far");
     const platform::Image frame = Picture();
     EXPECT_TRUE(Near(frame.At(frame.width - 2, 1), kFog)) << "the bottom-right corner";
+}
+
+TEST_F(WorldFogWindowTest, PathMarkersShowOverTheUncoveredGroundAndGoAsTheHeroWalks)
+{
+    LoadWorld();
+    SpawnHeroAtTheCentre();
+    worldmap::DynamicCamera::Find()->ZoomIn();
+    auto* markers = platform::FindFirst<worldmap::PathRenderer>();
+    ASSERT_NE(markers, nullptr);
+    markers->SetPawn(hero);
+    // Two steps on uncovered cells beside the hero, whichever way there is ground.
+    const worldmap::FogOfWar::Point at = map->WorldToMapPoint(hero->position());
+    std::vector<Vector3> path;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (path.empty() && map->data().GetTile(at.x + dx, at.y + dy) == WorldGenerator::GROUND &&
+            map->data().GetTile(at.x + 2 * dx, at.y + 2 * dy) == WorldGenerator::GROUND)
+            path = {map->MapToWorldPoint(at.x + dx, at.y + dy, true),
+                    map->MapToWorldPoint(at.x + 2 * dx, at.y + 2 * dy, true)};
+    ASSERT_FALSE(path.empty()) << "ground two cells on from the hero";
+    markers->SetPath(&path);
+    platform::Image frame = Picture();
+    Save(frame, "world-path");
+    platform::Camera* camera = platform::Camera::main();
+    // The dot is a few pixels across: its middle is darker than the ground round it, not yet its full gold.
+    EXPECT_FALSE(Near(Seen(frame, *camera, path[0]), Rgb(255, 255, 0), 24)) << "the dot of the first step";
+    EXPECT_TRUE(Near(Seen(frame, *camera, path[1]), Rgb(232, 64, 46), 24)) << "the red cross at the end";
+
+    hero->SetPosition(path[0]);
+    for (int i = 0; i < 4; ++i)
+        frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, path[0]), Rgb(255, 255, 0))) << "the dot is taken: ground again";
+    EXPECT_TRUE(Near(Seen(frame, *camera, path[1]), Rgb(232, 64, 46), 24)) << "the cross stays";
 }
 
 } // namespace
