@@ -147,7 +147,7 @@ public:
     bool CheckSheepLocation(int32_t x, int32_t y) const;
 
 private:
-    const Setup& setup;
+    Setup setup;
     worldgen::WorldMapData& world;
     Point center;
     float maxDistance = 1.0f;
