@@ -73,15 +73,14 @@ TEST_F(GangsGeneratorTest, WholeBlocksMakeTheAreasAndTheRateTheTarget)
 
 TEST_F(GangsGeneratorTest, RatingCountsBuildingsAndTreasuresAndMarksTreasureCells)
 {
-    // Three areas: two towns and a village on land; a treasure on land; a treasure in a mostly wet area.
+    // Three areas: two towns and a village on land; a treasure on land; a treasure in an area five eighths wet.
     std::vector<std::string> rows = Filled(24, 8, 'g');
     rows[0][0] = 'T';
     rows[7][7] = 'T';
     rows[7][0] = 'V';
-    for (int32_t y = 0; y < 8; ++y)
+    for (int32_t y = 3; y < 8; ++y)
         for (int32_t x = 16; x < 24; ++x)
-            if (!(y == 0 && x < 20))
-                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '.';
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '.';
     MakeWorld(rows, std::nullopt, {});
     data().AddNewTreasure(12, 5, 0);
     data().AddNewTreasure(20, 4, 0);
@@ -93,7 +92,7 @@ TEST_F(GangsGeneratorTest, RatingCountsBuildingsAndTreasuresAndMarksTreasureCell
         int32_t waters;
         float rating;
     };
-    const Case cases[] = {{0, 3, 0, 0.3f}, {8, 0, 0, 0.2f}, {16, 0, 60, 0.3f}};
+    const Case cases[] = {{0, 3, 0, 0.3f}, {8, 0, 0, 0.2f}, {16, 0, 40, 0.3f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left);
         const GangsGenerator::GangsArea area = Area(c.left, 0, 8);

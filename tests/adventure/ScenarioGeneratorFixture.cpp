@@ -128,7 +128,7 @@ ScenarioGenerator::Setup GeneratorTest::MakeSetup(platform::RandomSource& random
                                     .population = *population,
                                     .tables = tables,
                                     .difficulty = difficulty,
-                                    .character = 0,
+                                    .character = character,
                                     .random = random};
 }
 

@@ -63,6 +63,7 @@ protected:
     gamedata::ScenarioResources* resources = nullptr;
     worldmap::WorldMap* map = nullptr;
     gamedata::PopulationController* population = nullptr;
+    int32_t character = 0;
     // Castle resources 0 to 500 and dungeon resources 40 on a straight curve; treasure rate 0.3 throughout.
     gamedata::ScenarioConfiguration configuration;
     // Gold quests with 2 options, Units quests with 3; a bandit leader of level L is L, a warlock 100 + L.

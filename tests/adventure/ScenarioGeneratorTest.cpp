@@ -305,18 +305,30 @@ TEST_F(ScenarioGeneratorTest, TreasureChanceGrowsWithEachSkippedSpot)
 TEST_F(ScenarioGeneratorTest, HiddenArtifactPassesWaterSpotsAndWrapsAround)
 {
     MakeWorld({"ggggggg", "ggggggg", "ggggggg", "gggCggg", "ggggggg", "ggggggg", "......."}, Point(3, 3),
-              {{1, 1}, {0, 6}, {6, 6}});
+              {{0, 6}, {1, 1}, {3, 6}, {6, 6}});
     platform::ScriptedRandom random;
     random.PushInt(0, 6, 2);
-    random.PushInt(0, 3, 1);
-    random.PushValue(0.0f);
-    random.PushValue(0.0f);
+    random.PushInt(0, 4, 2);
+    for (int i = 0; i < 3; ++i)
+        random.PushValue(0.0f);
     ASSERT_TRUE(Generate(random));
     EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(data().artifact.mapPoint(), Point(1, 1)) << "from (0, 6) on, past (6, 6), back to the first";
-    ASSERT_EQ(data().treasures.size(), 2u);
+    EXPECT_EQ(data().artifact.mapPoint(), Point(1, 1)) << "from (3, 6) on, past (6, 6) and (0, 6), to the next";
+    ASSERT_EQ(data().treasures.size(), 3u) << "the water spots";
     EXPECT_EQ(data().treasures[0].mapPoint(), Point(0, 6));
-    EXPECT_EQ(data().treasures[1].mapPoint(), Point(6, 6));
+    EXPECT_EQ(data().treasures[1].mapPoint(), Point(3, 6));
+    EXPECT_EQ(data().treasures[2].mapPoint(), Point(6, 6));
+}
+
+TEST_F(ScenarioGeneratorTest, TheChosenHeroStartsBelowTheCapital)
+{
+    MakeWorld({"ggggggg", "ggggggg", "ggggggg", "gggCggg", "ggggggg", "ggggggg", "ggggggg"}, Point(3, 3), {{1, 1}});
+    character = 1;
+    ASSERT_TRUE(Generate());
+    EXPECT_EQ(data().player.kind, 1) << "not the character of the settings store";
+    EXPECT_EQ(data().player.mapPoint(), Point(3, 4));
+    EXPECT_EQ(data().capital.mapPoint(), Point(3, 3));
+    EXPECT_FALSE(data().initiated);
 }
 
 TEST_F(ScenarioGeneratorTest, AWorldThatCannotBePlayedFailsTheGeneration)
@@ -346,34 +358,66 @@ TEST_F(ScenarioGeneratorTest, AWorldThatCannotBePlayedFailsTheGeneration)
 
 TEST_F(ScenarioGeneratorTest, SignpostsNameWhereTheirRoadsLead)
 {
-    // The signpost at (1, 4) stands by the crossroad (2, 4): up to the town, right to the capital, down to nothing.
-    // The one at (8, 1) has no crossroad.
+    // The signpost at (4, 3) stands on top of the crossroad (4, 4): right to the capital, left to the village, down to
+    // the second town. The one at (8, 1) has no crossroad.
     MakeWorld(
         {
             "..........",
             ".gTgggggP.",
-            ".g=gggggg.",
-            ".g=gggggg.",
-            ".P====Cgg.",
-            ".g=gggggg.",
-            ".g=gggggg.",
-            ".ggggTggg.",
+            ".gggggggg.",
+            ".VggPgggg.",
+            ".=======C.",
+            ".ggg=gggg.",
+            ".ggg=gggg.",
+            ".ggg=Tggg.",
             ".gggggggg.",
             "..........",
         },
-        Point(6, 4), {{7, 7}});
+        Point(8, 4), {{7, 7}});
     ASSERT_TRUE(Generate());
     ASSERT_EQ(data().pointers.size(), 2u);
-    const ScenarioData::Pointer& first = data().pointers[1];
-    EXPECT_EQ(first.mapPoint(), Point(1, 4));
-    EXPECT_EQ(first.elementsTypes, (std::vector<uint8_t>{WorldGenerator::TOWN, WorldGenerator::CASTLE, 0, 0}));
-    EXPECT_EQ(first.elementsIds, (std::vector<int32_t>{0, worldmap::Pointer::CAPITAL_ID, 0, 0}));
-    const ScenarioData::Pointer& second = data().pointers[0];
-    EXPECT_EQ(second.mapPoint(), Point(8, 1));
-    EXPECT_EQ(second.elementsTypes, (std::vector<uint8_t>(4, 0)));
-    EXPECT_EQ(second.elementsIds, (std::vector<int32_t>(4, 0)));
+    const ScenarioData::Pointer& second = data().pointers[1];
+    EXPECT_EQ(second.mapPoint(), Point(4, 3));
+    EXPECT_EQ(second.elementsTypes,
+              (std::vector<uint8_t>{0, WorldGenerator::CASTLE, WorldGenerator::VILLAGE, WorldGenerator::TOWN}));
+    EXPECT_EQ(second.elementsIds, (std::vector<int32_t>{0, worldmap::Pointer::CAPITAL_ID, 0, 1}));
+    const ScenarioData::Pointer& first = data().pointers[0];
+    EXPECT_EQ(first.mapPoint(), Point(8, 1));
+    EXPECT_EQ(first.elementsTypes, (std::vector<uint8_t>(4, 0)));
+    EXPECT_EQ(first.elementsIds, (std::vector<int32_t>(4, 0)));
     EXPECT_EQ(world().islands[0].pointers[0].id, 0);
     EXPECT_EQ(world().islands[0].pointers[1].id, 1);
+}
+
+TEST_F(ScenarioGeneratorTest, ASignpostOnARingRoadStillGetsItsSlots)
+{
+    // Every arm of the crossroad (2, 3) runs into the ring, where forks are taken at random; the walk is bounded, and
+    // an arm either reaches the town by the spur or names nothing.
+    MakeWorld(
+        {
+            "..........",
+            ".g======g.",
+            ".g=gggg=g.",
+            ".P==Tgg=g.",
+            ".g=gggg=g.",
+            ".g======g.",
+            ".gggggggC.",
+            "..........",
+            "..........",
+            "..........",
+        },
+        Point(8, 6), {{5, 4}});
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        ResetPopulation();
+        ASSERT_TRUE(Generate(seed));
+        const ScenarioData::Pointer& pointer = data().pointers.at(0);
+        for (size_t slot = 0; slot < 4; ++slot) {
+            const bool town = pointer.elementsTypes[slot] == WorldGenerator::TOWN && pointer.elementsIds[slot] == 0;
+            const bool none = pointer.elementsTypes[slot] == 0 && pointer.elementsIds[slot] == 0;
+            EXPECT_TRUE(town || none) << "seed " << seed << " slot " << slot;
+        }
+        EXPECT_EQ(pointer.elementsTypes[2], 0) << "the signpost's own side";
+    }
 }
 
 TEST_F(ScenarioGeneratorTest, GangKindFollowsTheSpotTheLevelAndEarlierWarlocks)
