@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "adventure/GangsGenerator.h"
@@ -10,6 +11,7 @@
 #include "gamedata/PopulationController.h"
 #include "gamedata/ScenarioConfiguration.h"
 #include "gamedata/ScenarioResources.h"
+#include "platform/EngineContext.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Maths.h"
@@ -38,6 +40,12 @@ int32_t PickPerson(const std::vector<std::vector<int32_t>>& table, int32_t level
     if (persons.size() == 1)
         return persons.front();
     return persons[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(persons.size())))];
+}
+
+std::shared_ptr<const ScenarioGenerator::Tables>& CurrentTables()
+{
+    static platform::ContextSlot<std::shared_ptr<const ScenarioGenerator::Tables>> tables;
+    return *tables;
 }
 
 platform::LoadResult CheckPersons(const std::vector<std::vector<int32_t>>& table, const char* field)
@@ -118,12 +126,21 @@ platform::LoadResult ScenarioGenerator::Tables::FromJson(const platform::json::D
     return result;
 }
 
-platform::LoadResult ScenarioGenerator::Tables::Load(Tables& out)
+platform::LoadResult ScenarioGenerator::Tables::Load()
 {
     std::shared_ptr<const platform::json::Document> document;
     if (platform::LoadResult loaded = platform::Resources::LoadJson(ASSET, document); !loaded)
         return loaded;
-    return FromJson(*document, out);
+    auto tables = std::make_shared<Tables>();
+    if (platform::LoadResult built = FromJson(*document, *tables); !built)
+        return built;
+    CurrentTables() = std::move(tables);
+    return {};
+}
+
+const ScenarioGenerator::Tables* ScenarioGenerator::Tables::current()
+{
+    return CurrentTables().get();
 }
 
 // ---- Generation -------------------------------------------------------------------------------------------------

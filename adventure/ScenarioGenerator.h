@@ -77,9 +77,13 @@ public:
         int32_t GetBanditPersonId(int32_t level) const;
         int32_t GetWarlockPersonId(int32_t level) const;
 
-        // Every member is required; a table that breaks a rule fails naming the asset and the field.
+        // Every member is required; a table that breaks a rule fails naming the asset and the field, and leaves out
+        // unchanged.
         static platform::LoadResult FromJson(const platform::json::Document& document, Tables& out);
-        static platform::LoadResult Load(Tables& out);
+        // Reads and checks the authored table; on success it becomes the running game's.
+        static platform::LoadResult Load();
+        // The running game's tables; none before a successful Load.
+        static const Tables* current();
 
         template <class V> void fields(V& v)
         {

@@ -500,8 +500,11 @@ class ScenarioGeneratorTablesTest : public testing_support::EngineTest
 
 TEST_F(ScenarioGeneratorTablesTest, TheAuthoredTablesLoadAndBrokenOnesNameTheField)
 {
-    ScenarioGenerator::Tables tables;
-    ASSERT_TRUE(ScenarioGenerator::Tables::Load(tables));
+    EXPECT_EQ(ScenarioGenerator::Tables::current(), nullptr);
+    ASSERT_TRUE(ScenarioGenerator::Tables::Load());
+    ASSERT_NE(ScenarioGenerator::Tables::current(), nullptr);
+    const ScenarioGenerator::Tables tables = *ScenarioGenerator::Tables::current();
+    EXPECT_EQ(tables.quests.size(), 3u);
     EXPECT_EQ(tables.banditPersons.size(), 10u);
     EXPECT_EQ(tables.warlockPersons.size(), 10u);
 
