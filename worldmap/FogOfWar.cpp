@@ -100,7 +100,7 @@ void FogOfWar::OnHeroSpawned(gamedata::Unit* unit)
     UpdateFog();
 }
 
-void FogOfWar::OnTurnStart(grid::Movement*)
+void FogOfWar::OnHeroTurnStart()
 {
     WorldMap* m = map.get();
     gamedata::Unit* unit = hero.get();

@@ -66,9 +66,13 @@ public:
     platform::Ref<FogElement> fogTemplate;
     platform::Ref<foundation::FogEffect> fogEffect;
 
-    // The hero came into the world: fog lifts round it now and at the start of each of its steps. The player
+    // The hero came into the world: fog lifts round it now and at the start of each step of its mover. The player
     // controller calls this.
     void OnHeroSpawned(gamedata::Unit* hero);
+    // A step of the hero starts: fog lifts round the hero's destination, with the effect on each cell uncovered.
+    // For steps another mover carries the hero through (a ship); a second call for the same step uncovers nothing
+    // and plays nothing.
+    void OnHeroTurnStart();
     // Redraws the window from the map's fog round the fog object's cell.
     void UpdateFog();
 
@@ -87,7 +91,7 @@ protected:
 private:
     void OnMapInitiated(grid::Map* sender);
     void OnCameraMoved(DynamicCamera* sender, Vector3 displacement);
-    void OnTurnStart(grid::Movement* sender);
+    void OnTurnStart(grid::Movement*) { OnHeroTurnStart(); }
     void Unsubscribe();
 
     platform::Ref<WorldMap> map;

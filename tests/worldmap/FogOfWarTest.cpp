@@ -182,8 +182,14 @@ TEST_F(FogOfWarTest, HeroLiftsFogAtSpawnAndAtEachStepWithAnEffectPerUncoveredCel
     ExpectWindowMatchesMap("after a step");
 
     const size_t before = EffectsPlaying();
-    movement->onTurnStart(movement);
+    fog->OnHeroTurnStart();
     EXPECT_EQ(EffectsPlaying(), before) << "a step that uncovers nothing plays nothing";
+
+    // A step the hero is carried through by another mover, relayed.
+    hero->next = map->MapToWorldPoint(10, 10, true);
+    fog->OnHeroTurnStart();
+    EXPECT_FALSE(map->GetFog(10, 10, 1));
+    EXPECT_GT(EffectsPlaying(), before);
 }
 
 TEST_F(FogOfWarTest, WindowOffTheMapShowsFog)
