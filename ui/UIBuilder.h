@@ -92,7 +92,8 @@ public:
         // A child on the interface layer at a local position (smaller z lies nearer the camera).
         Element Add(std::string name, Vector3 at = Vector3(0.0f)) const;
         Element Add(std::string name, Vector2 at, float z = 0.0f) const { return Add(std::move(name), Vector3(at, z)); }
-        // A node declared before, by path; an element without a node when there is none.
+        // A node declared before, by path; when there is none, an element without a node, of which only node() and
+        // Get() may be used.
         Element Find(std::string_view path) const;
 
         // Component T on this node (the one there, or a new one) with its data written now.
@@ -261,6 +262,7 @@ public:
     // A node right under the root; it stays inactive until Finish.
     Element Add(std::string name, Vector3 at = Vector3(0.0f));
     Element Add(std::string name, Vector2 at, float z = 0.0f) { return Add(std::move(name), Vector3(at, z)); }
+    // As Element::Find, from the root.
     Element Find(std::string_view path) { return Element(this, Follow(root, path)); }
 
     // Resolves every path in the order declared, runs the requirements and CheckInterface over what was declared,
