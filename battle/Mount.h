@@ -93,6 +93,7 @@ public:
     platform::Ref<platform::AudioSource> audioSource;
     platform::AnimationCurve volumeCurve = platform::AnimationCurve::Constant(1.0f);
 
+    using Mount::Instantiate;
     // Identity rotation and the template's scale, whatever is given.
     Mount* Instantiate(Vector3 position, Quaternion rotation, Vector3 scale) override;
     void Launch(Vector3 targetPoint, Callback callback) override;
