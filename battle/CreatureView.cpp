@@ -267,6 +267,10 @@ void CreatureView::OnDieAnimationComplete()
     if (!dieAnimationCallback)
         return;
     platform::InvokeOnce(dieAnimationCallback, this);
+    // A death that cut a damage reaction or an attack short still delivers what the other squad waits for.
+    platform::InvokeOnce(damageAnimationCallback, this);
+    platform::InvokeOnce(hitAnimationCallback, this);
+    platform::InvokeOnce(attackAnimationCallback, this);
     if (CorpseAnimation* c = corpseAnimation.get())
         c->Play();
 }

@@ -200,8 +200,8 @@ void MagicRay::Update()
         const float t = castTime > 0.0f ? 1.0f - std::max(timer, 0.0f) / castTime : 1.0f;
         if (platform::Node* head = rayPoint.get()) {
             const platform::Node* v = viewTransform.get();
-            head->SetPosition(platform::maths::Lerp(v ? const_cast<platform::Node*>(v)->position() : position(),
-                                                    destination, t));
+            head->SetPosition(
+                platform::maths::Lerp(v ? const_cast<platform::Node*>(v)->position() : position(), destination, t));
         }
         if (timer <= 0.0f) {
             Hit();

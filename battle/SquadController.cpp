@@ -192,6 +192,9 @@ void SquadController::Focus(SquadController* squad)
 
 void SquadController::OnStrike()
 {
+    // A strike that a death cut short lands nothing; the death callback ends the turn instead.
+    if (isDestroyed)
+        return;
     SquadController* t = target.get();
     if (!t || t->destroyed()) {
         // No reaction can come from a target that is gone, so an acting striker ends its turn here.
@@ -264,7 +267,8 @@ void SquadController::Hit(const Damage& damage)
     CreatureView* v = view.get();
     platform::Ref<SquadController> self(this);
     if (hitpoints <= 0.0f) {
-        if (squadState == State::Passive)
+        // A spell that kills a squad winding up a retaliation leaves it its target, whose turn waits for it.
+        if (squadState == State::Passive && source)
             target = source;
         CreatureView::Callback onDie = [self](CreatureView*) {
             if (SquadController* s = self.get())

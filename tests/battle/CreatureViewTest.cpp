@@ -56,8 +56,7 @@ protected:
         view->modelDirection = model;
         return view;
     }
-    template <class T>
-    T* MakeTemplate(const std::string& name)
+    template <class T> T* MakeTemplate(const std::string& name)
     {
         platform::Node* n = platform::Node::Create(name);
         n->SetActive(false);
@@ -147,8 +146,9 @@ TEST_F(CreatureViewTest, AMeleeStrikeLandsBeforeTheAttackEnds)
     CreatureView* view = MakeView(Map::Direction::Right);
     view->Init(Map::Direction::Right, 0, 1);
     std::vector<std::string> order;
-    view->Attack({1.0f, 0.0f, 0.0f}, [&](CreatureView*) { order.push_back("strike"); },
-                 [&](CreatureView*) { order.push_back("finished"); });
+    view->Attack(
+        {1.0f, 0.0f, 0.0f}, [&](CreatureView*) { order.push_back("strike"); },
+        [&](CreatureView*) { order.push_back("finished"); });
     StepFor(0.45f);
     EXPECT_TRUE(order.empty());
     StepFor(0.15f);
@@ -168,8 +168,8 @@ TEST_F(CreatureViewTest, AShootersCallbacksRunWhenItsArrowArrivesInOrder)
     view->Init(Map::Direction::Right, 0, 1);
     std::vector<std::string> order;
     const Vector3 target{5.0f, 0.0f, 0.0f};
-    view->Attack(target, [&](CreatureView*) { order.push_back("strike"); },
-                 [&](CreatureView*) { order.push_back("finished"); });
+    view->Attack(
+        target, [&](CreatureView*) { order.push_back("strike"); }, [&](CreatureView*) { order.push_back("finished"); });
     StepFor(0.65f);
     EXPECT_TRUE(order.empty()) << "released, still in flight";
     StepFor(0.9f);

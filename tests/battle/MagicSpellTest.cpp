@@ -31,8 +31,7 @@ protected:
         SquadTest::TearDown();
     }
 
-    template <class T>
-    T* Make(MagicSpell::Target target)
+    template <class T> T* Make(MagicSpell::Target target)
     {
         auto* spell = platform::Node::Create("Spell")->AddComponent<T>();
         spell->target = target;
@@ -118,8 +117,8 @@ TEST_F(MagicSpellTest, ResistanceTestsCompareOneDrawWithTheResistance)
     };
     const uint32_t raw = 0x4d000000u;
     const std::vector<Case> cases = {
-        {"Poison", raw, false}, {"Poison", raw + 0x100u, true}, {"Sleep", raw, true},
-        {"Sleep", raw - 0x100u, false}, {"Slow", raw, true},       {"Slow", raw - 0x100u, false},
+        {"Poison", raw, false}, {"Poison", raw + 0x100u, true}, {"Sleep", raw, true}, {"Sleep", raw - 0x100u, false},
+        {"Slow", raw, true},    {"Slow", raw - 0x100u, false},
     };
     UseScript();
     for (const Case& c : cases) {

@@ -56,13 +56,11 @@ TEST_F(SquadControllerTest, StrikesDealTheDamageOfTheirRules)
              e.resistance = 0.5f;
          },
          false, 15.0f, true},
-        {"hidden melee is not retaliated", [](Creature& s, Creature&, ScriptedSide&, ScriptedSide&) {
-             s.hiddenAttack = true;
-         },
-         false, 20.0f, false},
+        {"hidden melee is not retaliated",
+         [](Creature& s, Creature&, ScriptedSide&, ScriptedSide&) { s.hiddenAttack = true; }, false, 20.0f, false},
         {"free shot, hidden",
-         [](Creature& s, Creature&, ScriptedSide&, ScriptedSide&) { s.attackType = Creature::AttackType::Range; },
-         true, 20.0f, false},
+         [](Creature& s, Creature&, ScriptedSide&, ScriptedSide&) { s.attackType = Creature::AttackType::Range; }, true,
+         20.0f, false},
         {"shot through an obstacle is halved",
          [](Creature& s, Creature&, ScriptedSide& p, ScriptedSide&) {
              s.attackType = Creature::AttackType::Range;
@@ -90,14 +88,11 @@ TEST_F(SquadControllerTest, StrikesDealTheDamageOfTheirRules)
              p.setting = gamedata::BattleData::Setting::Ship;
          },
          false, 26.0f, true},
-        {"sea wolf ashore", [](Creature& s, Creature&, ScriptedSide&, ScriptedSide&) {
-             s.ability = Creature::Ability::SeaWolf;
-         },
-         false, 20.0f, true},
-        {"full absorption still retaliated", [](Creature&, Creature&, ScriptedSide&, ScriptedSide& e) {
-             e.defense = 1.5f;
-         },
-         false, 0.0f, true},
+        {"sea wolf ashore",
+         [](Creature& s, Creature&, ScriptedSide&, ScriptedSide&) { s.ability = Creature::Ability::SeaWolf; }, false,
+         20.0f, true},
+        {"full absorption still retaliated",
+         [](Creature&, Creature&, ScriptedSide&, ScriptedSide& e) { e.defense = 1.5f; }, false, 0.0f, true},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -144,10 +144,13 @@ protected:
     void SetUpField()
     {
         platform::Random::Seed(7);
-        platform::Node* field = platform::Node::Create("BattleMap");
-        map = field->AddComponent<battle::BattleMap>();
-        manager = field->AddComponent<grid::MovementManager>();
+        map = platform::Node::Create("BattleMap")->AddComponent<battle::BattleMap>();
+        // The manager follows the map from its Awake, so it wakes with the map set.
+        platform::Node* movers = platform::Node::Create("Movers");
+        movers->SetActive(false);
+        manager = movers->AddComponent<grid::MovementManager>();
         manager->map = map;
+        movers->SetActive(true);
         map->Build(7, 5);
         platform::Node::Create("SceneResources")->AddComponent<foundation::SceneResources>();
         player.enemy = &enemy;
@@ -160,8 +163,8 @@ protected:
 
     Vector3 Cell(int32_t x, int32_t y) { return map->MapToWorldPoint(x, y, true); }
 
-    SquadController* Spawn(ScriptedSide& side, std::shared_ptr<Creature> creature, int32_t x, int32_t y,
-                           int32_t amount, grid::Movement::Type type = grid::Movement::Type::Land)
+    SquadController* Spawn(ScriptedSide& side, std::shared_ptr<Creature> creature, int32_t x, int32_t y, int32_t amount,
+                           grid::Movement::Type type = grid::Movement::Type::Land)
     {
         platform::Node* node = platform::Node::Create(creature->name);
         node->SetPosition(Cell(x, y));
