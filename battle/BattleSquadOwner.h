@@ -1,5 +1,6 @@
 #pragma once
-// What a squad asks of the side it fights for. The commander base implements it; the squads see no more of it.
+// What a squad asks of the side it fights for. The commander base implements it beside the clock's BattleSide; the
+// squads see no more of it.
 #include <cstdint>
 
 #include "battle/BattleTimeEngine.h"
@@ -10,9 +11,11 @@ namespace battle {
 
 class SquadController;
 
-class SquadOwner : public BattleSide
+class SquadOwner
 {
 public:
+    virtual ~SquadOwner() = default;
+
     // The side's values, added to (or, for attack and power, used as) each squad's own at its set-up.
     float initiative = 0.0f;
     float attack = 0.0f;
@@ -25,7 +28,8 @@ public:
 
     virtual gamedata::BattleData::Setting battleSetting() const = 0;
     virtual gamedata::Creature::Morale GetMorale(const gamedata::Creature& creature) = 0;
-    // Lists the squad in squads and follows its onDestroyed: the squad leaves squads, then onSquadRemoved is raised.
+    // Lists the squad among the side's squads and follows its onDestroyed: the squad leaves the list, then the side
+    // raises its onSquadRemoved.
     virtual void AddSquad(SquadController* squad) = 0;
     // The side gives the orders of turn.element, which has just become Active.
     virtual void StartTurn(BattleTurn& turn) = 0;

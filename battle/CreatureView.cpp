@@ -44,6 +44,7 @@ void CreatureView::Init(Map::Direction direction, int32_t theme, int32_t amount)
     if (const platform::Node* original = labelTemplate.get()) {
         labelNode = platform::Instantiate(original, position(), rotation(), parent());
         if (CreatureLabel* l = label()) {
+            l->Init();
             l->SetDirection(direction);
             l->SetTheme(theme);
             l->SetAmount(amount);
@@ -190,13 +191,13 @@ void CreatureView::SetAmount(int32_t value, int32_t theme)
 void CreatureView::AddBuffIcon(MagicBuff::Icon icon)
 {
     if (CreatureLabel* l = label())
-        l->ShowBuffIcon(icon);
+        l->ShowBuffIcon(static_cast<int32_t>(icon));
 }
 
 void CreatureView::RemoveBuffIcon(MagicBuff::Icon icon)
 {
     if (CreatureLabel* l = label())
-        l->HideBuffIcon(icon);
+        l->HideBuffIcon(static_cast<int32_t>(icon));
 }
 
 void CreatureView::OnStepAnimation()

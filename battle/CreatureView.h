@@ -20,16 +20,19 @@
 
 namespace battle {
 
-// The label over a squad, as its view drives it; the label component implements it.
+// The label beside a squad, as its view drives it; the label component implements it. Icons are numbered as
+// MagicBuff::Icon.
 class CreatureLabel
 {
 public:
     virtual ~CreatureLabel() = default;
+    // Once, on the new copy: no icons shown.
+    virtual void Init() = 0;
     virtual void SetDirection(grid::Map::Direction direction) = 0;
     virtual void SetTheme(int32_t themeIndex) = 0;
     virtual void SetAmount(int32_t value) = 0;
-    virtual void ShowBuffIcon(MagicBuff::Icon type) = 0;
-    virtual void HideBuffIcon(MagicBuff::Icon type) = 0;
+    virtual void ShowBuffIcon(int32_t type) = 0;
+    virtual void HideBuffIcon(int32_t type) = 0;
 };
 
 // Blinks a dead squad's model on unscaled time, then leaves it as it was at the end.

@@ -29,8 +29,10 @@ public:
     void SetDirection(Map::Direction value) override { direction = value; }
     void SetTheme(int32_t value) override { theme = value; }
     void SetAmount(int32_t value) override { amount = value; }
-    void ShowBuffIcon(MagicBuff::Icon icon) override { icons.push_back(static_cast<int>(icon)); }
-    void HideBuffIcon(MagicBuff::Icon icon) override { icons.push_back(-1 - static_cast<int>(icon)); }
+    void Init() override { ++inits; }
+    void ShowBuffIcon(int32_t icon) override { icons.push_back(icon); }
+    void HideBuffIcon(int32_t icon) override { icons.push_back(-1 - icon); }
+    int inits = 0;
     Map::Direction direction = Map::Direction::Up;
     int32_t theme = -1;
     int32_t amount = -1;
@@ -110,6 +112,7 @@ TEST_F(CreatureViewTest, ADeadViewKeepsItsLastPoseAndHidesItsLabel)
     view->Init(Map::Direction::Left, 1, 12);
     auto* label = dynamic_cast<Label*>(view->label());
     ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->inits, 1);
     EXPECT_EQ(label->direction, Map::Direction::Left);
     EXPECT_EQ(label->theme, 1);
     EXPECT_EQ(label->amount, 12);

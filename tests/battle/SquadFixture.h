@@ -76,7 +76,7 @@ inline std::shared_ptr<Creature> MakeCreature(Creature::Kind kind, float hitpoin
 }
 
 // A side whose orders come from a script; the line of fire is blocked exactly when the test says so.
-class ScriptedSide : public battle::SquadOwner
+class ScriptedSide : public battle::BattleSide, public battle::SquadOwner
 {
 public:
     std::function<void(SquadController*)> script;
