@@ -13,7 +13,7 @@
 #include "gamedata/RulesTables.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "tests/battle/SquadFixture.h"
+#include "tests/support/BattleSquadFixture.h"
 
 using battle::MagicSpell;
 using battle::SquadController;

@@ -11,7 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Time.h"
-#include "tests/battle/SquadFixture.h"
+#include "tests/support/BattleSquadFixture.h"
 #include "tests/support/EngineFixture.h"
 
 using battle::CreatureView;

@@ -6,7 +6,7 @@
 
 #include "battle/MagicSpells.h"
 #include "platform/Random.h"
-#include "tests/battle/SquadFixture.h"
+#include "tests/support/BattleSquadFixture.h"
 
 using battle::MagicBuff;
 using battle::MagicSpell;

@@ -6,7 +6,7 @@
 
 #include "battle/MoralCalculator.h"
 #include "platform/SettingsStore.h"
-#include "tests/battle/SquadFixture.h"
+#include "tests/support/BattleSquadFixture.h"
 
 using battle::MagicBuff;
 using battle::SquadController;
