@@ -7,18 +7,23 @@
 #include "battle/MagicSpells.h"
 #include "battle/Mount.h"
 #include "foundation/Effect.h"
+#include "foundation/MeshBuilder.h"
 #include "grid/Movement.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Font.h"
 #include "platform/Log.h"
 #include "platform/ModelAnimation.h"
+#include "platform/Render.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
+#include "platform/TextMesh.h"
 
 namespace content {
 
 using gamedata::Creature;
 using platform::AnimationCurve;
+using platform::Color;
 using platform::Node;
 using platform::Vector3;
 
@@ -147,7 +152,14 @@ battle::Mount* ShotOf(Creature::Kind kind, Node* holder)
     }
 }
 
-battle::SquadController* SquadTemplate(const gamedata::CreatureRef& creature, Node* holder, Node* labelTemplate)
+struct SquadEffects
+{
+    foundation::HitEffect* hit = nullptr;
+    foundation::TextEffect* text = nullptr;
+};
+
+battle::SquadController* SquadTemplate(const gamedata::CreatureRef& creature, Node* holder, Node* labelTemplate,
+                                       const SquadEffects& effects)
 {
     const bool shooter = creature->attackType == Creature::AttackType::Range;
     Node* root = Node::Create(creature->name, holder);
@@ -179,6 +191,8 @@ battle::SquadController* SquadTemplate(const gamedata::CreatureRef& creature, No
     if (shooter)
         view->mountTemplate = ShotOf(creature->kind, holder);
     view->labelTemplate = labelTemplate;
+    view->hitEffect = effects.hit;
+    view->textEffect = effects.text;
     auto* corpse = model->AddComponent<battle::CorpseAnimation>();
     for (platform::Renderer* r : model->GetComponentsInChildren<platform::Renderer>(true))
         corpse->renderers.push_back(r);
@@ -195,61 +209,114 @@ battle::SquadController* SquadTemplate(const gamedata::CreatureRef& creature, No
                                                           {0.9f, 1.0f},
                                                           {0.95f, 0.0f},
                                                           {1.0f, 1.0f}});
-    corpse->SetEnabled(true);
+    view->corpseAnimation = corpse;
     squad->view = view;
     return squad;
 }
 
-foundation::AutoRemoveEffect* EffectTemplate(const std::string& name, float lifeTime, Node* holder)
+// A flat glow of colour, drawn in front of the squads.
+void Glow(Node* n, float size, Color colour)
+{
+    Node* quad = Node::Create("Glow", n);
+    quad->SetLocalPosition(Vector3(0.0f, 0.0f, -0.5f));
+    quad->AddComponent<platform::MeshFilter>()->SetSharedMesh(
+        foundation::MeshBuilder::CreatePlane(platform::Vector2(size, size), platform::Vector4(0.0f, 0.0f, 1.0f, 1.0f)));
+    auto material = std::make_shared<platform::Material>("Unlit/Texture");
+    material->SetColor(platform::Material::kColor, colour);
+    quad->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
+}
+
+foundation::AutoRemoveEffect* EffectTemplate(const std::string& name, float lifeTime, Node* holder, Color colour)
 {
     Node* n = Node::Create(name, holder);
     auto* effect = n->AddComponent<foundation::AutoRemoveEffect>();
     effect->delay = lifeTime;
+    Glow(n, 1.2f, colour);
     return effect;
 }
 
-platform::Ref<battle::MagicController> Spells(Node* holder)
+// The floating number over a squad, and the "Resist" label.
+foundation::TextEffect* TextTemplate(const std::string& name, Node* holder, Color colour)
+{
+    Node* n = Node::Create(name, holder);
+    auto* text = n->AddComponent<platform::TextMesh>();
+    text->SetFont(platform::Font::Fallback());
+    text->color = colour;
+    text->SetText("0");
+    const float height = text->bounds().size().y;
+    // About a third of a cell high, whatever the font's units.
+    text->characterSize = height > 0.0f ? 0.35f / height : 1.0f;
+    text->Rebuild();
+    auto* effect = n->AddComponent<foundation::TextEffect>();
+    effect->textMesh = text;
+    effect->forceVector = Vector3(0.0f, 1.0f, 0.0f);
+    effect->lifeTime = 3.0f;
+    effect->fadeAnimation = AnimationCurve::Linear({{0.0f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}});
+    return effect;
+}
+
+foundation::ResistEffect* ResistTemplate(const std::string& name, Node* holder, foundation::TextEffect* label)
+{
+    Node* n = Node::Create(name, holder);
+    auto* effect = n->AddComponent<foundation::ResistEffect>();
+    effect->delay = 1.5f;
+    effect->labelDelay = 1.0f;
+    effect->hitEffect = label;
+    Glow(n, 1.0f, Color{0.8f, 0.8f, 0.9f, 0.5f});
+    return effect;
+}
+
+foundation::HitEffect* HitTemplate(const std::string& name, Node* holder)
+{
+    Node* n = Node::Create(name, holder);
+    auto* effect = n->AddComponent<foundation::HitEffect>();
+    effect->delay = 0.25f;
+    Node* view = Node::Create("View", n);
+    Glow(view, 0.6f, Color{1.0f, 0.95f, 0.7f, 0.8f});
+    effect->viewTransform = view;
+    return effect;
+}
+
+platform::Ref<battle::MagicController> Spells(Node* holder, foundation::TextEffect* label)
 {
     Node* node = Node::Create("MagicController");
     auto* controller = node->AddComponent<battle::MagicController>();
     using Target = battle::MagicSpell::Target;
     const AnimationCurve rising = AnimationCurve::Linear({{0.0f, 0.0f}, {1.0f, 1.0f}});
-    auto effect = [&](const char* name) {
-        return EffectTemplate(std::string("Spell") + name, kSpellEffectTime, holder);
+    auto effect = [&](const char* name, Color colour) {
+        return EffectTemplate(std::string("Spell") + name, kSpellEffectTime, holder, colour);
     };
-    auto resist = [&](const char* name) {
-        return EffectTemplate(std::string("Resist") + name, kSpellEffectTime, holder);
-    };
+    auto resist = [&](const char* name) { return ResistTemplate(std::string("Resist") + name, holder, label); };
 
     auto* armor = node->AddComponent<battle::MagicArmorSpell>();
     armor->target = Target::Ally;
     armor->defense = 0.3f;
     armor->time = 2;
-    armor->effectTemplate = effect("Armor");
+    armor->effectTemplate = effect("Armor", Color{0.7f, 0.75f, 0.85f, 0.6f});
 
     auto* dispel = node->AddComponent<battle::MagicDispelSpell>();
     dispel->target = Target::Ally;
-    dispel->effectTemplate = effect("Dispel");
+    dispel->effectTemplate = effect("Dispel", Color{1.0f, 1.0f, 1.0f, 0.6f});
 
     auto* fireball = node->AddComponent<battle::MagicDamageSpell>();
     fireball->target = Target::Enemy;
     fireball->basicDamage = 20.0f;
     fireball->powerDamage = 40.0f;
     fireball->powerDamageCurve = rising;
-    fireball->effectTemplate = effect("Fireball");
+    fireball->effectTemplate = effect("Fireball", Color{1.0f, 0.45f, 0.1f, 0.7f});
 
     auto* haste = node->AddComponent<battle::MagicHasteSpell>();
     haste->target = Target::Ally;
     haste->speed = 2;
     haste->time = 2;
-    haste->effectTemplate = effect("Haste");
+    haste->effectTemplate = effect("Haste", Color{1.0f, 0.9f, 0.3f, 0.6f});
 
     auto* heal = node->AddComponent<battle::MagicHealSpell>();
     heal->target = Target::Ally;
     heal->basicHeal = 20.0f;
     heal->powerHeal = 40.0f;
     heal->powerHealCurve = rising;
-    heal->effectTemplate = effect("Heal");
+    heal->effectTemplate = effect("Heal", Color{0.4f, 1.0f, 0.5f, 0.6f});
 
     auto* poison = node->AddComponent<battle::MagicPosionSpell>();
     poison->target = Target::Enemy;
@@ -257,22 +324,22 @@ platform::Ref<battle::MagicController> Spells(Node* holder)
     poison->basicDamage = 5.0f;
     poison->powerDamage = 10.0f;
     poison->powerDamageCurve = rising;
-    poison->effectTemplate = effect("Poison");
+    poison->effectTemplate = effect("Poison", Color{0.5f, 0.8f, 0.1f, 0.6f});
     poison->resistTemplate = resist("Poison");
-    poison->hitEffectTemplate = EffectTemplate("PoisonHit", kPoisonHitTime, holder);
+    poison->hitEffectTemplate = EffectTemplate("PoisonHit", kPoisonHitTime, holder, Color{0.4f, 0.7f, 0.1f, 0.5f});
     poison->hitEffectTime = kPoisonHitTime;
 
     auto* sleep = node->AddComponent<battle::MagicSleepSpell>();
     sleep->target = Target::Enemy;
     sleep->time = 2;
-    sleep->effectTemplate = effect("Sleep");
+    sleep->effectTemplate = effect("Sleep", Color{0.4f, 0.4f, 0.9f, 0.6f});
     sleep->resistTemplate = resist("Sleep");
 
     auto* slow = node->AddComponent<battle::MagicSlowSpell>();
     slow->target = Target::Enemy;
     slow->speed = 2;
     slow->time = 2;
-    slow->effectTemplate = effect("Slow");
+    slow->effectTemplate = effect("Slow", Color{0.5f, 0.3f, 0.7f, 0.6f});
     slow->resistTemplate = resist("Slow");
 
     for (battle::MagicSpell* spell :
@@ -295,12 +362,14 @@ BattleSquads BuildBattleSquads(const gamedata::RulesTables& rules, Node* parent,
     holder->SetActive(false);
     built.holder = holder;
     built.creatures.resize(Creature::KINDS_COUNT);
+    const SquadEffects effects{HitTemplate("CreatureHit", holder),
+                               TextTemplate("CreatureText", holder, Color{1.0f, 0.85f, 0.3f, 1.0f})};
     for (const gamedata::CreatureRef& creature : rules.creatures) {
         if (!creature || !gamedata::IsValid(creature->kind))
             continue;
-        built.creatures[static_cast<size_t>(creature->kind)] = SquadTemplate(creature, holder, labelTemplate);
+        built.creatures[static_cast<size_t>(creature->kind)] = SquadTemplate(creature, holder, labelTemplate, effects);
     }
-    built.magicController = Spells(holder);
+    built.magicController = Spells(holder, TextTemplate("ResistText", holder, Color{0.85f, 0.9f, 1.0f, 1.0f}));
     return built;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
+#include "platform/TextMesh.h"
 #include "platform/Time.h"
 #include "tests/support/BattleSquadFixture.h"
 #include "tests/support/EngineFixture.h"
@@ -130,6 +131,25 @@ TEST_F(CreatureViewTest, ADeadViewKeepsItsLastPoseAndHidesItsLabel)
     EXPECT_EQ(died, 1);
     view->SetDefaultPose();
     EXPECT_FLOAT_EQ(view->localScale().x, 1.0f);
+}
+
+TEST_F(CreatureViewTest, DamageAndDeathFloatTheNumberLost)
+{
+    CreatureView* view = MakeView(Map::Direction::Right);
+    auto* text = MakeTemplate<foundation::TextEffect>("Text");
+    text->textMesh = text->node()->AddComponent<platform::TextMesh>();
+    view->textEffect = text;
+    view->Init(Map::Direction::Right, 0, 1);
+    view->Hit(3, [](CreatureView*) {});
+    auto* shown = platform::FindFirst<foundation::TextEffect>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, text);
+    EXPECT_EQ(shown->textMesh->text(), "3");
+    platform::Destroy(shown->node());
+    view->Die(12, [](CreatureView*) {});
+    shown = platform::FindFirst<foundation::TextEffect>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->textMesh->text(), "12");
 }
 
 TEST_F(CreatureViewTest, CompletionEventsRunTheirCallbackOnce)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/MagicSpell.h"
+#include "battle/MagicSpells.h"
 #include "content/BattleSquads.h"
 #include "content/ModelTemplates.h"
 #include "gamedata/RulesTables.h"
@@ -67,6 +68,9 @@ TEST_F(BattleSquadsTest, EveryKindHasATemplateOnItsOwnModel)
             EXPECT_NE(view->mountPoint.get(), nullptr);
         }
         EXPECT_EQ(squad->movement->type == grid::Movement::Type::Air, content::FliesInBattle(squad->creature->kind));
+        EXPECT_NE(view->hitEffect.get(), nullptr);
+        EXPECT_NE(view->textEffect.get(), nullptr);
+        EXPECT_NE(view->corpseAnimation.get(), nullptr);
     }
 }
 
@@ -80,7 +84,15 @@ TEST_F(BattleSquadsTest, TheEightSpellsStandInTypeOrderWithTheirSides)
         EXPECT_EQ(magic->GetSpellByType(enemySpell)->target, MagicSpell::Target::Enemy);
     for (const T allySpell : {T::Armor, T::Dispel, T::Haste, T::Heal})
         EXPECT_EQ(magic->GetSpellByType(allySpell)->target, MagicSpell::Target::Ally);
-    EXPECT_NE(dynamic_cast<battle::MagicPosionSpell*>(magic->GetSpellByType(T::Poison)), nullptr);
+    for (size_t i = 0; i < magic->spells.size(); ++i)
+        EXPECT_NE(magic->spells[i]->effectTemplate.get(), nullptr) << "spell " << i << " shows nothing";
+    auto* poison = dynamic_cast<battle::MagicPosionSpell*>(magic->GetSpellByType(T::Poison));
+    ASSERT_NE(poison, nullptr);
+    EXPECT_NE(poison->resistTemplate.get(), nullptr);
+    EXPECT_NE(poison->hitEffectTemplate.get(), nullptr);
+    EXPECT_GT(poison->hitEffectTime, 0.0f);
+    EXPECT_NE(dynamic_cast<battle::MagicSleepSpell*>(magic->GetSpellByType(T::Sleep))->resistTemplate.get(), nullptr);
+    EXPECT_NE(dynamic_cast<battle::MagicSlowSpell*>(magic->GetSpellByType(T::Slow))->resistTemplate.get(), nullptr);
     EXPECT_NE(dynamic_cast<battle::MagicDispelSpell*>(magic->GetSpellByType(T::Dispel)), nullptr);
 }
 
