@@ -165,9 +165,10 @@ void MagicBolt::Update()
 void MagicRay::Launch(Vector3 target, Callback callback)
 {
     Mount::Launch(target, std::move(callback));
+    // Shots are drawn pointing along +x: the ray turns its right axis to the target, keeping its face to the viewer.
     const Vector3 dir = InPlane(target - position());
     if (dir != Vector3(0.0f))
-        SetRotation(glm::quatLookAt(dir, Vector3(0.0f, 0.0f, -1.0f)));
+        SetRight(dir);
     SetPosition(position() + dir * radius);
     destination = target;
     if (platform::Node* head = rayPoint.get())

@@ -93,8 +93,11 @@ template <class T> T* Projectile(const std::string& model, Node* holder)
     Node* view = ModelUnder(model, root);
     view->SetLocalPosition(Vector3(0.0f));
     auto* shot = root->AddComponent<T>();
-    if constexpr (requires { shot->viewTransform; })
-        shot->viewTransform = view;
+    // The magic shots move the model's "View" part; the others turn the whole shot.
+    if constexpr (requires { shot->viewTransform; }) {
+        Node* part = FindDeep(view, "View");
+        shot->viewTransform = part ? part : view;
+    }
     return shot;
 }
 
@@ -142,9 +145,13 @@ battle::Mount* ShotOf(Creature::Kind kind, Node* holder)
         ray->fadeTime = 0.25f;
         ray->scaleAnimationCurve = AnimationCurve::Linear({{0.0f, 0.2f}, {1.0f, 1.0f}});
         ray->alphaAnimationCurve = AnimationCurve::Linear({{0.0f, 0.0f}, {1.0f, 1.0f}});
-        ray->rayPoint = Node::Create("RayPoint", ray->node());
-        for (platform::Renderer* r : ray->node()->GetComponentsInChildren<platform::Renderer>(true))
+        Node* head = FindDeep(ray->node(), "RayPoint");
+        ray->rayPoint = head ? head : Node::Create("RayPoint", ray->node());
+        for (platform::Renderer* r : ray->node()->GetComponentsInChildren<platform::Renderer>(true)) {
             ray->renderers.push_back(r);
+            if (!ray->defaultMaterial)
+                ray->defaultMaterial = r->sharedMaterial();
+        }
         return ray;
     }
     default:

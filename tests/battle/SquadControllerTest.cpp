@@ -297,6 +297,7 @@ TEST_F(SquadControllerTest, ADeadSquadDiesOnceAndTakesNoHealing)
     ASSERT_EQ(enemy.removed.size(), 1u);
     EXPECT_TRUE(enemy.squads.empty());
     EXPECT_EQ(manager->GetAgent(map->WorldToMapPoint(Cell(3, 2))), nullptr) << "its cell is free";
+    EXPECT_FALSE(map->IsBlocked(3, 2));
 }
 
 TEST_F(SquadControllerTest, RegenerationHealsTheTopCreatureOnly)
