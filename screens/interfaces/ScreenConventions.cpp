@@ -1,6 +1,7 @@
 #include "screens/interfaces/ScreenConventions.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/Numbers.h"
 
@@ -47,6 +48,22 @@ void PlaceGoldIcon(ui::UIElement* icon, ui::UIText* text, float iconOffset, floa
     platform::Vector3 at = icon->localPosition();
     at.x = text->localPosition().x - (iconOffset + charOffset * digits);
     icon->SetLocalPosition(at);
+}
+
+const char* AbilityTag(gamedata::Creature::Ability ability)
+{
+    static constexpr const char* kTags[] = {"NoAbility",       "RangedAttack",  "HiddenAttack", "LifeDrain",
+                                            "MagicResistance", "SeaWolf",       "Retaliation",  "Regeneration",
+                                            "HolyAttack",      "NoMeleePenalty"};
+    const auto i = static_cast<size_t>(ability);
+    return i < std::size(kTags) ? kTags[i] : kTags[0];
+}
+
+const char* MoraleTag(gamedata::Creature::Morale morale)
+{
+    static constexpr const char* kTags[] = {"Low", "Med", "High"};
+    const auto i = static_cast<size_t>(morale);
+    return i < std::size(kTags) ? kTags[i] : kTags[1];
 }
 
 Pages Pages::Of(int32_t items, int32_t buttons)

@@ -9,6 +9,7 @@
 
 #include "foundation/Localizator.h"
 #include "foundation/MeshEditor.h"
+#include "gamedata/Creature.h"
 #include "platform/Object.h"
 #include "ui/UIButton.h"
 #include "ui/UIElement.h"
@@ -28,6 +29,10 @@ std::string ParamTitle(const std::string& text);
 // The button's caption; nothing for an empty reference.
 void Caption(const platform::Ref<ui::UIButton>& button, const std::string& text);
 void SetText(const platform::Ref<ui::UIText>& label, const std::string& text);
+
+// The value names, which double as localisation tags.
+const char* AbilityTag(gamedata::Creature::Ability ability);
+const char* MoraleTag(gamedata::Creature::Morale morale);
 
 // Sets root's scale to 1, measures text and gives background the width clamp(text width + border, min, max),
 // keeping its height. Nothing with an empty reference.
