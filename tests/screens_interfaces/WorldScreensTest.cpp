@@ -82,7 +82,8 @@ TEST_F(WorldScreensTest, RecruitWithoutACreatureShowsNothing)
 TEST_F(WorldScreensTest, TheBackKeyClosesTheCreatureDialogAloneWhileItIsUp)
 {
     auto* dialog = Make<screens::CreatureDialog>("CreatureDialog");
-    auto* hero = Make<screens::HeroScreen>("HeroScreen", [&](screens::HeroScreen& h, Node*) { h.creatureDialog = dialog; });
+    auto* hero =
+        Make<screens::HeroScreen>("HeroScreen", [&](screens::HeroScreen& h, Node*) { h.creatureDialog = dialog; });
     // The dialog's state holds the sheet too.
     states->states[0].indexes = {1, 0};
     hero->Show(nullptr, {}, {}, {}, {});
@@ -117,7 +118,8 @@ TEST_F(WorldScreensTest, SettingsReportOnlyThePlayersMoves)
     });
     Step();
     std::vector<int> sounds, speeds;
-    settings->Show(2, 1, [&](int32_t v) { sounds.push_back(v); }, [&](int32_t v) { speeds.push_back(v); });
+    settings->Show(
+        2, 1, [&](int32_t v) { sounds.push_back(v); }, [&](int32_t v) { speeds.push_back(v); });
     EXPECT_TRUE(sounds.empty());
     EXPECT_TRUE(speeds.empty());
     EXPECT_EQ(settings->soundsSlider->currentValue, 2);
