@@ -343,7 +343,6 @@ FinalScreen* ScreensBuilder::MakeFinalScreen()
     s->defaeatTitle = Label(defeat->node(), Vector3(0.0f, 238.0f, -L::kStep), L::kTitleText, L::kRed);
     TexturePicture("pictures/FinalDefeat", defeat->node(), Vector3(0.0f, 20.0f, 0.0f), L::kFinalPicture * 1.4f);
     Hide(s);
-    s->Init();
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/interfaces/ScreenConventions.h"
+#include "ui/RelativeLayout.h"
 #include "ui/UIResourcesBar.h"
 #include "ui/UITimeBar.h"
 
@@ -75,6 +76,13 @@ ScreensGallery* ScreensGallery::Find()
 
 void ScreensGallery::Start()
 {
+    // Once the scene is loaded, as the scenes' own controllers do: the cameras are the scene's by now.
+    if (HUD* h = hud.get())
+        h->controlBar->Init();
+    if (PlayerBattleScreen* c = command.get())
+        c->Init();
+    if (FinalScreen* f = final.get())
+        f->Init();
     if (ui::UIButton* b = previousButton.get())
         b->onClicked.Add(this, &ScreensGallery::OnPrevious);
     if (ui::UIButton* b = nextButton.get())
@@ -115,8 +123,17 @@ void ScreensGallery::Build(platform::Scene&)
     gallery->nextButton = b.TextButton(b.root(), "Next", Vector3(-430.0f, 290.0f, 0.5f), Vector2(64.0f, 44.0f));
     gallery->previousButton->view->SetParams("<");
     gallery->nextButton->view->SetParams(">");
+    auto pinLeft = [](platform::Node* node, float offset) {
+        ui::RelativeLayout::Rule rule;
+        rule.alignment = ui::RelativeLayout::Rule::Alignment::Left;
+        rule.offset = offset;
+        node->AddComponent<ui::RelativeLayout>()->AddRule(rule);
+    };
     gallery->pageLabel =
         b.Label(b.root(), Vector3(-385.0f, 290.0f, 0.5f), L::kSmallText, L::kInk, platform::TextAnchor::MiddleLeft);
+    pinLeft(gallery->previousButton->node(), 68.0f);
+    pinLeft(gallery->nextButton->node(), 138.0f);
+    pinLeft(gallery->pageLabel->node(), 183.0f);
     using Pages = std::vector<Page>;
     gallery->pages = Pages{
         {"LoadingScreen", [loading] { loading->ShowLoadingScreen(0.6f); }},
@@ -167,9 +184,10 @@ void ScreensGallery::Build(platform::Scene&)
              statistics->Show();
          }},
     };
+    gallery->hud = hud;
+    gallery->command = command;
+    gallery->final = final;
     n->SetActive(true);
-    hud->controlBar->Init();
-    command->Init();
 }
 
 } // namespace screens

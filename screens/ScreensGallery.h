@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "screens/interfaces/FinalScreen.h"
+#include "screens/interfaces/HUD.h"
+#include "screens/interfaces/PlayerBattleScreen.h"
 #include "ui/UIButton.h"
 #include "ui/UIText.h"
 
@@ -33,6 +36,9 @@ public:
     platform::Ref<ui::UIButton> previousButton;
     platform::Ref<ui::UIButton> nextButton;
     platform::Ref<ui::UIText> pageLabel;
+    platform::Ref<HUD> hud;
+    platform::Ref<PlayerBattleScreen> command;
+    platform::Ref<FinalScreen> final;
 
     // Wraps around at both ends.
     void ShowPage(int32_t index);

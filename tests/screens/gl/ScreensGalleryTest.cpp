@@ -81,15 +81,25 @@ protected:
         return picture;
     }
 
+    // Pixels near c in the rectangle given in interface units from the centre (one unit is a pixel at 640 high).
     static int Count(const Image& frame, Vector2 centre, Vector2 size, Color32 c, int tolerance)
     {
+        const float unit = static_cast<float>(frame.height) / 640.0f;
+        const Vector2 lo = Vector2(frame.width, frame.height) * 0.5f + (centre - size * 0.5f) * unit;
+        const Vector2 hi = lo + size * unit;
         int n = 0;
-        const int x0 = static_cast<int>(568.0f + centre.x - size.x * 0.5f);
-        const int y0 = static_cast<int>(320.0f + centre.y - size.y * 0.5f);
-        for (int y = y0; y < y0 + static_cast<int>(size.y); ++y)
-            for (int x = x0; x < x0 + static_cast<int>(size.x); ++x)
+        for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+            for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
                 n += Near(frame.At(x, y), c, tolerance) ? 1 : 0;
         return n;
+    }
+    int PageOf(const std::string& name) const
+    {
+        for (size_t i = 0; i < gallery->pages.size(); ++i)
+            if (gallery->pages[i].name == name)
+                return static_cast<int>(i);
+        ADD_FAILURE() << "no page " << name;
+        return 0;
     }
 
     static int Colours(const Image& frame)
@@ -117,7 +127,7 @@ TEST_F(ScreensGalleryTest, EveryPageShowsItsTextsInBothLanguages)
         {"FinalScreen victory",
          {{{0.0f, 238.0f}, {260.0f, 36.0f}, L::kGold}, {{330.0f, 73.0f}, {120.0f, 28.0f}, L::kGold}}},
         {"FinalScreen defeat", {{{0.0f, 238.0f}, {260.0f, 36.0f}, L::kRed}}},
-        {"HUD", {{{450.0f, 290.0f}, {140.0f, 28.0f}, L::kGold}}},
+        {"HUD", {{{450.0f, 290.0f}, {140.0f, 28.0f}, L::kGold}, {{448.0f, -262.0f}, {100.0f, 24.0f}, L::kInk}}},
         {"MessageDialog",
          {{{0.0f, L::kDialogHeader}, {200.0f, 30.0f}, L::kInk},
           {{0.0f, L::kDialogText}, {500.0f, 60.0f}, L::kInk},
@@ -151,6 +161,39 @@ TEST_F(ScreensGalleryTest, EveryPageShowsItsTextsInBothLanguages)
                 EXPECT_GT(Count(frame, spot.centre, spot.size, Ink(spot.color), 40), 40)
                     << "no text at " << spot.centre.x << ", " << spot.centre.y;
         }
+    }
+}
+
+// From 4:3 to 21:9 the bar keeps to the right edge with its gold in it, the battle's commands to the bottom, and
+// the centred screens inside the narrowest width.
+TEST_F(ScreensGalleryTest, LayoutsHoldFromFourByThreeToTwentyOneByNine)
+{
+    using L = ScreensLayout;
+    Load(0);
+    ASSERT_NE(gallery, nullptr);
+    struct Size
+    {
+        int width, height;
+    };
+    for (const Size size : {Size{960, 720}, Size{1493, 640}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        window->Resize(size.width, size.height);
+        const float halfWidth = 320.0f * static_cast<float>(size.width) / static_cast<float>(size.height);
+        Image frame = ShowPage(PageOf("HUD"));
+        EXPECT_GT(Count(frame, {halfWidth - L::kBarWidth * 0.5f + 26.0f, 290.0f}, {110.0f, 28.0f}, Ink(L::kGold), 40),
+                  40);
+        frame = ShowPage(PageOf("MessageDialog"));
+        EXPECT_GT(Count(frame, {0.0f, L::kDialogText}, {500.0f, 60.0f}, Ink(L::kInk), 40), 40);
+        frame = ShowPage(PageOf("FinalScreen victory"));
+        EXPECT_GT(Count(frame, {330.0f, 73.0f}, {120.0f, 28.0f}, Ink(L::kGold), 40), 40) << "the ladder's right edge";
+        frame = ShowPage(PageOf("StatisticsScreen"));
+        EXPECT_GT(Count(frame, {0.0f, -236.0f}, {60.0f, 30.0f}, Ink(L::kInk), 40), 40) << "Done";
+        const std::filesystem::path out = std::filesystem::temp_directory_path() / "screens-gallery";
+        std::filesystem::create_directories(out);
+        frame = ShowPage(PageOf("PlayerBattleScreen"));
+        EXPECT_TRUE(frame.WritePng((out / ("battle-" + std::to_string(size.width) + ".png")).string()));
+        frame = ShowPage(PageOf("HUD"));
+        EXPECT_TRUE(frame.WritePng((out / ("hud-" + std::to_string(size.width) + ".png")).string()));
     }
 }
 
