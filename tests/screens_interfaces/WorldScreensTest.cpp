@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "screens/interfaces/ControlBar.h"
 #include "screens/interfaces/HeroScreen.h"
+#include "screens/interfaces/PlayerBattleScreen.h"
 #include "screens/interfaces/PromotionScreen.h"
 #include "screens/interfaces/QuestScreen.h"
 #include "screens/interfaces/SettingsScreen.h"
 #include "screens/interfaces/TownScreen.h"
+#include "screens/interfaces/WorldMapScreen.h"
 #include "tests/screens_interfaces/ScreensFixture.h"
 
 namespace screens_test {
@@ -147,6 +150,35 @@ TEST_F(WorldScreensTest, PromotionDonePassesTheFirstOfferAndTheBackKeyIsIgnored)
     EXPECT_EQ(chosen, (std::vector<int>{5, 2}));
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(CaptionOf(promotion->doneButton.get()), "Done");
+}
+
+// The screens that stay through the back key, beside some that close on it by the inherited rule.
+TEST_F(WorldScreensTest, BackKeyPerScreen)
+{
+    struct Case
+    {
+        ui::UIScreen* screen;
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {Make<screens::CastleScreen>("CastleScreen"), false},
+        {Make<screens::BattleScreen>("BattleScreen"), false},
+        {Make<screens::PlayerBattleScreen>("PlayerBattleScreen"), false},
+        {Make<screens::ControlBar>("ControlBar"), true},
+        {Make<screens::QuestScreen>("QuestScreen"), true},
+        {Make<screens::PointerScreen>("PointerScreen"), true},
+        {Make<screens::WorldMapScreen>("WorldMapScreen"), true},
+        {Make<screens::TownScreen>("TownScreen"), true},
+    };
+    Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen->node()->name());
+        journal.clear();
+        c.screen->Show();
+        Step();
+        Escape();
+        EXPECT_EQ(journal.size(), c.closes ? 1u : 0u);
+    }
 }
 
 } // namespace
