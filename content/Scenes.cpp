@@ -3,6 +3,7 @@
 #include "content/DeviceTestScene.h"
 #include "content/FoundationResources.h"
 #include "content/ModelGalleryScene.h"
+#include "content/ScreensGalleryScene.h"
 #include "content/UiGalleryScene.h"
 #include "content/WorldScene.h"
 #include "foundation/FoundationShaders.h"
@@ -73,6 +74,7 @@ void RegisterScenes()
     platform::SceneManager::Register("DeviceTest", BuildDeviceTestScene);
     platform::SceneManager::Register("UiGallery", BuildUiGalleryScene);
     platform::SceneManager::Register("ModelGallery", BuildModelGalleryScene);
+    platform::SceneManager::Register("Screens", BuildScreensGalleryScene);
 }
 
 } // namespace content
