@@ -102,7 +102,7 @@ TEST_F(BattlefieldGeneratorTest, LandscapeTilesStepBySizeFromTheRootAndTakeARand
 {
     auto* tile = Template("Tile")->GetComponent<battle::BattleMapTile>();
     tile->size = 2.0f;
-    tile->materials = {std::make_shared<platform::Material>("Unlit/Color")};
+    tile->materials = {std::make_shared<platform::Material>("Unlit/Texture")};
     Generate([&](GeneratorSetting& s) { s.tile = tile; }, Setting::Forest,
              [](BattlefieldGenerator& g) {
                  g.landscapeRootTransform->SetPosition({-3, 4, 1});
