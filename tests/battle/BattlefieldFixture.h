@@ -60,6 +60,16 @@ protected:
                                 Setting setting = Setting::Forest,
                                 const std::function<void(battle::BattlefieldGenerator&)>& tune = nullptr)
     {
+        Prepare(dress, setting, tune);
+        map->Generate(setting);
+        return map;
+    }
+
+    // The same, left for the caller to generate.
+    battle::BattleMap* Prepare(const std::function<void(battle::BattlefieldGenerator::Setting&)>& dress,
+                               Setting setting = Setting::Forest,
+                               const std::function<void(battle::BattlefieldGenerator&)>& tune = nullptr)
+    {
         platform::Node* root = platform::Node::Create("Battle");
         map = root->AddComponent<battle::BattleMap>();
         generator = root->AddComponent<battle::BattlefieldGenerator>();
@@ -75,7 +85,6 @@ protected:
         if (tune)
             tune(*generator);
         dress(generator->settings[static_cast<size_t>(setting)]);
-        map->Generate(setting);
         return map;
     }
 
