@@ -12,6 +12,7 @@
 #include "battle/BattlefieldGenerator.h"
 #include "battle/Catapult.h"
 #include "foundation/Effect.h"
+#include "foundation/SceneResources.h"
 #include "gamedata/RulesTables.h"
 #include "platform/Animator.h"
 #include "platform/Gltf.h"
@@ -385,10 +386,10 @@ const char* BattleSceneLayout::SettingName(BattleData::Setting setting)
 
 void BuildBattleScene(platform::Scene& scene)
 {
-    BuildBattleScene(scene, BattleData::Setting::Forest);
+    BuildDebugBattleScene(scene, BattleData::Setting::Forest);
 }
 
-void BuildBattleScene(platform::Scene&, BattleData::Setting debugSetting)
+void BuildDebugBattleScene(platform::Scene&, BattleData::Setting debugSetting)
 {
     using L = BattleSceneLayout;
     RegisterTemplates();
@@ -424,6 +425,9 @@ void BuildBattleScene(platform::Scene&, BattleData::Setting debugSetting)
         look->SetActive(false);
     }
 
+    // The pool the fall effects and the catapult's stones come from.
+    Node::Create("SceneResources")->AddComponent<foundation::SceneResources>();
+
     Node* root = Node::Create("BattleScenario");
     auto* clock = root->AddComponent<battle::BattleTimeEngine>();
     auto* scenario = root->AddComponent<battle::BattleScenario>();
@@ -436,12 +440,11 @@ void BuildBattleScene(platform::Scene&, BattleData::Setting debugSetting)
         scenario->configuration = *rules->configuration;
 }
 
-void RegisterBattleScenes()
+void RegisterBattleDebugScenes()
 {
-    platform::SceneManager::Register("Battle", [](platform::Scene& scene) { BuildBattleScene(scene); });
     for (BattleData::Setting setting : kSettings)
         platform::SceneManager::Register(std::string("Battle.") + BattleSceneLayout::SettingName(setting),
-                                         [setting](platform::Scene& scene) { BuildBattleScene(scene, setting); });
+                                         [setting](platform::Scene& scene) { BuildDebugBattleScene(scene, setting); });
 }
 
 } // namespace content

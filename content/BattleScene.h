@@ -17,9 +17,10 @@ class Scene;
 namespace content {
 
 void BuildBattleScene(platform::Scene& scene);
-void BuildBattleScene(platform::Scene& scene, gamedata::BattleData::Setting debugSetting);
-// "Battle" and its six debug variants.
-void RegisterBattleScenes();
+// The same, with the debug battle's setting.
+void BuildDebugBattleScene(platform::Scene& scene, gamedata::BattleData::Setting debugSetting);
+// The six debug variants "Battle.Forest" ... "Battle.Ship", listed after the game's own scenes.
+void RegisterBattleDebugScenes();
 
 struct BattleSceneLayout
 {

@@ -69,11 +69,12 @@ void RegisterScenes()
     platform::SceneManager::Register("Boot", BuildBoot);
     platform::SceneManager::Register("Menu", BuildMenu);
     platform::SceneManager::Register("World", BuildWorldScene);
-    RegisterBattleScenes();
+    platform::SceneManager::Register("Battle", BuildBattleScene);
     platform::SceneManager::Register("Final", BuildEmpty);
     platform::SceneManager::Register("DeviceTest", BuildDeviceTestScene);
     platform::SceneManager::Register("UiGallery", BuildUiGalleryScene);
     platform::SceneManager::Register("ModelGallery", BuildModelGalleryScene);
+    RegisterBattleDebugScenes();
 }
 
 } // namespace content

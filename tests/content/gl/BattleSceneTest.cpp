@@ -33,7 +33,7 @@ protected:
     // Starts the debug battle in setting and lets the field settle; the frame is kept beside the temporary files.
     Image Show(BattleData::Setting setting)
     {
-        content::RegisterBattleScenes();
+        content::RegisterBattleDebugScenes();
         const std::string name = std::string("Battle.") + content::BattleSceneLayout::SettingName(setting);
         SceneManager::LoadScene(name);
         Image frame;
