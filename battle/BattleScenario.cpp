@@ -54,6 +54,12 @@ void BattleScenario::Start()
     StartUp();
 }
 
+void BattleScenario::OnDestroy()
+{
+    if (BattleTimeEngine* clock = timeEngine.get())
+        clock->onBattleFinished.Remove(this, &BattleScenario::OnBattleFinished);
+}
+
 // The order is fixed: the clock lists the player's squads first because the player's side is added first.
 void BattleScenario::StartUp()
 {

@@ -112,6 +112,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 

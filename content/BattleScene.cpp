@@ -239,6 +239,10 @@ Node* BuildShip()
         ship->deckMaterialsB.push_back(Tinted(planks.material, platform::Color{shade, shade, shade, 1.0f}));
     ship->obstacles = {{3.0f, 0.0f}, {3.0f, 1.0f}, {3.0f, 3.0f}, {3.0f, 4.0f}};
     ship->lockedPoints = {{3.0f, 2.0f}};
+    // Nothing stands in the sea above the decks.
+    for (int32_t x = -2; x < 9; ++x)
+        for (int32_t y = -2; y < 0; ++y)
+            ship->lockedPoints.emplace_back(static_cast<float>(x), static_cast<float>(y));
     return root;
 }
 
