@@ -253,12 +253,30 @@ int32_t BattleScenario::CalculatePlayerExp(const std::vector<gamedata::SquadInfo
 
 void BattleScenario::Quit()
 {
-    if (isDebug)
+    BattleLoadingScreen* screen = As<BattleLoadingScreen>(loadingScreen);
+    if (!isDebug) {
+        if (gamedata::ScenarioResources* records = holder.get())
+            records->SaveAll();
+        platform::Settings().Save();
+    }
+    platform::Ref<BattleScenario> self(this);
+    auto load = [self] {
+        BattleScenario* scenario = self.get();
+        if (scenario && !scenario->isDebug)
+            scenario->worldLoad = foundation::Game::LoadScene(std::string(WORLD_SCENE));
+    };
+    // The world loads behind a covered display.
+    if (screen && screen->ShowLoadingScreen(load))
         return;
-    if (gamedata::ScenarioResources* records = holder.get())
-        records->SaveAll();
-    platform::Settings().Save();
-    foundation::Game::LoadScene(std::string("World"));
+    load();
+}
+
+void BattleScenario::Update()
+{
+    if (!worldLoad)
+        return;
+    if (BattleLoadingScreen* screen = As<BattleLoadingScreen>(loadingScreen))
+        screen->SetProgress(worldLoad->progress());
 }
 
 void BattleScenario::OnApplicationPause(bool paused)

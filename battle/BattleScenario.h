@@ -18,6 +18,7 @@
 #include "gamedata/SquadInfo.h"
 #include "grid/Map.h"
 #include "platform/Component.h"
+#include "platform/Scene.h"
 
 namespace gamedata {
 class ScenarioResources;
@@ -57,6 +58,16 @@ public:
     virtual void Init(std::function<void()> closed) = 0;
 };
 
+// The loading screen shown while the scenario leaves for the world.
+class BattleLoadingScreen
+{
+public:
+    virtual ~BattleLoadingScreen() = default;
+    // Shows the screen at progress 0 and calls appeared once it is fully shown; false when the scene has none.
+    virtual bool ShowLoadingScreen(std::function<void()> appeared) = 0;
+    virtual void SetProgress(float progress) = 0;
+};
+
 class BattleScenario : public platform::Component
 {
     PLATFORM_COMPONENT(BattleScenario)
@@ -65,6 +76,7 @@ public:
     static constexpr float SCORE_PLAYER_PENALTY = 0.25f;
     static constexpr float EXP_RATIO = 0.1f;
     static constexpr const char* TUTORIAL_KEY = "tutorial.battle";
+    static constexpr const char* WORLD_SCENE = "World";
 
     platform::Ref<BattleMap> map;
     platform::Ref<BattleTimeEngine> timeEngine;
@@ -76,6 +88,8 @@ public:
     // A component that implements BattleTutorial; without one the battle starts at once.
     platform::Ref<platform::Component> tutorialController;
     platform::Ref<CatapultContoller> catapultTemplate;
+    // A component that implements BattleLoadingScreen.
+    platform::Ref<platform::Component> loadingScreen;
     gamedata::ScenarioConfiguration configuration;
     bool debugSquads = false;
     std::vector<gamedata::Squad> debugPlayerSquads;
@@ -104,14 +118,18 @@ public:
     int32_t CalculatePlayerScore(const std::vector<gamedata::SquadInfo>& playerLosses,
                                  const std::vector<gamedata::SquadInfo>& enemyLosses);
     int32_t CalculatePlayerExp(const std::vector<gamedata::SquadInfo>& enemyLosses);
-    // Saves (unless debug) and returns to the world; a debug battle never leaves the scene.
+    // Saves (unless debug) and returns to the world behind the loading screen; a debug battle shows the screen but
+    // never leaves the scene.
     void Quit();
+    // The load of the world that Quit started, or none.
+    const std::shared_ptr<platform::AsyncOperation>& loadingProgress() const { return worldLoad; }
 
     BattleScenarioCommander* playerCommander() const;
     BattleScenarioCommander* enemyCommander() const;
 
 protected:
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -127,6 +145,7 @@ private:
     std::vector<gamedata::Squad> enemy;
     platform::Ref<gamedata::ScenarioResources> holder;
     platform::Ref<CatapultContoller> siegeCatapult;
+    platform::NotCloned<std::shared_ptr<platform::AsyncOperation>> worldLoad;
     gamedata::BattleData::Setting fieldSetting = gamedata::BattleData::Setting::Forest;
     bool isFinished = false;
     bool isDebug = true;

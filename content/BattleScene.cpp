@@ -22,6 +22,8 @@
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "screens/interfaces/LoadingScreen.h"
+#include "ui/UIController.h"
 
 namespace content {
 
@@ -103,6 +105,33 @@ std::string Name(BattleData::Setting setting)
 {
     return BattleSceneLayout::SettingName(setting);
 }
+
+// The scene's loading screen, found when the battle quits; until the battle screens land the scene has none, and
+// the world loads at once.
+class BattleLoading final : public platform::Component, public battle::BattleLoadingScreen
+{
+    PLATFORM_COMPONENT(BattleLoading)
+public:
+    BattleLoading() = default;
+    BattleLoading(const BattleLoading& other) : Component(other) {}
+
+    bool ShowLoadingScreen(std::function<void()> appeared) override
+    {
+        screen = ui::UIController::Find<screens::LoadingScreen>();
+        if (!screen)
+            return false;
+        screen->ShowLoadingScreen(std::move(appeared), 0.0f);
+        return true;
+    }
+    void SetProgress(float progress) override
+    {
+        if (screen)
+            screen->SetProgress(progress);
+    }
+
+private:
+    platform::Ref<screens::LoadingScreen> screen;
+};
 
 // --- Templates -------------------------------------------------------------------------------------------------------
 
@@ -440,6 +469,7 @@ void BuildDebugBattleScene(platform::Scene&, BattleData::Setting debugSetting)
     scenario->catapultTemplate =
         platform::Resources::Load("Battle.Catapult")->GetComponent<battle::CatapultContoller>();
     scenario->debugSetting = debugSetting;
+    scenario->loadingScreen = root->AddComponent<BattleLoading>();
     if (const gamedata::RulesTables* rules = gamedata::RulesTables::current(); rules && rules->configuration)
         scenario->configuration = *rules->configuration;
 }

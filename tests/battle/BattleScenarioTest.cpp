@@ -11,6 +11,7 @@
 #include "gamedata/ArmySystem.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "tests/battle/BattlefieldFixture.h"
 
@@ -344,26 +345,65 @@ TEST_F(BattleScenarioTest, TheTutorialHoldsTheFirstBattleUntilItIsClosed)
     }
 }
 
-TEST_F(BattleScenarioTest, QuitSavesTheRecordsOnlyOutsideADebugBattle)
+class Loading final : public platform::Component, public battle::BattleLoadingScreen
 {
-    Scene(Setting::Forest);
-    Engine::Step();
-    scenario->Quit();
-    EXPECT_FALSE(platform::Settings().HasKey(gamedata::ScenarioResources::BATTLE_DATA_KEY()));
+    PLATFORM_COMPONENT(Loading)
+public:
+    Loading() = default;
+    Loading(const Loading& other) : Component(other) {}
+    bool ShowLoadingScreen(std::function<void()> shown) override
+    {
+        appeared = std::move(shown);
+        ++shows;
+        return true;
+    }
+    void SetProgress(float progress) override { reported.push_back(progress); }
+    std::function<void()> appeared;
+    int shows = 0;
+    std::vector<float> reported;
+};
 
-    Restart();
-    RegisterTemplates();
-    MakeRecords();
+TEST_F(BattleScenarioTest, QuitShowsTheLoadingScreenAndLoadsTheWorldBehindItOnlyOutsideADebugBattle)
+{
+    for (bool debug : {true, false}) {
+        SCOPED_TRACE(debug ? "debug" : "recorded");
+        Restart();
+        RegisterTemplates();
+        MakeRecords();
+        platform::SceneManager::Register("World", [](platform::Scene&) {});
+        if (!debug)
+            Initiate(Setting::Forest, Army({{3, 10}}), Army({{1, 7}}));
+        Scene(Setting::Forest);
+        auto* loading = scenario->node()->AddComponent<Loading>();
+        scenario->loadingScreen = loading;
+        Engine::Step();
+        scenario->Surrender();
+        scenario->Quit();
+        EXPECT_EQ(loading->shows, 1);
+        EXPECT_EQ(platform::Settings().HasKey(gamedata::ScenarioResources::BATTLE_DATA_KEY()), !debug);
+        EXPECT_FALSE(scenario->loadingProgress()) << "nothing loads before the screen covers the display";
+        ASSERT_TRUE(loading->appeared);
+        loading->appeared();
+        EXPECT_EQ(static_cast<bool>(scenario->loadingProgress()), !debug);
+        Engine::Step();
+        EXPECT_EQ(loading->reported.empty(), debug) << "the load's progress is shown while it runs";
+        if (!debug) {
+            BattleData saved;
+            ASSERT_TRUE(BattleData::Load(platform::Settings().GetString(gamedata::ScenarioResources::BATTLE_DATA_KEY()),
+                                         saved));
+            EXPECT_EQ(saved.result, BattleData::Result::Defeat);
+        }
+    }
+}
+
+TEST_F(BattleScenarioTest, WithoutALoadingScreenQuitLoadsTheWorldAtOnce)
+{
+    platform::SceneManager::Register("World", [](platform::Scene&) {});
     Initiate(Setting::Forest, Army({{3, 10}}), Army({{1, 7}}));
     Scene(Setting::Forest);
     Engine::Step();
-    scenario->Surrender();
     scenario->Quit();
-    ASSERT_TRUE(platform::Settings().HasKey(gamedata::ScenarioResources::BATTLE_DATA_KEY()));
-    BattleData saved;
-    ASSERT_TRUE(
-        BattleData::Load(platform::Settings().GetString(gamedata::ScenarioResources::BATTLE_DATA_KEY()), saved));
-    EXPECT_EQ(saved.result, BattleData::Result::Defeat);
+    EXPECT_TRUE(scenario->loadingProgress());
 }
 
 } // namespace
