@@ -33,6 +33,9 @@ void SquadLabel::BuffIcon::Move(platform::Vector3 position, float animationTime)
     // A fading icon goes on fading where it is: a move would cancel its end, and it would never leave the row.
     if (running == Animation::Disappear)
         return;
+    // A move cuts an appearance short: the icon is shown whole rather than left at the size it had reached.
+    if (running == Animation::Appear && transfrom)
+        transfrom->SetLocalScale(platform::Vector3(1.0f));
     startPosition = transfrom ? transfrom->localPosition() : platform::Vector3(0.0f);
     endPosition = position;
     time = timer = animationTime;

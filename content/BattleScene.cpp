@@ -11,10 +11,12 @@
 #include "battle/BattleTimeEngine.h"
 #include "battle/BattlefieldGenerator.h"
 #include "battle/Catapult.h"
+#include "battle/SquadLabel.h"
 #include "foundation/Effect.h"
 #include "foundation/SceneResources.h"
 #include "gamedata/RulesTables.h"
 #include "platform/Animator.h"
+#include "platform/Font.h"
 #include "platform/Gltf.h"
 #include "platform/Log.h"
 #include "platform/ModelAnimation.h"
@@ -24,11 +26,13 @@
 #include "platform/Scene.h"
 #include "screens/interfaces/LoadingScreen.h"
 #include "ui/UIController.h"
+#include "ui/UISkin.h"
 
 namespace content {
 
 using gamedata::BattleData;
 using platform::Node;
+using platform::Vector2;
 using platform::Vector3;
 
 namespace {
@@ -308,6 +312,81 @@ Node* BuildCatapult()
     return root;
 }
 
+// A sprite of the interface skin on a plane of the given height, in the label's own units.
+Node* SkinPlane(const ui::UISkin* skin, const std::string& sprite, Node* parent, float height, Vector2 at, float depth,
+                platform::Color tint)
+{
+    Node* n = Node::Create(sprite, parent);
+    n->SetLocalPosition(Vector3(at.x, at.y, depth));
+    n->AddComponent<platform::MeshFilter>();
+    const ui::UISkinSprite* s = skin ? skin->Find(sprite) : nullptr;
+    if (!s)
+        platform::Log("battle: the skin has no sprite " + sprite);
+    auto material = std::make_shared<platform::Material>("Unlit/Transparent");
+    material->SetMainTexture(platform::Resources::LoadTexture(s ? s->texture : std::string("ui/skin")));
+    material->SetColor(tint);
+    n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
+    const float scale = s && s->size.y > 0.0f ? height / s->size.y : 1.0f;
+    const Vector2 size = s ? s->size * scale : Vector2(height);
+    const platform::Rect uv = s ? s->uv : platform::Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    if (s && s->slice == ui::UISkinSlice::ThreeHorizontal) {
+        auto* e = n->AddComponent<foundation::PlaneThreeEditor>();
+        e->sizeSource = size;
+        e->borderSource = s->border.x * scale;
+        e->borderUVRateSource = s->borderUVRate.x;
+        e->uvSource = uv;
+    } else {
+        auto* e = n->AddComponent<foundation::PlaneEditor>();
+        e->sizeSource = size;
+        e->uvSource = uv;
+    }
+    return n;
+}
+
+// The plate beside a squad, built in units of a hundredth of a world unit so that its integer widths are fine
+// enough: the side's plate (the player's blue, the enemy's red) under the amount, the buff icons above.
+Node* BuildSquadLabel()
+{
+    std::shared_ptr<const ui::UISkin> skin;
+    if (const platform::LoadResult loaded = ui::UISkin::Load("ui/skin", skin); !loaded)
+        platform::Log(loaded.ToString());
+    Node* root = Node::Create("Battle.SquadLabel");
+    root->SetLocalScale(Vector3(0.01f));
+    auto* label = root->AddComponent<battle::SquadLabel>();
+    for (platform::Color tint : {platform::Color{0.55f, 0.7f, 1.0f, 1.0f}, platform::Color{1.0f, 0.55f, 0.5f, 1.0f}}) {
+        Node* plate = SkinPlane(skin.get(), "bars/label", root, 40.0f, Vector2(0.0f), 0.0f, tint);
+        label->themes.push_back(
+            {plate->GetComponent<platform::MeshRenderer>(), plate->GetComponent<foundation::PlaneThreeEditor>()});
+    }
+    Node* amount = Node::Create("Amount", root);
+    amount->SetLocalPosition(Vector3(0.0f, 0.0f, -0.5f));
+    auto* text = amount->AddComponent<platform::TextMesh>();
+    std::shared_ptr<const platform::Font> font;
+    if (const platform::LoadResult loaded = platform::Font::Load("fonts/DejaVuSans", font); !loaded)
+        platform::Log(loaded.ToString());
+    text->SetFont(font);
+    text->characterSize = 9.0f;
+    text->Rebuild();
+    label->textMesh = text;
+    label->textRenderer = text;
+    // The text's bounds are in world units: back to the label's own, and a little room on each side.
+    label->scaleRate = 110.0f;
+    label->backgroundBorder = 36.0f;
+    Node* row = Node::Create("Buffs", root);
+    row->SetLocalPosition(Vector3(0.0f, 44.0f, -1.0f));
+    for (const char* buff : {"buffs/Armor", "buffs/Haste", "buffs/Poison", "buffs/Sleep", "buffs/Slow"}) {
+        Node* icon = SkinPlane(skin.get(), buff, row, 34.0f, Vector2(0.0f), 0.0f, platform::Color::White());
+        battle::SquadLabel::BuffIcon entry;
+        entry.renderer = icon->GetComponent<platform::MeshRenderer>();
+        entry.transfrom = icon;
+        label->buffIcons.push_back(entry);
+    }
+    label->iconOffset = Vector3(36.0f, 0.0f, 0.0f);
+    label->animationTime = 0.25f;
+    label->Init();
+    return root;
+}
+
 void RegisterTemplates()
 {
     using platform::Resources;
@@ -342,6 +421,7 @@ void RegisterTemplates()
     once("Battle.Ship", BuildShip);
     once("Battle.Barrel", BuildBarrel);
     once("Battle.Catapult", BuildCatapult);
+    once("Battle.SquadLabel", BuildSquadLabel);
 }
 
 std::vector<std::string> EnvironmentNames(BattleData::Setting setting)

@@ -85,6 +85,17 @@ TEST_F(SquadLabelTest, IconRowStaysCentredOnTheAnchorAsIconsArrive)
     EXPECT_FALSE(Icon(3).visible());
 }
 
+TEST_F(SquadLabelTest, IconsShownTogetherAllEndWhole)
+{
+    label->ShowBuffIcon(kArmor);
+    label->ShowBuffIcon(kPoison);
+    label->ShowBuffIcon(kHaste);
+    Settle();
+    for (int32_t type : {kArmor, kPoison, kHaste})
+        EXPECT_FLOAT_EQ(Icon(type).transfrom->localScale().x, 1.0f) << type;
+    EXPECT_NEAR(X(kArmor), -0.4f, 1e-5f);
+}
+
 TEST_F(SquadLabelTest, IconsGrowAndShrinkOnUnscaledTime)
 {
     platform::Time::SetTimeScale(0.0f);

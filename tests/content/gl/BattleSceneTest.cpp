@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "battle/BattleMap.h"
 #include "battle/BattleScenario.h"
 #include "battle/BattlefieldGenerator.h"
+#include "battle/SquadLabel.h"
 #include "content/BattleScene.h"
 #include "platform/Node.h"
 #include "platform/Resources.h"
@@ -31,18 +33,21 @@ protected:
     }
 
     // Starts the debug battle in setting and lets the field settle; the frame is kept beside the temporary files.
-    Image Show(BattleData::Setting setting)
+    Image Show(BattleData::Setting setting, const std::function<void()>& dress = nullptr)
     {
         content::RegisterBattleDebugScenes();
         const std::string name = std::string("Battle.") + content::BattleSceneLayout::SettingName(setting);
         SceneManager::LoadScene(name);
+        Frame();
+        map = SceneManager::activeScene()->FindNode("BattleMap")->GetComponent<battle::BattleMap>();
+        if (dress)
+            dress();
         Image frame;
         for (int i = 0; i < 20; ++i)
             frame = Picture();
         const std::string path = (std::filesystem::temp_directory_path() / ("tideholm-" + name + ".png")).string();
         EXPECT_TRUE(frame.WritePng(path));
         std::printf("battle picture: %s\n", path.c_str());
-        map = SceneManager::activeScene()->FindNode("BattleMap")->GetComponent<battle::BattleMap>();
         return frame;
     }
 
@@ -112,6 +117,39 @@ TEST_F(BattleSceneTest, CastleStandsItsWallsOnBlockedCellsAndBringsTheCatapult)
     const Image open = Picture();
     for (const auto& wall : castle->walls)
         EXPECT_GT(Changed(frame, open, wall->position() + Vector3(0, 0.3f, 0), 5), 40) << wall->node()->name();
+}
+
+TEST_F(BattleSceneTest, SquadLabelsShowTheAmountOnTheirSidesPlateUnderTheBuffIcons)
+{
+    std::vector<battle::SquadLabel*> labels;
+    const Image frame = Show(BattleData::Setting::Forest, [&] {
+        auto* original = Resources::Load("Battle.SquadLabel")->GetComponent<battle::SquadLabel>();
+        ASSERT_NE(original, nullptr);
+        const struct
+        {
+            int32_t x, y, theme, amount;
+            std::vector<int32_t> icons;
+        } cases[] = {{1, 1, 0, 125, {0, 2, 3}}, {5, 3, 1, 7, {}}};
+        for (const auto& c : cases) {
+            battle::SquadLabel* label = original->Instantiate(
+                map->MapToWorldPoint(c.x, c.y, true) + Vector3(0.45f, 0.55f, -1.0f), kIdentity, nullptr);
+            label->SetTheme(c.theme);
+            label->SetAmount(c.amount);
+            for (int32_t icon : c.icons)
+                label->ShowBuffIcon(icon);
+            labels.push_back(label);
+        }
+    });
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_GT(labels[0]->themes[0].editor->size().x, labels[1]->themes[1].editor->size().x)
+        << "three digits take a wider plate than one";
+    for (battle::SquadLabel* label : labels)
+        label->node()->SetActive(false);
+    const Image bare = Picture();
+    for (battle::SquadLabel* label : labels)
+        EXPECT_GT(Changed(frame, bare, label->position(), 8), 100) << label->textMesh->text();
+    // The icons stand above the plate.
+    EXPECT_GT(Changed(frame, bare, labels[0]->position() + Vector3(0.0f, 0.44f, 0.0f), 6), 40);
 }
 
 } // namespace
