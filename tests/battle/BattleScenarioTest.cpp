@@ -357,10 +357,11 @@ public:
         ++shows;
         return true;
     }
-    void SetProgress(float progress) override { reported.push_back(progress); }
+    void SetProgress(float progress) override { reported->push_back(progress); }
     std::function<void()> appeared;
     int shows = 0;
-    std::vector<float> reported;
+    // Kept by the test: the scene that holds this screen goes once the world has loaded.
+    std::vector<float>* reported = nullptr;
 };
 
 TEST_F(BattleScenarioTest, QuitShowsTheLoadingScreenAndLoadsTheWorldBehindItOnlyOutsideADebugBattle)
@@ -375,6 +376,8 @@ TEST_F(BattleScenarioTest, QuitShowsTheLoadingScreenAndLoadsTheWorldBehindItOnly
             Initiate(Setting::Forest, Army({{3, 10}}), Army({{1, 7}}));
         Scene(Setting::Forest);
         auto* loading = scenario->node()->AddComponent<Loading>();
+        std::vector<float> reported;
+        loading->reported = &reported;
         scenario->loadingScreen = loading;
         Engine::Step();
         scenario->Surrender();
@@ -386,7 +389,7 @@ TEST_F(BattleScenarioTest, QuitShowsTheLoadingScreenAndLoadsTheWorldBehindItOnly
         loading->appeared();
         EXPECT_EQ(static_cast<bool>(scenario->loadingProgress()), !debug);
         Engine::Step();
-        EXPECT_EQ(loading->reported.empty(), debug) << "the load's progress is shown while it runs";
+        EXPECT_EQ(reported.empty(), debug) << "the load's progress is shown while it runs";
         if (!debug) {
             BattleData saved;
             ASSERT_TRUE(BattleData::Load(platform::Settings().GetString(gamedata::ScenarioResources::BATTLE_DATA_KEY()),
