@@ -3,14 +3,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/BattleCastle.h"
+#include "battle/BattleTimeEngine.h"
 #include "battle/Catapult.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Event.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "tests/battle/BattlefieldFixture.h"
 
 using battle::BattleCastle;
@@ -255,6 +259,63 @@ TEST_F(BattleCastleTest, CatapultTakesOneSectionARoundAndGoesOnWhenItsFiringEnds
     catapult->StartRound([&] { done = true; });
     EXPECT_TRUE(done) << "nothing left to shoot: the round goes on at once";
     EXPECT_EQ(rounds, 3);
+}
+
+// Ends its turn on the spot, noting when and in which round.
+class QuickSquad final : public battle::BattleSquad
+{
+public:
+    explicit QuickSquad(std::vector<std::pair<int32_t, float>>* log) : starts(log) {}
+    int32_t initiative() const override { return 5; }
+    void StartRound(int32_t, float&) override {}
+    void StartTurn(battle::BattleTurn& turn) override
+    {
+        starts->emplace_back(turn.round, platform::Time::time());
+        onTurnCompleted(this);
+    }
+    std::vector<std::pair<int32_t, float>>* starts;
+};
+
+TEST_F(BattleCastleTest, EachRoundWaitsForTheShotUntilTheLastSectionIsDown)
+{
+    BattleCastle* castle = Siege();
+    // Landed before the next round picks its target.
+    Template("Stone")->GetComponent<StandInStone>()->flight = 1.0f;
+    auto* catapult =
+        Template("Catapult")->GetComponent<CatapultContoller>()->Instantiate(Vector3(-3, -2, 0), platform::kIdentity);
+    catapult->Init(map);
+    std::vector<std::pair<int32_t, float>> starts;
+    QuickSquad a(&starts);
+    QuickSquad b(&starts);
+    battle::BattleSide player;
+    battle::BattleSide enemy;
+    player.squads = {&a};
+    enemy.squads = {&b};
+    player.enemy = &enemy;
+    enemy.enemy = &player;
+    auto* clock = Node::Create("Clock")->AddComponent<battle::BattleTimeEngine>();
+    clock->AddCommander(&player);
+    clock->AddCommander(&enemy);
+    clock->AddCatapult(catapult);
+    clock->StartBattle();
+    Engine::RunUntil([&] { return !starts.empty() && starts.back().first == 5; }, 2000);
+    ASSERT_FALSE(starts.empty());
+    EXPECT_TRUE(castle->destructibleWalls().empty());
+    // From the last turn of a round to the first of the next: the turn delay, plus the shot while a section stands.
+    for (int32_t round = 2; round <= 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        float last = -1.0f;
+        float first = -1.0f;
+        for (const auto& [r, t] : starts) {
+            if (r == round - 1)
+                last = t;
+            if (r == round && first < 0.0f)
+                first = t;
+        }
+        const float expected = round <= 3 ? 0.25f + 0.5f + 1.6f : 0.25f;
+        EXPECT_NEAR(first - last, expected, 0.05f);
+    }
+    Destroy(clock->node());
 }
 
 TEST_F(BattleCastleTest, CatapultWithoutACastleCallsBackAtOnce)
