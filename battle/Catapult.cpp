@@ -2,7 +2,6 @@
 
 #include "battle/BattleCastle.h"
 #include "battle/BattleMap.h"
-#include "foundation/SceneResources.h"
 #include "platform/Engine.h"
 #include "platform/Event.h"
 #include "platform/Node.h"
@@ -22,25 +21,14 @@ void CatapultView::Fire(platform::Vector3 target, std::function<void()> hit, std
 
 void CatapultView::OnFire()
 {
-    const platform::Node* original = mountTemplate.get();
-    platform::Node* stone = nullptr;
-    if (original) {
-        platform::Node* from = mountPoint ? mountPoint.get() : node();
-        stone = foundation::SceneResources::Pop(original, from->position(), from->rotation());
-    }
-    CatapultStone* flight = nullptr;
-    if (stone) {
-        stone->SetActive(true);
-        for (int i = 0; i < stone->componentCount() && !flight; ++i)
-            flight = dynamic_cast<CatapultStone*>(stone->component(i));
-    }
-    if (!flight) {
-        // Nothing to fly: the wall falls at the release.
+    platform::Node* from = mountPoint ? mountPoint.get() : node();
+    Mount* stone = mountTemplate ? mountTemplate->Instantiate(from->position(), from->rotation()) : nullptr;
+    if (!stone) {
         OnHit();
         return;
     }
     platform::Ref<CatapultView> self(this);
-    flight->Launch(targetPoint, [self] {
+    stone->Launch(targetPoint, [self](Mount*) {
         if (CatapultView* view = self.get())
             view->OnHit();
     });

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/BattleTimeEngine.h"
+#include "battle/Mount.h"
 #include "foundation/AObject.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -14,15 +15,6 @@ namespace battle {
 class BattleCastle;
 class BattleMap;
 class CastleWall;
-
-// The stone the catapult throws, seen from the catapult: a projectile component on the stone's template.
-class CatapultStone
-{
-public:
-    virtual ~CatapultStone() = default;
-    // Flies to target and calls arrived once on landing.
-    virtual void Launch(platform::Vector3 target, std::function<void()> arrived) = 0;
-};
 
 class CatapultView : public foundation::AObject
 {
@@ -35,8 +27,8 @@ public:
     platform::Ref<platform::AudioSource> audioSource;
     // Where the stone leaves.
     platform::Ref<platform::Node> mountPoint;
-    // The stone's template, taken from the scene's pool.
-    platform::Ref<platform::Node> mountTemplate;
+    // The stone's template, taken from the scene's pool; without one the section falls at the release.
+    platform::Ref<Mount> mountTemplate;
 
     void Fire(platform::Vector3 target, std::function<void()> hit, std::function<void()> finish);
     // Animation events: the release, and the end of the firing.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "battle/CreatureView.h"
 #include "foundation/AObject.h"
 #include "foundation/MeshEditor.h"
 #include "grid/Map.h"
@@ -16,7 +17,7 @@
 
 namespace battle {
 
-class SquadLabel : public foundation::AObject
+class SquadLabel : public foundation::AObject, public CreatureLabel
 {
     PLATFORM_COMPONENT(SquadLabel)
 public:
@@ -79,12 +80,12 @@ public:
 
     // Called on the template: a copy named as it, initialised.
     SquadLabel* Instantiate(platform::Vector3 position, platform::Quaternion rotation, platform::Node* parent);
-    void Init();
-    void SetDirection(grid::Map::Direction direction);
-    void SetTheme(int32_t themeIndex);
-    void SetAmount(int32_t value);
-    void ShowBuffIcon(int32_t type);
-    void HideBuffIcon(int32_t type);
+    void Init() override;
+    void SetDirection(grid::Map::Direction direction) override;
+    void SetTheme(int32_t themeIndex) override;
+    void SetAmount(int32_t value) override;
+    void ShowBuffIcon(int32_t type) override;
+    void HideBuffIcon(int32_t type) override;
 
     int32_t activeTheme() const { return themeIndex; }
     // The icons shown or still fading out, in the order they were shown.

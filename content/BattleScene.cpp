@@ -11,6 +11,7 @@
 #include "battle/BattleTimeEngine.h"
 #include "battle/BattlefieldGenerator.h"
 #include "battle/Catapult.h"
+#include "battle/Mount.h"
 #include "battle/SquadLabel.h"
 #include "foundation/Effect.h"
 #include "foundation/SceneResources.h"
@@ -293,6 +294,19 @@ Node* BuildBarrel()
     return root;
 }
 
+// Thrown in a high arc, tumbling.
+Node* BuildStone()
+{
+    Node* root = Node::Create("Battle.Stone");
+    Model("Stone", root, Vector3(0.0f), Vector3(1.2f));
+    auto* stone = root->AddComponent<battle::Stone>();
+    stone->speed = 9.0f;
+    stone->maxDistance = 12.0f;
+    stone->heightCurve = platform::AnimationCurve::Linear({{0.0f, 0.0f}, {1.0f, 4.0f}});
+    stone->rotate = Vector3(0.0f, 0.0f, -360.0f);
+    return root;
+}
+
 // Fires by its animator's "Fire" trigger; the release and the end of the shot are the animation's own events.
 Node* BuildCatapult()
 {
@@ -307,7 +321,7 @@ Node* BuildCatapult()
     root->SetLocalScale(Vector3(1.3f));
     auto* view = root->AddComponent<battle::CatapultView>();
     view->viewAnimator = root->GetComponent<platform::Animator>();
-    view->mountTemplate = platform::Resources::Load("Stone");
+    view->mountTemplate = platform::Resources::Load("Battle.Stone")->GetComponent<battle::Mount>();
     root->AddComponent<battle::CatapultContoller>()->view = view;
     return root;
 }
@@ -397,7 +411,7 @@ void RegisterTemplates()
     // The scenery and props are the models themselves, with their own animators.
     for (const char* name :
          {"Tree0", "Tree1", "Tree2", "Tree3", "Tree0_villain", "Tree1_villain", "Tree2_villain", "Tree3_villain",
-          "Rock0", "Rock1", "Rock2", "Rock0_villain", "Rock1_villain", "Rock2_villain", "Stump", "Heap", "Stone"})
+          "Rock0", "Rock1", "Rock2", "Rock0_villain", "Rock1_villain", "Rock2_villain", "Stump", "Heap"})
         if (!Resources::HasTemplate(name))
             platform::gltf::RegisterModelTemplate(name);
     for (BattleData::Setting setting : kSettings)
@@ -420,6 +434,7 @@ void RegisterTemplates()
     once("Battle.Crypt", BuildCrypt);
     once("Battle.Ship", BuildShip);
     once("Battle.Barrel", BuildBarrel);
+    once("Battle.Stone", BuildStone);
     once("Battle.Catapult", BuildCatapult);
     once("Battle.SquadLabel", BuildSquadLabel);
 }

@@ -27,21 +27,16 @@ using platform::Vector3;
 namespace {
 
 // Lands after flight seconds.
-class StandInStone final : public platform::Component, public battle::CatapultStone
+class StandInStone final : public battle::Mount
 {
     PLATFORM_COMPONENT(StandInStone)
 public:
     float flight = 2.0f;
-    void Launch(Vector3 target, std::function<void()> arrived) override
+    void Launch(Vector3 target, Callback arrived) override
     {
-        landed = std::move(arrived);
-        aimedAt = target;
-        Invoke([this] { platform::InvokeOnce(landed); }, flight);
+        Mount::Launch(target, std::move(arrived));
+        Invoke([this] { Hit(); }, flight);
     }
-    Vector3 aimedAt{0.0f};
-
-private:
-    platform::NotCloned<std::function<void()>> landed;
 };
 
 class BattleCastleTest : public testing_support::BattlefieldTest
@@ -125,7 +120,7 @@ protected:
         animator->controller = controller;
         auto* view = n->AddComponent<battle::CatapultView>();
         view->viewAnimator = animator;
-        view->mountTemplate = platform::Resources::Load("Stone");
+        view->mountTemplate = platform::Resources::Load("Stone")->GetComponent<battle::Mount>();
         n->AddComponent<CatapultContoller>()->view = view;
         return n;
     }

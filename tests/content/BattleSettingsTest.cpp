@@ -8,6 +8,7 @@
 #include "battle/BattleMap.h"
 #include "battle/BattleScenario.h"
 #include "battle/BattlefieldGenerator.h"
+#include "battle/Catapult.h"
 #include "content/BattleScene.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
@@ -95,6 +96,25 @@ TEST_F(BattleSettingsTest, EverySettingBuildsTheSameFieldForASeedAndKeepsTheSpaw
         const Field other = Build(c.setting, 22);
         EXPECT_NE(other.scenery, first.scenery);
     }
+}
+
+TEST_F(BattleSettingsTest, TheSiegeCatapultsShotEndsOnItsOwnAnimationAndItsStoneFellsASection)
+{
+    content::RegisterBattleDebugScenes();
+    SceneManager::LoadScene("Battle.Castle");
+    Engine::StepFrames(2);
+    auto* map = SceneManager::activeScene()->FindNode("BattleMap")->GetComponent<battle::BattleMap>();
+    auto* scenario = SceneManager::activeScene()->FindNode("BattleScenario")->GetComponent<battle::BattleScenario>();
+    battle::CatapultContoller* catapult = scenario->catapult();
+    ASSERT_NE(catapult, nullptr);
+    ASSERT_NE(map->castle(), nullptr);
+    const size_t standing = map->castle()->destructibleWalls().size();
+    bool done = false;
+    catapult->StartRound([&] { done = true; });
+    EXPECT_TRUE(Engine::RunUntil([&] { return done; }, 600)) << "the firing never ended";
+    EXPECT_TRUE(Engine::RunUntil([&] { return map->castle()->destructibleWalls().size() == standing - 1; }, 600))
+        << "the stone never landed";
+    EXPECT_EQ(map->obstacles().size(), standing - 1);
 }
 
 } // namespace
