@@ -11,11 +11,14 @@
 #include "battle/BattleTimeEngine.h"
 #include "battle/BattlefieldGenerator.h"
 #include "battle/Catapult.h"
+#include "battle/CreatureSpawner.h"
 #include "battle/Mount.h"
 #include "battle/SquadLabel.h"
+#include "content/BattleSquads.h"
 #include "foundation/Effect.h"
 #include "foundation/SceneResources.h"
 #include "gamedata/RulesTables.h"
+#include "grid/Movement.h"
 #include "platform/Animator.h"
 #include "platform/Font.h"
 #include "platform/Gltf.h"
@@ -555,6 +558,11 @@ void BuildDebugBattleScene(platform::Scene&, BattleData::Setting debugSetting)
 
     // The pool the fall effects and the catapult's stones come from.
     Node::Create("SceneResources")->AddComponent<foundation::SceneResources>();
+    // One squad to a cell: built when the map is generated.
+    Node* movers = Node::Create("Movers");
+    movers->SetActive(false);
+    movers->AddComponent<grid::MovementManager>()->map = map;
+    movers->SetActive(true);
 
     Node* root = Node::Create("BattleScenario");
     auto* clock = root->AddComponent<battle::BattleTimeEngine>();
@@ -565,6 +573,13 @@ void BuildDebugBattleScene(platform::Scene&, BattleData::Setting debugSetting)
         platform::Resources::Load("Battle.Catapult")->GetComponent<battle::CatapultContoller>();
     scenario->debugSetting = debugSetting;
     scenario->loadingScreen = root->AddComponent<BattleLoading>();
+    // The squads by creature kind, wearing the squad label; the sides that lead them come with the commanders.
+    if (const gamedata::RulesTables* rules = gamedata::RulesTables::current()) {
+        const BattleSquads squads = BuildBattleSquads(*rules, root, platform::Resources::Load("Battle.SquadLabel"));
+        auto* spawner = root->AddComponent<battle::CreatureSpawner>();
+        spawner->creatures = squads.creatures;
+        scenario->creatureSpawner = spawner;
+    }
     if (const gamedata::RulesTables* rules = gamedata::RulesTables::current(); rules && rules->configuration)
         scenario->configuration = *rules->configuration;
 }
