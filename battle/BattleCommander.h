@@ -1,0 +1,67 @@
+#pragma once
+// The base of the battle's two sides: the side's values its squads take at set-up, its living squads, and the rules
+// both sides share (melee adjacency, whether a shooter may shoot, the line of fire and the losses per army slot).
+// The player's and the computer's sides derive from it and decide what the acting squad does.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "battle/BattleScenario.h"
+#include "battle/BattleSquadOwner.h"
+#include "battle/MagicSpell.h"
+#include "foundation/AObject.h"
+#include "gamedata/Squad.h"
+#include "platform/Event.h"
+
+namespace battle {
+
+class BattleMap;
+class BattlefieldCell;
+class SquadController;
+
+class BattleCommander : public foundation::AObject, public BattleScenarioCommander, public SquadOwner
+{
+public:
+    static constexpr float SKILL_TO_RATIO = 0.1f;
+    static constexpr float MAGIC_SKILL_TO_RATIO = 0.1f;
+
+    platform::Event<BattleCommander*, SquadController*> onSquadAdded;
+    platform::Ref<MagicController> magicController;
+    // The opposing side, set on the scene; Init makes it the clock's enemy too.
+    platform::Ref<BattleCommander> opponent;
+
+    void Init(BattleScenario* value) override;
+    void StartTurn(BattleTurn& turn) override {}
+    void StartRound(int32_t round) override {}
+    void OnBattleFinished(bool victory) override {}
+    gamedata::Creature::Morale GetMorale(const gamedata::Creature& creature) override;
+    gamedata::BattleData::Setting battleSetting() const override;
+
+    void AddSquad(SquadController* squad) override;
+    // In the order they joined, which is slot order.
+    std::vector<SquadController*> squadsControllers() const;
+    // The opposing side's squads; empty without one.
+    std::vector<SquadController*> enemySquads() const;
+
+    virtual bool CheckMeleeAttack(SquadController* squadA, SquadController* squadB);
+    bool IsAvailableRangeAttack(SquadController* squad) override;
+    // The nearest cell on the line of fire from squad to target that holds another squad of the target's side or a
+    // standing wall; nullptr when the line is free. The shooter's own side never blocks it.
+    BattlefieldCell* GetObstacles(SquadController* squad, SquadController* target);
+    bool CheckObstacles(SquadController* squad, SquadController* target) override;
+    int32_t GetLosses(int32_t slot) override;
+
+    BattleMap* map() const;
+    BattleScenario* battleScenario() const { return scenario.get(); }
+
+protected:
+    // The army the side's squads were spawned from, slot by slot.
+    virtual const std::vector<gamedata::Squad>* army() const { return nullptr; }
+    void OnSquadDestroyed(SquadController* squad);
+    // Where the line of fire is blocked; none when it is free (also on a field without cell objects).
+    std::optional<platform::Vector3> Blocker(SquadController* squad, SquadController* target);
+
+    platform::Ref<BattleScenario> scenario;
+};
+
+} // namespace battle

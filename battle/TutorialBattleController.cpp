@@ -1,0 +1,28 @@
+#include "battle/TutorialBattleController.h"
+
+#include "foundation/Localizator.h"
+#include "platform/SettingsStore.h"
+#include "screens/interfaces/MessageDialog.h"
+#include "screens/interfaces/PlayerBattleScreen.h"
+
+namespace battle {
+
+void TutorialBattleController::Init(std::function<void()> closed)
+{
+    screens::PlayerBattleScreen* screen = battleScreen.get();
+    screens::MessageDialog* dialog = screen ? screen->tutorialScreen.get() : nullptr;
+    if (!dialog) {
+        if (closed)
+            closed();
+        return;
+    }
+    dialog->Show(foundation::Localizator::GetTextByTag(TITLE), foundation::Localizator::GetTextByTag(TEXT),
+                 [closed](screens::MessageDialog* shown) {
+                     platform::Settings().SetInt(BattleScenario::TUTORIAL_KEY, 1);
+                     shown->Close();
+                     if (closed)
+                         closed();
+                 });
+}
+
+} // namespace battle
