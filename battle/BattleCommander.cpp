@@ -151,6 +151,35 @@ bool BattleCommander::CheckObstacles(SquadController* squad, SquadController* ta
     return Blocker(squad, target).has_value();
 }
 
+const std::vector<gamedata::Squad>* BattleCommander::army() const
+{
+    const BattleScenario* s = scenario.get();
+    if (!s)
+        return nullptr;
+    return s->playerCommander() == static_cast<const BattleScenarioCommander*>(this) ? &s->playerSquads()
+                                                                                     : &s->enemySquads();
+}
+
+void BattleCommander::CheckRoundLimit(int32_t round)
+{
+    BattleScenario* s = scenario.get();
+    if (!s || s->finished() || round <= MAX_ROUNDS)
+        return;
+    auto strength = [](const BattleSide* side) {
+        float total = 0.0f;
+        if (side)
+            for (BattleSquad* squad : side->squads)
+                total += static_cast<SquadController*>(squad)->hitpoints;
+        return total;
+    };
+    const BattleSide* player = s->playerCommander();
+    const BattleSide* other = s->enemyCommander();
+    if (strength(player) > strength(other))
+        s->Dominate();
+    else
+        s->Surrender();
+}
+
 int32_t BattleCommander::GetLosses(int32_t slot)
 {
     const std::vector<gamedata::Squad>* list = army();

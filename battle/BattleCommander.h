@@ -24,6 +24,9 @@ class BattleCommander : public foundation::AObject, public BattleScenarioCommand
 public:
     static constexpr float SKILL_TO_RATIO = 0.1f;
     static constexpr float MAGIC_SKILL_TO_RATIO = 0.1f;
+    // Past this round the battle ends on points: squads that heal more each round than they lose could fight on for
+    // ever.
+    static constexpr int32_t MAX_ROUNDS = 100;
 
     platform::Event<BattleCommander*, SquadController*> onSquadAdded;
     platform::Ref<MagicController> magicController;
@@ -55,9 +58,12 @@ public:
     BattleScenario* battleScenario() const { return scenario.get(); }
 
 protected:
-    // The army the side's squads were spawned from, slot by slot.
-    virtual const std::vector<gamedata::Squad>* army() const { return nullptr; }
+    // The army the side's squads were spawned from, slot by slot: the scenario's player or enemy army, by which side
+    // this is.
+    virtual const std::vector<gamedata::Squad>* army() const;
     void OnSquadDestroyed(SquadController* squad);
+    // Past MAX_ROUNDS the side holding more hit points wins; the player only with strictly more.
+    void CheckRoundLimit(int32_t round);
     // Where the line of fire is blocked; none when it is free (also on a field without cell objects).
     std::optional<platform::Vector3> Blocker(SquadController* squad, SquadController* target);
 

@@ -92,20 +92,14 @@ Creature::Morale EnemyBattleController::GetMorale(const Creature& creature)
     const BattleScenario* s = battleScenario();
     const gamedata::ScenarioResources* records = s ? s->resources() : nullptr;
     const gamedata::ArmySystem* armySystem = records ? records->armySystem.get() : nullptr;
-    const int32_t harmony = armySystem && s
-                                ? static_cast<int32_t>(armySystem->CalculateMorale(creature.kind, s->enemySquads()))
-                                : static_cast<int32_t>(Creature::Morale::Med);
+    const int32_t harmony = armySystem && s ? static_cast<int32_t>(armySystem->CalculateMorale(creature.kind, *army()))
+                                            : static_cast<int32_t>(Creature::Morale::Med);
     return static_cast<Creature::Morale>(std::clamp(harmony + morale, 0, 2));
 }
 
-const std::vector<gamedata::Squad>* EnemyBattleController::army() const
+void EnemyBattleController::StartRound(int32_t round)
 {
-    const BattleScenario* s = battleScenario();
-    return s ? &s->enemySquads() : nullptr;
-}
-
-void EnemyBattleController::StartRound(int32_t)
-{
+    CheckRoundLimit(round);
     castsLeft = DEFAULT_CASTS_COUNT;
 }
 

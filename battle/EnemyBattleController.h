@@ -86,9 +86,6 @@ public:
     const std::vector<platform::Ref<MagicSpell>>& availableSpells() const { return spellsList; }
     int32_t spellcastsCount() const { return castsLeft; }
 
-protected:
-    const std::vector<gamedata::Squad>* army() const override;
-
 private:
     SquadController* actingSquad() const;
     // The squad's move and strike, once the target is chosen.

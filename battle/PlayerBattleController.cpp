@@ -118,25 +118,19 @@ bool PlayerBattleController::finished() const
     return s && s->finished();
 }
 
-const std::vector<gamedata::Squad>* PlayerBattleController::army() const
-{
-    const BattleScenario* s = battleScenario();
-    return s ? &s->playerSquads() : nullptr;
-}
-
 Creature::Morale PlayerBattleController::GetMorale(const Creature& creature)
 {
     const BattleScenario* s = battleScenario();
     const gamedata::ScenarioResources* records = s ? s->resources() : nullptr;
     const gamedata::ArmySystem* armySystem = records ? records->armySystem.get() : nullptr;
-    const int32_t harmony = armySystem && s
-                                ? static_cast<int32_t>(armySystem->CalculateMorale(creature.kind, s->playerSquads()))
-                                : static_cast<int32_t>(Creature::Morale::Med);
+    const int32_t harmony = armySystem && s ? static_cast<int32_t>(armySystem->CalculateMorale(creature.kind, *army()))
+                                            : static_cast<int32_t>(Creature::Morale::Med);
     return static_cast<Creature::Morale>(std::clamp(harmony + morale, 0, 2));
 }
 
-void PlayerBattleController::StartRound(int32_t)
+void PlayerBattleController::StartRound(int32_t round)
 {
+    CheckRoundLimit(round);
     castsLeft = DEFAULT_CASTS_COUNT;
 }
 

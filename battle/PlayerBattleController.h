@@ -115,9 +115,6 @@ public:
     // The highlight a cell shows; None off the field or without cell objects.
     BattlefieldCell::Highlight HighlightOf(Point point) const;
 
-protected:
-    const std::vector<gamedata::Squad>* army() const override;
-
 private:
     bool finished() const;
     screens::PlayerBattleScreen* screen() const;

@@ -166,6 +166,13 @@ protected:
     SquadController* Spawn(ScriptedSide& side, std::shared_ptr<Creature> creature, int32_t x, int32_t y, int32_t amount,
                            grid::Movement::Type type = grid::Movement::Type::Land)
     {
+        return Spawn(static_cast<battle::SquadOwner&>(side), std::move(creature), x, y, amount, type,
+                     &side == &player ? grid::Map::Direction::Right : grid::Map::Direction::Left);
+    }
+    // For any side, the commanders among them.
+    SquadController* Spawn(battle::SquadOwner& side, std::shared_ptr<Creature> creature, int32_t x, int32_t y,
+                           int32_t amount, grid::Movement::Type type, grid::Map::Direction direction)
+    {
         platform::Node* node = platform::Node::Create(creature->name);
         node->SetPosition(Cell(x, y));
         auto* movement = node->AddComponent<grid::Movement>();
@@ -184,7 +191,7 @@ protected:
         squad->creature = std::move(creature);
         squad->movement = movement;
         squad->view = view;
-        squad->Init(&side, amount, &side == &player ? grid::Map::Direction::Right : grid::Map::Direction::Left);
+        squad->Init(&side, amount, direction);
         return squad;
     }
 

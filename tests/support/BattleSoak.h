@@ -1,0 +1,253 @@
+#pragma once
+// Whole debug battles built in code and played to their end with the computer's commander on both sides: random
+// armies from the rules tables, a random setting (castle walls included), random side values and spells. For the
+// soak test and its benchmark.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "battle/BattleCastle.h"
+#include "battle/BattleScenario.h"
+#include "battle/BattleTimeEngine.h"
+#include "battle/BattlefieldGenerator.h"
+#include "battle/CastleWall.h"
+#include "battle/Catapult.h"
+#include "battle/EnemyBattleController.h"
+#include "battle/MagicSpells.h"
+#include "battle/Mount.h"
+#include "foundation/SceneResources.h"
+#include "gamedata/RulesTables.h"
+#include "grid/Movement.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/EngineContext.h"
+#include "platform/Node.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "tests/support/BattleSquadFixture.h"
+
+namespace battle_testing {
+
+struct SoakResult
+{
+    bool ended = false;
+    // Ended past the round bound, on points.
+    bool onPoints = false;
+    int32_t rounds = 0;
+    int32_t turnsEnded = 0;
+    // Raised by the clock; at most once.
+    int32_t clockFinishes = 0;
+};
+
+// Makes the squads of the soak: stand-in views, flyers in the air.
+class SoakSpawner final : public platform::Component, public battle::BattleSquadSpawner
+{
+    PLATFORM_COMPONENT(SoakSpawner)
+public:
+    platform::Ref<platform::Node> arrowTemplate;
+    std::vector<gamedata::CreatureRef> creatures;
+    SoakResult* result = nullptr;
+
+    void SpawnSquad(battle::BattleScenarioCommander& commander, int32_t slot, const gamedata::Squad& squad,
+                    platform::Vector3 position, grid::Map::Direction direction) override
+    {
+        const auto kind = static_cast<size_t>(squad.kind);
+        if (kind >= creatures.size() || !creatures[kind])
+            return;
+        auto creature = std::make_shared<Creature>(*creatures[kind]);
+        platform::Node* node = platform::Node::Create(creature->name);
+        node->SetPosition(position);
+        auto* movement = node->AddComponent<grid::Movement>();
+        movement->speed = 4.0f;
+        const bool flies = creature->kind == Creature::Kind::Griffin || creature->kind == Creature::Kind::Sprite ||
+                           creature->kind == Creature::Kind::Ghost || creature->kind == Creature::Kind::Vampire;
+        movement->type = flies ? grid::Movement::Type::Air : grid::Movement::Type::Land;
+        auto* made = node->AddComponent<SquadController>();
+        platform::Node* viewNode = platform::Node::Create("View", node);
+        auto* animator = viewNode->AddComponent<platform::Animator>();
+        const bool shooter = creature->attackType == Creature::AttackType::Range;
+        animator->controller = StandInController(shooter);
+        auto* view = viewNode->AddComponent<battle::CreatureView>();
+        view->creatureAnimator = animator;
+        view->movement = movement;
+        if (shooter && arrowTemplate)
+            view->mountTemplate = arrowTemplate->GetComponent<battle::Mount>();
+        made->creature = std::move(creature);
+        made->movement = movement;
+        made->view = view;
+        made->slot = slot;
+        if (auto* owner = dynamic_cast<battle::SquadOwner*>(&commander))
+            made->Init(owner, squad.amount, direction);
+        SoakResult* counts = result;
+        made->onTurnCompleted.Add([counts](battle::BattleSquad*) {
+            if (counts)
+                ++counts->turnsEnded;
+        });
+    }
+};
+
+class SoakBattle
+{
+public:
+    // Plays one battle in a fresh engine context; creatures are the rules tables' catalogue.
+    static SoakResult Play(uint64_t seed, const std::vector<gamedata::CreatureRef>& creatures, int32_t maxSteps)
+    {
+        using platform::Node;
+        SoakResult result;
+        platform::EngineContext::Reset();
+        platform::SceneManager::Register("Test", [](platform::Scene&) {});
+        platform::SceneManager::LoadScene("Test");
+        platform::Engine::Step(0.0f);
+        platform::Random::Seed(seed);
+        using Setting = gamedata::BattleData::Setting;
+        const auto setting = static_cast<Setting>(platform::Random::Range(0, 6));
+
+        Node* fieldNode = Node::Create("Battle");
+        auto* map = fieldNode->AddComponent<battle::BattleMap>();
+        auto* generator = fieldNode->AddComponent<battle::BattlefieldGenerator>();
+        map->generator = generator;
+        generator->landscapeRootTransform = Node::Create("Landscape", fieldNode);
+        generator->gridRootTransform = Node::Create("Grid", fieldNode);
+        Node* cellNode = Node::Create("Cell");
+        cellNode->SetActive(false);
+        auto* cell = cellNode->AddComponent<battle::BattlefieldCell>();
+        cell->meshFilter = cellNode->AddComponent<platform::MeshFilter>();
+        cell->cellRenderer = cellNode->AddComponent<platform::MeshRenderer>();
+        for (int i = 0; i < 5; ++i)
+            cell->schemes.push_back(std::make_shared<platform::Mesh>());
+        generator->cellTemplate = cell;
+        generator->settings.resize(6);
+        generator->environmentsRate = 0.0f;
+        generator->propsRate = 0.0f;
+        if (setting == Setting::Castle || setting == Setting::CastleCreep) {
+            Node* siege = Node::Create("Siege");
+            siege->SetActive(false);
+            auto* castle = siege->AddComponent<battle::BattleCastle>();
+            castle->catapultArea = {-3.0f, 2.0f, 2.0f, 1.0f};
+            for (const auto& [x, y] : std::vector<std::pair<int, int>>{{4, 1}, {5, 2}, {4, 3}}) {
+                Node* w = Node::Create("Wall", siege);
+                w->SetLocalPosition(battle::BattleMap::MapToLocalPoint(x, y, true));
+                auto* wall = w->AddComponent<battle::CastleWall>();
+                wall->destructible = true;
+                castle->walls.emplace_back(wall);
+            }
+            generator->settings[static_cast<size_t>(setting)].construction = castle;
+        }
+
+        Node::Create("SceneResources")->AddComponent<foundation::SceneResources>();
+        Node* movers = Node::Create("Movers");
+        movers->SetActive(false);
+        movers->AddComponent<grid::MovementManager>()->map = map;
+        movers->SetActive(true);
+        Node* arrow = Node::Create("ArrowTemplate");
+        arrow->SetActive(false);
+        arrow->AddComponent<battle::Arrow>()->speed = 10.0f;
+
+        Node* root = Node::Create("Scenario");
+        auto* clock = root->AddComponent<battle::BattleTimeEngine>();
+        auto* scenario = root->AddComponent<battle::BattleScenario>();
+        scenario->map = map;
+        scenario->timeEngine = clock;
+        scenario->debugSetting = setting;
+        scenario->debugSquads = true;
+        scenario->debugPlayerSquads = Army(creatures);
+        scenario->debugEnemySquads = Army(creatures);
+        scenario->configuration.multipliers = {1.0f, 1.0f, 1.0f};
+        Node* catapult = Node::Create("Catapult");
+        catapult->SetActive(false);
+        scenario->catapultTemplate = catapult->AddComponent<battle::CatapultContoller>();
+        auto* spawner = root->AddComponent<SoakSpawner>();
+        spawner->creatures = creatures;
+        spawner->arrowTemplate = arrow;
+        spawner->result = &result;
+        scenario->creatureSpawner = spawner;
+
+        battle::MagicController* magic = Magic();
+        auto* player = Node::Create("Player")->AddComponent<battle::EnemyBattleController>();
+        auto* enemy = Node::Create("Enemy")->AddComponent<battle::EnemyBattleController>();
+        for (battle::EnemyBattleController* side : {player, enemy}) {
+            side->magicController = magic;
+            side->attack = platform::Random::Range(0.0f, 0.5f);
+            side->defense = platform::Random::Range(0.0f, 0.3f);
+            side->power = platform::Random::Range(0.0f, 0.5f);
+            side->resistance = platform::Random::Range(0.0f, 0.3f);
+            side->speed = platform::Random::Range(0, 2);
+            side->initiative = static_cast<float>(platform::Random::Range(0, 3));
+            for (int t = 0; t < battle::MagicSpell::TYPES_COUNT; ++t)
+                if (platform::Random::Range(0, 3) == 0)
+                    side->debugSpells.push_back(static_cast<battle::MagicSpell::Type>(t));
+        }
+        player->opponent = enemy;
+        enemy->opponent = player;
+        scenario->playerBattleCommander = player;
+        scenario->enemyBattleCommander = enemy;
+        clock->onBattleFinished.Add(
+            [&result](battle::BattleTimeEngine*, battle::BattleSide*) { ++result.clockFinishes; });
+
+        platform::Engine::RunUntil([scenario] { return scenario->finished(); }, maxSteps);
+        result.ended = scenario->finished();
+        result.rounds = clock->turn() ? clock->turn()->round : 0;
+        result.onPoints = result.ended && result.rounds > battle::BattleCommander::MAX_ROUNDS;
+        // The last strike's animations play out: nothing may end a turn, or the battle, again.
+        platform::Engine::StepFrames(120);
+        return result;
+    }
+
+private:
+    static std::vector<gamedata::Squad> Army(const std::vector<gamedata::CreatureRef>& creatures)
+    {
+        std::vector<gamedata::Squad> army(5);
+        const int32_t count = platform::Random::Range(1, 6);
+        for (int32_t i = 0; i < count; ++i) {
+            const gamedata::CreatureRef& c =
+                creatures[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(creatures.size())))];
+            const float hp = std::max(1.0f, c->hitpoins);
+            army[static_cast<size_t>(i)] = gamedata::Squad(
+                c->kind, std::max(1, static_cast<int32_t>(std::lround(platform::Random::Range(20.0f, 200.0f) / hp))));
+        }
+        return army;
+    }
+
+    static battle::MagicController* Magic()
+    {
+        platform::Node* holder = platform::Node::Create("Magic");
+        auto* magic = holder->AddComponent<battle::MagicController>();
+        using Target = battle::MagicSpell::Target;
+        auto add = [&](battle::MagicSpell* s, Target target) {
+            s->target = target;
+            magic->spells.emplace_back(s);
+        };
+        auto* armor = holder->AddComponent<battle::MagicArmorSpell>();
+        armor->defense = 0.2f;
+        armor->time = 2;
+        add(armor, Target::Ally);
+        add(holder->AddComponent<battle::MagicDispelSpell>(), Target::Ally);
+        auto* fireball = holder->AddComponent<battle::MagicDamageSpell>();
+        fireball->basicDamage = 20.0f;
+        fireball->powerDamage = 20.0f;
+        add(fireball, Target::Enemy);
+        auto* haste = holder->AddComponent<battle::MagicHasteSpell>();
+        haste->speed = 1;
+        haste->time = 2;
+        add(haste, Target::Ally);
+        auto* heal = holder->AddComponent<battle::MagicHealSpell>();
+        heal->basicHeal = 20.0f;
+        add(heal, Target::Ally);
+        auto* poison = holder->AddComponent<battle::MagicPosionSpell>();
+        poison->time = 3;
+        poison->basicDamage = 10.0f;
+        poison->hitEffectTime = 0.5f;
+        add(poison, Target::Enemy);
+        auto* sleep = holder->AddComponent<battle::MagicSleepSpell>();
+        sleep->time = 2;
+        add(sleep, Target::Enemy);
+        auto* slow = holder->AddComponent<battle::MagicSlowSpell>();
+        slow->speed = 1;
+        slow->time = 2;
+        add(slow, Target::Enemy);
+        return magic;
+    }
+};
+
+} // namespace battle_testing
