@@ -31,10 +31,37 @@ TEST_F(CommanderSoakTest, RandomBattlesBetweenComputerCommandersAllEnd)
         ASSERT_TRUE(r.ended) << "stuck in round " << r.rounds;
         EXPECT_LE(r.rounds, battle::BattleCommander::MAX_ROUNDS + 1);
         EXPECT_LE(r.clockFinishes, 1);
-        EXPECT_GT(r.turnsEnded, 0);
+        EXPECT_EQ(r.playerFinishes, 1);
+        EXPECT_EQ(r.enemyFinishes, 1);
         onPoints += r.onPoints ? 1 : 0;
     }
     RecordProperty("onPoints", onPoints);
+}
+
+// Two regenerating squads whose strikes never kill a whole creature heal every round all they lost: nothing on the
+// field ends that fight, so the round bound does, on points.
+TEST_F(CommanderSoakTest, AStalemateOfRegeneratingSquadsEndsAtTheRoundBound)
+{
+    auto tough = std::make_shared<gamedata::Creature>();
+    tough->name = "Tough";
+    tough->kind = gamedata::Creature::Kind::Peasant;
+    tough->hitpoins = 500.0f;
+    tough->minDamage = tough->maxDamage = 1.0f;
+    tough->speed = 3;
+    tough->initiative = 5;
+    tough->stamina = 1;
+    tough->price = 1;
+    tough->ability = gamedata::Creature::Ability::Regeneration;
+    std::vector<gamedata::CreatureRef> creatures(20, tough);
+    const std::vector<gamedata::Squad> player = {gamedata::Squad(gamedata::Creature::Kind::Peasant, 2)};
+    const std::vector<gamedata::Squad> enemy = {gamedata::Squad(gamedata::Creature::Kind::Peasant, 3)};
+    const battle_testing::SoakResult r = battle_testing::SoakBattle::Play(
+        7, creatures, (battle::BattleCommander::MAX_ROUNDS + 2) * 40 * 60, &player, &enemy);
+    ASSERT_TRUE(r.ended) << "stuck in round " << r.rounds;
+    EXPECT_TRUE(r.onPoints);
+    EXPECT_EQ(r.rounds, battle::BattleCommander::MAX_ROUNDS + 1);
+    EXPECT_EQ(r.playerFinishes, 1);
+    EXPECT_EQ(r.clockFinishes, 0) << "no side was emptied";
 }
 
 } // namespace

@@ -38,6 +38,24 @@ struct SoakResult
     int32_t turnsEnded = 0;
     // Raised by the clock; at most once.
     int32_t clockFinishes = 0;
+    // How often each side was told the battle had ended.
+    int32_t playerFinishes = 0;
+    int32_t enemyFinishes = 0;
+};
+
+// The computer's commander, counting the ends it is told of.
+class SoakCommander final : public battle::EnemyBattleController
+{
+    PLATFORM_COMPONENT(SoakCommander)
+public:
+    int32_t* finishes = nullptr;
+
+    void OnBattleFinished(bool victory) override
+    {
+        if (finishes)
+            ++*finishes;
+        EnemyBattleController::OnBattleFinished(victory);
+    }
 };
 
 // Makes the squads of the soak: stand-in views, flyers in the air.
@@ -91,7 +109,10 @@ class SoakBattle
 {
 public:
     // Plays one battle in a fresh engine context; creatures are the rules tables' catalogue.
-    static SoakResult Play(uint64_t seed, const std::vector<gamedata::CreatureRef>& creatures, int32_t maxSteps)
+    // Armies given replace the random ones.
+    static SoakResult Play(uint64_t seed, const std::vector<gamedata::CreatureRef>& creatures, int32_t maxSteps,
+                           const std::vector<gamedata::Squad>* playerArmy = nullptr,
+                           const std::vector<gamedata::Squad>* enemyArmy = nullptr)
     {
         using platform::Node;
         SoakResult result;
@@ -151,8 +172,8 @@ public:
         scenario->timeEngine = clock;
         scenario->debugSetting = setting;
         scenario->debugSquads = true;
-        scenario->debugPlayerSquads = Army(creatures);
-        scenario->debugEnemySquads = Army(creatures);
+        scenario->debugPlayerSquads = playerArmy ? *playerArmy : Army(creatures);
+        scenario->debugEnemySquads = enemyArmy ? *enemyArmy : Army(creatures);
         scenario->configuration.multipliers = {1.0f, 1.0f, 1.0f};
         Node* catapult = Node::Create("Catapult");
         catapult->SetActive(false);
@@ -164,8 +185,10 @@ public:
         scenario->creatureSpawner = spawner;
 
         battle::MagicController* magic = Magic();
-        auto* player = Node::Create("Player")->AddComponent<battle::EnemyBattleController>();
-        auto* enemy = Node::Create("Enemy")->AddComponent<battle::EnemyBattleController>();
+        auto* player = Node::Create("Player")->AddComponent<SoakCommander>();
+        auto* enemy = Node::Create("Enemy")->AddComponent<SoakCommander>();
+        player->finishes = &result.playerFinishes;
+        enemy->finishes = &result.enemyFinishes;
         for (battle::EnemyBattleController* side : {player, enemy}) {
             side->magicController = magic;
             side->attack = platform::Random::Range(0.0f, 0.5f);
