@@ -87,10 +87,13 @@ void PlayerBattleController::FitCamera()
 void PlayerBattleController::Subscribe()
 {
     screens::PlayerBattleScreen* s = screen();
-    if (subscribed || !s)
+    if (subscribed)
         return;
     subscribed = true;
-    if (auto* layer = dynamic_cast<worldmap::InteractiveElementController*>(s->elementsController.get())) {
+    auto* layer = s ? dynamic_cast<worldmap::InteractiveElementController*>(s->elementsController.get()) : nullptr;
+    if (!layer)
+        layer = touchLayer.get();
+    if (layer) {
         layer->onTouchBegan.Add(this, [this](platform::Vector3 p) { OnTouchBegan(p); });
         layer->onTouchMoved.Add(this, [this](platform::Vector3 p, platform::Vector2 d) { OnTouchMoved(p, d); });
         layer->onTouchEnded.Add(this, [this](platform::Vector3 p) { OnTouchEnded(p); });
@@ -102,6 +105,8 @@ void PlayerBattleController::Subscribe()
         layer->onElementLongTap.Add(this, [this](Element* e, float p) { OnElementLongTap(e, p); });
         layer->onSelectionCancel.Add(this, [this](worldmap::InteractiveElementController*) { OnSelectionCancel(); });
     }
+    if (!s)
+        return;
     s->onDefenceButtonClicked.Add(this, [this](screens::PlayerBattleScreen*) { OnDefenceButtonClicked(); });
     s->onMagicButtonClicked.Add(this, [this](screens::PlayerBattleScreen*) { OnMagicButtonClicked(); });
     s->onSurrenderButtonClicked.Add(this, [this](screens::PlayerBattleScreen*) { OnSurrenderButtonClicked(); });

@@ -65,6 +65,8 @@ public:
     // Found in the scene when not set.
     platform::Ref<screens::PlayerBattleScreen> playerScreen;
     platform::Ref<screens::StatisticsScreen> statisticsScreen;
+    // The touch layer, when the battle screen brings none.
+    platform::Ref<worldmap::InteractiveElementController> touchLayer;
     // A debug battle's scrolls.
     std::vector<std::shared_ptr<const gamedata::MagicScroll>> debugScrolls;
     float surrenderRansomRate = 0.5f;

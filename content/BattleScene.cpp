@@ -6,17 +6,21 @@
 #include <vector>
 
 #include "battle/BattleCastle.h"
+#include "battle/BattleCursor.h"
 #include "battle/BattleMap.h"
 #include "battle/BattleScenario.h"
 #include "battle/BattleTimeEngine.h"
 #include "battle/BattlefieldGenerator.h"
 #include "battle/Catapult.h"
 #include "battle/CreatureSpawner.h"
+#include "battle/EnemyBattleController.h"
 #include "battle/Mount.h"
+#include "battle/PlayerBattleController.h"
 #include "battle/SquadLabel.h"
 #include "content/BattleSquads.h"
 #include "foundation/Effect.h"
 #include "foundation/SceneResources.h"
+#include "gamedata/PlayerDataProvider.h"
 #include "gamedata/RulesTables.h"
 #include "grid/Movement.h"
 #include "platform/Animator.h"
@@ -25,12 +29,15 @@
 #include "platform/Log.h"
 #include "platform/ModelAnimation.h"
 #include "platform/Node.h"
+#include "platform/Physics.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "screens/interfaces/LoadingScreen.h"
 #include "ui/UIController.h"
+#include "ui/UIManager.h"
 #include "ui/UISkin.h"
+#include "worldmap/InteractiveElementController.h"
 
 namespace content {
 
@@ -112,6 +119,25 @@ Vector3 Cell(int32_t x, int32_t y)
 std::string Name(BattleData::Setting setting)
 {
     return BattleSceneLayout::SettingName(setting);
+}
+
+// The interface camera and the touch layer over the whole view; a press of the left button is touch 0.
+worldmap::InteractiveElementController* BuildBattleTouchLayer()
+{
+    Node* root = Node::Create("UIManager");
+    root->SetLocalPosition(Vector3(0.0f, 0.0f, -5.0f));
+    auto* camera = root->AddComponent<platform::Camera>();
+    camera->orthographicSize = ui::UIManager::SIZE;
+    camera->nearClipPlane = 0.0f;
+    camera->farClipPlane = 10.0f;
+    camera->clearFlags = platform::Camera::ClearFlags::Depth;
+    camera->cullingMask = 1u << ui::UIElement::UI_LAYER;
+    camera->depth = 1.0f;
+    root->AddComponent<ui::UIManager>()->uiCamera = camera;
+    auto* layer = Node::Create("Touch Layer", root)->AddComponent<worldmap::InteractiveElementController>();
+    layer->size = Vector2(8192.0f);
+    layer->enableLongTap = true;
+    return layer;
 }
 
 // The scene's loading screen, found when the battle quits; until the battle screens land the scene has none, and
@@ -549,12 +575,21 @@ void BuildDebugBattleScene(platform::Scene&, BattleData::Setting debugSetting)
     for (BattleData::Setting setting : kSettings)
         Dress(generator->settings[static_cast<size_t>(setting)], setting);
 
-    // Until the commanders land, the cursor is only its placeholder meshes.
-    Node* cursor = Node::Create("BattleCursor");
+    // The cursor: one mesh per type, in type order, drawn in front of the squads.
+    Node* cursorNode = Node::Create("BattleCursor");
+    Node* cursorView = Node::Create("View", cursorNode);
+    cursorView->SetLocalPosition(Vector3(0.0f, 0.0f, -0.5f));
+    auto* cursor = cursorNode->AddComponent<battle::BattleCursor>();
+    cursor->viewTransform = cursorView;
+    cursor->meshFilter = cursorView->AddComponent<platform::MeshFilter>();
+    cursor->cursorRenderer = cursorView->AddComponent<platform::MeshRenderer>();
     for (const char* name : {"CursorSword", "CursorArrow", "CursorBrokenArrow", "CursorWand"}) {
-        Node* look = Model(name, cursor);
-        look->SetActive(false);
+        Piece piece = FirstPiece(name);
+        cursor->meshes.push_back(piece.mesh);
+        if (piece.material && !cursor->cursorRenderer->sharedMaterial())
+            cursor->cursorRenderer->SetSharedMaterial(piece.material);
     }
+    cursor->Hide();
 
     // The pool the fall effects and the catapult's stones come from.
     Node::Create("SceneResources")->AddComponent<foundation::SceneResources>();
@@ -573,12 +608,35 @@ void BuildDebugBattleScene(platform::Scene&, BattleData::Setting debugSetting)
         platform::Resources::Load("Battle.Catapult")->GetComponent<battle::CatapultContoller>();
     scenario->debugSetting = debugSetting;
     scenario->loadingScreen = root->AddComponent<BattleLoading>();
-    // The squads by creature kind, wearing the squad label; the sides that lead them come with the commanders.
+    // The two sides: the player's by touch (the mouse on a desktop), the computer's by its own choice.
+    worldmap::InteractiveElementController* layer = BuildBattleTouchLayer();
+    auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
+    ground->size = Vector2(64.0f);
+    ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
+    auto* player = Node::Create("PlayerBattleController")->AddComponent<battle::PlayerBattleController>();
+    auto* enemy = Node::Create("EnemyBattleController")->AddComponent<battle::EnemyBattleController>();
+    player->opponent = enemy;
+    enemy->opponent = player;
+    player->labelTheme = 0;
+    enemy->labelTheme = 1;
+    player->battleCursor = cursor;
+    player->touchLayer = layer;
+    player->dataProvider = Node::Create("PlayerDataProvider")->AddComponent<gamedata::PlayerDataProvider>();
+    enemy->debugSpells = {battle::MagicSpell::Type::Fireball, battle::MagicSpell::Type::Heal,
+                          battle::MagicSpell::Type::Slow};
+    scenario->playerBattleCommander = player;
+    scenario->enemyBattleCommander = enemy;
+    // The squads by creature kind, wearing the squad label.
     if (const gamedata::RulesTables* rules = gamedata::RulesTables::current()) {
         const BattleSquads squads = BuildBattleSquads(*rules, root, platform::Resources::Load("Battle.SquadLabel"));
         auto* spawner = root->AddComponent<battle::CreatureSpawner>();
         spawner->creatures = squads.creatures;
         scenario->creatureSpawner = spawner;
+        player->magicController = squads.magicController;
+        enemy->magicController = squads.magicController;
+        for (const auto& scroll : rules->magicScrolls)
+            if (scroll)
+                player->debugScrolls.push_back(scroll);
     }
     if (const gamedata::RulesTables* rules = gamedata::RulesTables::current(); rules && rules->configuration)
         scenario->configuration = *rules->configuration;
