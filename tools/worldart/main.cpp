@@ -178,7 +178,7 @@ std::vector<Picture> DrawAll()
                                const float n = Noise(u * 4.0f, v * 4.0f, 4, 41u + static_cast<uint32_t>(layer));
                                const float band = std::fabs(std::sin((v * 3.0f + n * 1.5f + frame * 0.08f) * 6.2832f));
                                const float crest = std::clamp((band - 0.93f + 0.01f * frame) * 18.0f, 0.0f, 1.0f);
-                               return Pixel(Hex(0xd8ecf8), crest * (0.5f - 0.08f * frame));
+                               return Pixel(Hex(0xd8ecf8), crest * (0.32f - 0.05f * frame));
                            })});
         }
     }
