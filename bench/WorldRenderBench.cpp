@@ -1,0 +1,174 @@
+// The World scene drawn by the real renderer on the largest map template, at 1280 x 720. Run it on the software
+// renderer with SDL_VIDEODRIVER=offscreen (LP_NUM_THREADS=4 is closer to a player's laptop).
+//
+// Drag: a scripted fast drag, the camera moving a third of a cell every frame across the map, at a zoom level (the
+// argument, in percent: 50 is the default, 100 the farthest). "cpu_ms" is the main thread's share of a frame (the
+// engine step and the submission of the draw), "gl_ms" the wait for the renderer to finish it, "fps" whole frames a
+// second.
+// Still: the same with the camera at rest, frames left undrawn when nothing changed, as the window runs them.
+// BuildNodes: making the render nodes of the whole map, as at world start and again after every battle.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "content/Scenes.h"
+#include "content/WorldArt.h"
+#include "content/WorldScene.h"
+#include "platform/Application.h"
+#include "platform/Devices.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Renderers.h"
+#include "platform/SettingsStore.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/GameWindow.h"
+#include "worldgen/MapTemplate.h"
+#include "worldgen/WorldGenerator.h"
+#include "worldmap/CreepRenderer.h"
+#include "worldmap/DynamicCamera.h"
+#include "worldmap/MapRenderer.h"
+#include "worldmap/Road.h"
+#include "worldmap/WorldMap.h"
+
+using namespace platform;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+GameWindow* window = nullptr;
+content::WorldDemo* demo = nullptr;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// One frame as the window runs it; adds the main thread's and the renderer's time.
+void RunFrame(double& cpu, double& gpu)
+{
+    const Clock::time_point start = Clock::now();
+    Engine::Step();
+    if (Devices::lastFrameDrawn())
+        window->renderer().Present(window->pixelWidth(), window->pixelHeight());
+    const Clock::time_point submitted = Clock::now();
+    window->renderer().Finish();
+    cpu += Ms(submitted - start);
+    gpu += Ms(Clock::now() - submitted);
+}
+
+void Drag(benchmark::State& state)
+{
+    worldmap::DynamicCamera* rig = demo->rig.get();
+    rig->SetZoom(static_cast<float>(state.range(0)) / 100.0f, false);
+    const worldgen::WorldMapData& data = demo->map->data();
+    const float w = static_cast<float>(data.width);
+    const float h = static_cast<float>(data.height);
+    float x = 0.0f;
+    double cpu = 0.0;
+    double gpu = 0.0;
+    for (auto _ : state) {
+        x += 0.33f;
+        if (x > w)
+            x = 0.0f;
+        rig->SetPosition(Vector3(x, -h * 0.5f + 10.0f * std::sin(x * 0.05f), 0.0f));
+        RunFrame(cpu, gpu);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpu / n;
+    state.counters["gl_ms"] = gpu / n;
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["batches"] = window->renderer().lastFrame().batches;
+}
+BENCHMARK(Drag)->ArgName("zoom")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Still(benchmark::State& state)
+{
+    demo->rig->SetZoom(0.5f, false);
+    double cpu = 0.0;
+    double gpu = 0.0;
+    Devices::SetSkipUnchangedFrames(true);
+    for (int i = 0; i < 3; ++i)
+        RunFrame(cpu, gpu);
+    cpu = gpu = 0.0;
+    int drawn = 0;
+    for (auto _ : state) {
+        RunFrame(cpu, gpu);
+        drawn += Devices::lastFrameDrawn() ? 1 : 0;
+    }
+    Devices::SetSkipUnchangedFrames(false);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpu / n;
+    state.counters["gl_ms"] = gpu / n;
+    state.counters["drawn"] = static_cast<double>(drawn) / n;
+}
+BENCHMARK(Still)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BuildNodes(benchmark::State& state)
+{
+    worldmap::WorldMap* map = demo->map.get();
+    for (auto _ : state) {
+        Node* node = Node::Create("Bench Renderer");
+        auto* renderer = node->AddComponent<worldmap::MapRenderer>();
+        auto* creep = node->AddComponent<worldmap::CreepRenderer>();
+        auto* roads = node->AddComponent<worldmap::RoadManager>();
+        roads->worldMap = map;
+        renderer->creepRenderer = creep;
+        content::SetUpWorldArt(*renderer, *creep, *roads);
+        renderer->Init(map);
+        renderer->RenderRect(0, 0, map->width(), map->height());
+        state.PauseTiming();
+        Destroy(node);
+        Engine::Step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BuildNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    SetLogToStderr(false);
+    SetSettings(SettingsStore::InMemory());
+    WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.hidden = true;
+    std::unique_ptr<GameWindow> opened = GameWindow::Open(settings);
+    if (!opened) {
+        std::fputs("WorldRenderBench: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n", stderr);
+        return 1;
+    }
+    window = opened.get();
+    Application::SetQualityLevel(6);
+    Devices::SetSkipUnchangedFrames(false);
+    content::RegisterScenes();
+    SceneManager::LoadScene("World");
+    Engine::Step();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    std::erase_if(map->mapTemplates,
+                  [](const Ref<worldgen::MapTemplate>& t) { return t->node()->name() != "Map Template large"; });
+    map->generator->seed = 5;
+    demo = FindFirst<content::WorldDemo>();
+    for (int i = 0; i < 1000000 && !demo->ready(); ++i) {
+        Engine::Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    if (!demo->ready()) {
+        std::fputs("WorldRenderBench: the world was never built\n", stderr);
+        return 1;
+    }
+    std::fprintf(stderr, "WorldRenderBench: %d x %d cells\n", map->width(), map->height());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Engine::Reset();
+    return 0;
+}
