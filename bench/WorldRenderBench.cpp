@@ -85,6 +85,7 @@ void Drag(benchmark::State& state)
     state.counters["gl_ms"] = gpu / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["batches"] = window->renderer().lastFrame().batches;
+    state.counters["msaa"] = window->renderer().software() ? 0 : Application::msaaSamples();
 }
 BENCHMARK(Drag)->ArgName("zoom")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
