@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -121,6 +123,7 @@ void BuildNodes(benchmark::State& state)
         auto* roads = node->AddComponent<worldmap::RoadManager>();
         roads->worldMap = map;
         renderer->creepRenderer = creep;
+        renderer->batchRegions = demo->map->mapRenderer->batchRegions;
         content::SetUpWorldArt(*renderer, *creep, *roads);
         renderer->Init(map);
         renderer->RenderRect(0, 0, map->width(), map->height());
@@ -158,6 +161,9 @@ int main(int argc, char** argv)
     std::erase_if(map->mapTemplates,
                   [](const Ref<worldgen::MapTemplate>& t) { return t->node()->name() != "Map Template large"; });
     map->generator->seed = 5;
+    // WORLD_BATCH=0 draws one renderer per tile, for comparing.
+    if (const char* batch = std::getenv("WORLD_BATCH"); batch && std::string(batch) == "0")
+        map->mapRenderer->batchRegions = false;
     demo = FindFirst<content::WorldDemo>();
     for (int i = 0; i < 1000000 && !demo->ready(); ++i) {
         Engine::Step();

@@ -116,6 +116,7 @@ worldmap::WorldMap* BuildMap(worldmap::WorldView*& view)
     auto* roads = art->AddComponent<worldmap::RoadManager>();
     roads->worldMap = map;
     renderer->creepRenderer = creep;
+    renderer->batchRegions = true;
     SetUpWorldArt(*renderer, *creep, *roads);
     map->mapRenderer = renderer;
     for (const std::string& name : worldgen::MapTemplate::Names()) {

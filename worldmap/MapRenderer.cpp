@@ -1,16 +1,22 @@
 #include "worldmap/MapRenderer.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "foundation/Game.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
+#include "platform/Renderers.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/CreepRenderer.h"
 #include "worldmap/Environment.h"
 #include "worldmap/MapTile.h"
 #include "worldmap/MapTileBorderData.h"
 #include "worldmap/MapTileData.h"
+#include "worldmap/Road.h"
 #include "worldmap/WorldMap.h"
 
 namespace worldmap {
@@ -121,6 +127,15 @@ void MapRenderer::Init(WorldMap* worldMap)
     const size_t cells = static_cast<size_t>(mapWidth) * static_cast<size_t>(mapHeight);
     tilesMap.assign(cells, {});
     renderMap.assign(cells, 0);
+    for (Region& region : regions)
+        for (const platform::Ref<platform::Node>& merged : region.merged)
+            if (platform::Node* n = merged.get())
+                platform::Destroy(n);
+    regions.clear();
+    dirty.clear();
+    if (batchRegions && regionSize > 0)
+        regions.resize(static_cast<size_t>(RegionColumns()) *
+                       static_cast<size_t>((mapHeight + regionSize - 1) / regionSize));
     for (Setting& setting : settings) {
         setting.Init();
         for (const std::string& problem : setting.Problems())
@@ -223,7 +238,8 @@ void MapRenderer::RenderRect(int32_t left, int32_t top, int32_t width, int32_t h
                     RenderCell(x, y);
         for (const worldgen::WorldMapData::Coordinate& dug : map->data().digging)
             RenderHeap(dug.x, dug.y);
-        OnRectRendered(left, top, width, height);
+        // Merged now, so that the first frame shows them.
+        LateUpdate();
     }
     foundation::LogTimer::Log(this, "Render Map", false);
 }
@@ -319,6 +335,117 @@ void MapRenderer::UpdateCreep(int32_t left, int32_t top, int32_t width, int32_t 
                 continue;
             tile->SetCreep(creep ? creep->GetCreepMaterial(GetCreepMask(x, y), tile->customization) : nullptr);
         }
+    }
+}
+
+} // namespace worldmap
+
+namespace worldmap {
+
+void MapRenderer::OnTileMade(int32_t x, int32_t y, MapTile* tile)
+{
+    if (regions.empty())
+        return;
+    const size_t index = static_cast<size_t>(x / regionSize + (y / regionSize) * RegionColumns());
+    regions[index].tiles.emplace_back(tile);
+    tile->onMaterialChanged.Add(this, [this, x, y](MapTile*) { MarkDirty(x, y); });
+    // Creep switches the views of what stands on the tile.
+    tile->onCreepSet.Add(this, [this, x, y](MapTile* changed, bool) {
+        if (changed->environment)
+            MarkDirty(x, y);
+    });
+    MarkDirty(x, y);
+}
+
+void MapRenderer::MarkDirty(int32_t x, int32_t y)
+{
+    const size_t index = static_cast<size_t>(x / regionSize + (y / regionSize) * RegionColumns());
+    if (std::find(dirty.begin(), dirty.end(), index) == dirty.end())
+        dirty.push_back(index);
+}
+
+void MapRenderer::LateUpdate()
+{
+    for (size_t region : dirty)
+        Merge(region);
+    dirty.clear();
+}
+
+std::vector<platform::Node*> MapRenderer::RegionNodes(int32_t regionX, int32_t regionY) const
+{
+    std::vector<platform::Node*> nodes;
+    const size_t index = static_cast<size_t>(regionX + regionY * RegionColumns());
+    if (index < regions.size())
+        for (const platform::Ref<platform::Node>& merged : regions[index].merged)
+            if (platform::Node* n = merged.get())
+                nodes.push_back(n);
+    return nodes;
+}
+
+void MapRenderer::Merge(size_t index)
+{
+    Region& region = regions[index];
+    for (const platform::Ref<platform::Node>& merged : region.merged)
+        if (platform::Node* n = merged.get())
+            platform::Destroy(n);
+    region.merged.clear();
+    // The meshes of the region in world space, by material, in the order the tiles were made.
+    std::vector<std::pair<std::shared_ptr<platform::Material>, std::vector<std::shared_ptr<platform::Mesh>>>> parts;
+    auto add = [&](platform::MeshRenderer* drawn) {
+        if (!drawn)
+            return;
+        const platform::MeshFilter* filter = drawn->node()->GetComponent<platform::MeshFilter>();
+        const std::shared_ptr<platform::Material> material = drawn->sharedMaterial();
+        if (!filter || !filter->sharedMesh() || !material)
+            return;
+        std::shared_ptr<platform::Mesh> placed = filter->sharedMesh()->Copy();
+        const platform::Matrix4& toWorld = drawn->node()->localToWorldMatrix();
+        std::vector<platform::Vector3> vertices = placed->vertices();
+        for (platform::Vector3& v : vertices)
+            v = platform::Vector3(toWorld * platform::Vector4(v, 1.0f));
+        placed->SetVertices(std::move(vertices));
+        auto same = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == material; });
+        if (same == parts.end()) {
+            parts.push_back({material, {}});
+            same = parts.end() - 1;
+        }
+        same->second.push_back(std::move(placed));
+        drawn->SetEnabled(false);
+    };
+    std::erase_if(region.tiles, [](const platform::Ref<MapTile>& t) { return !t; });
+    for (const platform::Ref<MapTile>& held : region.tiles) {
+        MapTile* tile = held.get();
+        add(dynamic_cast<platform::MeshRenderer*>(tile->tileRendere.get()));
+        // The coast pieces hang right under the tile.
+        for (int i = 0; i < tile->node()->childCount(); ++i) {
+            platform::Node* child = tile->node()->child(i);
+            if (!child->GetComponent<Environment>())
+                add(child->GetComponent<platform::MeshRenderer>());
+        }
+        // Rocks, props and road pieces stand still; swaying trees and a road's creep frame stay on their own.
+        Environment* element = tile->environment.get();
+        if (element && !dynamic_cast<AnimatedTree*>(element)) {
+            const worldmap::Road* road = dynamic_cast<const worldmap::Road*>(element);
+            const platform::Node* overlay = road && road->meshFilter ? road->meshFilter->node() : nullptr;
+            for (platform::MeshRenderer* r : element->node()->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+                if (r->node() == overlay)
+                    continue;
+                if (r->node()->activeInHierarchy())
+                    add(r);
+                else
+                    r->SetEnabled(true);
+            }
+        }
+    }
+    for (auto& [material, meshes] : parts) {
+        platform::Node* n = platform::Node::Create("Region " + std::to_string(index), node());
+        n->SetPosition(platform::Vector3(0.0f));
+        n->SetRotation(platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        std::shared_ptr<platform::Mesh> mesh = platform::Mesh::Combine(meshes);
+        mesh->name = n->name();
+        n->AddComponent<platform::MeshFilter>()->SetSharedMesh(std::move(mesh));
+        n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
+        region.merged.emplace_back(n);
     }
 }
 

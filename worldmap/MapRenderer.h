@@ -83,6 +83,12 @@ public:
         platform::Ref<Environment> element;
     };
 
+    // Ground and coast drawn from a few merged meshes per region of regionSize x regionSize cells instead of one
+    // renderer per tile; a region is merged again at the end of a frame in which one of its tiles changed material.
+    // The tiles keep their renderers (disabled), so what they report does not change.
+    bool batchRegions = false;
+    int32_t regionSize = 16;
+
     platform::Ref<CreepRenderer> creepRenderer;
     std::shared_ptr<MapTileBorderData> borderData;
     std::vector<Setting> settings;
@@ -119,6 +125,10 @@ public:
     static int32_t GetElementValue(uint8_t element) { return element & 0x7f; }
     static uint8_t SetInitedFlag(uint8_t element) { return static_cast<uint8_t>(element ^ 0x80); }
 
+    // The merged meshes' nodes of a region, one per material; none before the first merge.
+    std::vector<platform::Node*> RegionNodes(int32_t regionX, int32_t regionY) const;
+    size_t dirtyRegions() const { return dirty.size(); }
+
     // The reefs and heaps made so far (tests and the batches read them).
     const std::vector<platform::Ref<platform::Node>>& reefObjects() const { return reefList; }
     const std::vector<platform::Ref<Environment>>& heapObjects() const { return heapList; }
@@ -128,9 +138,7 @@ protected:
     void SetTile(int32_t x, int32_t y, MapTile* tile);
     bool IsRendered(int32_t x, int32_t y) const { return renderMap[Index(x, y)] != 0; }
     void SetRendered(int32_t x, int32_t y) { renderMap[Index(x, y)] = 1; }
-    // Hooks for a renderer that draws tiles in batches.
-    virtual void OnTileMade(int32_t, int32_t, MapTile*) {}
-    virtual void OnRectRendered(int32_t, int32_t, int32_t, int32_t) {}
+    void LateUpdate() override;
 
     platform::Ref<WorldMap> map;
 
@@ -141,8 +149,20 @@ private:
     // The value stored in the cell's element byte when it is marked and below limit, else choose() stored marked.
     template <class Choose> int32_t StoredChoice(int32_t x, int32_t y, int32_t limit, Choose choose);
 
+    struct Region
+    {
+        std::vector<platform::Ref<MapTile>> tiles;
+        std::vector<platform::Ref<platform::Node>> merged;
+    };
+    void OnTileMade(int32_t x, int32_t y, MapTile* tile);
+    void MarkDirty(int32_t x, int32_t y);
+    void Merge(size_t region);
+    int32_t RegionColumns() const { return (mapWidth + regionSize - 1) / regionSize; }
+
     int32_t mapWidth = 0;
     int32_t mapHeight = 0;
+    std::vector<Region> regions;
+    std::vector<size_t> dirty;
     // [x + y * width].
     std::vector<platform::Ref<MapTile>> tilesMap;
     std::vector<uint8_t> renderMap;

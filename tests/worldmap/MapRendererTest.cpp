@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Renderers.h"
@@ -260,6 +261,49 @@ TEST_F(CreepOnTilesTest, CreepInTheRecordShowsAtOnceAndNeverOnCoastTiles)
     EXPECT_EQ(Tile(3, 3)->tileRendere->sharedMaterial(), creepMaterials[Tile(3, 3)->customization]);
     EXPECT_EQ(Tile(1, 1)->tileRendere->sharedMaterial(), coastMaterial);
     EXPECT_FALSE(Tile(1, 1)->creeped());
+}
+
+TEST_F(CreepOnTilesTest, BatchedRegionsDrawTheTilesMaterialsAndFollowTheirChanges)
+{
+    setting.tiles = {inland, coast};
+    resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
+    resources->worldMapData = RecordFromRows(island);
+    platform::Node* node = platform::Node::Create("Map");
+    map = node->AddComponent<worldmap::WorldMap>();
+    renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
+    renderer->batchRegions = true;
+    renderer->regionSize = 4;
+    creep = renderer->node()->AddComponent<worldmap::CreepRenderer>();
+    creep->defaultCreepMaterial = defaultCreep;
+    renderer->creepRenderer = creep;
+    renderer->settings = {setting};
+    map->mapRenderer = renderer;
+    map->Load(resources);
+    map->RenderWorld();
+
+    auto materials = [&](int32_t rx, int32_t ry) {
+        std::vector<std::string> names;
+        for (platform::Node* merged : renderer->RegionNodes(rx, ry))
+            names.push_back(merged->GetComponent<platform::MeshRenderer>()->sharedMaterial()->name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_FALSE(Tile(3, 3)->tileRendere->enabled()) << "the region draws it";
+    // Region (0, 0) holds cells 0..3 x 0..3: coast ground, its pieces and inland ground.
+    const std::vector<std::string> clean = materials(0, 0);
+    EXPECT_EQ(std::count(clean.begin(), clean.end(), "Coast"), 1);
+    EXPECT_EQ(std::count(clean.begin(), clean.end(), "Creep edge"), 0);
+    const size_t quads = renderer->RegionNodes(1, 1).size();
+    EXPECT_GT(quads, 0u);
+
+    map->SetCreep(2, 2, 9);
+    renderer->UpdateCreep(1, 3, 3, 3);
+    EXPECT_EQ(renderer->dirtyRegions(), 1u);
+    platform::Engine::Step();
+    EXPECT_EQ(renderer->dirtyRegions(), 0u);
+    const std::vector<std::string> creeped = materials(0, 0);
+    EXPECT_EQ(std::count(creeped.begin(), creeped.end(), "Creep edge"), 1);
+    EXPECT_EQ(renderer->RegionNodes(1, 1).size(), quads) << "other regions are left alone";
 }
 
 } // namespace

@@ -27,7 +27,10 @@ platform::Ref<worldmap::MapTile> TileTemplate(const std::string& name, bool bord
 {
     Node* root = platform::Engine::BuildDormant([&] {
         Node* n = Node::Create(name);
-        n->AddComponent<platform::MeshFilter>();
+        auto quad = std::make_shared<platform::Mesh>();
+        quad->SetVertices({{-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}});
+        quad->SetTriangles({0, 1, 2, 0, 2, 3});
+        n->AddComponent<platform::MeshFilter>()->SetSharedMesh(quad);
         n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
         return n;
     });
