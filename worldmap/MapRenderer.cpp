@@ -369,6 +369,44 @@ void MapRenderer::LateUpdate()
     for (size_t region : dirty)
         Merge(region);
     dirty.clear();
+    if (cullRegions && !regions.empty())
+        CullRegions();
+}
+
+void MapRenderer::CullRegions()
+{
+    const platform::Camera* camera = platform::Camera::main();
+    if (!camera || !camera->orthographic)
+        return;
+    // The view in map cells, a cell wider on each side for what stands over a region's edge.
+    const platform::Vector3 at = camera->node()->position() - position();
+    const float halfHeight = camera->orthographicSize + 1.0f;
+    const float halfWidth = camera->orthographicSize * camera->aspect() + 1.0f;
+    const float left = at.x - halfWidth;
+    const float right = at.x + halfWidth;
+    const float top = -at.y - halfHeight;
+    const float bottom = -at.y + halfHeight;
+    const int32_t columns = RegionColumns();
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const float x0 = static_cast<float>((static_cast<int32_t>(i) % columns) * regionSize) - 0.5f;
+        const float y0 = static_cast<float>((static_cast<int32_t>(i) / columns) * regionSize) - 0.5f;
+        const float size = static_cast<float>(regionSize);
+        const bool shown = x0 < right && x0 + size > left && y0 < bottom && y0 + size > top;
+        if (shown != regions[i].shown)
+            ShowRegion(regions[i], shown);
+    }
+}
+
+void MapRenderer::ShowRegion(Region& region, bool shown)
+{
+    region.shown = shown;
+    for (const platform::Ref<platform::Node>& merged : region.merged)
+        if (platform::Node* n = merged.get())
+            n->SetActive(shown);
+    for (const platform::Ref<MapTile>& held : region.tiles)
+        if (MapTile* tile = held.get())
+            if (Environment* element = tile->environment.get())
+                element->node()->SetActive(shown);
 }
 
 std::vector<platform::Node*> MapRenderer::RegionNodes(int32_t regionX, int32_t regionY) const
@@ -430,7 +468,11 @@ void MapRenderer::Merge(size_t index)
             for (platform::MeshRenderer* r : element->node()->GetComponentsInChildren<platform::MeshRenderer>(true)) {
                 if (r->node() == overlay)
                     continue;
-                if (r->node()->activeInHierarchy())
+                // Active within the element: the element itself may be switched off with its region.
+                bool active = true;
+                for (const platform::Node* n = r->node(); n && n != element->node(); n = n->parent())
+                    active = active && n->activeSelf();
+                if (active)
                     add(r);
                 else
                     r->SetEnabled(true);
@@ -445,6 +487,7 @@ void MapRenderer::Merge(size_t index)
         mesh->name = n->name();
         n->AddComponent<platform::MeshFilter>()->SetSharedMesh(std::move(mesh));
         n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
+        n->SetActive(region.shown);
         region.merged.emplace_back(n);
     }
 }

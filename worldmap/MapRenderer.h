@@ -88,6 +88,9 @@ public:
     // The tiles keep their renderers (disabled), so what they report does not change.
     bool batchRegions = false;
     int32_t regionSize = 16;
+    // With batches: what stands on the tiles of regions the main camera cannot see is switched off, so trees far
+    // away neither sway nor cost the draw anything.
+    bool cullRegions = true;
 
     platform::Ref<CreepRenderer> creepRenderer;
     std::shared_ptr<MapTileBorderData> borderData;
@@ -153,7 +156,10 @@ private:
     {
         std::vector<platform::Ref<MapTile>> tiles;
         std::vector<platform::Ref<platform::Node>> merged;
+        bool shown = true;
     };
+    void CullRegions();
+    void ShowRegion(Region& region, bool shown);
     void OnTileMade(int32_t x, int32_t y, MapTile* tile);
     void MarkDirty(int32_t x, int32_t y);
     void Merge(size_t region);
