@@ -35,6 +35,7 @@ constexpr int32_t kCentre = 16;
 // never cut into each other.
 constexpr float kModelDepth = 0.15f;
 constexpr float kModelLift = -0.05f;
+constexpr float kTreeScale = 1.4f;
 // Coast pieces lie just in front of their tile.
 constexpr float kBorderLift = -0.002f;
 
@@ -251,6 +252,8 @@ platform::Ref<worldmap::Environment> Tree(const std::string& name, int32_t kind)
     for (Node* view : {tree->defaultView.get(), tree->creepedView.get()}) {
         if (!view)
             continue;
+        // A little larger than the model, so that a tree reads as one from the farthest zoom.
+        view->SetLocalScale(Vector3(kTreeScale, kTreeScale, kModelDepth));
         if (Node* crown = FindDescendant(view, "Crown"))
             tree->elements.emplace_back(crown);
         if (!tree->mainRenderer)

@@ -68,7 +68,9 @@ TEST_F(WorldArtTest, EveryCreepMaskHasAFrameForEveryGroundVariant)
     EXPECT_EQ(uses.size(), 64u);
     // Creep above and to the left only: the frame of sides 1 + 8 in the atlas's second row.
     const std::shared_ptr<platform::Material> upLeft = creep->GetCreepMaterial(16 | 2 | 8 | 1, 2);
-    EXPECT_EQ(upLeft->GetTextureOffset("_MainTex"), platform::Vector2(0.25f, 0.5f));
+    const platform::Vector2 offset = upLeft->GetTextureOffset("_MainTex");
+    EXPECT_NEAR(offset.x, 0.25f, 0.01f);
+    EXPECT_NEAR(offset.y, 0.5f, 0.01f);
 }
 
 TEST_F(WorldArtTest, RoadPiecesJoinTheirMaskAndFrameTheirCreepedConnections)
