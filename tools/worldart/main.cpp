@@ -145,6 +145,12 @@ float CreepCover(int sides, float u, float v, uint32_t seed, float centre, float
     for (int side = 0; side < 4; ++side)
         if ((sides >> side) & 1 && toward[side] > 0.0f)
             reach = std::max(reach, arm - across[side]);
+    // Two creeped sides that meet fill the corner between them: creep comes in patches, not crosses.
+    for (int side = 0; side < 4; ++side) {
+        const int next = (side + 1) % 4;
+        if ((sides >> side) & 1 && (sides >> next) & 1 && toward[side] > 0.0f && toward[next] > 0.0f)
+            reach = std::max(reach, arm);
+    }
     reach += (Noise(u * 8.0f, v * 8.0f, 8, seed) - 0.5f) * 0.1f;
     return std::clamp(reach * 16.0f, 0.0f, 1.0f);
 }
