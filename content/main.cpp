@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "adventure/ScenarioGenerator.h"
 #include "content/ModelTemplates.h"
 #include "content/Scenes.h"
 #include "foundation/Game.h"
@@ -191,8 +192,8 @@ void OnQuitSignal(int signal)
     quitSignal = signal;
 }
 
-// SIGTERM and SIGHUP end a headless game the way a quit does, saving on the way out; the handler only raises a flag
-// that the main loop reads between frames. Headless only: the window runs its own loop, which does not read it.
+// SIGTERM and SIGHUP end a game the way a quit does, saving on the way out; the handler only raises a flag that the
+// frame loop reads between frames. Installed before the window opens, so the window library leaves them to us.
 void QuitOnSignals()
 {
     struct sigaction action = {};
@@ -267,6 +268,12 @@ bool LoadRules()
         return false;
     }
     gamedata::RulesTables::RegisterScenarioResourcesTemplate();
+    if (const platform::LoadResult generation = adventure::ScenarioGenerator::Tables::Load(); !generation) {
+        platform::Log("The scenario generation table is broken; the game cannot start:");
+        for (const platform::LoadError& error : generation.errors())
+            platform::Log(error.ToString());
+        return false;
+    }
     return true;
 }
 
@@ -290,6 +297,12 @@ void LoadFirstScene(const Options& options)
         platform::SceneManager::LoadScene(0);
 }
 
+void LogQuitSignal()
+{
+    if (quitSignal)
+        platform::Log(std::string("Quit on signal ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGHUP"));
+}
+
 int RunHeadless(const Options& options)
 {
     LoadFirstScene(options);
@@ -298,8 +311,7 @@ int RunHeadless(const Options& options)
         if (platform::Engine::quitRequested() || quitSignal)
             break;
     }
-    if (quitSignal)
-        platform::Log(std::string("Quit on signal ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGHUP"));
+    LogQuitSignal();
     platform::Engine::SendQuit();
     return ExitStatusAfterQuit(0);
 }
@@ -312,7 +324,8 @@ int RunWindow(const Options& options)
         return 1;
     }
     LoadFirstScene(options);
-    window->Run(options.frames);
+    window->Run(options.frames, [] { return quitSignal != 0; });
+    LogQuitSignal();
     int status = 0;
     if (!options.screenshot.empty()) {
         platform::Image frame = window->ReadFrame();
@@ -344,8 +357,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (options.headless)
-        QuitOnSignals();
+    QuitOnSignals();
     if (!OpenSettings(options))
         return 1;
     SeedRandom(options);

@@ -248,9 +248,9 @@ double GameWindow::RefreshRate() const
     return 60.0;
 }
 
-void GameWindow::Run(int frames)
+void GameWindow::Run(int frames, const std::function<bool()>& stop)
 {
-    for (int i = 0; (frames < 0 || i < frames) && !Engine::quitRequested(); ++i)
+    for (int i = 0; (frames < 0 || i < frames) && !Engine::quitRequested() && !(stop && stop()); ++i)
         RunFrame();
 }
 

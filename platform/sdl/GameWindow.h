@@ -10,6 +10,7 @@
 // focus or being minimised pauses (Engine::SendPause(true)), coming back resumes, and closing the window asks the
 // engine to quit. Resizing reaches the game as Screen::onSizeChanged at the next frame.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,8 +48,8 @@ public:
     void StepAt(double now);
     // One whole frame: events, step, present (when drawn), wait.
     void RunFrame();
-    // Frames until the engine is asked to quit, or until frames have run when frames >= 0.
-    void Run(int frames = -1);
+    // Frames until the engine is asked to quit, stop answers true, or frames have run when frames >= 0.
+    void Run(int frames = -1, const std::function<bool()>& stop = {});
 
     bool paused() const { return isPaused; }
     // Frames shown in the window so far.

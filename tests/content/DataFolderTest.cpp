@@ -164,23 +164,31 @@ TEST_F(DataFolderTest, ASecondGameOnTheSameFolderSaysSoAndExits)
     EXPECT_TRUE(WIFEXITED(thirdStatus) && WEXITSTATUS(thirdStatus) == 0) << third.output;
 }
 
-TEST_F(DataFolderTest, TerminateAndHangUpSaveAsAQuitDoes)
+TEST_F(DataFolderTest, TerminateAndHangUpSaveAsAQuitDoesHeadlessAndInTheWindow)
 {
-    for (int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
-        const fs::path dataDir = root / std::to_string(signal);
-        GameProcess game(Headless(dataDir, kEndless));
-        ASSERT_TRUE(game.started());
-        ASSERT_TRUE(game.WaitFor("Scene loaded: Menu")) << game.output;
-        game.Signal(signal);
-        const int status = game.Wait();
-        ASSERT_TRUE(WIFEXITED(status)) << "the game died of the signal instead of quitting\n" << game.output;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << game.output;
-        EXPECT_NE(game.output.find("Quit on signal"), std::string::npos) << game.output;
+    // The window runs on the offscreen driver, as every window test does.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (bool window : {false, true}) {
+        for (int signal : {SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(window ? "window, " : "headless, ") + strsignal(signal));
+            const fs::path dataDir = root / (std::to_string(signal) + (window ? "w" : "h"));
+            std::vector<std::string> args = Headless(dataDir, kEndless);
+            if (window)
+                args.erase(args.begin());
+            GameProcess game(args);
+            ASSERT_TRUE(game.started());
+            ASSERT_TRUE(game.WaitFor("Scene loaded: Menu")) << game.output;
+            game.Signal(signal);
+            const int status = game.Wait();
+            ASSERT_TRUE(WIFEXITED(status)) << "the game died of the signal instead of quitting\n" << game.output;
+            EXPECT_EQ(WEXITSTATUS(status), 0) << game.output;
+            EXPECT_NE(game.output.find("Quit on signal"), std::string::npos) << game.output;
 
-        // The boot writes the debug flag; only the quit's save commits it.
-        auto store = platform::SettingsStore::OpenFile((dataDir / "settings.db").string());
-        EXPECT_TRUE(store->HasKey("game.debug"));
+            // The boot writes the debug flag; only the quit's save commits it.
+            auto store = platform::SettingsStore::OpenFile((dataDir / "settings.db").string());
+            EXPECT_TRUE(store->HasKey("game.debug"));
+        }
     }
 }
 

@@ -545,25 +545,6 @@ const std::vector<CloneCase>& Cases()
     return cases;
 }
 
-class FoundationCloneTest : public testing_support::EngineTest,
-                            public ::testing::WithParamInterface<std::tuple<size_t, CloneOrigin>>
-{
-};
-
-TEST_P(FoundationCloneTest, ChangingTheCloneLeavesTheOriginalAsItWas)
-{
-    const auto [index, origin] = GetParam();
-    testing_support::RunCloneCase(Cases()[index], origin);
-}
-
-std::string CaseName(const ::testing::TestParamInfo<FoundationCloneTest::ParamType>& param)
-{
-    return testing_support::CloneCaseName(Cases()[std::get<0>(param.param)], std::get<1>(param.param));
-}
-
-INSTANTIATE_TEST_SUITE_P(FoundationKinds, FoundationCloneTest,
-                         ::testing::Combine(::testing::Range<size_t>(0, Cases().size()),
-                                            ::testing::Values(CloneOrigin::Live, CloneOrigin::Template)),
-                         CaseName);
+CLONE_CASE_SUITE(FoundationCloneTest, FoundationKinds, Cases);
 
 } // namespace

@@ -83,25 +83,6 @@ const std::vector<CloneCase>& Cases()
     return cases;
 }
 
-class GridCloneTest : public testing_support::EngineTest,
-                      public ::testing::WithParamInterface<std::tuple<size_t, CloneOrigin>>
-{
-};
-
-TEST_P(GridCloneTest, ChangingTheCloneLeavesTheOriginalAsItWas)
-{
-    const auto [index, origin] = GetParam();
-    testing_support::RunCloneCase(Cases()[index], origin);
-}
-
-std::string CaseName(const ::testing::TestParamInfo<GridCloneTest::ParamType>& param)
-{
-    return testing_support::CloneCaseName(Cases()[std::get<0>(param.param)], std::get<1>(param.param));
-}
-
-INSTANTIATE_TEST_SUITE_P(GridKinds, GridCloneTest,
-                         ::testing::Combine(::testing::Range<size_t>(0, Cases().size()),
-                                            ::testing::Values(CloneOrigin::Live, CloneOrigin::Template)),
-                         CaseName);
+CLONE_CASE_SUITE(GridCloneTest, GridKinds, Cases);
 
 } // namespace

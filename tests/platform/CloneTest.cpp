@@ -164,26 +164,7 @@ const std::vector<CloneCase>& Cases()
     return cases;
 }
 
-class CloneKindTest : public testing_support::EngineTest,
-                      public ::testing::WithParamInterface<std::tuple<size_t, CloneOrigin>>
-{
-};
-
-TEST_P(CloneKindTest, ChangingTheCloneLeavesTheOriginalAsItWas)
-{
-    const auto [index, origin] = GetParam();
-    testing_support::RunCloneCase(Cases()[index], origin);
-}
-
-std::string CaseName(const ::testing::TestParamInfo<CloneKindTest::ParamType>& param)
-{
-    return testing_support::CloneCaseName(Cases()[std::get<0>(param.param)], std::get<1>(param.param));
-}
-
-INSTANTIATE_TEST_SUITE_P(EngineKinds, CloneKindTest,
-                         ::testing::Combine(::testing::Range<size_t>(0, Cases().size()),
-                                            ::testing::Values(CloneOrigin::Live, CloneOrigin::Template)),
-                         CaseName);
+CLONE_CASE_SUITE(CloneKindTest, EngineKinds, Cases);
 
 // Holds references in every shape a component keeps them in; its copy constructor makes and drops temporaries, as
 // copy constructors may.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "platform/Node.h"
 
@@ -40,3 +41,24 @@ void RunCloneCase(const CloneCase& c, CloneOrigin origin);
 std::string CloneCaseName(const CloneCase& c, CloneOrigin origin);
 
 } // namespace testing_support
+
+// A test suite that runs every case of cases() (a function returning the case list) cloned from a live object and
+// from a template. Needs gtest and tests/support/EngineFixture.h.
+#define CLONE_CASE_SUITE(Suite, Kinds, cases)                                                                          \
+    class Suite : public testing_support::EngineTest,                                                                  \
+                  public ::testing::WithParamInterface<std::tuple<size_t, testing_support::CloneOrigin>>               \
+    {                                                                                                                  \
+    };                                                                                                                 \
+    TEST_P(Suite, ChangingTheCloneLeavesTheOriginalAsItWas)                                                            \
+    {                                                                                                                  \
+        const auto [index, origin] = GetParam();                                                                       \
+        testing_support::RunCloneCase(cases()[index], origin);                                                         \
+    }                                                                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Kinds, Suite,                                                                             \
+                             ::testing::Combine(::testing::Range<size_t>(0, cases().size()),                           \
+                                                ::testing::Values(testing_support::CloneOrigin::Live,                  \
+                                                                  testing_support::CloneOrigin::Template)),            \
+                             [](const ::testing::TestParamInfo<Suite::ParamType>& param) {                             \
+                                 return testing_support::CloneCaseName(cases()[std::get<0>(param.param)],              \
+                                                                       std::get<1>(param.param));                      \
+                             })
