@@ -1,11 +1,11 @@
-// worldart: draws the world map's textures into assets/world/: ground variants, the water and its two wave
+// terrainart: draws the world map's terrain textures into assets/world/: ground variants, the water and its two wave
 // sequences, the coast foam, the creep atlases (one per ground variant, a frame per set of creeped sides) and the
 // road creep atlas (8 x 8 frames, frame 0 clean). Everything is computed from integer hashes, so every run draws the
 // same pixels.
 //
-//     worldart                 writes into the source tree's assets/world/
-//     worldart --out DIR       writes into DIR
-//     worldart --check DIR     draws afresh and compares with DIR: fails on any pixel that differs
+//     terrainart               writes into the source tree's assets/world/
+//     terrainart --out DIR     writes into DIR
+//     terrainart --check DIR   draws afresh and compares with DIR: fails on any pixel that differs
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +242,7 @@ int main(int argc, char** argv)
             dir = argv[++i];
             check = true;
         } else {
-            std::fprintf(stderr, "usage: worldart [--out DIR | --check DIR]\n");
+            std::fprintf(stderr, "usage: terrainart [--out DIR | --check DIR]\n");
             return 2;
         }
     }
@@ -254,7 +254,7 @@ int main(int argc, char** argv)
         if (check) {
             const std::shared_ptr<platform::Texture2D> committed = platform::Texture2D::LoadPng(path);
             if (!committed || !SameImage(picture.image, *committed)) {
-                std::fprintf(stderr, "worldart: %s differs from what the tool draws; run worldart\n", path.c_str());
+                std::fprintf(stderr, "terrainart: %s differs from what the tool draws; run terrainart\n", path.c_str());
                 ++failures;
             }
         } else if (!picture.image.WritePng(path)) {
