@@ -4,7 +4,7 @@
 // variants, one per coast neighbourhood), the coast border pieces, the creep materials (a frame of a per-variant
 // atlas for each set of creeped sides), the road pieces with their creep overlay, trees, rocks, props, reefs and the
 // dig heap from assets/models, and the sea with its two wave sequences. Textures come from assets/world, drawn by
-// tools/worldart.
+// tools/terrainart.
 
 #include <cstdint>
 #include <memory>
