@@ -53,11 +53,12 @@ worldmap::DynamicCamera* BuildRig()
 {
     Node* rig = Node::Create("Camera Rig");
     Node* lens = Node::Create("Main Camera", rig);
-    lens->SetLocalPosition(Vector3(0.0f, 0.0f, -10.0f));
+    // Before the nearest row: the world's art comes 0.1 towards the camera per row, and the fog in front of it all.
+    lens->SetLocalPosition(Vector3(0.0f, 0.0f, -40.0f));
     auto* camera = lens->AddComponent<platform::Camera>();
     camera->isMain = true;
     camera->backgroundColor = kSea;
-    camera->farClipPlane = 100.0f;
+    camera->farClipPlane = 200.0f;
     camera->cullingMask = ~((1u << ui::UIElement::UI_LAYER) | (1u << ui::UIElement::INVISIBLE_LAYER));
     auto* dynamic = rig->AddComponent<worldmap::DynamicCamera>();
     dynamic->gameCamera = camera;
