@@ -2,9 +2,9 @@
 // renderer with SDL_VIDEODRIVER=offscreen (LP_NUM_THREADS=4 is closer to a player's laptop).
 //
 // Drag: a scripted fast drag, the camera moving a third of a cell every frame across the map, at a zoom level (the
-// argument, in percent: 50 is the default, 100 the farthest). "cpu_ms" is the main thread's share of a frame (the
-// engine step and the submission of the draw), "gl_ms" the wait for the renderer to finish it, "fps" whole frames a
-// second.
+// argument, in percent: 50 is the default, 100 the farthest). "main_ms" is the main thread's own CPU time per frame
+// (the engine step, the draw lists and the submission), "gl_ms" the rest of the frame's wall time, spent waiting for
+// the renderer's threads to rasterise it; "fps" whole frames a second.
 // Still: the same with the camera at rest, frames left undrawn when nothing changed, as the window runs them.
 // BuildNodes: making the render nodes of the whole map, as at world start and again after every battle.
 
@@ -14,8 +14,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <ctime>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "content/Scenes.h"
@@ -52,17 +53,25 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// One frame as the window runs it; adds the main thread's and the renderer's time.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// One frame as the window runs it; adds the main thread's CPU time and the rest of the frame's wall time.
 void RunFrame(double& cpu, double& gpu)
 {
     const Clock::time_point start = Clock::now();
+    const double cpuStart = ThreadCpuMs();
     Engine::Step();
     if (Devices::lastFrameDrawn())
         window->renderer().Present(window->pixelWidth(), window->pixelHeight());
-    const Clock::time_point submitted = Clock::now();
     window->renderer().Finish();
-    cpu += Ms(submitted - start);
-    gpu += Ms(Clock::now() - submitted);
+    const double used = ThreadCpuMs() - cpuStart;
+    cpu += used;
+    gpu += Ms(Clock::now() - start) - used;
 }
 
 void Drag(benchmark::State& state)
@@ -83,7 +92,7 @@ void Drag(benchmark::State& state)
         RunFrame(cpu, gpu);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["cpu_ms"] = cpu / n;
+    state.counters["main_ms"] = cpu / n;
     state.counters["gl_ms"] = gpu / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["batches"] = window->renderer().lastFrame().batches;
@@ -107,7 +116,7 @@ void Still(benchmark::State& state)
     }
     Devices::SetSkipUnchangedFrames(false);
     const double n = static_cast<double>(state.iterations());
-    state.counters["cpu_ms"] = cpu / n;
+    state.counters["main_ms"] = cpu / n;
     state.counters["gl_ms"] = gpu / n;
     state.counters["drawn"] = static_cast<double>(drawn) / n;
 }
