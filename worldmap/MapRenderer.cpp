@@ -428,7 +428,16 @@ void MapRenderer::Merge(size_t index)
             platform::Destroy(n);
     region.merged.clear();
     // The meshes of the region in world space, by material, in the order the tiles were made.
-    std::vector<std::pair<std::shared_ptr<platform::Material>, std::vector<std::shared_ptr<platform::Mesh>>>> parts;
+    struct Part
+    {
+        std::shared_ptr<platform::Material> material;
+        std::vector<std::pair<const platform::Mesh*, platform::Matrix4>> pieces;
+        size_t vertices = 0;
+        size_t indices = 0;
+        bool uv = false;
+        bool colors = false;
+    };
+    std::vector<Part> parts;
     auto add = [&](platform::MeshRenderer* drawn) {
         if (!drawn)
             return;
@@ -436,18 +445,17 @@ void MapRenderer::Merge(size_t index)
         const std::shared_ptr<platform::Material> material = drawn->sharedMaterial();
         if (!filter || !filter->sharedMesh() || !material)
             return;
-        std::shared_ptr<platform::Mesh> placed = filter->sharedMesh()->Copy();
-        const platform::Matrix4& toWorld = drawn->node()->localToWorldMatrix();
-        std::vector<platform::Vector3> vertices = placed->vertices();
-        for (platform::Vector3& v : vertices)
-            v = platform::Vector3(toWorld * platform::Vector4(v, 1.0f));
-        placed->SetVertices(std::move(vertices));
-        auto same = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == material; });
+        const platform::Mesh* mesh = filter->sharedMesh().get();
+        auto same = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.material == material; });
         if (same == parts.end()) {
             parts.push_back({material, {}});
             same = parts.end() - 1;
         }
-        same->second.push_back(std::move(placed));
+        same->pieces.emplace_back(mesh, drawn->node()->localToWorldMatrix());
+        same->vertices += mesh->vertexData().size();
+        same->indices += mesh->triangleData().size();
+        same->uv = same->uv || !mesh->uvData().empty();
+        same->colors = same->colors || !mesh->colorData().empty();
         drawn->SetEnabled(false);
     };
     std::erase_if(region.tiles, [](const platform::Ref<MapTile>& t) { return !t; });
@@ -479,14 +487,46 @@ void MapRenderer::Merge(size_t index)
             }
         }
     }
-    for (auto& [material, meshes] : parts) {
+    for (const Part& part : parts) {
+        std::vector<platform::Vector3> vertices;
+        std::vector<platform::Vector2> uv;
+        std::vector<platform::Color> colors;
+        std::vector<int32_t> triangles;
+        vertices.reserve(part.vertices);
+        triangles.reserve(part.indices);
+        for (const auto& [mesh, toWorld] : part.pieces) {
+            const int32_t base = static_cast<int32_t>(vertices.size());
+            for (const platform::Vector3& v : mesh->vertexData())
+                vertices.emplace_back(toWorld * platform::Vector4(v, 1.0f));
+            const size_t n = mesh->vertexData().size();
+            if (part.uv) {
+                if (mesh->uvData().size() == n)
+                    uv.insert(uv.end(), mesh->uvData().begin(), mesh->uvData().end());
+                else
+                    uv.resize(uv.size() + n, platform::Vector2(0.0f));
+            }
+            if (part.colors) {
+                if (mesh->colorData().size() == n)
+                    colors.insert(colors.end(), mesh->colorData().begin(), mesh->colorData().end());
+                else
+                    colors.resize(colors.size() + n, platform::Color::White());
+            }
+            for (int32_t t : mesh->triangleData())
+                triangles.push_back(base + t);
+        }
         platform::Node* n = platform::Node::Create("Region " + std::to_string(index), node());
         n->SetPosition(platform::Vector3(0.0f));
         n->SetRotation(platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-        std::shared_ptr<platform::Mesh> mesh = platform::Mesh::Combine(meshes);
+        auto mesh = std::make_shared<platform::Mesh>();
         mesh->name = n->name();
+        mesh->SetVertices(std::move(vertices));
+        if (part.uv)
+            mesh->SetUVs(std::move(uv));
+        if (part.colors)
+            mesh->SetColors(std::move(colors));
+        mesh->SetTriangles(std::move(triangles));
         n->AddComponent<platform::MeshFilter>()->SetSharedMesh(std::move(mesh));
-        n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
+        n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(part.material);
         n->SetActive(region.shown);
         region.merged.emplace_back(n);
     }
