@@ -11,8 +11,8 @@
 
 using battle::BattleCursor;
 using battle::MagicSpell;
-using battle::SquadController;
 using battle::PlayerBattleController;
+using battle::SquadController;
 using battle_testing::ArmySide;
 using battle_testing::MakeCreature;
 using gamedata::Creature;
@@ -187,6 +187,24 @@ TEST_F(PlayerBattleControllerTest, AShotAimsTheArrowOrTheBrokenArrowAndATapShoot
     EXPECT_FALSE(cursor->shown());
     ASSERT_TRUE(Ended());
     EXPECT_LT(target->hitpoints, before);
+}
+
+TEST_F(PlayerBattleControllerTest, AShooterWithAnEnemyBesideItFightsInMeleeWithTheSword)
+{
+    SquadController* archer = Shooter(me, 0, 2);
+    SquadController* beside = Melee(them, 1, 2);
+    // Walled off from the archer's reach.
+    Melee(them, 6, 0);
+    for (const Point& p : std::vector<Point>{{5, 0}, {5, 1}, {6, 1}})
+        map->SetStaticObstacle(p.x, p.y, true);
+    Turn(archer);
+    EXPECT_EQ(me->targets(), std::vector<SquadController*>{beside});
+    me->OnElementTouch(beside);
+    EXPECT_EQ(cursor->type(), BattleCursor::Type::Sword);
+    const float before = beside->hitpoints;
+    me->OnElementTap(beside);
+    ASSERT_TRUE(Ended());
+    EXPECT_LT(beside->hitpoints, before);
 }
 
 TEST_F(PlayerBattleControllerTest, AScrollIsCastOnceARoundAndOneWithoutTargetsIsRefused)
