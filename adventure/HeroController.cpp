@@ -110,7 +110,7 @@ void HeroController::Init(PlayerController* owner, platform::Vector3 spawnPoint)
     if (player->ship)
         if (worldmap::Ship* ship = worldmap::Ship::Find())
             spawned->Shipping(ship);
-    if (PathRenderer* markers = pathRenderer.get())
+    if (worldmap::PathRenderer* markers = pathRenderer.get())
         markers->SetPawn(spawned);
 }
 
@@ -129,7 +129,7 @@ void HeroController::OnDestroy()
 
 void HeroController::ClearMarkers()
 {
-    if (PathRenderer* markers = pathRenderer.get())
+    if (worldmap::PathRenderer* markers = pathRenderer.get())
         markers->Clear();
 }
 
@@ -186,7 +186,7 @@ HeroController::ActionResult HeroController::OnTap(platform::Vector3 point)
                 heroActionSample.Reset();
                 return ActionResult::None;
             }
-            if (PathRenderer* markers = pathRenderer.get())
+            if (worldmap::PathRenderer* markers = pathRenderer.get())
                 markers->SetPath(walker->path().get());
             heroActionSample.Init(Type::Follow, plan.back());
             return ActionResult::SetPath;
@@ -201,7 +201,7 @@ HeroController::ActionResult HeroController::OnTap(platform::Vector3 point)
             const platform::Vector3 confirm = worldMap->GetMapPosition(point);
             // Next to the ship the route is empty, and so is the hero's path: the confirming tap lands at once.
             SetHeroPath(route);
-            if (PathRenderer* markers = pathRenderer.get())
+            if (worldmap::PathRenderer* markers = pathRenderer.get())
                 markers->SetPath(walker->path().get(), confirm);
             heroActionSample.Init(Type::Land, confirm);
             return ActionResult::SetPath;
@@ -214,7 +214,7 @@ HeroController::ActionResult HeroController::OnTap(platform::Vector3 point)
         ClearMarkers();
         return ActionResult::None;
     }
-    if (PathRenderer* markers = pathRenderer.get())
+    if (worldmap::PathRenderer* markers = pathRenderer.get())
         markers->SetPath(walker->path().get());
     heroActionSample.Init(Type::Follow, worldMap->GetMapPosition(plan.back()));
     return ActionResult::SetPath;
@@ -243,7 +243,7 @@ HeroController::ActionResult HeroController::OnElementTap(gamedata::InteractiveE
     }
     const worldmap::WorldMap::Path plan = worldMap->GetPath(walker->position(), element, walker->movementType());
     if (SetHeroPath(plan)) {
-        if (PathRenderer* markers = pathRenderer.get())
+        if (worldmap::PathRenderer* markers = pathRenderer.get())
             markers->SetPath(walker->path().get(), element);
         heroActionSample.Init(element);
         return ActionResult::SetPath;
@@ -293,7 +293,7 @@ void HeroController::OnHeroTurnEnded(Hero* walker)
             const worldmap::WorldMap::Path plan = worldMap->GetPath(walker->position(), unit, walker->movementType());
             if (SetHeroPath(plan)) {
                 heroAction.point = unit->position();
-                if (PathRenderer* markers = pathRenderer.get())
+                if (worldmap::PathRenderer* markers = pathRenderer.get())
                     markers->SetPath(walker->path().get(), unit);
                 walker->Move();
             } else {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "adventure/Hero.h"
-#include "adventure/PathMarkers.h"
 #include "foundation/AObject.h"
 #include "foundation/Game.h"
 #include "gamedata/InteractiveElement.h"
@@ -20,13 +19,13 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "worldmap/DynamicCamera.h"
+#include "worldmap/PathRenderer.h"
 #include "worldmap/Ship.h"
 #include "worldmap/WorldMap.h"
 
 namespace adventure {
 
 class PlayerController;
-using PathRenderer = PathMarkers;
 
 class HeroController : public foundation::AObject
 {
@@ -74,7 +73,7 @@ public:
 
     // Indexed by the player's character kind.
     std::vector<platform::Ref<Hero>> heroTemplates;
-    platform::Ref<PathRenderer> pathRenderer;
+    platform::Ref<worldmap::PathRenderer> pathRenderer;
 
     platform::Event<HeroController*, gamedata::Unit*> onHeroAttacked;
     platform::Event<HeroController*> onHeroLanded;

@@ -99,7 +99,10 @@ void AdventureTest::MakeWorld(const std::vector<std::string>& rows, const std::v
     platform::Node* player = platform::Node::Create("Player");
     playerController = player->AddComponent<adventure::PlayerController>();
     heroController = player->AddComponent<adventure::HeroController>();
-    markers = player->AddComponent<adventure::PathMarkers>();
+    markers = player->AddComponent<worldmap::PathRenderer>();
+    platform::Node* dot = platform::Node::Create("PathPoint", player);
+    dot->SetActive(false);
+    markers->pointTemplate = dot->AddComponent<worldmap::PathPoint>();
     auto* provider = player->AddComponent<gamedata::PlayerDataProvider>();
     provider->Init(resources);
     playerController->dataProvider = provider;
@@ -158,6 +161,12 @@ std::vector<Point> AdventureTest::MarkerCells()
         for (const Vector3& point : *path)
             cells.push_back(CellOf(point));
     return cells;
+}
+
+worldmap::PathPoint::Type AdventureTest::EndMarker()
+{
+    const auto& shown = markers->activePoints();
+    return shown.empty() || !shown.back() ? worldmap::PathPoint::Type::Point : shown.back()->type();
 }
 
 } // namespace adventure_testing

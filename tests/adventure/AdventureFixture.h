@@ -25,6 +25,7 @@
 #include "worldmap/CameraBorder.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/MapRenderer.h"
+#include "worldmap/PathRenderer.h"
 #include "worldmap/Ship.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
@@ -56,6 +57,8 @@ protected:
     gamedata::ScenarioData::Player& player() { return resources->scenarioData.player; }
     adventure::Hero* hero() { return heroController->hero(); }
     std::vector<Point> MarkerCells();
+    // The kind of the last marker shown; Point when none is.
+    worldmap::PathPoint::Type EndMarker();
 
     gamedata::ScenarioResources* resources = nullptr;
     worldmap::WorldMap* map = nullptr;
@@ -66,7 +69,7 @@ protected:
     adventure::Scenario* scenario = nullptr;
     adventure::PlayerController* playerController = nullptr;
     adventure::HeroController* heroController = nullptr;
-    adventure::PathMarkers* markers = nullptr;
+    worldmap::PathRenderer* markers = nullptr;
     foundation::GameplaySetting* speedSetting = nullptr;
     // The template's parts, as cloned into the spawned hero.
     adventure::HeroView* view = nullptr;

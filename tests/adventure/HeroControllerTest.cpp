@@ -148,7 +148,7 @@ TEST_F(HeroControllerTest, AWalkToAnElementInteractsOnArrival)
     SpawnHero({1, 1});
     Sign* sign = MakeSign({6, 3});
     ASSERT_EQ(heroController->OnElementTap(sign), Result::SetPath);
-    EXPECT_EQ(markers->endElement.get(), sign);
+    EXPECT_EQ(EndMarker(), worldmap::PathPoint::Type::Arrow);
     platform::LogCapture log;
     ASSERT_EQ(heroController->OnElementTap(sign), Result::ConfirmPath);
     EXPECT_EQ(heroController->action().type, ActionType::Interact);
@@ -188,9 +188,9 @@ TEST_F(HeroControllerTest, AboardALandingNextToTheShipShowsACrossAndLandsOnTheCo
     heroController->onHeroLanded.Add([&](HeroController*) { ++landed; });
 
     ASSERT_EQ(heroController->OnTap(At(2, 2)), Result::SetPath);
-    EXPECT_TRUE(markers->path() && markers->path()->empty());
-    ASSERT_TRUE(markers->confirmPoint);
-    EXPECT_EQ(CellOf(*markers->confirmPoint), (Point{2, 2}));
+    ASSERT_EQ(markers->activePoints().size(), 1u) << "only the cross";
+    EXPECT_EQ(EndMarker(), worldmap::PathPoint::Type::Cross);
+    EXPECT_EQ(CellOf(markers->activePoints()[0]->position()), (Point{2, 2}));
     EXPECT_EQ(heroController->OnTap(At(2, 2)), Result::None);
     EXPECT_EQ(landed, 1);
     EXPECT_FALSE(hero()->ship);
