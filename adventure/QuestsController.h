@@ -1,0 +1,25 @@
+#pragma once
+
+// The villages' quests.
+
+#include "foundation/AObject.h"
+#include "gamedata/InteractiveElement.h"
+#include "platform/Component.h"
+
+namespace adventure {
+
+class Scenario;
+
+class QuestsController : public foundation::AObject
+{
+    PLATFORM_COMPONENT(QuestsController)
+public:
+    // Binds the controller to the scenario; its behaviour comes with the living world.
+    void Init(Scenario* scenario) { bound = true; }
+    bool initiated() const { return bound; }
+
+private:
+    bool bound = false;
+};
+
+} // namespace adventure
