@@ -94,6 +94,9 @@ void AdventureTest::MakeWorld(const std::vector<std::string>& rows, const std::v
     scenario->map = map;
     scenario->timeEngine = clock;
     scenario->gameplaySetting = speedSetting;
+    scenario->enableLog = true;
+    // The world is set up by hand here; the start sequence has tests of its own.
+    scenario->SetEnabled(false);
     clock->Init(scenario);
 
     platform::Node* player = platform::Node::Create("Player");
