@@ -230,7 +230,8 @@ void PlayerController::Interact(gamedata::InteractiveElement* element)
         Attack(element);
     } else if (auto* castle = dynamic_cast<Castle*>(element)) {
         gamedata::ScenarioResources* records = owner ? owner->resources.get() : nullptr;
-        const gamedata::ScenarioData::Castle* record = records ? records->scenarioData.GetCastle(castle->id()) : nullptr;
+        const gamedata::ScenarioData::Castle* record =
+            records ? records->scenarioData.GetCastle(castle->id()) : nullptr;
         if (record && record->faction == gamedata::ScenarioData::Castle::Faction::Hero) {
             ShowLocation(castle);
         } else if (player && !player->catapult) {

@@ -77,9 +77,9 @@ std::vector<int32_t> Scenario::highscores()
         return {};
     std::vector<int32_t> values;
     for (size_t i = 1; i + 3 < bytes.size(); i += 4)
-        values.push_back(static_cast<int32_t>(static_cast<uint32_t>(bytes[i]) | static_cast<uint32_t>(bytes[i + 1]) << 8 |
-                                              static_cast<uint32_t>(bytes[i + 2]) << 16 |
-                                              static_cast<uint32_t>(bytes[i + 3]) << 24));
+        values.push_back(static_cast<int32_t>(
+            static_cast<uint32_t>(bytes[i]) | static_cast<uint32_t>(bytes[i + 1]) << 8 |
+            static_cast<uint32_t>(bytes[i + 2]) << 16 | static_cast<uint32_t>(bytes[i + 3]) << 24));
     return values;
 }
 
@@ -99,9 +99,9 @@ void Scenario::StartNewScenario(int32_t newDifficulty, int32_t newCharacter)
     platform::SettingsStore& store = platform::Settings();
     const int32_t previous = id();
     // The finished world's texts would otherwise stay in the store for good; its bookkeeping keys stay.
-    for (const std::string& key : {gamedata::ScenarioResources::MAP_DATA_KEY(),
-                                   gamedata::ScenarioResources::SCENARIO_DATA_KEY(),
-                                   gamedata::ScenarioResources::BATTLE_DATA_KEY()})
+    for (const std::string& key :
+         {gamedata::ScenarioResources::MAP_DATA_KEY(), gamedata::ScenarioResources::SCENARIO_DATA_KEY(),
+          gamedata::ScenarioResources::BATTLE_DATA_KEY()})
         store.DeleteKey(key);
     const int32_t next = previous + 1;
     store.SetInt(ID_KEY, next);
@@ -193,6 +193,9 @@ bool Scenario::GenerateData()
     if (!records)
         return false;
     records->CreateScenarioData(this);
+    // The hero starts below the capital unless the generator says otherwise.
+    const worldgen::WorldMapData::Point spawn = records->worldMapData.GetCapitalSpawnPoint();
+    records->scenarioData.player.SetMapLocation({spawn.x, spawn.y});
     const Generator& generator = *generatorSlot;
     return !generator || generator(*this);
 }

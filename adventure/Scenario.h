@@ -97,8 +97,9 @@ public:
     bool GenerateData();
     void StartScenario();
     void StartBattle(gamedata::InteractiveElement* target);
-    void StartBattle(gamedata::BattleData::TargetType type, int32_t targetId, const std::vector<gamedata::Squad>& squads,
-                     gamedata::BattleData::Setting setting, bool withLoadingScreen);
+    void StartBattle(gamedata::BattleData::TargetType type, int32_t targetId,
+                     const std::vector<gamedata::Squad>& squads, gamedata::BattleData::Setting setting,
+                     bool withLoadingScreen);
     void StartFinalScene();
     void Quit();
     void InitFinalPhase();
