@@ -86,7 +86,10 @@ TEST_F(LocalizationTableTest, EveryTagInUseHasOneEntryInBothLanguages)
     for (const std::string& tag : used) {
         SCOPED_TRACE(tag);
         auto it = fields.find(tag);
-        ASSERT_NE(it, fields.end());
+        if (it == fields.end()) {
+            ADD_FAILURE() << "no entry";
+            continue;
+        }
         ASSERT_EQ(it->second.size(), 1u) << "tags are unique across categories";
         const auto& values = it->second.front()->values;
         ASSERT_GE(values.size(), 2u);

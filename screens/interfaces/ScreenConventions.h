@@ -1,0 +1,52 @@
+#pragma once
+
+// The rules every screen shares: localised captions and parameter titles, the background fitted to a text, the gold
+// icon placed left of its number, and the pages of a list shown a page of buttons at a time.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/Localizator.h"
+#include "foundation/MeshEditor.h"
+#include "platform/Object.h"
+#include "ui/UIButton.h"
+#include "ui/UIElement.h"
+#include "ui/UIText.h"
+#include "ui/UIView.h"
+
+namespace screens {
+
+// Fixed tags are looked up where they are written, through Localizator::GetTextByTag with the literal, so that the
+// table's test finds each of them in the code.
+using foundation::Localizator;
+
+// The localised text of a tag the code composes or is given.
+std::string Text(std::string_view tag);
+// "{0}:" with a localised word: the title of a parameter row.
+std::string ParamTitle(const std::string& text);
+// The button's caption; nothing for an empty reference.
+void Caption(const platform::Ref<ui::UIButton>& button, const std::string& text);
+void SetText(const platform::Ref<ui::UIText>& label, const std::string& text);
+
+// Sets root's scale to 1, measures text and gives background the width clamp(text width + border, min, max),
+// keeping its height. Nothing with an empty reference.
+void FitBackground(ui::UIElement* root, ui::UIText* text, foundation::MeshEditor* background, float border,
+                   float minWidth, float maxWidth);
+
+// The gold icon stands left of its number: x = the text's local x - (iconOffset + charOffset x digits), its own y
+// and z kept.
+void PlaceGoldIcon(ui::UIElement* icon, ui::UIText* text, float iconOffset, float charOffset);
+
+// A list of count items shown buttons at a time.
+struct Pages
+{
+    int32_t count = 1;
+    // max(1, ceil(items / buttons)).
+    static Pages Of(int32_t items, int32_t buttons);
+    int32_t Clamp(int32_t page) const { return page < 0 ? 0 : (page >= count ? count - 1 : page); }
+    // What the page indicator is given: 0, so that it hides, below two pages.
+    int32_t indicatorCount() const { return count < 2 ? 0 : count; }
+};
+
+} // namespace screens

@@ -1,0 +1,42 @@
+#pragma once
+
+// The settings, a full screen of the world HUD: two sliders, the sound level (0 off, 1 effects, 2 effects and music)
+// and the animation speed (0..2). Only the player's own moves are reported.
+
+#include <cstdint>
+#include <functional>
+
+#include "ui/UIButton.h"
+#include "ui/UIScreen.h"
+#include "ui/UISlider.h"
+
+namespace screens {
+
+class SettingsScreen : public ui::UIScreen
+{
+    PLATFORM_COMPONENT(SettingsScreen)
+public:
+    using Callback = std::function<void(int32_t value)>;
+
+    platform::Ref<ui::UIButton> closeButton;
+    platform::Ref<ui::UISlider> soundsSlider;
+    platform::Ref<ui::UISlider> speedSlider;
+
+    // Sets both sliders without reporting it, then takes the callbacks of this opening.
+    void Show(int32_t sound, int32_t speed, Callback soundUpdateCallback, Callback speedUpdateCallback);
+
+    using ui::UIScreen::Show;
+
+protected:
+    void Start() override;
+
+private:
+    void OnClose(ui::UIButton*) { Close(); }
+    void OnSound(ui::UISlider*, int32_t value, bool animate);
+    void OnSpeed(ui::UISlider*, int32_t value, bool animate);
+
+    platform::NotCloned<Callback> soundUpdateCallback;
+    platform::NotCloned<Callback> speedUpdateCallback;
+};
+
+} // namespace screens
