@@ -4,8 +4,11 @@
 #include <cmath>
 #include <memory>
 
+#include "adventure/FallenKnight.h"
+#include "adventure/Gang.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "worldgen/WorldGenerator.h"
 
@@ -110,8 +113,16 @@ void HeroController::Init(PlayerController* owner, platform::Vector3 spawnPoint)
     if (player->ship)
         if (worldmap::Ship* ship = worldmap::Ship::Find())
             spawned->Shipping(ship);
-    if (worldmap::PathRenderer* markers = pathRenderer.get())
+    // The markers are the scene's; a scene that wires none still gets them.
+    if (!pathRenderer)
+        pathRenderer = platform::FindFirst<worldmap::PathRenderer>();
+    if (worldmap::PathRenderer* markers = pathRenderer.get()) {
         markers->SetPawn(spawned);
+        if (!markers->isAttackTarget)
+            markers->isAttackTarget = [](gamedata::InteractiveElement* element) {
+                return dynamic_cast<Gang*>(element) || dynamic_cast<FallenKnight*>(element);
+            };
+    }
 }
 
 void HeroController::OnDestroy()

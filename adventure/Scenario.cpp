@@ -17,6 +17,7 @@
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Node.h"
 #include "platform/Numbers.h"
 #include "platform/SettingsStore.h"
 #include "worldgen/WorldGenerator.h"
@@ -135,9 +136,11 @@ void Scenario::Start()
     resources = gamedata::ScenarioResources::Find();
     if (!resources) {
         resources = gamedata::ScenarioResources::Instantiate();
+        // Without the authored holder a bare one keeps the records: the rules it caches are looked up later.
+        if (!resources)
+            resources = platform::Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)
+                            ->AddComponent<gamedata::ScenarioResources>();
         gamedata::ScenarioResources* created = resources.get();
-        if (!created)
-            return;
         // A damaged world or scenario text counts as no saved data.
         if (!created->hasSavedData() || !created->Load()) {
             if (LoadingScreenStandIn* screen = loadingScreen.get())
