@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "adventure/Treasure.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/SettingsStore.h"
@@ -265,5 +267,61 @@ TEST(HighscoresWriteTest, TheListIsStoredAsKindOneAndLittleEndianIntegers)
     EXPECT_EQ(adventure::Scenario::highscores(), (std::vector<int32_t>{-1}));
     platform::EngineContext::Reset();
 }
+
+} // namespace
+
+namespace {
+
+class KillTest : public ScenarioTest, public ::testing::WithParamInterface<uint32_t>
+{
+};
+
+// A scripted session of walks and pauses, killed at an instant drawn from the case's seed; the game must resume
+// into the world the store last committed.
+TEST_P(KillTest, AKillAtAnyInstantResumesIntoTheLastCommittedWorld)
+{
+    std::mt19937 draw(GetParam());
+    const int killAt = static_cast<int>(draw() % 600);
+    // Kills during generation have a test of their own: this one plays from the first save on.
+    LoadWorld();
+    ASSERT_TRUE(started());
+    // What the fog of war would reveal around the hero.
+    worldmap::WorldMap::Find()->SetFog(hero()->position(), 40.0f, 0);
+    for (int frame = 0; frame < killAt; ++frame) {
+        platform::Engine::Step(0.02f);
+        adventure::HeroController* heroes = player()->heroController.get();
+        if (!heroes->hero()->isMoving() && draw() % 4 == 0) {
+            const worldgen::WorldMapData& world = holder()->worldMapData;
+            Point cell;
+            do
+                cell = {static_cast<int32_t>(draw() % static_cast<uint32_t>(world.width)),
+                        static_cast<int32_t>(draw() % static_cast<uint32_t>(world.height))};
+            while (world.GetTile(cell.x, cell.y) != worldgen::WorldGenerator::GROUND);
+            const Vector3 point = worldmap::WorldMap::Find()->MapToWorldPoint(cell, true);
+            player()->OnTap(point);
+            player()->OnTap(point);
+        }
+        if (draw() % 50 == 0)
+            platform::Engine::SendPause(true);
+    }
+    Kill();
+    const std::string savedScenario = platform::Settings().GetString(gamedata::ScenarioResources::SCENARIO_DATA_KEY());
+    ASSERT_FALSE(savedScenario.empty()) << "saved after generation";
+    LoadWorld();
+    ASSERT_TRUE(started()) << "killed at frame " << killAt;
+    const gamedata::ScenarioData& data = holder()->scenarioData;
+    EXPECT_EQ(data.capital.name, "Hingham");
+    const Point cell = HeroCell();
+    EXPECT_EQ((Point{data.player.x, data.player.y}), cell);
+    EXPECT_NE(holder()->worldMapData.GetTile(cell.x, cell.y), worldgen::WorldGenerator::WATER) << "on land";
+    gamedata::ScenarioData saved;
+    ASSERT_TRUE(gamedata::ScenarioData::Load(savedScenario, saved));
+    EXPECT_EQ(saved.player.x, data.player.x);
+    EXPECT_EQ(saved.player.y, data.player.y);
+    EXPECT_EQ(saved.turn, data.turn);
+    EXPECT_EQ(saved.treasures.size(), data.treasures.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Instants, KillTest, ::testing::Range(1u, 13u));
 
 } // namespace
