@@ -4,6 +4,8 @@
 #include "platform/Node.h"
 #include "platform/Resources.h"
 #include "tests/support/WorldFixtures.h"
+#include "worldgen/WorldGenerator.h"
+#include "worldmap/MapTile.h"
 
 namespace adventure_testing {
 
@@ -27,6 +29,35 @@ worldgen::WorldMapData RecordFromRows(const std::vector<std::string>& rows, cons
         }
     }
     return record;
+}
+
+namespace {
+
+bool IsLand(const worldgen::WorldMapData& record, int32_t x, int32_t y)
+{
+    if (!record.Contains(x, y))
+        return false;
+    const uint8_t tile = record.GetTile(x, y);
+    return tile != worldgen::WorldGenerator::WATER && tile != worldgen::WorldGenerator::REEF;
+}
+
+} // namespace
+
+void TileRenderer::RenderRect(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    const worldgen::WorldMapData& record = map->data();
+    for (int32_t x = left; x < left + width; ++x)
+        for (int32_t y = top; y < top + height; ++y) {
+            if (!IsLand(record, x, y))
+                continue;
+            platform::Node* node = platform::Node::Create("Tile", this->node());
+            node->SetPosition(map->MapToWorldPoint(x, y, false));
+            auto* tile = node->AddComponent<worldmap::MapTile>();
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    tile->border = tile->border || !IsLand(record, x + dx, y + dy);
+            SetTile(x, y, tile);
+        }
 }
 
 namespace {
@@ -77,7 +108,7 @@ void AdventureTest::MakeWorld(const std::vector<std::string>& rows, const std::v
 
     platform::Node* mapNode = platform::Node::Create("Map");
     map = mapNode->AddComponent<worldmap::WorldMap>();
-    map->mapRenderer = mapNode->AddComponent<worldmap::MapRenderer>();
+    map->mapRenderer = mapNode->AddComponent<TileRenderer>();
     platform::Node* movers = platform::Node::Create("Movers");
     movers->SetActive(false);
     manager = movers->AddComponent<grid::MovementManager>();

@@ -35,6 +35,15 @@ namespace adventure_testing {
 using Point = grid::Pathfinder::Point;
 using platform::Vector3;
 
+// Gives every land cell but reefs a tile, a coast tile unless all eight neighbours are land, as the digging rules
+// read them.
+class TileRenderer : public worldmap::MapRenderer
+{
+    PLATFORM_COMPONENT(TileRenderer)
+public:
+    void RenderRect(int32_t left, int32_t top, int32_t width, int32_t height) override;
+};
+
 worldgen::WorldMapData RecordFromRows(const std::vector<std::string>& rows,
                                       const std::vector<std::string>& fogRows = {});
 
