@@ -360,8 +360,24 @@ void HeroController::Attack(gamedata::InteractiveElement* target, std::function<
     walker->Attack(target->position(), std::move(callback));
 }
 
-void HeroController::MoveHeroToLand(platform::Vector3 point)
+platform::Vector3 HeroController::FreeLandingPoint(platform::Vector3 point)
 {
+    worldmap::WorldMap* worldMap = map();
+    grid::MovementManager* movers = grid::MovementManager::Find();
+    Hero* walker = hero();
+    if (!worldMap || !movers || !walker || !movers->GetAgent(worldMap->WorldToMapPoint(point)))
+        return point;
+    // Two actors on one cell would never meet: the nearest free cell of the hero's own kind of ground instead.
+    const std::vector<platform::Vector3> around = worldMap->GetPointsAround(point, walker->landingType(), 2);
+    const auto nearest = std::min_element(around.begin(), around.end(), [point](const auto& a, const auto& b) {
+        return glm::distance(a, point) < glm::distance(b, point);
+    });
+    return nearest != around.end() ? *nearest : point;
+}
+
+void HeroController::MoveHeroToLand(platform::Vector3 target)
+{
+    const platform::Vector3 point = FreeLandingPoint(target);
     if (gamedata::ScenarioData::Player* player = playerData())
         player->ship = false;
     if (Hero* walker = hero())

@@ -110,7 +110,8 @@ private:
     void OnMapFogUpdated(worldmap::WorldMap* fogged, uint8_t value, const std::vector<grid::Pathfinder::Point>& cells);
     void OnGameplaySpeedUpdated(foundation::GameplaySetting* setting, int speed);
     void Interact(gamedata::InteractiveElement* element);
-    void MoveHeroToLand(platform::Vector3 point);
+    void MoveHeroToLand(platform::Vector3 target);
+    platform::Vector3 FreeLandingPoint(platform::Vector3 point);
     bool CalculateFogEdges();
     void UpdateCameraBorder();
     void StoreHeroCell(platform::Vector3 point);

@@ -199,6 +199,24 @@ TEST_F(HeroControllerTest, AboardALandingNextToTheShipShowsACrossAndLandsOnTheCo
     EXPECT_EQ(CellOf(hero()->position()), (Point{2, 2}));
 }
 
+TEST_F(HeroControllerTest, ALandingOnACellAGangHasTakenEndsOnTheNearestFreeCell)
+{
+    Restart();
+    MakeWorld({"......", "......", "..gggg", "..gggg", "......"});
+    MakeShip({1, 2});
+    player().ship = true;
+    SpawnHero({1, 2});
+    heroController->OnTap(At(2, 2));
+    Walker* gang = MakeWalker({2, 2});
+    heroController->OnTap(At(2, 2));
+    ASSERT_FALSE(hero()->ship);
+    const Point landed = CellOf(hero()->position());
+    EXPECT_NE(landed, (Point{2, 2}));
+    EXPECT_TRUE(map->IsPointsConnected(hero()->position(), gang->position())) << "next to it";
+    EXPECT_EQ(manager->GetAgent(landed), hero()->movement.get());
+    EXPECT_EQ((Point{player().x, player().y}), landed);
+}
+
 TEST_F(HeroControllerTest, AboardALandingFarAwaySailsThereFirst)
 {
     Restart();
