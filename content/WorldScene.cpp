@@ -6,6 +6,7 @@
 
 #include "adventure/Hero.h"
 #include "adventure/Scenario.h"
+#include "content/WorldFog.h"
 #include "content/WorldScenario.h"
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/ScenarioSettings.h"
@@ -138,6 +139,7 @@ void BuildWorldScene(platform::Scene&)
     worldmap::InteractiveElementController* layer = BuildTouchLayer();
     worldmap::WorldView* view = nullptr;
     worldmap::WorldMap* map = BuildMap(view);
+    AddWorldFog(map, rig, layer);
     auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
     ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "adventure/ScenarioGenerator.h"
 #include "content/ModelTemplates.h"
 #include "content/Scenes.h"
 #include "foundation/Game.h"
@@ -267,6 +268,12 @@ bool LoadRules()
         return false;
     }
     gamedata::RulesTables::RegisterScenarioResourcesTemplate();
+    if (const platform::LoadResult generation = adventure::ScenarioGenerator::Tables::Load(); !generation) {
+        platform::Log("The scenario generation table is broken; the game cannot start:");
+        for (const platform::LoadError& error : generation.errors())
+            platform::Log(error.ToString());
+        return false;
+    }
     return true;
 }
 
