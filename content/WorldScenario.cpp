@@ -14,6 +14,7 @@
 #include "adventure/Morthane.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
+#include "adventure/ScenarioGenerator.h"
 #include "adventure/Tavern.h"
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
@@ -25,6 +26,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
+#include "platform/Random.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "worldmap/DynamicCamera.h"
@@ -171,6 +173,26 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     scenario->newsController = world->AddComponent<adventure::NewsController>();
     if (const gamedata::RulesTables* rules = gamedata::RulesTables::current())
         scenario->configuration = rules->configuration;
+    adventure::Scenario::SetGenerator([](adventure::Scenario& owner) {
+        const adventure::ScenarioGenerator::Tables* tables = adventure::ScenarioGenerator::Tables::current();
+        gamedata::ScenarioResources* records = owner.holder();
+        worldmap::WorldMap* generated = owner.worldMap();
+        gamedata::PopulationController* population = owner.populationController.get();
+        // Without the authored tables (a scene built outside the game) the new scenario stays empty.
+        if (!tables || !records || !generated || !population || !owner.configuration)
+            return true;
+        const adventure::ScenarioGenerator::Setup setup{*records,
+                                                        *generated,
+                                                        *owner.configuration,
+                                                        *population,
+                                                        *tables,
+                                                        adventure::Scenario::difficulty(),
+                                                        adventure::Scenario::character(),
+                                                        platform::Random::Source(),
+                                                        &owner,
+                                                        &owner};
+        return adventure::ScenarioGenerator::GenerateData(setup);
+    });
 
     Node* playerNode = Node::Create("Player");
     auto* controller = playerNode->AddComponent<adventure::PlayerController>();
