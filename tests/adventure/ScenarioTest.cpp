@@ -325,3 +325,30 @@ TEST_P(KillTest, AKillAtAnyInstantResumesIntoTheLastCommittedWorld)
 INSTANTIATE_TEST_SUITE_P(Instants, KillTest, ::testing::Range(1u, 13u));
 
 } // namespace
+
+namespace {
+
+TEST_F(ScenarioTest, ADamagedSaveCountsAsNoSaveAndANewWorldIsGenerated)
+{
+    LoadWorld();
+    ASSERT_TRUE(started());
+    platform::Engine::SendPause(true);
+    platform::Settings().SetString(gamedata::ScenarioResources::SCENARIO_DATA_KEY(), "{\"player\": [");
+    ASSERT_TRUE(platform::Settings().Save());
+    Kill();
+    generated = 0;
+    LoadWorld();
+    ASSERT_TRUE(started());
+    EXPECT_EQ(generated, 1);
+    EXPECT_EQ(holder()->scenarioData.capital.name, "Hingham");
+}
+
+TEST_F(ScenarioTest, AStoredDifficultyBeyondTheLimitsTakesTheLastLimit)
+{
+    platform::Settings().SetInt("scenario.0.difficulty", 9);
+    LoadWorld();
+    ASSERT_TRUE(started());
+    EXPECT_EQ(scenario()->daysLimit(), 10);
+}
+
+} // namespace
