@@ -1,6 +1,7 @@
 #include "adventure/PlayerController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "adventure/Capital.h"
 #include "adventure/Castle.h"
@@ -336,6 +337,87 @@ void PlayerController::Attack(gamedata::InteractiveElement* target)
         if (Scenario* s = owner.get())
             s->StartBattle(kept.get());
     });
+}
+
+int32_t PlayerController::MergeSquads(const std::vector<gamedata::Squad>& squads, const gamedata::Squad& squad)
+{
+    for (size_t i = 0; i < squads.size(); ++i)
+        if (!squads[i].isEmpty() && squads[i].kind == squad.kind)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool PlayerController::TransferSquad(std::vector<gamedata::Squad>& a, std::vector<gamedata::Squad>& b, int32_t indexA,
+                                     int32_t indexB)
+{
+    if (indexA < 0 || indexB < 0 || static_cast<size_t>(indexA) >= a.size() || static_cast<size_t>(indexB) >= b.size())
+        return true;
+    gamedata::Squad& moving = a[static_cast<size_t>(indexA)];
+    gamedata::Squad& there = b[static_cast<size_t>(indexB)];
+    const int32_t found = moving.isEmpty() ? -1 : MergeSquads(b, moving);
+    if (found < 0) {
+        std::swap(moving, there);
+    } else if (found == indexB) {
+        there.amount += moving.amount;
+        moving.Dismiss();
+    } else {
+        b[static_cast<size_t>(found)].amount += moving.amount;
+        moving.Dismiss();
+        // The displaced squad goes back to the source side, merged where its kind already stands there.
+        const int32_t back = there.isEmpty() ? -1 : MergeSquads(a, there);
+        if (back >= 0) {
+            a[static_cast<size_t>(back)].amount += there.amount;
+            there.Dismiss();
+        } else {
+            std::swap(moving, there);
+        }
+    }
+    return true;
+}
+
+worldmap::Ship* PlayerController::RentShip(gamedata::InteractiveElement* town)
+{
+    worldmap::WorldMap* world = map();
+    Scenario* owner = scenario.get();
+    if (!town || !world || !owner)
+        return nullptr;
+    platform::Vector3 port = town->position();
+    world->GetPortPoint(town->position(), port);
+    worldmap::Ship* ship = worldmap::Ship::Find();
+    if (!ship) {
+        worldmap::ElementsSpawner* spawner = owner->elementsSpawner.get();
+        ship = spawner ? spawner->SpawnElement<worldmap::Ship>(port) : nullptr;
+        if (ship)
+            ship->Init(owner);
+    } else {
+        ship->SetLocation(port);
+    }
+    return ship;
+}
+
+void PlayerController::OnTownPurchaseCatapult(ScreenStandIn*, gamedata::InteractiveElement* town)
+{
+    auto* seller = dynamic_cast<Town*>(town);
+    gamedata::ScenarioData::Player* player = playerData();
+    if (seller && player && Payment(seller->catapultPrice))
+        player->catapult = true;
+}
+
+void PlayerController::OnTownRentShip(ScreenStandIn*, gamedata::InteractiveElement* town)
+{
+    auto* seller = dynamic_cast<Town*>(town);
+    if (seller && Payment(seller->shipPrice))
+        RentShip(seller);
+}
+
+void PlayerController::OnHeroUnitsReplaced(ScreenStandIn*, int32_t source, int32_t target)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!player || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
+        static_cast<size_t>(target) >= player->squads.size())
+        return;
+    std::swap(player->squads[static_cast<size_t>(source)], player->squads[static_cast<size_t>(target)]);
+    PlaySound(SoundClip::Replace);
 }
 
 void PlayerController::OnTap(platform::Vector3 point)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "adventure/HeroController.h"
 #include "adventure/RewardController.h"
@@ -88,6 +89,17 @@ public:
     void Inspect(gamedata::InteractiveElement* element);
     // The hero acts toward the target, then the battle is handed off.
     void Attack(gamedata::InteractiveElement* target);
+
+    // Moves slot a of A toward slot b of B, merging creatures of one kind; always true.
+    static bool TransferSquad(std::vector<gamedata::Squad>& a, std::vector<gamedata::Squad>& b, int32_t indexA,
+                              int32_t indexB);
+    // The first non-empty squad of squad's kind; -1 when none.
+    static int32_t MergeSquads(const std::vector<gamedata::Squad>& squads, const gamedata::Squad& squad);
+    // The scene's ship, spawned at the town's port when there is none yet, else moved there.
+    worldmap::Ship* RentShip(gamedata::InteractiveElement* town);
+    void OnTownPurchaseCatapult(ScreenStandIn* screen, gamedata::InteractiveElement* town);
+    void OnTownRentShip(ScreenStandIn* screen, gamedata::InteractiveElement* town);
+    void OnHeroUnitsReplaced(ScreenStandIn* screen, int32_t source, int32_t target);
 
     void Income(int32_t value);
     // Pays only when the money suffices.

@@ -269,3 +269,78 @@ TEST_F(PlayerControllerTest, BoardingTheShipFromTheShore)
 }
 
 } // namespace
+
+namespace {
+
+using gamedata::Creature;
+using gamedata::Squad;
+using Slots = std::vector<Squad>;
+
+struct TransferCase
+{
+    std::string name;
+    Slots a;
+    Slots b;
+    int32_t from;
+    int32_t to;
+    Slots expectedA;
+    Slots expectedB;
+};
+
+class TransferSquadTest : public ::testing::TestWithParam<TransferCase>
+{
+};
+
+TEST_P(TransferSquadTest, MovesMergesAndSendsTheDisplacedSquadBack)
+{
+    TransferCase c = GetParam();
+    EXPECT_TRUE(PlayerController::TransferSquad(c.a, c.b, c.from, c.to));
+    EXPECT_EQ(c.a, c.expectedA);
+    EXPECT_EQ(c.b, c.expectedB);
+}
+
+const Squad kPeasants5{Creature::Kind::Peasant, 5};
+const Squad kPeasants3{Creature::Kind::Peasant, 3};
+const Squad kArchers4{Creature::Kind::Archer, 4};
+const Squad kArchers2{Creature::Kind::Archer, 2};
+const Squad kNone{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransferSquadTest,
+    ::testing::Values(
+        TransferCase{
+            "IntoAnEmptySlotSwaps", {kPeasants5, kNone}, {kNone, kNone}, 0, 1, {kNone, kNone}, {kNone, kPeasants5}},
+        TransferCase{
+            "OntoTheSameKindMergesThere", {kPeasants5}, {kPeasants3}, 0, 0, {kNone}, {{Creature::Kind::Peasant, 8}}},
+        TransferCase{
+            "OntoAnotherKindSwapsWhenTheKindIsNowhereElse", {kPeasants5}, {kArchers4}, 0, 0, {kArchers4}, {kPeasants5}},
+        TransferCase{"MergesElsewhereAndSendsTheDisplacedBack",
+                     {kPeasants5, kNone},
+                     {kArchers4, kPeasants3},
+                     0,
+                     0,
+                     {kArchers4, kNone},
+                     {kNone, {Creature::Kind::Peasant, 8}}},
+        TransferCase{"MergesElsewhereAndTheDisplacedMergesOnTheSourceSide",
+                     {kPeasants5, kArchers2},
+                     {kArchers4, kPeasants3},
+                     0,
+                     0,
+                     {kNone, {Creature::Kind::Archer, 6}},
+                     {{Creature::Kind::Archer, 0}, {Creature::Kind::Peasant, 8}}}),
+    [](const ::testing::TestParamInfo<TransferCase>& param) { return param.param.name; });
+
+TEST_F(PlayerControllerTest, ACatapultAndAShipAreBoughtOnlyWithTheMoney)
+{
+    Start({2, 2});
+    auto* town = MakeElement<adventure::Town>("Town", {4, 2});
+    player().money = 150;
+    playerController->OnTownPurchaseCatapult(nullptr, town);
+    EXPECT_TRUE(player().catapult);
+    EXPECT_EQ(player().money, 50);
+    playerController->OnTownRentShip(nullptr, town);
+    EXPECT_EQ(player().money, 50) << "not enough for the ship";
+    EXPECT_EQ(worldmap::Ship::Find(), nullptr);
+}
+
+} // namespace
