@@ -420,6 +420,38 @@ void PlayerController::OnHeroUnitsReplaced(ScreenStandIn*, int32_t source, int32
     PlaySound(SoundClip::Replace);
 }
 
+void PlayerController::OnCastleSendUnits(gamedata::InteractiveElement* castle, int32_t source, int32_t target)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    Scenario* owner = scenario.get();
+    gamedata::ScenarioResources* records = owner ? owner->resources.get() : nullptr;
+    gamedata::ScenarioData::Castle* record =
+        records && castle ? records->scenarioData.GetCastle(castle->id()) : nullptr;
+    if (!player || !record || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
+        static_cast<size_t>(target) >= record->squads.size())
+        return;
+    const auto filled = std::count_if(player->squads.begin(), player->squads.end(),
+                                      [](const gamedata::Squad& squad) { return !squad.isEmpty(); });
+    const gamedata::Squad& there = record->squads[static_cast<size_t>(target)];
+    if (filled <= 1 && (there.isEmpty() || there.kind == player->squads[static_cast<size_t>(source)].kind))
+        return;
+    TransferSquad(player->squads, record->squads, source, target);
+    PlaySound(SoundClip::Replace);
+}
+
+void PlayerController::OnCastleTakeUnits(gamedata::InteractiveElement* castle, int32_t source, int32_t target)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    Scenario* owner = scenario.get();
+    gamedata::ScenarioResources* records = owner ? owner->resources.get() : nullptr;
+    gamedata::ScenarioData::Castle* record =
+        records && castle ? records->scenarioData.GetCastle(castle->id()) : nullptr;
+    if (!player || !record)
+        return;
+    TransferSquad(record->squads, player->squads, source, target);
+    PlaySound(SoundClip::Replace);
+}
+
 void PlayerController::OnTap(platform::Vector3 point)
 {
     HeroController* heroes = heroController.get();

@@ -100,6 +100,9 @@ public:
     void OnTownPurchaseCatapult(ScreenStandIn* screen, gamedata::InteractiveElement* town);
     void OnTownRentShip(ScreenStandIn* screen, gamedata::InteractiveElement* town);
     void OnHeroUnitsReplaced(ScreenStandIn* screen, int32_t source, int32_t target);
+    // The hero's castle garrison: refused when it would leave the hero without a squad.
+    void OnCastleSendUnits(gamedata::InteractiveElement* castle, int32_t source, int32_t target);
+    void OnCastleTakeUnits(gamedata::InteractiveElement* castle, int32_t source, int32_t target);
 
     void Income(int32_t value);
     // Pays only when the money suffices.

@@ -344,3 +344,24 @@ TEST_F(PlayerControllerTest, ACatapultAndAShipAreBoughtOnlyWithTheMoney)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerControllerTest, TheHerosOnlySquadStaysUnlessItTradesPlacesWithAnotherKind)
+{
+    Start({2, 2});
+    auto* castle = MakeElement<adventure::Castle>("Castle", {4, 2});
+    gamedata::ScenarioData::Castle& record = resources->scenarioData.AddNewCastle(4, 2, "Croft", 1, 0, 0);
+    castle->Init(record, scenario);
+    record.squads = {kNone, kArchers4};
+    player().squads = {kPeasants5, kNone, kNone, kNone, kNone};
+    playerController->OnCastleSendUnits(castle, 0, 0);
+    EXPECT_EQ(player().squads[0], kPeasants5) << "into an empty slot: refused";
+    playerController->OnCastleSendUnits(castle, 0, 1);
+    EXPECT_EQ(player().squads[0], kArchers4) << "traded for the castle's archers";
+    EXPECT_EQ(resources->scenarioData.GetCastle(record.id)->squads[1], kPeasants5);
+    playerController->OnCastleTakeUnits(castle, 1, 1);
+    EXPECT_EQ(player().squads[1], kPeasants5) << "taking is never refused";
+}
+
+} // namespace
