@@ -6,6 +6,8 @@
 #include "gamedata/ScenarioSettings.h"
 #include "platform/SettingsStore.h"
 #include "tests/adventure/ScenarioFixture.h"
+#include "tests/support/WorldFixtures.h"
+#include "worldgen/WorldGenerator.h"
 
 using namespace adventure_testing;
 using gamedata::BattleData;
@@ -42,10 +44,18 @@ adventure::Bandit* TheGang()
 
 TEST_F(ScenarioTest, PausingDuringGenerationWritesNothingAndAKillThenGeneratesAnew)
 {
-    LoadWorld(false);
+    LoadScene("World");
+    // The pause comes with the generator's first report, while the world is certainly still being made.
+    bool paused = false;
+    worldmap::WorldMap::Find()->generator->onProgressUpdated.Add([&](worldgen::WorldGenerator*, float) {
+        if (paused)
+            return;
+        paused = true;
+        platform::Engine::SendPause(true);
+    });
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return paused; }));
     ASSERT_FALSE(started());
     ASSERT_EQ(generated, 0) << "still generating";
-    platform::Engine::SendPause(true);
     for (const std::string& key : RecordKeys())
         EXPECT_FALSE(platform::Settings().HasKey(key)) << key;
     Kill();
