@@ -131,6 +131,11 @@ void ScenarioTest::SetUp()
         controller->rewardScreen = platform::Node::Create("Reward")->AddComponent<adventure::ScreenStandIn>();
         scenarioObject->playerController = controller;
         heroes->heroTemplates.push_back(platform::Resources::Load("Knight")->GetComponent<adventure::Hero>());
+        // Last, so that its first frame follows the scenario's.
+        platform::Node::Create("Probe")->AddComponent<StartProbe>()->onStart = [this] {
+            if (afterScenarioStart)
+                afterScenarioStart();
+        };
     });
     adventure::Scenario::SetGenerator([this](adventure::Scenario& scenario) {
         ++generated;

@@ -5,6 +5,7 @@
 // throws away everything the store had not committed and starts the engine afresh on what is left, as a process
 // killed and started again would.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,21 @@
 #include "tests/adventure/AdventureFixture.h"
 
 namespace adventure_testing {
+
+// Runs its hook at its first frame, right after the scenario's own start and before any update of that frame.
+class StartProbe : public platform::Component
+{
+    PLATFORM_COMPONENT(StartProbe)
+public:
+    platform::NotCloned<std::function<void()>> onStart;
+
+protected:
+    void Start() override
+    {
+        if (onStart)
+            onStart();
+    }
+};
 
 class ScenarioTest : public testing_support::EngineTest
 {
@@ -38,6 +54,8 @@ protected:
     // The keys of the current scenario's three texts.
     static std::vector<std::string> RecordKeys();
 
+    // Called at the World scene's first frame, just after the scenario has started (a new world is then being made).
+    std::function<void()> afterScenarioStart;
     // What the scene is built with.
     bool saveEnabled = true;
     std::vector<int32_t> daysLimits{30, 20, 10};

@@ -44,18 +44,19 @@ adventure::Bandit* TheGang()
 
 TEST_F(ScenarioTest, PausingDuringGenerationWritesNothingAndAKillThenGeneratesAnew)
 {
-    LoadScene("World");
-    // The pause comes with the generator's first report, while the world is certainly still being made.
+    // The pause comes in the frame the world's generation starts: its worker cannot be seen done before that
+    // frame's updates.
     bool paused = false;
-    worldmap::WorldMap::Find()->generator->onProgressUpdated.Add([&](worldgen::WorldGenerator*, float) {
-        if (paused)
-            return;
-        paused = true;
+    afterScenarioStart = [&] {
+        ASSERT_FALSE(started());
         platform::Engine::SendPause(true);
-    });
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return paused; }));
-    ASSERT_FALSE(started());
-    ASSERT_EQ(generated, 0) << "still generating";
+        paused = true;
+    };
+    LoadScene("World");
+    platform::Engine::Step(0.0f);
+    ASSERT_TRUE(paused);
+    afterScenarioStart = nullptr;
+    EXPECT_EQ(generated, 0) << "still generating";
     for (const std::string& key : RecordKeys())
         EXPECT_FALSE(platform::Settings().HasKey(key)) << key;
     Kill();
