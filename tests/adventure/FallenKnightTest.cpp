@@ -389,3 +389,24 @@ TEST_F(FallenKnightTest, WeeklyResourcesTurnIntoTheTemplatesTroopsOnFirstNeed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FallenKnightTest, AHeroThatLeavesSightIsGivenUpAtTheNextTurn)
+{
+    Hero({5, 4});
+    FallenKnight* knight = Knight({7, 2});
+    clock->NextTurn();
+    ASSERT_EQ(knight->state, State::Attack);
+    ASSERT_TRUE(knight->movement->isMoving());
+    Frames(2);
+    hero()->movement->SetLocation(At(12, 5));
+    clock->NextTurn();
+    EXPECT_EQ(knight->state, State::None);
+    EXPECT_TRUE(knight->movement->isPathCompleted());
+    Frames(40);
+    EXPECT_TRUE(attackers.empty());
+    EXPECT_EQ(knight->position(), map->GetMapPosition(knight->position())) << "it stops on a cell centre";
+}
+
+} // namespace
