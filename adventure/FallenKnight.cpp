@@ -115,6 +115,15 @@ void FallenKnight::Init(KnightMasters* controller, const ScenarioData::FallenKni
         scenario = Scenario::Find();
     Scenario* owner = scenario.get();
     mastersObject = dynamic_cast<platform::Component*>(controller);
+    if (const PersonsManager* persons = PersonsManager::Find()) {
+        const KnightTunables& tunables = persons->fallenKnight;
+        visibleRange = tunables.visibleRange;
+        siegeTurns = tunables.siegeTurns;
+        captureTurns = tunables.captureTurns;
+        restTurns = tunables.restTurns;
+        siegePower = tunables.siegePower;
+        weeklyArmyGrowth = tunables.weeklyArmyGrowth;
+    }
     personTemplate = template_;
     SetId(record.id);
     if (KnightMasters* m = masters())

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "adventure/Hero.h"
+#include "adventure/PersonsManager.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
 #include "foundation/Game.h"
@@ -111,6 +112,15 @@ void BanditView::OnStepAnimation()
 
 void Gang::Init(Scenario* owner, const ScenarioData::Gang& record)
 {
+    // The class's authored tunables, by the template's name, which its clones keep.
+    if (const PersonsManager* persons = PersonsManager::Find())
+        if (const GangTunables* tunables = persons->GetGangTunables(node()->name())) {
+            aggressive = tunables->aggressive;
+            aggressiveRate = tunables->aggressiveRate;
+            visibleRange = tunables->visibleRange;
+            activeRange = tunables->activeRange;
+            weeklyArmyGrowth = tunables->weeklyArmyGrowth;
+        }
     scenario = owner;
     SetId(record.id);
     worldmap::WorldMap* world = owner ? owner->worldMap() : nullptr;

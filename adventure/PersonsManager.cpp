@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "adventure/NameGenerator.h"
 #include "gamedata/ScenarioResources.h"
@@ -58,6 +60,34 @@ struct PersonEntry
     }
 };
 
+// One member per gang class, so that the reader refuses a table that leaves one out.
+struct GangsEntry
+{
+    GangTunables Bandit;
+    GangTunables Barbarian;
+    GangTunables Brigand;
+    GangTunables Pirate;
+    GangTunables Warlock;
+
+    template <class V> void fields(V& v)
+    {
+        v("Bandit", Bandit);
+        v("Barbarian", Barbarian);
+        v("Brigand", Brigand);
+        v("Pirate", Pirate);
+        v("Warlock", Warlock);
+    }
+
+    std::map<std::string, GangTunables> ByName() const
+    {
+        return {{"Bandit", Bandit},
+                {"Barbarian", Barbarian},
+                {"Brigand", Brigand},
+                {"Pirate", Pirate},
+                {"Warlock", Warlock}};
+    }
+};
+
 struct PersonsEntry
 {
     PersonEntry morthane;
@@ -66,6 +96,8 @@ struct PersonsEntry
     std::vector<PersonEntry> warlocks;
     PersonEntry pirate;
     std::vector<PersonEntry> knights;
+    GangsEntry gangs;
+    KnightTunables fallenKnight;
 
     template <class V> void fields(V& v)
     {
@@ -75,6 +107,8 @@ struct PersonsEntry
         v("warlocks", warlocks);
         v("pirate", pirate);
         v("knights", knights);
+        v("gangs", gangs);
+        v("fallenKnight", fallenKnight);
     }
 };
 
@@ -163,6 +197,12 @@ int32_t Person::GetResources(float progress) const
     return static_cast<int32_t>(std::nearbyint(value));
 }
 
+const GangTunables* PersonsManager::GetGangTunables(const std::string& name) const
+{
+    const auto it = gangs.find(name);
+    return it == gangs.end() ? nullptr : &it->second;
+}
+
 const Person* PersonsManager::GetKnight(int32_t id) const
 {
     for (const Person& knight : knights)
@@ -245,8 +285,34 @@ platform::LoadResult PersonsManager::FromJson(const platform::json::Document& do
         if (!ids.insert(knights[i].id).second)
             result.Add({ASSET, "knights[" + platform::FormatInt(static_cast<int64_t>(i)) + "].id",
                         "id " + platform::FormatInt(knights[i].id) + " is used twice"});
+    std::map<std::string, GangTunables> gangs = entry.gangs.ByName();
+    for (const auto& [name, gang] : gangs) {
+        const std::string where = "gangs." + name;
+        if (!(gang.aggressiveRate > 0.0f))
+            result.Add({ASSET, where + ".aggressiveRate", "must be above 0"});
+        if (!(gang.visibleRange > 0.0f))
+            result.Add({ASSET, where + ".visibleRange", "must be above 0"});
+        if (gang.activeRange < 0)
+            result.Add({ASSET, where + ".activeRange", "must not be negative"});
+        if (gang.weeklyArmyGrowth < 0)
+            result.Add({ASSET, where + ".weeklyArmyGrowth", "must not be negative"});
+    }
+    const KnightTunables& knight = entry.fallenKnight;
+    if (!(knight.visibleRange > 0.0f))
+        result.Add({ASSET, "fallenKnight.visibleRange", "must be above 0"});
+    // A siege that takes nothing never ends.
+    if (!(knight.siegePower > 0.0f))
+        result.Add({ASSET, "fallenKnight.siegePower", "must be above 0"});
+    for (const auto& [field, value] : {std::pair<const char*, int32_t>{"siegeTurns", knight.siegeTurns},
+                                       {"captureTurns", knight.captureTurns},
+                                       {"restTurns", knight.restTurns},
+                                       {"weeklyArmyGrowth", knight.weeklyArmyGrowth}})
+        if (value < 0)
+            result.Add({ASSET, std::string("fallenKnight.") + field, "must not be negative"});
     if (!result)
         return result;
+    out.gangs = std::move(gangs);
+    out.fallenKnight = entry.fallenKnight;
     out.morthane = std::move(morthane);
     out.kingdomKing = std::move(kingdomKing);
     out.pirate = std::move(pirate);

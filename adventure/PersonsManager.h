@@ -4,6 +4,7 @@
 // bandit and warlock chiefs, the pirate and the fallen knights. Authored in data/persons, checked when it loads.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,46 @@ struct Person
     int32_t GetResources(float progress) const;
 };
 
+// The authored tunables of one gang class.
+struct GangTunables
+{
+    bool aggressive = true;
+    float aggressiveRate = 1.5f;
+    float visibleRange = 3.0f;
+    int32_t activeRange = 1;
+    int32_t weeklyArmyGrowth = 0;
+
+    template <class V> void fields(V& v)
+    {
+        v("aggressive", aggressive);
+        v("aggressiveRate", aggressiveRate);
+        v("visibleRange", visibleRange);
+        v("activeRange", activeRange);
+        v("weeklyArmyGrowth", weeklyArmyGrowth);
+    }
+};
+
+// The authored tunables of the fallen knights.
+struct KnightTunables
+{
+    float visibleRange = 3.0f;
+    int32_t siegeTurns = 3;
+    int32_t captureTurns = 3;
+    int32_t restTurns = 5;
+    float siegePower = 75.0f;
+    int32_t weeklyArmyGrowth = 0;
+
+    template <class V> void fields(V& v)
+    {
+        v("visibleRange", visibleRange);
+        v("siegeTurns", siegeTurns);
+        v("captureTurns", captureTurns);
+        v("restTurns", restTurns);
+        v("siegePower", siegePower);
+        v("weeklyArmyGrowth", weeklyArmyGrowth);
+    }
+};
+
 class PersonsManager : public platform::Component
 {
     PLATFORM_COMPONENT(PersonsManager)
@@ -58,6 +99,12 @@ public:
     std::vector<Person> warlocks;
     Person pirate;
     std::vector<Person> knights;
+    // By gang class name (the template's name): Bandit, Barbarian, Brigand, Pirate, Warlock.
+    std::map<std::string, GangTunables> gangs;
+    KnightTunables fallenKnight;
+
+    // None for a class the table does not list.
+    const GangTunables* GetGangTunables(const std::string& name) const;
 
     // None for an id no knight template has.
     const Person* GetKnight(int32_t id) const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adventure/Gang.h"
+#include "adventure/PersonsManager.h"
 #include "foundation/Utils.h"
 #include "gamedata/ArmySystem.h"
 #include "platform/Node.h"
@@ -267,6 +268,23 @@ TEST_F(GangTest, AGangThatIsNotAggressiveNeverAttacksEvenBesideTheHero)
     Turn();
     EXPECT_TRUE(attackers.empty());
     EXPECT_EQ(CellOf(gang->position()), (Point{5, 4}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GangTest, TheAuthoredTunablesOfItsClassApplyWhenItIsPlaced)
+{
+    auto* persons = platform::Node::Create("Persons")->AddComponent<adventure::PersonsManager>();
+    persons->gangs["Bandit"] = {false, 1.0f, 3.0f, 1, 70};
+    resources->personsManager = persons;
+    Hero({4, 4});
+    adventure::Gang* gang = MakeGang({5, 4});
+    EXPECT_FALSE(gang->aggressive);
+    EXPECT_EQ(gang->weeklyArmyGrowth, 70);
+    clock->NextTurn();
+    EXPECT_TRUE(attackers.empty()) << "not aggressive: it ignores the hero beside it";
 }
 
 } // namespace

@@ -133,7 +133,13 @@ struct BrokenCase
     std::string field;
 };
 
-std::string Document(const std::string& knight, int bandits = 3, const std::string& secondKnight = "")
+constexpr const char* kGang =
+    R"({"aggressive": true, "aggressiveRate": 1.5, "visibleRange": 3, "activeRange": 1, "weeklyArmyGrowth": 20})";
+constexpr const char* kKnight = R"({"visibleRange": 3, "siegeTurns": 3, "captureTurns": 3, "restTurns": 5,
+    "siegePower": 75, "weeklyArmyGrowth": 60})";
+
+std::string Document(const std::string& knight, int bandits = 3, const std::string& secondKnight = "",
+                     std::pair<std::string, std::string> gangTunables = {}, const std::string& knightTunables = kKnight)
 {
     const std::string person =
         R"({"name": "P", "id": 0, "attack": 1, "defence": 1, "power": 1, "resistance": 1, "initiative": 0,
@@ -142,9 +148,14 @@ std::string Document(const std::string& knight, int bandits = 3, const std::stri
     std::string list;
     for (int i = 0; i < bandits; ++i)
         list += (i ? ", " : "") + person;
+    std::string gangs;
+    for (const char* name : {"Bandit", "Barbarian", "Brigand", "Pirate", "Warlock"})
+        gangs += std::string(gangs.empty() ? "" : ", ") + "\"" + name +
+                 "\": " + (name == gangTunables.first ? gangTunables.second : std::string(kGang));
     return R"({"morthane": )" + person + R"(, "kingdomKing": )" + person + R"(, "bandits": [)" + list +
            R"(], "warlocks": [)" + person + R"(], "pirate": )" + person + R"(, "knights": [)" + knight +
-           (secondKnight.empty() ? "" : ", " + secondKnight) + "]}";
+           (secondKnight.empty() ? "" : ", " + secondKnight) + "], \"gangs\": {" + gangs +
+           "}, \"fallenKnight\": " + knightTunables + "}";
 }
 
 std::string KnightText(const std::string& overrides)
@@ -167,6 +178,20 @@ TEST_F(PersonsManagerTest, BrokenTablesAreRefusedNamingTheFieldAndLeaveTheManage
          Document(KnightText(R"("squadsCounts": 2, "troops": ["Zombie"])"), 3,
                   KnightText(R"("squadsCounts": 2, "troops": ["Ghost"])")),
          "knights[1].id"},
+        {"no pirates' tunables",
+         Document(KnightText(R"("squadsCounts": 2, "troops": ["Zombie"])"), 3, "",
+                  {"Pirate", R"({"aggressive": true})"}),
+         "gangs.Pirate.aggressiveRate"},
+        {"a gang that is never tempted",
+         Document(KnightText(R"("squadsCounts": 2, "troops": ["Zombie"])"), 3, "",
+                  {"Brigand", R"({"aggressive": true, "aggressiveRate": 0, "visibleRange": 3, "activeRange": 1,
+                                  "weeklyArmyGrowth": 20})"}),
+         "gangs.Brigand.aggressiveRate"},
+        {"a siege without power",
+         Document(KnightText(R"("squadsCounts": 2, "troops": ["Zombie"])"), 3, "", {},
+                  R"({"visibleRange": 3, "siegeTurns": 3, "captureTurns": 3, "restTurns": 5, "siegePower": 0,
+                      "weeklyArmyGrowth": 60})"),
+         "fallenKnight.siegePower"},
     };
     for (const BrokenCase& c : cases) {
         manager->knights = {Knight(42)};
@@ -189,6 +214,10 @@ TEST_F(PersonsManagerTest, BrokenTablesAreRefusedNamingTheFieldAndLeaveTheManage
     EXPECT_EQ(manager->knights[0].troops, (std::vector<gamedata::Creature::Kind>{gamedata::Creature::Kind::Zombie,
                                                                                  gamedata::Creature::Kind::Ghost}));
     EXPECT_EQ(manager->morthane.spells, (std::vector<int32_t>{7}));
+    ASSERT_NE(manager->GetGangTunables("Warlock"), nullptr);
+    EXPECT_EQ(manager->GetGangTunables("Warlock")->weeklyArmyGrowth, 20);
+    EXPECT_EQ(manager->GetGangTunables("Dragon"), nullptr);
+    EXPECT_EQ(manager->fallenKnight.weeklyArmyGrowth, 60);
 }
 
 // The authored persons against the authored creatures: an army that cannot buy a creature for every squad leaves a
