@@ -288,3 +288,44 @@ TEST_F(GangTest, TheAuthoredTunablesOfItsClassApplyWhenItIsPlaced)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GangTest, EveryStartOfTheSceneStandsTheGangOnItsRecordsCellWhereverItWasSpawned)
+{
+    ScenarioData::Gang& record = resources->scenarioData.AddNewGang(4, 4, 0, 0, ScenarioData::Gang::Kind::Bandit, 0);
+    platform::Node* node = platform::Node::Create("Bandit");
+    node->SetPosition(At(8, 6));
+    auto* gang = node->AddComponent<adventure::Bandit>();
+    gang->movement = node->AddComponent<grid::Movement>();
+    gang->Init(scenario, record);
+    EXPECT_EQ(Cell(gang), (Point{4, 4}));
+    EXPECT_EQ(manager->GetAgent({4, 4}), gang->movement.get());
+}
+
+struct AimCase
+{
+    grid::Map::Direction model;
+    float x;
+    float expectedScaleX;
+};
+
+TEST_F(GangTest, TheModelIsMirroredTowardsTheWayItFaces)
+{
+    const AimCase cases[] = {
+        {grid::Map::Direction::Left, -1.0f, 1.0f}, {grid::Map::Direction::Left, 1.0f, -1.0f},
+        {grid::Map::Direction::Right, 1.0f, 1.0f}, {grid::Map::Direction::Right, -1.0f, -1.0f},
+        {grid::Map::Direction::Up, -1.0f, -1.0f},  {grid::Map::Direction::Up, 1.0f, -1.0f},
+    };
+    for (const AimCase& c : cases) {
+        auto* view = platform::Node::Create("View")->AddComponent<adventure::BanditView>();
+        view->modelDirection = c.model;
+        view->Aim(Vector3(c.x, 0.0f, 0.0f));
+        EXPECT_EQ(view->node()->localScale().x, c.expectedScaleX) << static_cast<int>(c.model) << " " << c.x;
+        // A vector straight up or down keeps the facing.
+        view->Aim(Vector3(0.0f, 1.0f, 0.0f));
+        EXPECT_EQ(view->node()->localScale().x, c.expectedScaleX);
+    }
+}
+
+} // namespace
