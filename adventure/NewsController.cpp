@@ -22,7 +22,8 @@ struct Topics
 
 std::string CastleNews(gamedata::Structure* castle)
 {
-    return platform::Format(foundation::Localizator::GetTextByTag(NewsController::CASTLE_INFO),
+    // The literal tag (NewsController::CASTLE_INFO) lets the table check see that its text is formatted.
+    return platform::Format(foundation::Localizator::GetTextByTag("CastleInfo"),
                             {foundation::Localizator::GetTextByTag(castle->GetTag())});
 }
 

@@ -43,6 +43,13 @@ void RelocateKnight(K* knight, const ScenarioData::VillainsSpot& spot, platform:
     }
 }
 
+// Knights that bind to the scenario and their record alone.
+template <class K> void BindKnight(K* knight, Scenario* scenario, ScenarioData::FallenKnight& record)
+{
+    if constexpr (requires { knight->Init(scenario, record); })
+        knight->Init(scenario, record);
+}
+
 int32_t CastlesAndVillages(const worldgen::WorldMapData::Island& island)
 {
     return static_cast<int32_t>(island.castles.size() + island.villages.size());
@@ -145,7 +152,10 @@ FallenKnight* VillainsController::PlaceKnight(ScenarioData::FallenKnight& record
     FallenKnight* knight = spawner ? spawner->SpawnElement<FallenKnight>(point) : nullptr;
     if (!knight)
         return nullptr;
-    knight->Init(scenario, record);
+    if (initKnight)
+        initKnight(knight, record);
+    else
+        BindKnight(knight, scenario, record);
     spawnedKnights.emplace_back(knight);
     onKnightSpawned.Raise(this, knight);
     return knight;

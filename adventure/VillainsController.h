@@ -63,6 +63,9 @@ public:
     std::function<int32_t(int32_t personId, float progress)> knightResources;
     // A template's asset name, which its news tag starts with.
     std::function<std::string(int32_t personId)> personTag;
+    // Binds a freshly spawned knight to this controller, its record and its person; without it the knight gets only
+    // its record.
+    std::function<void(FallenKnight*, gamedata::ScenarioData::FallenKnight&)> initKnight;
 
     // Raised after every knight is created, also when the knights of a saved game are re-created.
     platform::Event<VillainsController*, FallenKnight*> onKnightSpawned;

@@ -55,6 +55,10 @@ protected:
         auto* controller = platform::Node::Create("Villains")->AddComponent<VillainsController>();
         controller->generateKnight = [this] { return nextPerson++; };
         controller->knightResources = [](int32_t id, float) { return 100 + id; };
+        controller->initKnight = [this](adventure::FallenKnight* knight, ScenarioData::FallenKnight& record) {
+            knight->SetId(record.id);
+            boundKnights.push_back(record.id);
+        };
         controller->onKnightSpawned.Add([this](VillainsController*, adventure::FallenKnight*) { ++spawnedEvents; });
         return controller;
     }
@@ -116,6 +120,7 @@ protected:
     worldmap::ElementsSpawner* spawner = nullptr;
     int32_t nextPerson = 0;
     int spawnedEvents = 0;
+    std::vector<int32_t> boundKnights;
 };
 
 TEST_F(VillainsTest, NewScenarioOrdersSpotsByBuildingsAndSendsOneKnightThroughTheRichest)
@@ -148,6 +153,7 @@ TEST_F(VillainsTest, NewScenarioOrdersSpotsByBuildingsAndSendsOneKnightThroughTh
     EXPECT_TRUE(cooldown == 1 || cooldown == 2) << cooldown;
     EXPECT_EQ(controller->knights().size(), 1u);
     EXPECT_EQ(spawnedEvents, 1);
+    EXPECT_EQ(boundKnights, std::vector<int32_t>{0});
     EXPECT_EQ(villains().personIndex, 1);
 }
 
@@ -401,6 +407,7 @@ TEST_F(VillainsTest, ASavedWorldRebuildsItsTumoursAndKnights)
     EXPECT_EQ(villains().knights.size(), 1u);
     EXPECT_EQ(second->knights().size(), 1u);
     EXPECT_EQ(spawnedEvents, 1);
+    EXPECT_EQ(boundKnights, (std::vector<int32_t>{0, 0}));
     const adventure::TumorData* data = second->GetTumorData(1);
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->points.size(), 9u);
