@@ -7,6 +7,9 @@
 #include <set>
 
 #include "gamedata/Creature.h"
+#include "gamedata/PlayerDataProvider.h"
+#include "gamedata/ScenarioResources.h"
+#include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "tests/support/EngineFixture.h"
@@ -101,6 +104,30 @@ TEST_F(QuestsControllerTest, InfoTakesTheLastEntryPastTheEndOfAList)
     EXPECT_EQ(controller.GetQuestInfo(Quest::Type::Units, 1, 1).level, 20);
     EXPECT_EQ(controller.GetQuestInfo(Quest::Type::Gold, 0, 0).tag, "QuestGold");
     EXPECT_TRUE(controller.GetQuestInfo(Quest::Type::Scroll, 0, 0).tag.empty()) << "no such quest";
+}
+
+TEST_F(QuestsControllerTest, AVillageQuestIsCompletedWithWhatItsInfoAsks)
+{
+    QuestsController controller;
+    ASSERT_TRUE(controller.Load());
+    auto* holder = platform::Node::Create("Holder")->AddComponent<gamedata::ScenarioResources>();
+    auto* provider = platform::Node::Create("Provider")->AddComponent<gamedata::PlayerDataProvider>();
+    provider->Init(holder);
+    gamedata::ScenarioData::Player& player = holder->scenarioData.player;
+    // A level-2 village asking for the catalogue's second creature kind.
+    const adventure::QuestInfo units = controller.GetQuestInfo(Quest::Type::Units, 1, 2);
+    const auto kind = static_cast<gamedata::Creature::Kind>(units.option);
+    player.squads = {{kind, units.level}, {gamedata::Creature::Kind::Peasant, 1}, {}, {}, {}};
+    EXPECT_TRUE(provider->CheckIsQuestCompletable(units));
+    player.squads[0].amount = units.level - 1;
+    EXPECT_FALSE(provider->CheckIsQuestCompletable(units));
+
+    const adventure::QuestInfo gold = controller.GetQuestInfo(Quest::Type::Gold, 0, 4);
+    player.money = gold.level;
+    EXPECT_TRUE(provider->CheckIsQuestCompletable(gold));
+    player.money = gold.level - 1;
+    EXPECT_FALSE(provider->CheckIsQuestCompletable(gold));
+    EXPECT_GT(gold.exp, controller.GetQuestInfo(Quest::Type::Gold, 0, 0).exp) << "a richer village pays more";
 }
 
 TEST_F(QuestsControllerTest, BrokenCataloguesNameTheField)
