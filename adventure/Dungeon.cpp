@@ -71,6 +71,35 @@ void Dungeon::SetView(size_t index)
             view->SetActive(i == index);
 }
 
+std::optional<platform::Vector3> Dungeon::GetGatePoint(grid::Movement::Type type)
+{
+    Scenario* owner = scenario.get();
+    worldmap::WorldMap* map = owner ? owner->worldMap() : nullptr;
+    if (!map)
+        return std::nullopt;
+    const grid::MovementManager* movers = grid::MovementManager::Find();
+    const worldmap::WorldMap::Point gate = map->WorldToMapPoint(interactPoint());
+    std::optional<worldmap::WorldMap::Point> best;
+    int32_t bestDistance = 0;
+    // Rows then columns, so that among cells at the same distance the choice is always the same one.
+    for (int32_t dy = -GATE_RANGE; dy <= GATE_RANGE; ++dy)
+        for (int32_t dx = -GATE_RANGE; dx <= GATE_RANGE; ++dx) {
+            const worldmap::WorldMap::Point cell{gate.x + dx, gate.y + dy};
+            const int32_t distance = dx * dx + dy * dy;
+            if ((best && distance >= bestDistance) || !map->Contains(cell.x, cell.y))
+                continue;
+            if (!map->CheckPoint(map->MapToWorldPoint(cell.x, cell.y, true), type))
+                continue;
+            if (movers && movers->GetAgent(cell))
+                continue;
+            best = cell;
+            bestDistance = distance;
+        }
+    if (!best)
+        return std::nullopt;
+    return map->MapToWorldPoint(best->x, best->y, true);
+}
+
 std::string Dungeon::GetTag()
 {
     return captured() ? "Ruins" : "Dungeon";

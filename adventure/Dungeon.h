@@ -5,11 +5,13 @@
 // cooldown has run out.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "adventure/Barrack.h"
 #include "gamedata/ScenarioData.h"
+#include "grid/Movement.h"
 #include "platform/Component.h"
 #include "platform/Node.h"
 #include "worldmap/WorldMap.h"
@@ -50,6 +52,10 @@ public:
     // Free and out of its cooldown.
     bool isGateAvailable();
     void SetView(size_t index);
+    // Where a knight sent through the gate appears: the free cell for the movement type nearest the gate (the gate
+    // itself when free), so that two actors never share a cell; none when nothing within GATE_RANGE is free.
+    std::optional<platform::Vector3> GetGatePoint(grid::Movement::Type type);
+    static constexpr int32_t GATE_RANGE = 3;
 
     // One cell down and one to the right.
     platform::Vector3 interactPoint() override { return position() + platform::Vector3(1.0f, -1.0f, 0.0f); }

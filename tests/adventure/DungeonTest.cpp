@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "adventure/Dungeon.h"
 #include "tests/adventure/BuildingFixture.h"
 
@@ -146,6 +149,26 @@ TEST_F(DungeonTest, TheHighestLevelHiredFollowsTheProgress)
     for (const Case& c : {Case{1, 0.5f, 4}, Case{0, 0.375f, 2}, Case{3, 1.0f, 5}, Case{0, 0.0f, 1}, Case{0, 0.625f, 4},
                           Case{2, -1.0f, 3}})
         EXPECT_EQ(adventure::Barrack::MaxLevel(c.level, c.progress), c.maxLevel) << c.level << " " << c.progress;
+}
+
+TEST_F(DungeonTest, AKnightLeavesTheGateOnTheNearestFreeCell)
+{
+    MakeDungeon(0, false);
+    const Point gate = CellOf(dungeon->interactPoint());
+    ASSERT_EQ(CellOf(*dungeon->GetGatePoint(grid::Movement::Type::Land)), gate);
+
+    auto* standing = Make<grid::Movement>("Gang", gate);
+    ASSERT_TRUE(manager->AddMovement(standing));
+    const std::optional<Vector3> moved = dungeon->GetGatePoint(grid::Movement::Type::Land);
+    ASSERT_TRUE(moved);
+    const Point cell = CellOf(*moved);
+    EXPECT_NE(cell, gate);
+    EXPECT_EQ(std::abs(cell.x - gate.x) + std::abs(cell.y - gate.y), 1) << "a side neighbour of the gate";
+    EXPECT_TRUE(map->CheckPoint(*moved, grid::Movement::Type::Land));
+
+    const std::optional<Vector3> afloat = dungeon->GetGatePoint(grid::Movement::Type::Water);
+    ASSERT_TRUE(afloat);
+    EXPECT_TRUE(map->CheckTileType(*afloat, worldgen::WorldGenerator::WATER));
 }
 
 } // namespace
