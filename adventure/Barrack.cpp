@@ -27,8 +27,8 @@ std::string Barrack::GetDescription()
     const int32_t amount = GetCreatureAmount();
     const gamedata::Creature* creature = amount > 0 ? GetCreature() : nullptr;
     if (!creature)
-        return foundation::Localizator::GetTextByTag(NO_AVAILABLE_UNITS);
-    return platform::Format(foundation::Localizator::GetTextByTag(UNITS_AVAILABLE),
+        return foundation::Localizator::GetTextByTag("NoAvailableUnits");
+    return platform::Format(foundation::Localizator::GetTextByTag("UnitsAvailable"),
                             {amount, foundation::Localizator::GetTextByTag(creature->tag())});
 }
 

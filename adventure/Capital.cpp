@@ -45,7 +45,7 @@ std::vector<gamedata::Squad> Capital::GetSquads()
 
 std::string Capital::GetDirectionTitle()
 {
-    return foundation::Localizator::GetTextByTag(KINGS_CASTLE);
+    return foundation::Localizator::GetTextByTag("KingsCastle");
 }
 
 std::string Capital::GetDescription()

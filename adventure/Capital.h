@@ -27,7 +27,6 @@ class Capital : public gamedata::Structure
 public:
     static constexpr worldmap::WorldMap::Kind kMapRegistry = worldmap::WorldMap::Kind::Capital;
     static constexpr const char* CAPITAL_DIALOG = "CapitalDialog";
-    static constexpr const char* KINGS_CASTLE = "KingsCastle";
 
     // What the defenders are raised from: the kingdom king's troops, copied in by the scene's wiring.
     struct King

@@ -143,7 +143,7 @@ void Castle::SetCreep(bool value)
 
 std::string Castle::GetDirectionTitle()
 {
-    return platform::Format(foundation::Localizator::GetTextByTag(CASTLE_FORMAT),
+    return platform::Format(foundation::Localizator::GetTextByTag("CastleFormat"),
                             {foundation::Localizator::GetTextByTag(node()->name())});
 }
 

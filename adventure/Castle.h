@@ -38,7 +38,6 @@ public:
     static constexpr worldmap::WorldMap::Kind kMapRegistry = worldmap::WorldMap::Kind::Castle;
     static constexpr const char* CASTLE_DIALOG = "CastleDialog";
     static constexpr const char* CASTLE_NO_CATAPULT = "CastleNoCatapult";
-    static constexpr const char* CASTLE_FORMAT = "CastleFormat";
 
     platform::Ref<platform::Component> castleAnimator;
     std::vector<platform::Ref<platform::Renderer>> castleRenderers;

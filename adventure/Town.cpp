@@ -60,7 +60,7 @@ std::string Town::GetNews()
 
 std::string Town::GetDirectionTitle()
 {
-    return platform::Format(foundation::Localizator::GetTextByTag(TOWN_FORMAT),
+    return platform::Format(foundation::Localizator::GetTextByTag("TownFormat"),
                             {foundation::Localizator::GetTextByTag(node()->name())});
 }
 

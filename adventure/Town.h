@@ -35,7 +35,6 @@ class Town : public gamedata::Structure
     PLATFORM_COMPONENT(Town)
 public:
     static constexpr worldmap::WorldMap::Kind kMapRegistry = worldmap::WorldMap::Kind::Town;
-    static constexpr const char* TOWN_FORMAT = "TownFormat";
 
     int32_t shipPrice = 100;
     int32_t catapultPrice = 100;

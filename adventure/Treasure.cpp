@@ -25,12 +25,12 @@ void Treasure::Remove()
 
 std::string Chest::GetDescription()
 {
-    return foundation::Localizator::GetTextByTag(TREASURE_CHEST);
+    return foundation::Localizator::GetTextByTag("TreasureChest");
 }
 
 std::string Barrel::GetDescription()
 {
-    return foundation::Localizator::GetTextByTag(SUPPLY_BARREL);
+    return foundation::Localizator::GetTextByTag("SupplyBarrel");
 }
 
 void Barrel::Update()

@@ -39,7 +39,6 @@ class Chest : public Treasure
 {
     PLATFORM_COMPONENT(Chest)
 public:
-    static constexpr const char* TREASURE_CHEST = "TreasureChest";
     std::string GetDescription() override;
 };
 
@@ -48,7 +47,6 @@ class Barrel : public Treasure
 {
     PLATFORM_COMPONENT(Barrel)
 public:
-    static constexpr const char* SUPPLY_BARREL = "SupplyBarrel";
 
     platform::Ref<platform::Renderer> mainRenderer;
     platform::Ref<platform::Node> barrelTransform;
