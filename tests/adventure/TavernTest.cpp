@@ -96,6 +96,24 @@ TEST_F(TavernTest, HiresANomadOfItsFactionThatLeavesWithinThreeWeeks)
     }
 }
 
+TEST_F(TavernTest, ThePopulationCountsTheWeekBeforeTheTavernDecides)
+{
+    records().population.nomads = {{gamedata::Creature::Kind(5), 9}};
+    population->active = true;
+    MakeTavern(Faction::Nature);
+    tavern->GetCreature();
+    ASSERT_EQ(nomad(0).counter, 0);
+    PinnedRandom random;
+    random->PushValue(0.41f);
+    Week();
+    EXPECT_EQ(nomad(0).counter, 1);
+    EXPECT_TRUE(nomad(0).settled()) << "0.41 is above the first week's 0.4";
+    EXPECT_EQ(tavern->GetCreatureAmount(), 15) << "the group grew by its population";
+    random->PushValue(0.79f);
+    Week();
+    EXPECT_FALSE(nomad(0).settled()) << "0.79 is below the second week's 0.8";
+}
+
 TEST_F(TavernTest, ATavernWithoutNomadsOffersNothing)
 {
     records().population.nomads = {{kUndead, 12}};
