@@ -47,7 +47,6 @@ class Barrel : public Treasure
 {
     PLATFORM_COMPONENT(Barrel)
 public:
-
     platform::Ref<platform::Renderer> mainRenderer;
     platform::Ref<platform::Node> barrelTransform;
     platform::Ref<platform::Node> shadowTransform;
