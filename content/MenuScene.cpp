@@ -398,10 +398,16 @@ screens::ConfirmDialog* BuildRateDialog(Kit& kit, Node* root)
     Node* n = Kit::ScreenNode("RateDialog", root, 2.0f);
     auto* dialog = n->AddComponent<screens::ConfirmDialog>();
     dialog->view = n->GetComponent<ui::UILayer>();
-    kit.Picture("panels/dialog", n, Vector3(0.0f, 0.0f, 1.0f), L::kDialogSize);
+    // The panel widens to the question, up to what a 4:3 screen shows.
+    ui::UIView* panel = kit.Picture("panels/dialog", n, Vector3(0.0f, 0.0f, 1.0f), L::kDialogSize);
+    dialog->dynamicBackground = true;
+    dialog->backgroundEditor = panel->node()->GetComponent<foundation::MeshEditor>();
+    dialog->backgroundBorder = 60.0f;
+    dialog->backgroundMinWidth = L::kDialogSize.x;
+    dialog->backgroundMaxWidth = L::kDialogMaxWidth;
     kit.Picture("bars/header", n, Vector3(0.0f, L::kDialogSize.y * 0.5f - 10.0f, 0.5f), Vector2(360.0f, 48.0f));
     dialog->headerText = kit.Label(n, Vector3(0.0f, L::kDialogSize.y * 0.5f - 8.0f, -0.5f), 24.0f);
-    dialog->textView = kit.Label(n, Vector3(0.0f, 20.0f, -0.5f), 18.0f);
+    dialog->textView = kit.Label(n, Vector3(0.0f, 20.0f, -0.5f), 16.0f);
     const Vector2 button(200.0f, 56.0f);
     dialog->confirmButton = kit.TextButton("Yes", n, Vector3(-120.0f, -90.0f, -0.5f), button, true);
     dialog->cancelButton = kit.TextButton("No", n, Vector3(120.0f, -90.0f, -0.5f), button, true);
@@ -505,7 +511,7 @@ screens::MainMenuScreen* BuildMainMenu(Kit& kit, Node* root)
         for (int i = 0; i < 2; ++i)
             languageMenu->subButtons.emplace_back(
                 flagButton("Language" + std::to_string(i), view,
-                           Vector3(0.0f, L::kLanguageDrop - L::kLanguageStep * static_cast<float>(1 - i), 0.0f)));
+                           Vector3(0.0f, L::kLanguageDrop - L::kLanguageStep * static_cast<float>(i + 1), 0.0f)));
         languageMenu->animationTime = 0.25f;
         menu->languageMenu = languageMenu;
         Kit::Pin(proxyNode, ui::RelativeLayout::Rule::Alignment::Right, ui::RelativeLayout::Rule::Alignment::Top,

@@ -27,7 +27,7 @@ struct MenuLayout
     static constexpr platform::Vector2 kFlagSize{64.0f, 44.0f};
     // Folded, the language flags wait this far above the flag in use, past the screen's top edge; unfolded they
     // stand below it, a step apart.
-    static constexpr float kLanguageDrop = 190.0f;
+    static constexpr float kLanguageDrop = 230.0f;
     static constexpr float kLanguageStep = 64.0f;
     // The start screen.
     static constexpr float kHeroNameY = 190.0f;
@@ -39,6 +39,7 @@ struct MenuLayout
     static constexpr platform::Vector2 kTabSize{170.0f, 56.0f};
     static constexpr float kDifficultyLayerHeight = 80.0f;
     static constexpr platform::Vector2 kDialogSize{620.0f, 300.0f};
+    static constexpr float kDialogMaxWidth = 820.0f;
     static constexpr platform::Color kInk{0.96f, 0.92f, 0.80f, 1.0f};
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "content/MenuScene.h"
 #include "content/Scenes.h"
@@ -12,9 +14,11 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextMesh.h"
 #include "platform/sdl/GameWindow.h"
 #include "screens/MainMenuScreen.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/DynamicMenu.h"
 #include "ui/UIDefaultButtonView.h"
 #include "ui/UIManager.h"
 
@@ -124,6 +128,58 @@ TEST_F(MenuSceneWindowTest, MenuAndStartScreenDrawTheirTextsInBothLanguages)
         EXPECT_GT(Ink(frame, Vector2(0.0f, content::MenuLayout::kStartY), Vector2(200.0f, 40.0f)), 30);
         EXPECT_GT(Ink(frame, Vector2(0.0f, content::MenuLayout::kHeroNameY), Vector2(300.0f, 40.0f)), 30)
             << "the hero's name";
+    }
+}
+
+// With a saved scenario both game buttons stand about their centre; the language menu unfolds its two flags onto
+// the screen below the one in use; the rate prompt stands over the menu.
+TEST_F(MenuSceneWindowTest, ResumeLanguagesAndRatePromptAreDrawnWhereTheLayoutPutsThem)
+{
+    if (IsSkipped())
+        return;
+    screens::MainMenuScreen* menu = nullptr;
+    for (int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        TearDown();
+        SetUp();
+        Settings().SetInt("scenario.id", 1);
+        Settings().SetInt("scenario.1.data", 1);
+        Settings().SetInt("achievement.novice.completed", 1);
+        menu = Open(1136, 640, language);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->rateDialog->show());
+        ASSERT_TRUE(menu->show()) << "the prompt stands over the menu";
+        const Image frame = Picture();
+        Keep(frame, "rate-" + std::to_string(language));
+        EXPECT_GT(Ink(frame, Vector2(0.0f, 20.0f), Vector2(500.0f, 60.0f)), 100) << "the question";
+        // The panel is fitted to the question and keeps a margin around it.
+        const Bounds text = menu->rateDialog->textView->node()->GetComponent<TextMesh>()->bounds();
+        const float panel = menu->rateDialog->backgroundEditor->size().x;
+        EXPECT_LE(text.size().x + 2.0f * 20.0f, panel);
+    }
+    menu->rateDialog->cancelButton->onClicked.Raise(menu->rateDialog->cancelButton.get());
+
+    ui::DynamicMenu* languages = menu->languageMenu.get();
+    languages->onClicked.Raise(languages);
+    for (int i = 0; i < 40 && languages->mainButton->position().y - languages->subButtons[1]->position().y < 60.0f;
+         ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const Image frame = Picture();
+    Keep(frame, "resume-languages-en");
+    const float buttons = content::MenuLayout::kGameButtonsY;
+    EXPECT_FALSE(menu->resumeGameButton->disable());
+    EXPECT_GT(Ink(frame, Vector2(0.0f, buttons + 70.0f), Vector2(200.0f, 40.0f)), 40) << "Resume";
+    EXPECT_GT(Ink(frame, Vector2(0.0f, buttons - 70.0f), Vector2(200.0f, 40.0f)), 40) << "New game";
+    for (const auto& flag : languages->subButtons) {
+        const Vector3 at = flag->position();
+        EXPECT_LE(at.y + flag->size.y * 0.5f, ui::UIManager::SIZE) << "unfolded onto the screen";
+        EXPECT_LT(at.y, languages->mainButton->position().y - flag->size.y * 0.5f) << "below the flag in use";
     }
 }
 
