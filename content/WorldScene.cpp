@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/WorldFog.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -133,6 +134,7 @@ void BuildWorldScene(platform::Scene&)
     worldmap::InteractiveElementController* layer = BuildTouchLayer();
     worldmap::WorldView* view = nullptr;
     worldmap::WorldMap* map = BuildMap(view);
+    AddWorldFog(map, rig, layer);
     auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
     ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
 

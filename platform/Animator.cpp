@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
@@ -16,6 +17,23 @@ struct AnimatorState
 {
     bool instantMode = false;
     std::vector<AnimatorEventRecord> log;
+    // The enabled animators in search order, kept between frames: sorting thousands of them every frame cost more
+    // than advancing them. Rebuilt when one is enabled, disabled or destroyed, or when nodes changed their order.
+    std::vector<Ref<Animator>> order;
+    bool orderStale = true;
+    uint64_t orderVersion = 0;
+    // During a pass, look-alikes at the same point of the same clip (a forest swaying in step) share one sampling.
+    // An entry holds its controller, so that no other clip can take the address it is keyed by.
+    struct SharedPose
+    {
+        uint64_t pass = 0;
+        float time = 0.0f;
+        std::shared_ptr<const AnimatorController> controller;
+        std::vector<Vector4> values;
+    };
+    std::unordered_map<const AnimationClip*, SharedPose> poses;
+    uint64_t pass = 0;
+    bool inPass = false;
 };
 
 AnimatorState& A()
@@ -84,27 +102,45 @@ void AnimationTrack::Apply(Node& target, Vector4 v) const
     }
 }
 
-void AnimationClip::SampleTracks(Node& root, float time, std::vector<Ref<Node>>* targets) const
+float AnimationClip::ClipTime(float time) const
 {
     if (loop && length > 0.0f) {
         time = std::fmod(time, length);
         if (time < 0.0f)
             time += length;
-    } else {
-        time = std::clamp(time, 0.0f, std::max(length, 0.0f));
+        return time;
     }
+    return std::clamp(time, 0.0f, std::max(length, 0.0f));
+}
+
+void AnimationClip::SampleValues(float clipTime, std::vector<Vector4>& values) const
+{
+    values.resize(tracks.size());
+    for (size_t i = 0; i < tracks.size(); ++i)
+        values[i] = tracks[i].Sample(clipTime);
+}
+
+void AnimationClip::ApplyValues(Node& root, const std::vector<Vector4>& values, std::vector<Ref<Node>>* targets) const
+{
     if (targets && targets->size() != tracks.size()) {
         targets->clear();
         for (const AnimationTrack& track : tracks)
             targets->emplace_back(track.Target(root));
     }
-    for (size_t i = 0; i < tracks.size(); ++i) {
+    for (size_t i = 0; i < tracks.size() && i < values.size(); ++i) {
         const AnimationTrack& track = tracks[i];
         if (track.times.empty() || track.values.empty())
             continue;
         if (Node* target = targets ? (*targets)[i].get() : track.Target(root))
-            track.Apply(*target, track.Sample(time));
+            track.Apply(*target, values[i]);
     }
+}
+
+void AnimationClip::SampleTracks(Node& root, float time, std::vector<Ref<Node>>* targets) const
+{
+    std::vector<Vector4> values;
+    SampleValues(ClipTime(time), values);
+    ApplyValues(root, values, targets);
 }
 
 // --- Controllers and animators --------------------------------------------------------------------------------------
@@ -156,8 +192,19 @@ void Animator::SetTrigger(const std::string& n)
 }
 void Animator::ResetTrigger(const std::string& n) { std::erase(triggers, n); }
 
+void Animator::OnDisable()
+{
+    A().orderStale = true;
+}
+
+void Animator::OnDestroy()
+{
+    A().orderStale = true;
+}
+
 void Animator::OnEnable()
 {
+    A().orderStale = true;
     if (!entered && controller)
         Enter(controller->Find(controller->defaultClip));
 }
@@ -306,7 +353,20 @@ void Animator::Pose(const AnimationClip& clip, float time)
         targets.clip = &clip;
         targets.controller = controller;
     }
-    clip.SampleTracks(*node(), time, &targets.nodes);
+    AnimatorState& s = A();
+    if (!s.inPass) {
+        clip.SampleTracks(*node(), time, &targets.nodes);
+        return;
+    }
+    const float at = clip.ClipTime(time);
+    AnimatorState::SharedPose& shared = s.poses[&clip];
+    if (shared.pass != s.pass || shared.time != at || shared.controller != controller) {
+        shared.pass = s.pass;
+        shared.time = at;
+        shared.controller = controller;
+        clip.SampleValues(at, shared.values);
+    }
+    clip.ApplyValues(*node(), shared.values, &targets.nodes);
 }
 
 void Animator::Finish(const AnimationClip& clip)
@@ -319,13 +379,23 @@ void Animator::Finish(const AnimationClip& clip)
 
 void Animator::AdvanceAll(float dt)
 {
-    std::vector<Ref<Animator>> animators;
-    for (Animator* a : FindAll<Animator>())
-        if (a->isActiveAndEnabled())
-            animators.emplace_back(a);
-    for (auto& r : animators)
-        if (Animator* a = r.get(); a && a->isActiveAndEnabled())
+    AnimatorState& s = A();
+    if (s.orderStale || s.orderVersion != Engine::SearchOrderVersion()) {
+        s.order.clear();
+        for (Animator* a : FindAll<Animator>())
+            if (a->isActiveAndEnabled())
+                s.order.emplace_back(a);
+        s.orderStale = false;
+        s.orderVersion = Engine::SearchOrderVersion();
+    }
+    // The pass goes over the animators enabled when it began: handlers that enable, disable or destroy animators
+    // only mark the list stale, and it is rebuilt at the next pass.
+    ++s.pass;
+    s.inPass = true;
+    for (size_t i = 0; i < s.order.size(); ++i)
+        if (Animator* a = s.order[i].get(); a && a->isActiveAndEnabled())
             a->Advance(dt);
+    s.inPass = false;
 }
 
 } // namespace platform

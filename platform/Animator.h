@@ -81,6 +81,11 @@ struct AnimationClip
     // non-looping one holds at its ends. targets, when given, keeps the nodes the tracks found, so that a clip
     // played frame after frame looks its nodes up by name only once; pass it empty for a new root or clip.
     void SampleTracks(Node& root, float time, std::vector<Ref<Node>>* targets = nullptr) const;
+    // The two halves of SampleTracks: the wrapped or held time, every track's value at it (a track without keys gets
+    // none, and writes nothing), and those values written into root's subtree.
+    float ClipTime(float time) const;
+    void SampleValues(float clipTime, std::vector<Vector4>& values) const;
+    void ApplyValues(Node& root, const std::vector<Vector4>& values, std::vector<Ref<Node>>* targets = nullptr) const;
 };
 
 // The clips of one model; shared by all its animators.
@@ -129,6 +134,8 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void Advance(float dt);

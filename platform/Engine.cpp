@@ -50,6 +50,7 @@ struct PendingLoad
 
 struct State
 {
+    uint64_t searchOrder = 0;
     std::unique_ptr<Scene> loaded;
     std::unique_ptr<Scene> persistent;
     std::unique_ptr<Scene> templates;
@@ -611,6 +612,7 @@ void Engine::MakePersistent(Node* node)
     }
     if (node->owner == s.persistent.get())
         return;
+    ++s.searchOrder;
     std::unique_ptr<Node> self = node->DetachFromOwner();
     node->SetOwnerRecursive(s.persistent.get());
     node->indexInParent = static_cast<int>(s.persistent->roots.size());
@@ -619,6 +621,16 @@ void Engine::MakePersistent(Node* node)
 }
 
 // --- Search ---------------------------------------------------------------------------------------------------------
+
+uint64_t Engine::SearchOrderVersion()
+{
+    return S().searchOrder;
+}
+
+void Engine::NoteSearchOrderChange()
+{
+    ++S().searchOrder;
+}
 
 bool Engine::SearchesBefore(const Component* a, const Component* b)
 {

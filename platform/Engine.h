@@ -8,6 +8,7 @@
 // skipped at once.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -70,6 +71,9 @@ public:
     // Whether a comes before b in search order: loaded scene, then persistent objects, each in root order and
     // pre-order, components in attach order.
     static bool SearchesBefore(const Component* a, const Component* b);
+    // Changes whenever nodes already in a scene may have changed their search order among each other (a node moved
+    // to another parent or to the persistent objects). Appending nodes or removing them keeps the order of the rest.
+    static uint64_t SearchOrderVersion();
 
     // What the platform layer does after pause, resume and quit were delivered (saving the settings).
     enum class Lifecycle
@@ -95,6 +99,7 @@ private:
     static std::unique_ptr<Node> CloneNode(const Node* original, CloneScope& scope,
                                            std::vector<Component*>& components);
     static void MakePersistent(Node* node);
+    static void NoteSearchOrderChange();
     static void DestroyNode(Node* node);
     static void DestroyComponent(Component* component);
 

@@ -131,6 +131,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
         worldScale = lossyScale();
     }
     Scene* scene = parent ? parent->owner : owner;
+    Engine::NoteSearchOrderChange();
     std::unique_ptr<Node> self = DetachFromOwner();
     if (parent) {
         parent->AdoptChild(std::move(self));

@@ -41,7 +41,8 @@ protected:
 
 private:
     bool playing = false;
-    std::function<void()> finishCallback;
+    // A clone starts without it: the callback belongs to whoever played the original.
+    platform::NotCloned<std::function<void()>> finishCallback;
 };
 
 } // namespace ui

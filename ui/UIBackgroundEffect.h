@@ -20,7 +20,8 @@ class UIBackgroundEffect : public UIController
 public:
     platform::Ref<platform::Camera> blurCamera;
     platform::RenderTexture::Format textureFormat = platform::RenderTexture::Format::Default;
-    std::shared_ptr<platform::RenderTexture> texture;
+    // Made by Init; a clone makes its own rather than drawing into the original's.
+    platform::NotCloned<std::shared_ptr<platform::RenderTexture>> texture;
     platform::Ref<UIView> backgroundView;
     platform::Ref<foundation::PlaneEditor> backgroundEditor;
 

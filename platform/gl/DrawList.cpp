@@ -283,11 +283,15 @@ void DrawList::AddItem(Mesh* mesh, const Material* material, Texture* mainTextur
 
 void DrawList::Refresh(RenderEntry& e)
 {
+    // A mesh holder marks its renderer's entry stale when it takes another mesh (or comes or goes), so a moved node
+    // or an edited mesh keeps the mesh it had.
+    const bool lookAgain = e.stale || e.text || !e.mesh;
     if (e.stale) {
         e.text = dynamic_cast<TextMesh*>(e.renderer) != nullptr;
         e.stale = false;
     }
-    if (e.text) {
+    if (!lookAgain) {
+    } else if (e.text) {
         e.mesh = static_cast<TextMesh*>(e.renderer)->mesh();
     } else {
         auto* filter = e.renderer->GetComponent<MeshFilter>();

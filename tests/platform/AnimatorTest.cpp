@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Animator.h"
 #include "platform/Engine.h"
@@ -281,6 +285,139 @@ TEST_F(AnimatorTrackTest, StepKeysAndFramesReachASpriteAndColourReachesOnlyItsOw
     EXPECT_EQ(body->sharedMaterial()->color(), (Color{0, 0, 1, 1}));
     EXPECT_EQ(lookAlike->sharedMaterial(), shared);
     EXPECT_EQ(shared->color(), Material().color());
+}
+
+} // namespace
+
+namespace {
+
+// Animators that each raise one event every frame of 1/60 s, so the event log of a frame lists the animators in the
+// order the engine advanced them.
+struct Ticker : Component
+{
+    PLATFORM_COMPONENT(Ticker)
+    PLATFORM_METHODS(Component, PLATFORM_METHOD(OnStepAnimation))
+    std::function<void()> onTick;
+    void OnStepAnimation()
+    {
+        if (onTick)
+            std::exchange(onTick, nullptr)();
+    }
+};
+
+class AnimatorPassTest : public testing_support::EngineTest
+{
+protected:
+    static Animator* Make(const std::string& name, Node* parent = nullptr)
+    {
+        static const auto controller = [] {
+            auto c = std::make_shared<AnimatorController>();
+            c->name = "ticker";
+            c->defaultClip = "Tick";
+            c->clips = {{"Tick", 1.0f / 60.0f, true, {{0.5f / 60.0f, "OnStepAnimation"}}, "", "", {}}};
+            return c;
+        }();
+        Node* n = Node::Create(name, parent);
+        n->AddComponent<Ticker>();
+        auto* a = n->AddComponent<Animator>();
+        a->controller = controller;
+        return a;
+    }
+    // The animators that raised their event in one frame, in order.
+    static std::string Frame()
+    {
+        Animator::ClearEventLog();
+        Engine::Step(1.0f / 60.0f);
+        std::string out;
+        for (const AnimatorEventRecord& r : Animator::EventLog())
+            out += (out.empty() ? "" : " ") + r.node;
+        return out;
+    }
+};
+
+// The animators are advanced in search order, as they are found, whatever happened to them since the last frame.
+TEST_F(AnimatorPassTest, PassOrderFollowsChangesMadeBetweenFrames)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Animator* a, Animator* b, Animator* c)> change;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"created under the first", [](Animator* a, Animator*, Animator*) { Make("d", a->node()); }, "a d b c"},
+        {"destroyed", [](Animator*, Animator* b, Animator*) { Destroy(b->node()); }, "a c"},
+        {"disabled", [](Animator*, Animator* b, Animator*) { b->SetEnabled(false); }, "a c"},
+        {"deactivated with its node", [](Animator*, Animator* b, Animator*) { b->node()->SetActive(false); }, "a c"},
+        {"re-parented under the last", [](Animator* a, Animator*, Animator* c) { a->node()->SetParent(c->node()); },
+         "b c a"},
+        {"made persistent", [](Animator* a, Animator*, Animator*) { MarkPersistent(a->node()); }, "b c a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Animator* a = Make("a");
+        Animator* b = Make("b");
+        Animator* last = Make("c");
+        EXPECT_EQ(Frame(), "a b c");
+        c.change(a, b, last);
+        EXPECT_EQ(Frame(), c.expected);
+        EXPECT_EQ(Frame(), c.expected) << "the frame after";
+    }
+}
+
+// A disabled animator left out of one pass is back in the next once enabled again.
+TEST_F(AnimatorPassTest, AnimatorEnabledAgainRejoinsInItsPlace)
+{
+    Make("a");
+    Animator* b = Make("b");
+    Make("c");
+    b->SetEnabled(false);
+    EXPECT_EQ(Frame(), "a c");
+    b->SetEnabled(true);
+    EXPECT_EQ(Frame(), "a b c");
+}
+
+// Inside a pass the animators are those enabled when it began: one destroyed by an earlier one's event is not
+// advanced, one created there waits for the next frame.
+TEST_F(AnimatorPassTest, ChangesDuringAPassTakeEffectAtTheNext)
+{
+    Make("a");
+    Animator* b = Make("b");
+    Animator* c = Make("c");
+    b->GetComponent<Ticker>()->onTick = [c] {
+        Destroy(c->node());
+        Make("d");
+    };
+    EXPECT_EQ(Frame(), "a b");
+    EXPECT_EQ(Frame(), "a b d");
+}
+
+// Look-alikes share one sampling of a clip only where they stand at the same time of it.
+TEST_F(AnimatorPassTest, LookAlikesAtDifferentTimesKeepTheirOwnPose)
+{
+    auto controller = std::make_shared<AnimatorController>();
+    controller->name = "tree";
+    controller->defaultClip = "Sway";
+    controller->clips = {{"Sway", 1.0f, true, {}, "", "", {}}};
+    controller->clips[0].tracks = {Track(AnimatedProperty::LocalPosition, Interpolation::Linear, {0.0f, 1.0f},
+                                         {Vector4(0.0f), Vector4(10.0f, 0.0f, 0.0f, 0.0f)}, "Top")};
+    auto tree = [&](const char* name) {
+        Node* n = Node::Create(name);
+        Node::Create("Top", n);
+        auto* a = n->AddComponent<Animator>();
+        a->controller = controller;
+        return n->child(0);
+    };
+    Node* first = tree("first");
+    Node* second = tree("second");
+    Engine::StepFrames(15, 1.0f / 60.0f);
+    Node* late = tree("late");
+    Engine::StepFrames(15, 1.0f / 60.0f);
+    EXPECT_NEAR(first->localPosition().x, 5.0f, 1e-3f);
+    EXPECT_EQ(second->localPosition().x, first->localPosition().x);
+    EXPECT_NEAR(late->localPosition().x, 2.5f, 1e-3f) << "a quarter of a second behind";
 }
 
 } // namespace

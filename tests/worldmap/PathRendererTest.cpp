@@ -242,6 +242,11 @@ TEST_F(PathRendererTest, AMarkerTakenFromThePoolLosesItsMirroring)
     renderer->SetPath(&toTheLeft);
     EXPECT_EQ(renderer->activePoints().front()->localScale(), Vector3(1.0f));
     EXPECT_EQ(renderer->activePoints().front()->type(), Type::Cross);
+
+    const PathPoint* original = renderer->pointTemplate.get();
+    EXPECT_NE(renderer->activePoints().front().get(), original);
+    EXPECT_EQ(original->meshFilter->sharedMesh(), nullptr) << "the template's mesh holder is its own";
+    EXPECT_FALSE(original->node()->activeSelf());
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "content/FoundationResources.h"
 #include "content/UiGalleryScene.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlInput.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UISkin.h"
+#include "ui/UIStatesController.h"
 
 using namespace platform;
 using testing_support::Near;
@@ -25,10 +29,42 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_TRUE(ui::UISkin::Load("ui/skin", skin));
+        content::RegisterFoundationResources();
         SceneManager::Register("UiGallery", content::BuildUiGalleryScene);
         SceneManager::LoadScene("UiGallery");
         for (int i = 0; i < 5; ++i)
             frame = Picture();
+        ASSERT_TRUE(content::UiGalleryProblems().ok()) << content::UiGalleryProblems().ToString();
+    }
+
+    // The window's own mouse at an interface point (SDL's y runs down).
+    static void Mouse(bool down, Vector2 ui)
+    {
+        namespace ev = platform::SdlEvents;
+        const Vector2 p = content::UiGalleryLayout::ScreenPoint(ui);
+        ev::Mouse(ev::MouseButton::Left, down, static_cast<int>(p.x), static_cast<int>(640.0f - p.y));
+    }
+    void Click(Vector2 ui)
+    {
+        Mouse(true, ui);
+        frame = Picture();
+        Mouse(false, ui);
+        frame = Picture();
+    }
+
+    // Clicks the page's tab and waits out its first frames. With UI_GALLERY_PNG set to a folder, each page's
+    // picture is also written there to be looked at.
+    void ShowPage(int page)
+    {
+        Click(content::UiGalleryLayout::Tab(page));
+        for (int i = 0; i < 3; ++i)
+            frame = Picture();
+        Keep(content::UiGalleryLayout::kPages[page]);
+    }
+    void Keep(const std::string& name) const
+    {
+        if (const char* dir = std::getenv("UI_GALLERY_PNG"))
+            frame.WritePng(std::string(dir) + "/" + name + ".png");
     }
 
     Color32 At(Vector2 point) const
@@ -85,6 +121,7 @@ protected:
 TEST_F(UiGallerySceneTest, ButtonsShowTheColourOfTheirState)
 {
     using L = content::UiGalleryLayout;
+    Keep("Controls");
     struct Case
     {
         int button;
@@ -151,6 +188,102 @@ TEST_F(UiGallerySceneTest, MouseAndFingerDriveTheControls)
     frame = Picture();
     EXPECT_TRUE(Shows("tabs/selected", L::Tab(2), L::kTabSize)) << "tapped";
     EXPECT_TRUE(Shows("tabs/normal", L::Tab(0), L::kTabSize)) << "the tab selected before";
+}
+
+// The interface bars show their values: the progress quads are cut at theirs, the rings are spent clockwise from the
+// top up to theirs, and the date labels are written.
+TEST_F(UiGallerySceneTest, BarsShowTheirValues)
+{
+    using L = content::UiGalleryLayout;
+    ShowPage(1);
+    EXPECT_TRUE(Shows("tabs/selected", L::Tab(1), L::kTabSize)) << "the clicked tab is the selected one";
+    const float fill = L::kProgressSize.x - 12.0f;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const float left = L::Progress(i).x - fill * 0.5f;
+        const float cut = left + fill * L::kProgress[i];
+        EXPECT_GT(Count(Vector2((left + cut) * 0.5f, L::Progress(i).y), Vector2(20.0f, 4.0f), Rgb(230, 230, 230), 40),
+                  10);
+        if (L::kProgress[i] < 1.0f) {
+            EXPECT_EQ(Count(Vector2(cut + 20.0f, L::Progress(i).y), Vector2(20.0f, 6.0f), Rgb(230, 230, 230), 60), 0)
+                << "drawn past its value";
+        }
+    }
+    const Color32 full = Rgb(242, 194, 64);
+    const Color32 spent = Rgb(56, 61, 77);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const float progress = 0.25f + 0.3f * static_cast<float>(i);
+        auto on = [&](float turn) {
+            const float r = L::kRingRadius - 6.0f;
+            return At(L::Ring(i) + Vector2(r * std::sin(turn * 6.2831853f), r * std::cos(turn * 6.2831853f)));
+        };
+        EXPECT_TRUE(Near(on(progress - 0.08f), spent, 12)) << "before its value";
+        EXPECT_TRUE(Near(on(progress + 0.08f), full, 12)) << "after its value";
+    }
+    EXPECT_GT(Count(L::kDates, Vector2(200.0f, 50.0f), Rgb(245, 235, 204), 40), 100) << "the dates are written";
+}
+
+// The report colours its numbers by sign, and the details bubble stands above what it points at, with room there.
+TEST_F(UiGallerySceneTest, DialogsAreOpenWhereTheyBelong)
+{
+    using L = content::UiGalleryLayout;
+    ShowPage(2);
+    const Vector2 values = L::kReport + Vector2(90.0f, 20.0f);
+    EXPECT_GT(Count(values, Vector2(80.0f, 20.0f), Rgb(0, 255, 0), 60), 20) << "income in the positive colour";
+    EXPECT_EQ(Count(values, Vector2(80.0f, 20.0f), Rgb(255, 0, 0), 60), 0);
+    EXPECT_GT(Count(values - Vector2(0.0f, 64.0f), Vector2(80.0f, 20.0f), Rgb(255, 0, 0), 60), 20)
+        << "a negative total in the negative colour";
+    EXPECT_GT(Count(L::kMessage, Vector2(200.0f, 30.0f), Rgb(245, 235, 204), 40), 100) << "the notice's text";
+
+    const ui::UISkinSprite* s = skin->Find("panels/details");
+    ASSERT_NE(s, nullptr);
+    const Color32 inside = Texel("panels/details", static_cast<int>(s->rect.width) / 2, s->bottom + 4);
+    const Vector2 above = L::kDetailsTarget + Vector2(0.0f, 100.0f);
+    EXPECT_GT(Count(above, Vector2(160.0f, 60.0f), inside, 10), 1500) << "the bubble above its target";
+    EXPECT_LT(Count(L::kDetailsTarget - Vector2(0.0f, 100.0f), Vector2(160.0f, 60.0f), inside, 10), 50);
+}
+
+// The menu starts unfolded; a click beside it folds its buttons away under the main button, and a click on the main
+// button brings them out again. The dots select the third, and a slot shows its creature while the empty one does
+// not.
+TEST_F(UiGallerySceneTest, WidgetsAnswerAndShowTheirState)
+{
+    using L = content::UiGalleryLayout;
+    ShowPage(3);
+    const ui::UISkinSprite* flag = skin->Find("flags/English");
+    ASSERT_NE(flag, nullptr);
+    const Color32 red =
+        Texel("flags/English", static_cast<int>(flag->rect.width) / 2, static_cast<int>(flag->rect.height) / 2);
+    const Vector2 sub = L::kMenu + Vector2(150.0f, 0.0f);
+    auto flagAt = [&](Vector2 at) { return Count(at, Vector2(12.0f, 8.0f), red, 40); };
+    auto flagShown = [&] { return flagAt(sub); };
+    EXPECT_GT(flagShown(), 10) << "unfolded at the start";
+    Click(Vector2(0.0f, -250.0f));
+    for (int i = 0; i < 30; ++i)
+        frame = Picture();
+    Keep("WidgetsFolded");
+    EXPECT_EQ(flagShown(), 0) << "folded by a click beside it";
+    EXPECT_EQ(flagAt(L::kMenu), 0) << "folded behind the main button";
+    Click(L::kMenu);
+    for (int i = 0; i < 30; ++i)
+        frame = Picture();
+    EXPECT_GT(flagShown(), 10) << "unfolded by its main button";
+
+    auto centre = [&](const char* sprite) {
+        const ui::UISkinSprite* d = skin->Find(sprite);
+        return Texel(sprite, static_cast<int>(d->rect.width) / 2, static_cast<int>(d->rect.height) / 2);
+    };
+    EXPECT_TRUE(Near(At(L::kDots), centre("dots/selected"), 24)) << "the third dot";
+    EXPECT_TRUE(Near(At(L::kDots - Vector2(56.0f, 0.0f)), centre("dots/normal"), 24)) << "the first dot";
+    EXPECT_FALSE(Near(centre("dots/selected"), centre("dots/normal"), 24));
+
+    const Color32 slot = At(L::kUnitSlots + Vector2(110.0f, 20.0f));
+    const Vector2 inner(60.0f, 60.0f);
+    const int empty = Count(L::kUnitSlots + Vector2(110.0f, 10.0f), inner, slot, 24);
+    EXPECT_GT(empty, 3000) << "the empty slot is plain";
+    EXPECT_LT(Count(L::kUnitSlots + Vector2(-110.0f, 10.0f), inner, slot, 24), empty - 400)
+        << "a creature in the first";
 }
 
 } // namespace

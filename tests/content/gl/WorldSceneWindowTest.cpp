@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/DynamicCamera.h"
+#include "worldmap/FogOfWar.h"
 #include "worldmap/WorldMap.h"
 
 namespace {
@@ -42,6 +44,9 @@ protected:
             Frame();
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
+        // The picture under the fog: the fog's own test is WorldFogWindowTest.
+        std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
+        platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
         return demo;
     }
 
@@ -58,8 +63,9 @@ protected:
                         same = data.GetTile(x + dx, y + dy) == tile;
                 const Vector3 centre(static_cast<float>(x), -static_cast<float>(y), 0.0f);
                 const Vector3 screen = camera->WorldToScreenPoint(centre);
-                if (same && screen.x > 8.0f && screen.y > 8.0f && screen.x < camera->pixelWidth() - 8.0f &&
-                    screen.y < camera->pixelHeight() - 8.0f)
+                const bool underMiniMap = screen.x < 200.0f && screen.y > camera->pixelHeight() - 200.0f;
+                if (same && !underMiniMap && screen.x > 8.0f && screen.y > 8.0f &&
+                    screen.x < camera->pixelWidth() - 8.0f && screen.y < camera->pixelHeight() - 8.0f)
                     return centre;
             }
         return std::nullopt;

@@ -110,3 +110,36 @@ TEST_F(DrawListTest, ClipRectanglesSplitBatchesLandOnTheirPixelsAndCullWhatTheyH
 }
 
 } // namespace
+
+namespace {
+
+// An entry keeps the mesh it found while only its node moves; a mesh holder that takes another mesh, or whose mesh
+// is edited, is seen at the next build even when the node moved in the same frame.
+TEST_F(DrawListTest, AMovedNodeKeepsItsMeshUntilItsHolderChangesIt)
+{
+    auto small = QuadMesh(1.0f);
+    auto large = QuadMesh(3.0f);
+    MeshRenderer* r = Drawn(small, Solid({1, 1, 1, 1}), Vector3(0.0f), 0);
+    Camera* camera = OrthoCamera(5.0f, 1u << 0);
+    auto drawn = [&] {
+        list.Build(*camera);
+        EXPECT_EQ(list.batches().size(), 1u);
+        return list.batches().empty() ? nullptr : list.batches()[0].mesh;
+    };
+    EXPECT_EQ(drawn(), small.get());
+    r->node()->SetLocalPosition(Vector3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(drawn(), small.get());
+    EXPECT_FLOAT_EQ(list.instances()[0].model[3].x, 1.0f) << "the new pose is drawn";
+
+    r->node()->SetLocalPosition(Vector3(2.0f, 0.0f, 0.0f));
+    r->GetComponent<MeshFilter>()->SetSharedMesh(large);
+    EXPECT_EQ(drawn(), large.get()) << "a mesh taken in the frame the node moved";
+
+    // Moved out of view by an edit of the mesh alone: the bounds follow the edit.
+    std::vector<Vector3> far(large->vertices().size(), Vector3(40.0f, 0.0f, 0.0f));
+    large->SetVertices(far);
+    list.Build(*camera);
+    EXPECT_EQ(list.stats().culled, 1);
+}
+
+} // namespace

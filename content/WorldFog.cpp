@@ -1,0 +1,270 @@
+#include "content/WorldFog.h"
+
+#include <memory>
+#include <string>
+
+#include "foundation/Effect.h"
+#include "foundation/Sprite.h"
+#include "gamedata/ScenarioResources.h"
+#include "grid/Map.h"
+#include "platform/Log.h"
+#include "platform/ModelAnimation.h"
+#include "platform/Node.h"
+#include "platform/Renderers.h"
+#include "platform/Resources.h"
+#include "ui/RelativeLayout.h"
+#include "ui/UIElement.h"
+#include "worldmap/DynamicCamera.h"
+#include "worldmap/FogOfWar.h"
+#include "worldmap/InteractiveElementController.h"
+#include "worldmap/MiniMap.h"
+#include "worldmap/PathRenderer.h"
+#include "worldmap/WorldMap.h"
+#include "worldmap/WorldShaders.h"
+
+namespace content {
+
+using platform::Color;
+using platform::Material;
+using platform::Node;
+using platform::Vector3;
+
+namespace {
+
+// Half extents of the fog window: the farthest zoom (orthographic size 30) on a 19.5:9 screen, with a cell to spare.
+constexpr int32_t kFogHalfWidth = 66;
+constexpr int32_t kFogHalfHeight = 31;
+constexpr Color kFogColor{0.149f, 0.18f, 0.243f, 1.0f};
+// Drawn after the world's own transparent art.
+constexpr int kFogQueue = 1000;
+// The HUD's mini map: its side in interface units and its margin from the corner.
+constexpr float kMiniMapView = 150.0f;
+constexpr float kMiniMapMargin = 8.0f;
+// What the treasure map's camera shows round the artifact, in cells each way.
+constexpr float kTreasureView = 4.0f;
+// Every layer the world camera draws but the interface's.
+constexpr uint32_t kWorldLayers =
+    ~((1u << ui::UIElement::UI_LAYER) | (1u << ui::UIElement::INVISIBLE_LAYER) | (1u << kMiniMapLayer));
+
+std::shared_ptr<platform::Mesh> UnitQuad()
+{
+    auto m = std::make_shared<platform::Mesh>();
+    m->SetVertices({{-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}});
+    m->SetUVs({{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
+    m->SetTriangles({0, 1, 2, 0, 2, 3});
+    m->RecalculateBounds();
+    return m;
+}
+
+Node* Quad(const std::string& name, Node* parent, std::shared_ptr<Material> material, int layer)
+{
+    Node* node = Node::Create(name, parent);
+    node->SetLayer(layer);
+    node->AddComponent<platform::MeshFilter>()->SetSharedMesh(UnitQuad());
+    node->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return node;
+}
+
+std::shared_ptr<Material> Colored(const std::string& shader, Color color, int queue)
+{
+    auto material = std::make_shared<Material>(shader);
+    material->SetColor(color);
+    material->renderQueue = queue;
+    return material;
+}
+
+platform::Camera* FilmCamera(const std::string& name, Node* parent, uint32_t layers)
+{
+    Node* lens = Node::Create(name, parent);
+    lens->SetLocalPosition(Vector3(0.0f, 0.0f, -10.0f));
+    auto* camera = lens->AddComponent<platform::Camera>();
+    camera->orthographic = true;
+    camera->farClipPlane = 100.0f;
+    camera->cullingMask = layers;
+    camera->backgroundColor = Color{0.0f, 0.0f, 1.0f, 1.0f};
+    camera->SetEnabled(false);
+    return camera;
+}
+
+worldmap::FogOfWar* BuildFog()
+{
+    Node* node = Node::Create("Fog Of War");
+    auto* fog = node->AddComponent<worldmap::FogOfWar>();
+    fog->width = kFogHalfWidth;
+    fog->height = kFogHalfHeight;
+
+    Node* quad = Quad("FogElement", node, Colored("Unlit/Transparent", kFogColor, kFogQueue), 0);
+    // Towards the camera, over the world's art.
+    quad->SetLocalPosition(Vector3(0.0f, 0.0f, -2.0f));
+    auto* element = quad->AddComponent<worldmap::FogElement>();
+    element->elementRenderer = quad->GetComponent<platform::MeshRenderer>();
+    quad->SetActive(false);
+    fog->fogTemplate = element;
+
+    Node* effectNode = Node::Create("FogEffect", node);
+    auto* effect = effectNode->AddComponent<foundation::FogEffect>();
+    Node* spriteNode = Node::Create("Sprite", effectNode);
+    spriteNode->SetLocalPosition(Vector3(0.0f, 0.0f, -2.0f));
+    spriteNode->AddComponent<platform::MeshFilter>();
+    auto atlasMaterial = Colored("Unlit/Transparent", Color::White(), kFogQueue + 1);
+    atlasMaterial->SetMainTexture(platform::Resources::LoadTexture("world/fog/FogAtlas"));
+    spriteNode->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(atlasMaterial);
+    auto* sprite = spriteNode->AddComponent<foundation::Sprite>();
+    sprite->frames = foundation::Sprite::FrameMap{3, 3};
+    // A little wider than its cell, so the puff frays over the neighbours.
+    sprite->size = 1.5f;
+    sprite->SetSize(1.5f);
+    effect->sprite = sprite;
+    effect->animationFrames = 9;
+    effectNode->SetActive(false);
+    fog->fogEffect = effect;
+    return fog;
+}
+
+worldmap::MiniMap* BuildMiniMap(Node* uiRoot)
+{
+    Node* node = Node::Create("Mini Map");
+    auto* mini = node->AddComponent<worldmap::MiniMap>();
+    mini->miniMapCamera = FilmCamera("Mini Map Camera", node, 1u << kMiniMapLayer);
+    mini->backgroundMaterial = std::make_shared<Material>("Unlit/Texture");
+    mini->fogMaterial = Colored("Game/Fog", Color::White(), 1);
+    mini->miniMapMaterial = std::make_shared<Material>("Unlit/Texture");
+    mini->backgroundPlane = Quad("Mini Map Background", nullptr, mini->backgroundMaterial, kMiniMapLayer);
+    Node* fogPlane = Quad("Mini Map Fog", nullptr, mini->fogMaterial, kMiniMapLayer);
+    fogPlane->SetLocalPosition(Vector3(0.0f, 0.0f, -0.1f));
+    mini->fogPlane = fogPlane;
+
+    if (uiRoot) {
+        Node* view = Quad("Mini Map View", uiRoot, mini->miniMapMaterial, ui::UIElement::UI_LAYER);
+        view->SetLocalScale(Vector3(kMiniMapView, kMiniMapView, 1.0f));
+        auto* layout = view->AddComponent<ui::RelativeLayout>();
+        using Rule = ui::RelativeLayout::Rule;
+        const float inset = kMiniMapMargin + kMiniMapView * 0.5f;
+        layout->AddRule(Rule{Rule::Alignment::Left, {}, Rule::OffsetType::Units, inset});
+        layout->AddRule(Rule{Rule::Alignment::Top, {}, Rule::OffsetType::Units, inset});
+    }
+    return mini;
+}
+
+worldmap::TreasureMap* BuildTreasureMap()
+{
+    Node* node = Node::Create("Treasure Map");
+    auto* treasure = node->AddComponent<worldmap::TreasureMap>();
+    platform::Camera* camera = FilmCamera("Treasure Map Camera", node, kWorldLayers);
+    camera->orthographicSize = kTreasureView;
+    treasure->mapCamera = camera;
+    treasure->mapMaterial = std::make_shared<Material>("Game/Treasure");
+    treasure->cols = 3;
+    treasure->rows = 2;
+    treasure->maskTextureSource = platform::Resources::LoadTexture("world/fog/TreasureMask");
+    // The dig spot on the mini map, once the map is whole.
+    Node* marker =
+        Quad("Treasure Marker", node, Colored("Unlit/Transparent", Color{0.91f, 0.25f, 0.18f, 1.0f}, 2), kMiniMapLayer);
+    marker->SetLocalPosition(Vector3(0.0f, 0.0f, -0.2f));
+    marker->SetLocalScale(Vector3(2.0f, 2.0f, 1.0f));
+    treasure->miniMapRenderer = marker->GetComponent<platform::MeshRenderer>();
+    treasure->miniMapRenderer->SetEnabled(false);
+    return treasure;
+}
+
+worldmap::WorldMiniMap* BuildWorldMiniMap()
+{
+    Node* node = Node::Create("World Mini Map");
+    auto* world = node->AddComponent<worldmap::WorldMiniMap>();
+    world->mapCamera = FilmCamera("World Mini Map Camera", node, 1u << kMiniMapLayer);
+    world->mapMaterial = std::make_shared<Material>("Unlit/Texture");
+    return world;
+}
+
+// The marker meshes are the path models'; they colour their vertices, so one material serves all four.
+worldmap::PathRenderer* BuildPathRenderer()
+{
+    Node* node = Node::Create("Path Renderer");
+    auto* renderer = node->AddComponent<worldmap::PathRenderer>();
+    Node* markerNode = Node::Create("PathPoint", node);
+    auto* marker = markerNode->AddComponent<worldmap::PathPoint>();
+    marker->meshFilter = markerNode->AddComponent<platform::MeshFilter>();
+    auto* markerRenderer = markerNode->AddComponent<platform::MeshRenderer>();
+    const char* models[] = {"PathPoint", "PathCross", "PathArrow", "PathSword"};
+    for (size_t i = 0; i < marker->meshs.size(); ++i) {
+        // The game registers every model at start-up; a scene built without that (a test) reads them itself.
+        if (!platform::Resources::HasTemplate(models[i]))
+            platform::gltf::RegisterModelTemplate(models[i]);
+        Node* model = platform::Resources::Load(models[i]);
+        auto* filter = model ? model->GetComponentInChildren<platform::MeshFilter>(true) : nullptr;
+        if (!filter) {
+            platform::Log(std::string("World: no model ") + models[i] + " for the path markers");
+            continue;
+        }
+        marker->meshs[i] = filter->sharedMesh();
+        if (!markerRenderer->sharedMaterial())
+            if (auto* drawn = filter->node()->GetComponent<platform::MeshRenderer>())
+                markerRenderer->SetSharedMaterial(drawn->sharedMaterial());
+    }
+    marker->SetType(worldmap::PathPoint::Type::Point);
+    markerNode->SetActive(false);
+    renderer->pointTemplate = marker;
+    return renderer;
+}
+
+} // namespace
+
+WorldFogObjects AddWorldFog(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
+                            worldmap::InteractiveElementController* touchLayer)
+{
+    worldmap::RegisterWorldShaders();
+    if (rig)
+        if (platform::Camera* camera = rig->gameCamera.get())
+            camera->cullingMask &= ~(1u << kMiniMapLayer);
+    WorldFogObjects objects;
+    objects.fog = BuildFog();
+    objects.miniMap = BuildMiniMap(touchLayer ? touchLayer->node()->parent() : nullptr);
+    objects.worldMiniMap = BuildWorldMiniMap();
+    objects.treasureMap = BuildTreasureMap();
+    objects.pathRenderer = BuildPathRenderer();
+    auto* starter = Node::Create("World Fog Starter")->AddComponent<WorldFogStarter>();
+    starter->map = map;
+    starter->miniMap = objects.miniMap;
+    starter->worldMiniMap = objects.worldMiniMap;
+    return objects;
+}
+
+void WorldFogStarter::Awake()
+{
+    if (worldmap::WorldMap* m = map.get()) {
+        m->onInitiated.Add(this, &WorldFogStarter::OnMapInitiated);
+        m->onWorldRendered.Add(this, &WorldFogStarter::OnWorldRendered);
+    }
+}
+
+void WorldFogStarter::OnDestroy()
+{
+    if (worldmap::WorldMap* m = map.get()) {
+        m->onInitiated.Remove(this, &WorldFogStarter::OnMapInitiated);
+        m->onWorldRendered.Remove(this, &WorldFogStarter::OnWorldRendered);
+    }
+}
+
+void WorldFogStarter::OnMapInitiated(grid::Map*)
+{
+    pending = true;
+}
+
+void WorldFogStarter::Update()
+{
+    if (pending)
+        if (worldmap::WorldMap* m = map.get())
+            OnWorldRendered(m);
+}
+
+void WorldFogStarter::OnWorldRendered(worldmap::WorldMap* sender)
+{
+    pending = false;
+    gamedata::ScenarioResources* resources = gamedata::ScenarioResources::Find();
+    if (worldmap::MiniMap* mini = miniMap.get())
+        mini->Init(sender, resources);
+    if (worldmap::WorldMiniMap* world = worldMiniMap.get())
+        world->Init(*sender, resources);
+}
+
+} // namespace content

@@ -1,0 +1,67 @@
+#pragma once
+
+// The World scene's fog of war, mini maps, treasure map and path markers: the scene builder calls AddWorldFog once.
+// The scenario drives them through the components themselves (MiniMap::Init, TreasureMap::Init, the hero-spawned
+// calls); until it does, the fog's own starter draws the mini maps once the world is rendered.
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace grid {
+class Map;
+}
+namespace worldmap {
+class DynamicCamera;
+class FogOfWar;
+class InteractiveElementController;
+class MiniMap;
+class PathRenderer;
+class TreasureMap;
+class WorldMap;
+class WorldMiniMap;
+} // namespace worldmap
+
+namespace content {
+
+// The mini-map pictures' render layer, which only the mini-map cameras draw.
+constexpr int32_t kMiniMapLayer = 8;
+
+struct WorldFogObjects
+{
+    worldmap::FogOfWar* fog = nullptr;
+    worldmap::MiniMap* miniMap = nullptr;
+    worldmap::WorldMiniMap* worldMiniMap = nullptr;
+    worldmap::TreasureMap* treasureMap = nullptr;
+    worldmap::PathRenderer* pathRenderer = nullptr;
+};
+
+// Builds them beside the map; the world camera stops drawing the mini-map layer, and the HUD's corner shows the
+// mini map under the interface root of touchLayer.
+WorldFogObjects AddWorldFog(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
+                            worldmap::InteractiveElementController* touchLayer);
+
+// Draws the mini maps from the scenario holder once the world is rendered, or at the frame after the map is
+// initialised when nothing renders it (the demonstration picture).
+class WorldFogStarter final : public platform::Component
+{
+    PLATFORM_COMPONENT(WorldFogStarter)
+public:
+    platform::Ref<worldmap::WorldMap> map;
+    platform::Ref<worldmap::MiniMap> miniMap;
+    platform::Ref<worldmap::WorldMiniMap> worldMiniMap;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void OnMapInitiated(grid::Map* sender);
+    void OnWorldRendered(worldmap::WorldMap* sender);
+
+    bool pending = false;
+};
+
+} // namespace content

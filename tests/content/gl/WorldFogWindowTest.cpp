@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "content/WorldFog.h"
+#include "content/WorldScene.h"
+#include "gamedata/ScenarioResources.h"
+#include "grid/Movement.h"
+#include "platform/Scene.h"
+#include "tests/support/WindowFixture.h"
+#include "worldgen/MapTemplate.h"
+#include "worldgen/WorldGenerator.h"
+#include "worldmap/DynamicCamera.h"
+#include "worldmap/FogOfWar.h"
+#include "worldmap/MiniMap.h"
+#include "worldmap/PathRenderer.h"
+#include "worldmap/WorldMap.h"
+
+namespace {
+
+using platform::Vector3;
+using testing_support::Near;
+using testing_support::Rgb;
+using testing_support::Seen;
+using worldgen::WorldGenerator;
+
+class Hero final : public gamedata::Unit
+{
+    PLATFORM_COMPONENT(Hero)
+};
+
+const platform::Color32 kFog = Rgb(38, 46, 62);
+
+class WorldFogWindowTest : public testing_support::WindowTest
+{
+protected:
+    void LoadWorld()
+    {
+        platform::SceneManager::Register("World", content::BuildWorldScene);
+        platform::SceneManager::LoadScene("World");
+        Frame();
+        map = worldmap::WorldMap::Find();
+        std::erase_if(map->mapTemplates, [](const platform::Ref<worldgen::MapTemplate>& t) {
+            return t->node()->name() != "Map Template small";
+        });
+        map->generator->seed = 5;
+        auto* demo = platform::FindFirst<content::WorldDemo>();
+        for (int i = 0; i < 100000 && !demo->ready(); ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        ASSERT_TRUE(demo->ready());
+        fog = platform::FindFirst<worldmap::FogOfWar>();
+        ASSERT_NE(fog, nullptr);
+    }
+
+    // A hero spawned on the ground cell nearest the centre of the view lifts the fog round it.
+    void SpawnHeroAtTheCentre()
+    {
+        platform::Camera* camera = platform::Camera::main();
+        const Vector3 centre =
+            camera->ScreenToWorldPoint(Vector3(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f, 10.0f));
+        platform::Node* node = platform::Node::Create("Hero");
+        hero = node->AddComponent<Hero>();
+        hero->movement = node->AddComponent<grid::Movement>();
+        const worldmap::FogOfWar::Point middle = map->WorldToMapPoint(centre);
+        worldmap::FogOfWar::Point best = middle;
+        int64_t bestDistance = -1;
+        for (int32_t y = 0; y < map->height(); ++y)
+            for (int32_t x = 0; x < map->width(); ++x) {
+                const int64_t d = int64_t{x - middle.x} * (x - middle.x) + int64_t{y - middle.y} * (y - middle.y);
+                if (map->data().GetTile(x, y) == WorldGenerator::GROUND && (bestDistance < 0 || d < bestDistance)) {
+                    best = {x, y};
+                    bestDistance = d;
+                }
+            }
+        hero->SetPosition(map->MapToWorldPoint(best, true));
+        fog->OnHeroSpawned(hero);
+        platform::FindFirst<worldmap::MiniMap>()->OnHeroSpawned(hero);
+    }
+
+    // A cell of that tile with its eight neighbours the same, in view, whose fog is as asked.
+    std::optional<Vector3> Cell(uint8_t tile, bool fogged)
+    {
+        const worldgen::WorldMapData& data = map->data();
+        platform::Camera* camera = platform::Camera::main();
+        for (int32_t y = 1; y + 1 < data.height; ++y)
+            for (int32_t x = 1; x + 1 < data.width; ++x) {
+                bool same = true;
+                for (int32_t dy = -1; dy <= 1 && same; ++dy)
+                    for (int32_t dx = -1; dx <= 1 && same; ++dx)
+                        same = data.GetTile(x + dx, y + dy) == tile &&
+                               (map->GetFog(x + dx, y + dy) == worldmap::FogOfWar::VISIBLE) == fogged;
+                const Vector3 centre(static_cast<float>(x), -static_cast<float>(y), 0.0f);
+                const Vector3 screen = camera->WorldToScreenPoint(centre);
+                // Clear of the HUD's mini map in the top-left corner.
+                if (same && screen.x > 200.0f && screen.y > 8.0f && screen.x < camera->pixelWidth() - 8.0f &&
+                    screen.y < camera->pixelHeight() - 200.0f)
+                    return centre;
+            }
+        return std::nullopt;
+    }
+
+    void Save(const platform::Image& frame, const std::string& name)
+    {
+        if (const char* dir = std::getenv("GAME_SCREENSHOTS"))
+            frame.WritePng(std::string(dir) + "/" + name + ".png");
+    }
+
+    void ExpectFogWhereTheRecordSaysSo(const std::string& name)
+    {
+        const platform::Image frame = Picture();
+        Save(frame, name);
+        platform::Camera* camera = platform::Camera::main();
+        const std::optional<Vector3> land = Cell(WorldGenerator::GROUND, false);
+        const std::optional<Vector3> hiddenWater = Cell(WorldGenerator::WATER, true);
+        const std::optional<Vector3> hiddenLand = Cell(WorldGenerator::GROUND, true);
+        ASSERT_TRUE(land && hiddenWater && hiddenLand)
+            << name << ": the view shows uncovered ground, fogged sea and land";
+        EXPECT_TRUE(Near(Seen(frame, *camera, *land), Rgb(255, 255, 0))) << name << ": uncovered ground";
+        EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenWater), kFog)) << name << ": fogged water";
+        EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenLand), kFog)) << name << ": fogged ground";
+        if (const std::optional<Vector3> water = Cell(WorldGenerator::WATER, false)) {
+            EXPECT_TRUE(Near(Seen(frame, *camera, *water), Rgb(0, 0, 255))) << name << ": uncovered water";
+        }
+        // The HUD's mini map: the fogged world is black there, the hero's surroundings are not.
+        const platform::Color32 corner = frame.At(20, frame.height - 20);
+        EXPECT_TRUE(Near(corner, Rgb(0, 0, 0))) << name << ": the mini map's fog";
+        const platform::Color32 middle =
+            frame.At(8 + 75 * frame.height / 640, frame.height - 8 - 75 * frame.height / 640);
+        EXPECT_FALSE(Near(middle, Rgb(0, 0, 0), 20)) << name << ": the mini map round the hero";
+    }
+
+    worldmap::WorldMap* map = nullptr;
+    worldmap::FogOfWar* fog = nullptr;
+    Hero* hero = nullptr;
+};
+
+TEST_F(WorldFogWindowTest, FogCoversTheWorldButRoundTheHeroAtTwoZoomLevels)
+{
+    LoadWorld();
+    SpawnHeroAtTheCentre();
+    worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
+    rig->ZoomIn();
+    ExpectFogWhereTheRecordSaysSo("world-fog-near");
+
+    // At the farthest zoom the window still covers the whole view.
+    rig->ZoomOut();
+    ASSERT_EQ(rig->gameCamera->orthographicSize, 30.0f);
+    ExpectFogWhereTheRecordSaysSo("world-fog-far");
+    const platform::Image frame = Picture();
+    EXPECT_TRUE(Near(frame.At(frame.width - 2, 1), kFog)) << "the bottom-right corner";
+}
+
+TEST_F(WorldFogWindowTest, PathMarkersShowOverTheUncoveredGroundAndGoAsTheHeroWalks)
+{
+    LoadWorld();
+    SpawnHeroAtTheCentre();
+    worldmap::DynamicCamera::Find()->ZoomIn();
+    auto* markers = platform::FindFirst<worldmap::PathRenderer>();
+    ASSERT_NE(markers, nullptr);
+    markers->SetPawn(hero);
+    // Two steps on uncovered cells beside the hero, whichever way there is ground.
+    const worldmap::FogOfWar::Point at = map->WorldToMapPoint(hero->position());
+    std::vector<Vector3> path;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (path.empty() && map->data().GetTile(at.x + dx, at.y + dy) == WorldGenerator::GROUND &&
+            map->data().GetTile(at.x + 2 * dx, at.y + 2 * dy) == WorldGenerator::GROUND)
+            path = {map->MapToWorldPoint(at.x + dx, at.y + dy, true),
+                    map->MapToWorldPoint(at.x + 2 * dx, at.y + 2 * dy, true)};
+    ASSERT_FALSE(path.empty()) << "ground two cells on from the hero";
+    markers->SetPath(&path);
+    platform::Image frame = Picture();
+    Save(frame, "world-path");
+    platform::Camera* camera = platform::Camera::main();
+    // The dot is a few pixels across: its middle is darker than the ground round it, not yet its full gold.
+    EXPECT_FALSE(Near(Seen(frame, *camera, path[0]), Rgb(255, 255, 0), 24)) << "the dot of the first step";
+    EXPECT_TRUE(Near(Seen(frame, *camera, path[1]), Rgb(232, 64, 46), 24)) << "the red cross at the end";
+
+    hero->SetPosition(path[0]);
+    for (int i = 0; i < 4; ++i)
+        frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, path[0]), Rgb(255, 255, 0))) << "the dot is taken: ground again";
+    EXPECT_TRUE(Near(Seen(frame, *camera, path[1]), Rgb(232, 64, 46), 24)) << "the cross stays";
+}
+
+} // namespace
