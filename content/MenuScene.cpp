@@ -25,6 +25,7 @@
 #include "screens/interfaces/LoadingScreen.h"
 #include "ui/DynamicMenu.h"
 #include "ui/RelativeLayout.h"
+#include "ui/UIBuilder.h"
 #include "ui/UIButton.h"
 #include "ui/UIContainer.h"
 #include "ui/UICreaturePreview.h"
@@ -571,6 +572,8 @@ void BuildMenuScene(Scene&)
                     state.indexes.push_back(static_cast<int32_t>(i));
         states->states.push_back(state);
     }
+    if (const LoadResult checked = ui::CheckInterface(root); !checked)
+        Log("error content: Menu: " + checked.ToString());
     root->SetActive(true);
     for (ui::UIController* c : std::initializer_list<ui::UIController*>{menu, start, rate, loading})
         c->SetShow(false);

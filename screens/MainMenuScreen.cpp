@@ -9,50 +9,16 @@
 #include "foundation/Localizator.h"
 #include "foundation/SoundManager.h"
 #include "gamedata/ScenarioResources.h"
-#include "gamedata/ScenarioSettings.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
 #include "platform/SettingsStore.h"
+#include "screens/ScenarioBook.h"
 #include "screens/interfaces/ScreenConventions.h"
 #include "ui/UIManager.h"
 
 namespace screens {
 
 namespace {
-// The scenario bookkeeping the menu reads and starts.
-namespace book {
-constexpr const char* ID_KEY = "scenario.id";
-constexpr const char* DIFFICULTY_KEY_FORMAT = "scenario.{0}.difficulty";
-constexpr const char* CHARACTER_KEY_FORMAT = "scenario.{0}.character";
-constexpr const char* COMPLETED_KEY_FORMAT = "scenario.{0}.completed";
-
-int32_t id()
-{
-    return platform::Settings().GetInt(ID_KEY, 0);
-}
-int32_t difficulty()
-{
-    return platform::Settings().GetInt(gamedata::ScenarioSettings::Key(DIFFICULTY_KEY_FORMAT, id()), 1);
-}
-int32_t character()
-{
-    return platform::Settings().GetInt(gamedata::ScenarioSettings::Key(CHARACTER_KEY_FORMAT, id()), 0);
-}
-bool completed()
-{
-    return platform::Settings().GetInt(gamedata::ScenarioSettings::Key(COMPLETED_KEY_FORMAT, id()), 0) > 0;
-}
-void StartNewScenario(int32_t difficultyValue, int32_t characterValue)
-{
-    const int32_t next = id() + 1;
-    platform::Settings().SetInt(ID_KEY, next);
-    platform::Settings().SetInt(gamedata::ScenarioSettings::Key(DIFFICULTY_KEY_FORMAT, next), difficultyValue);
-    platform::Settings().SetInt(gamedata::ScenarioSettings::Key(CHARACTER_KEY_FORMAT, next), characterValue);
-    if (gamedata::ScenarioResources* holder = gamedata::ScenarioResources::Find())
-        holder->Remove();
-}
-} // namespace book
-
 void SetY(ui::UIButton* button, float y)
 {
     if (!button)
@@ -88,7 +54,7 @@ void MainMenuScreen::Start()
         effect->Init(platform::Camera::main(), manager->uiCamera.get());
 
     if (StartScreen* start = startScreen.get()) {
-        start->Init(book::character(), book::difficulty());
+        start->Init(ScenarioBook::character(), ScenarioBook::difficulty());
         start->onClosed.Add(this, &MainMenuScreen::OnStartScreenClosed);
     }
 
@@ -106,7 +72,8 @@ void MainMenuScreen::Start()
 void MainMenuScreen::ArrangeGameButtons()
 {
     // The completed flag and the scenario record alone decide: a record without its world still offers Resume.
-    const bool resumable = !book::completed() && gamedata::ScenarioResources::CheckSavedData(book::id());
+    const bool resumable =
+        !ScenarioBook::completed() && gamedata::ScenarioResources::CheckSavedData(ScenarioBook::id());
     if (ui::UIButton* resume = resumeGameButton.get()) {
         resume->SetDisable(!resumable);
         if (resumable)
@@ -227,7 +194,7 @@ void MainMenuScreen::OnNewGameButtonClicked(ui::UIButton*)
     start->Show([this](int32_t character, int32_t difficulty) {
         if (!BeginLoad())
             return;
-        book::StartNewScenario(difficulty, character);
+        ScenarioBook::StartNewScenario(difficulty, character);
         LoadWorld();
     });
 }
