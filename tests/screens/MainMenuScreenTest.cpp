@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,7 +180,7 @@ TEST_F(MainMenuScreenTest, SoundButtonSwitchesTheStoredSoundAndItsLook)
 }
 
 // The loading screen takes half a second to appear; presses during that time must not start a second load.
-TEST_F(MainMenuScreenTest, ADoublePressOfResumeStartsOneLoad)
+TEST_F(MainMenuScreenTest, ADoublePressOfResumeStartsOneLoadThatTheLoadingScreenFollows)
 {
     RegisterWorld();
     Settings().SetInt("scenario.id", 2);
@@ -189,7 +190,17 @@ TEST_F(MainMenuScreenTest, ADoublePressOfResumeStartsOneLoad)
     menu->OnResumeGameButtonClicked(nullptr);
     EXPECT_EQ(ShownState(), "LoadingScreen");
     EXPECT_EQ(menu->loadingProgress(), nullptr) << "the load waits for the covered screen";
-    Step(60);
+    // The loading screen follows the load until the world replaces the menu.
+    std::vector<float> shown;
+    for (int i = 0; i < 60 && platform::SceneManager::activeSceneName() != "World"; ++i) {
+        Step();
+        if (platform::SceneManager::activeSceneName() != "World" && menu->loadingProgress())
+            shown.push_back(loading->progressBar->progress());
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(shown.back(), 0.0f);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    Step(10);
     EXPECT_EQ(worldBuilds, 1);
     EXPECT_EQ(platform::SceneManager::activeSceneName(), "World");
     EXPECT_EQ(Settings().GetInt("scenario.id", 0), 2) << "resuming keeps the scenario";

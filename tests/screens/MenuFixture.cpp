@@ -98,7 +98,10 @@ void MenuTest::RegisterRateResources(bool withNovice)
 
 void MenuTest::RegisterWorld()
 {
-    platform::SceneManager::Register("World", [this](platform::Scene&) { ++worldBuilds; });
+    // Four steps, so that the load's progress is seen on its way.
+    std::vector<platform::SceneManager::BuildStep> steps(4, [](platform::Scene&) {});
+    steps.back() = [this](platform::Scene&) { ++worldBuilds; };
+    platform::SceneManager::Register("World", steps);
 }
 
 Node* MenuTest::ScreenNode(const std::string& name)

@@ -54,7 +54,7 @@ protected:
     static void RegisterLocalizator();
     // The achievements list (with the novice achievement unless withNovice is false) and the store links.
     static void RegisterRateResources(bool withNovice);
-    // A "World" scene that counts its builds.
+    // A "World" scene of four build steps that counts its builds.
     void RegisterWorld();
 
     // The whole menu, started: its first frame has run. Heroes as given (previews as many as the characters unless
