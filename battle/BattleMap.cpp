@@ -1,6 +1,9 @@
 #include "battle/BattleMap.h"
 
+#include "battle/BattleCastle.h"
+#include "battle/BattlefieldGenerator.h"
 #include "gamedata/InteractiveElement.h"
+#include "platform/Log.h"
 #include "platform/Maths.h"
 #include "platform/Node.h"
 #include "platform/Numbers.h"
@@ -13,8 +16,64 @@ void BattleMap::Build(int32_t width, int32_t height)
     Init();
 }
 
+void BattleMap::Generate(gamedata::BattleData::Setting setting)
+{
+    BattlefieldGenerator* builder = generator.get();
+    if (!builder) {
+        platform::Log("battle: the battle map has no battlefield generator");
+        return;
+    }
+    SetMapSize(builder->width, builder->height);
+    Init();
+    builder->Init(this, setting);
+}
+
+BattleCastle* BattleMap::castle() const
+{
+    return castleReference.get();
+}
+
+void BattleMap::SetCastle(BattleCastle* value)
+{
+    castleReference = value;
+}
+
+BattlefieldCell* BattleMap::GetCell(platform::Vector3 point)
+{
+    return GetCell(WorldToMapPoint(point));
+}
+
+BattlefieldCell* BattleMap::GetCell(Point cell)
+{
+    return generator ? generator->cell(cell.x, cell.y) : nullptr;
+}
+
+void BattleMap::ClearCells()
+{
+    if (!generator)
+        return;
+    for (const auto& column : generator->cells())
+        for (const auto& cell : column)
+            if (cell)
+                cell->SetHighlight(BattlefieldCell::Highlight::None);
+}
+
+std::vector<platform::Vector3> BattleMap::GetEdgePoints(int32_t x, int32_t y, float range)
+{
+    const platform::Vector3 centre = MapToLocalPoint(x, y, true);
+    std::vector<platform::Vector3> points;
+    for (int32_t i = 0; i < 3; ++i) {
+        const float angle = glm::radians(2.0f * HEX_ANGLE * static_cast<float>(i));
+        // Straight down, turned about the depth axis.
+        const platform::Vector3 direction(std::sin(angle), -std::cos(angle), 0.0f);
+        points.push_back(goTransform()->TransformPoint(centre + direction * range));
+    }
+    return points;
+}
+
 void BattleMap::Init()
 {
+    obstacleList.clear();
     pathfinder = std::make_unique<grid::HexPathfinder>(width(), height());
     occupied.assign(static_cast<size_t>(width() * height()), 0);
     staticObstacle.assign(occupied.size(), 0);

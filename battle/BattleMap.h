@@ -1,15 +1,21 @@
 #pragma once
 // The battle's hex field: cell geometry, obstacle bits and the reach queries squads and commanders ask.
 //
-// Until the battlefield's cell objects exist, the cell queries answer with cells rather than cell objects.
+// The reach queries answer with cells; GetCell gives a cell's object, which the battlefield generator owns.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "gamedata/BattleData.h"
 #include "grid/HexPathfinder.h"
 #include "grid/Map.h"
 
 namespace battle {
+
+class BattleCastle;
+class BattlefieldCell;
+class BattlefieldGenerator;
+class MapObstacle;
 
 class BattleMap : public grid::Map
 {
@@ -25,14 +31,34 @@ public:
     static constexpr float Y_OFFSET = 1.2124362f;
     static constexpr float HEX_RADIUS = 0.8082908f;
 
+    static constexpr float HEX_ANGLE = 60.0f;
+    static constexpr int32_t HEX_POINTS_COUNT = 6;
+
     platform::Event<BattleMap*, Point, bool> onStaticObstacleUpdated;
+    // Owns the cell objects.
+    platform::Ref<BattlefieldGenerator> generator;
 
     BattleMap() = default;
-    BattleMap(const BattleMap& other) : Map(other) {}
+    BattleMap(const BattleMap& other) : Map(other), generator(other.generator) {}
 
     // Sets the size and initiates the map (raising onInitiated).
     void Build(int32_t width, int32_t height);
+    // Takes the generator's size, initiates the map, then has the generator build the field for the setting.
+    void Generate(gamedata::BattleData::Setting setting);
     float hexRadius() const { return HEX_RADIUS; }
+
+    // None unless the setting builds a castle.
+    BattleCastle* castle() const;
+    void SetCastle(BattleCastle* value);
+    // What can block a line of fire, while it stands.
+    std::vector<platform::Ref<MapObstacle>>& obstacles() { return obstacleList; }
+
+    // The generator's object of the cell under the point (clamped to the field); nullptr without a generator.
+    BattlefieldCell* GetCell(platform::Vector3 point);
+    BattlefieldCell* GetCell(Point cell);
+    void ClearCells();
+    // Three points on the rim of the cell at range from its centre: below, upper right, upper left.
+    std::vector<platform::Vector3> GetEdgePoints(int32_t x, int32_t y, float range);
 
     static platform::Vector3 MapToLocalPoint(int32_t x, int32_t y, bool depth);
     using Map::MapToWorldPoint;
@@ -70,6 +96,8 @@ private:
     std::vector<platform::Vector3> ToWalk(const std::vector<Point>& path);
 
     std::unique_ptr<grid::HexPathfinder> pathfinder;
+    platform::Ref<BattleCastle> castleReference;
+    std::vector<platform::Ref<MapObstacle>> obstacleList;
     std::vector<uint8_t> occupied;
     std::vector<uint8_t> staticObstacle;
 };

@@ -1,9 +1,11 @@
 #include "content/Scenes.h"
 
+#include "content/BattleScene.h"
 #include "content/DeviceTestScene.h"
 #include "content/FoundationResources.h"
 #include "content/MenuScene.h"
 #include "content/ModelGalleryScene.h"
+#include "content/ScreensGalleryScene.h"
 #include "content/UiGalleryScene.h"
 #include "content/WorldScene.h"
 #include "foundation/FoundationShaders.h"
@@ -34,11 +36,13 @@ void RegisterScenes()
     platform::SceneManager::Register("Boot", BuildBoot);
     platform::SceneManager::Register("Menu", BuildMenuScene);
     platform::SceneManager::Register("World", BuildWorldScene);
-    platform::SceneManager::Register("Battle", BuildEmpty);
+    platform::SceneManager::Register("Battle", BuildBattleScene);
     platform::SceneManager::Register("Final", BuildEmpty);
     platform::SceneManager::Register("DeviceTest", BuildDeviceTestScene);
     platform::SceneManager::Register("UiGallery", BuildUiGalleryScene);
     platform::SceneManager::Register("ModelGallery", BuildModelGalleryScene);
+    platform::SceneManager::Register("Screens", BuildScreensGalleryScene);
+    RegisterBattleDebugScenes();
 }
 
 } // namespace content

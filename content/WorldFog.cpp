@@ -37,6 +37,8 @@ constexpr int32_t kFogHalfHeight = 31;
 constexpr Color kFogColor{0.149f, 0.18f, 0.243f, 1.0f};
 // Drawn after the world's own transparent art.
 constexpr int kFogQueue = 1000;
+// In front of the nearest row's art: rows come 0.1 towards the camera each, and a map has at most 256.
+constexpr float kFogLift = -30.0f;
 // The HUD's mini map: its side in interface units and its margin from the corner.
 constexpr float kMiniMapView = 150.0f;
 constexpr float kMiniMapMargin = 8.0f;
@@ -95,7 +97,7 @@ worldmap::FogOfWar* BuildFog()
 
     Node* quad = Quad("FogElement", node, Colored("Unlit/Transparent", kFogColor, kFogQueue), 0);
     // Towards the camera, over the world's art.
-    quad->SetLocalPosition(Vector3(0.0f, 0.0f, -2.0f));
+    quad->SetLocalPosition(Vector3(0.0f, 0.0f, kFogLift));
     auto* element = quad->AddComponent<worldmap::FogElement>();
     element->elementRenderer = quad->GetComponent<platform::MeshRenderer>();
     quad->SetActive(false);
@@ -104,7 +106,7 @@ worldmap::FogOfWar* BuildFog()
     Node* effectNode = Node::Create("FogEffect", node);
     auto* effect = effectNode->AddComponent<foundation::FogEffect>();
     Node* spriteNode = Node::Create("Sprite", effectNode);
-    spriteNode->SetLocalPosition(Vector3(0.0f, 0.0f, -2.0f));
+    spriteNode->SetLocalPosition(Vector3(0.0f, 0.0f, kFogLift));
     spriteNode->AddComponent<platform::MeshFilter>();
     auto atlasMaterial = Colored("Unlit/Transparent", Color::White(), kFogQueue + 1);
     atlasMaterial->SetMainTexture(platform::Resources::LoadTexture("world/fog/FogAtlas"));

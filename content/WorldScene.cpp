@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/WorldArt.h"
 #include "content/WorldFog.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Application.h"
@@ -17,9 +18,11 @@
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/CameraBorder.h"
+#include "worldmap/CreepRenderer.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/InteractiveElementController.h"
 #include "worldmap/MapRenderer.h"
+#include "worldmap/Road.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldView.h"
 
@@ -50,11 +53,12 @@ worldmap::DynamicCamera* BuildRig()
 {
     Node* rig = Node::Create("Camera Rig");
     Node* lens = Node::Create("Main Camera", rig);
-    lens->SetLocalPosition(Vector3(0.0f, 0.0f, -10.0f));
+    // Before the nearest row: the world's art comes 0.1 towards the camera per row, and the fog in front of it all.
+    lens->SetLocalPosition(Vector3(0.0f, 0.0f, -40.0f));
     auto* camera = lens->AddComponent<platform::Camera>();
     camera->isMain = true;
     camera->backgroundColor = kSea;
-    camera->farClipPlane = 100.0f;
+    camera->farClipPlane = 200.0f;
     camera->cullingMask = ~((1u << ui::UIElement::UI_LAYER) | (1u << ui::UIElement::INVISIBLE_LAYER));
     auto* dynamic = rig->AddComponent<worldmap::DynamicCamera>();
     dynamic->gameCamera = camera;
@@ -108,7 +112,15 @@ worldmap::WorldMap* BuildMap(worldmap::WorldView*& view)
     generator->landscapeGenerator = landscape;
     auto* map = node->AddComponent<worldmap::WorldMap>();
     map->generator = generator;
-    map->mapRenderer = node->AddComponent<worldmap::MapRenderer>();
+    Node* art = Node::Create("Map Renderer", node);
+    auto* renderer = art->AddComponent<worldmap::MapRenderer>();
+    auto* creep = art->AddComponent<worldmap::CreepRenderer>();
+    auto* roads = art->AddComponent<worldmap::RoadManager>();
+    roads->worldMap = map;
+    renderer->creepRenderer = creep;
+    renderer->batchRegions = true;
+    SetUpWorldArt(*renderer, *creep, *roads);
+    map->mapRenderer = renderer;
     for (const std::string& name : worldgen::MapTemplate::Names()) {
         auto* mapTemplate = Node::Create("Map Template " + name, node)->AddComponent<worldgen::MapTemplate>();
         if (const platform::LoadResult loaded = mapTemplate->Load(name); !loaded) {
@@ -120,7 +132,8 @@ worldmap::WorldMap* BuildMap(worldmap::WorldView*& view)
     }
     view = BuildView(node);
     map->worldView = view;
-    map->demoView = true;
+    // The demonstration picture stays for development; the renderer draws the world.
+    map->demoView = false;
     return map;
 }
 
@@ -163,8 +176,6 @@ void WorldDemo::Start()
     if (held->hasSavedData() && held->Load()) {
         platform::Log("World: the saved world");
         worldMap->Load(held);
-        if (worldmap::WorldView* picture = view.get())
-            picture->Show(held->worldMapData);
         OnWorldReady();
         return;
     }
@@ -190,6 +201,12 @@ void WorldDemo::OnProgress(float progress)
 void WorldDemo::OnWorldReady()
 {
     const worldgen::WorldMapData& data = resources->worldMapData;
+    if (worldmap::WorldMap* worldMap = map.get()) {
+        worldMap->RenderWorld();
+        worldmap::MapRenderer* renderer = worldMap->mapRenderer.get();
+        LaySea(worldMap->node(), data.width, data.height, kGroundMargin,
+               renderer ? BorderMaterial(*renderer) : nullptr);
+    }
     const float w = static_cast<float>(data.width);
     const float h = static_cast<float>(data.height);
     // The cells' squares: cell (x, y) spans x - 0.5 .. x + 0.5 and -y - 0.5 .. -y + 0.5.

@@ -1,52 +1,180 @@
 #pragma once
 
-// The renderer of the world as the map model uses it: set up once by WorldMap::Init, asked to render rectangles of
-// the map and dig heaps, and asked for the tile of a cell. The art itself (tile catalogue, models, materials) comes
-// with the world renderer, which overrides the rendering operations; this base keeps the tile grid they fill.
+// The world renderer: turns the saved world record into scene objects, one tile per land cell chosen by its 3x3
+// land neighbourhood, with its road piece, tree, rock or props on it, reefs, coast borders, creep materials and dig
+// heaps. Every random choice is written into the cell's element byte of the record (bit 7 marks a made choice, bits
+// 0-6 hold it), so a saved world looks the same every time it is shown.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/AObject.h"
 #include "platform/Object.h"
+#include "platform/Render.h"
+
+namespace platform {
+class Node;
+}
 
 namespace worldmap {
 
+class CreepRenderer;
+class Environment;
 class MapTile;
+class MapTileBorderData;
+class MapTileData;
 class WorldMap;
 
 class MapRenderer : public foundation::AObject
 {
     PLATFORM_COMPONENT(MapRenderer)
 public:
-    // Remembers the map and makes the tile grid and the rendered-cell grid of its size, both empty.
+    static constexpr int32_t DEFAULT_SETTING = 0;
+    static constexpr int32_t CENTER_CREEP_TILE = 511;
+    static constexpr int32_t INITED_LAYER = 7;
+    static constexpr float ROAD_DEPTH = -0.01f;
+    static constexpr float HEAP_DEPTH = -0.01f;
+
+    // One art theme.
+    class Setting
+    {
+    public:
+        std::vector<std::shared_ptr<MapTileData>> tiles;
+        // Dormant templates.
+        std::vector<platform::Ref<Environment>> trees;
+        std::vector<platform::Ref<Environment>> rocks;
+        platform::Ref<Environment> props;
+        platform::Ref<Environment> heap;
+        std::vector<platform::Ref<platform::Node>> reefs;
+
+        // Builds the land-mask lookup; a mask listed twice keeps its first record.
+        void Init();
+        // Every empty list or missing model, by name; such cells get nothing on them.
+        std::vector<std::string> Problems() const;
+        // nullptr when the mask is not listed.
+        MapTileData* GetTileByMask(int32_t mask) const;
+        // Fresh clones; nullptr for an index outside the list or a missing model.
+        Environment* GetTree(int32_t index) const;
+        Environment* GetRock(int32_t index) const;
+        Environment* GetProps() const;
+        Environment* GetHeap() const;
+        // Never the index just below the previous result; -1 for an empty list.
+        int32_t GetRandomTreeIndex() { return Pick(randomTreeIndex, trees.size()); }
+        int32_t GetRandomRockIndex() { return Pick(randomRockIndex, rocks.size()); }
+        int32_t GetRandomReefIndex() { return Pick(randomReefIndex, reefs.size()); }
+        platform::Node* InstantiateReef(int32_t index, platform::Vector3 position, platform::Node* parent) const;
+
+    private:
+        static int32_t Pick(int32_t& last, size_t count);
+
+        int32_t randomTreeIndex = 0;
+        int32_t randomRockIndex = 0;
+        int32_t randomReefIndex = 0;
+        std::unordered_map<int32_t, MapTileData*> tilesDictionary;
+    };
+
+    struct Road
+    {
+        // Bits 1 up, 2 right, 4 down, 8 left.
+        int32_t mask = 0;
+        platform::Ref<Environment> element;
+    };
+
+    // Ground and coast drawn from a few merged meshes per region of regionSize x regionSize cells instead of one
+    // renderer per tile; a region is merged again at the end of a frame in which one of its tiles changed material.
+    // The tiles keep their renderers (disabled), so what they report does not change.
+    bool batchRegions = false;
+    int32_t regionSize = 16;
+    // With batches: what stands on the tiles of regions the main camera cannot see is switched off, so trees far
+    // away neither sway nor cost the draw anything.
+    bool cullRegions = true;
+
+    platform::Ref<CreepRenderer> creepRenderer;
+    std::shared_ptr<MapTileBorderData> borderData;
+    std::vector<Setting> settings;
+    std::vector<Road> roads;
+
+    // Remembers the map, makes the tile grid and the rendered-cell grid of its size, both empty, and builds the
+    // lookups of the art.
     virtual void Init(WorldMap* worldMap);
-    // Cells x = left .. left + width - 1, rows y = top .. top + height - 1 (rows counted downward).
-    virtual void RenderRect(int32_t left, int32_t top, int32_t width, int32_t height) {}
+    // Cells x = left .. left + width - 1, rows y = top .. top + height - 1 (rows counted downward), each once; then
+    // the dig heaps of the whole map.
+    virtual void RenderRect(int32_t left, int32_t top, int32_t width, int32_t height);
     // One dig heap on the cell.
-    virtual void RenderHeap(int32_t x, int32_t y) {}
+    virtual void RenderHeap(int32_t x, int32_t y);
+    // Re-applies creep to columns left .. left + width - 1 and rows top down to top - height + 1: here top is the
+    // largest row.
+    void UpdateCreep(int32_t left, int32_t top, int32_t width, int32_t height);
 
     // The cell's tile; nullptr for water, reefs, cells without art and cells off the map.
     MapTile* GetTile(int32_t x, int32_t y) const;
     // The cell has a tile and it is not a coast tile.
     bool IsMapTileCreepable(int32_t x, int32_t y) const;
 
+    // 3x3 masks, bit (dy + 1) * 3 + (dx + 1); cells off the map never set a bit.
+    int32_t GetTileMask(int32_t x, int32_t y) const;
+    int32_t GetEnvironmentMask(int32_t x, int32_t y) const;
+    // 0 when the cell itself has no creep.
+    int32_t GetCreepMask(int32_t x, int32_t y) const;
+    // 1 up, 2 right, 4 down, 8 left: the neighbours that are road.
+    int32_t GetRoadMask(int32_t x, int32_t y) const;
+    // nullptr when the mask is not listed.
+    Environment* GetRoadByMask(int32_t mask) const;
+
+    static bool IsElementInided(uint8_t element) { return (element >> INITED_LAYER) & 1; }
+    static int32_t GetElementValue(uint8_t element) { return element & 0x7f; }
+    static uint8_t SetInitedFlag(uint8_t element) { return static_cast<uint8_t>(element ^ 0x80); }
+
+    // The merged meshes' nodes of a region, one per material; none before the first merge.
+    std::vector<platform::Node*> RegionNodes(int32_t regionX, int32_t regionY) const;
+    size_t dirtyRegions() const { return dirty.size(); }
+
+    // The reefs and heaps made so far (tests and the batches read them).
+    const std::vector<platform::Ref<platform::Node>>& reefObjects() const { return reefList; }
+    const std::vector<platform::Ref<Environment>>& heapObjects() const { return heapList; }
+
 protected:
     bool Contains(int32_t x, int32_t y) const { return x >= 0 && x < mapWidth && y >= 0 && y < mapHeight; }
     void SetTile(int32_t x, int32_t y, MapTile* tile);
     bool IsRendered(int32_t x, int32_t y) const { return renderMap[Index(x, y)] != 0; }
     void SetRendered(int32_t x, int32_t y) { renderMap[Index(x, y)] = 1; }
+    void LateUpdate() override;
 
     platform::Ref<WorldMap> map;
 
 private:
     size_t Index(int32_t x, int32_t y) const { return static_cast<size_t>(x) + static_cast<size_t>(y) * mapWidth; }
+    uint8_t TileAt(int32_t x, int32_t y) const;
+    void RenderCell(int32_t x, int32_t y);
+    // The value stored in the cell's element byte when it is marked and below limit, else choose() stored marked.
+    template <class Choose> int32_t StoredChoice(int32_t x, int32_t y, int32_t limit, Choose choose);
+
+    struct Region
+    {
+        std::vector<platform::Ref<MapTile>> tiles;
+        std::vector<platform::Ref<platform::Node>> merged;
+        bool shown = true;
+    };
+    void CullRegions();
+    void ShowRegion(Region& region, bool shown);
+    void OnTileMade(int32_t x, int32_t y, MapTile* tile);
+    void MarkDirty(int32_t x, int32_t y);
+    void Merge(size_t region);
+    int32_t RegionColumns() const { return (mapWidth + regionSize - 1) / regionSize; }
 
     int32_t mapWidth = 0;
     int32_t mapHeight = 0;
+    std::vector<Region> regions;
+    std::vector<size_t> dirty;
     // [x + y * width].
     std::vector<platform::Ref<MapTile>> tilesMap;
     std::vector<uint8_t> renderMap;
+    std::unordered_map<int32_t, platform::Ref<Environment>> roadsDictionary;
+    std::vector<platform::Ref<platform::Node>> reefList;
+    std::vector<platform::Ref<Environment>> heapList;
 };
 
 } // namespace worldmap

@@ -124,6 +124,7 @@ struct GlRenderer::Impl
     GLuint white = 0;
     GLuint clear = 0;
     GLuint instanceBuffer = 0;
+    bool software = false;
 
     // The screen picture: drawn into fbo, resolved into resolvedFbo when multisampled.
     GLuint screenFbo = 0;
@@ -707,11 +708,21 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(void* (*lookup)(const char* name)
     }
     const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
     const char* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
-    Log(std::string("Renderer: OpenGL ") + (version ? version : "?") + " on " + (device ? device : "?"));
+    const std::string deviceName = device ? device : "?";
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (deviceName.find(rasteriser) != std::string::npos)
+            impl->software = true;
+    Log(std::string("Renderer: OpenGL ") + (version ? version : "?") + " on " + deviceName +
+        (impl->software ? ", drawn without multisampling" : ""));
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
+
+bool GlRenderer::software() const
+{
+    return impl->software;
+}
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::RenderCamera(Camera& camera)
@@ -726,7 +737,7 @@ void GlRenderer::RenderCamera(Camera& camera)
             return;
         gl::BindFramebuffer(GL_FRAMEBUFFER, target->fbo);
     } else {
-        d.EnsureScreen(Screen::width(), Screen::height(), Application::msaaSamples());
+        d.EnsureScreen(Screen::width(), Screen::height(), d.software ? 0 : Application::msaaSamples());
         gl::BindFramebuffer(GL_FRAMEBUFFER, d.screenFbo);
         // Whatever no camera covers this frame shows black, not an older frame.
         if (d.screenClearedFrame != Time::frameCount()) {
@@ -786,7 +797,7 @@ void GlRenderer::EndFrame()
 {
     Impl& d = *impl;
     if (!d.screenDrawn) {
-        d.EnsureScreen(Screen::width(), Screen::height(), Application::msaaSamples());
+        d.EnsureScreen(Screen::width(), Screen::height(), d.software ? 0 : Application::msaaSamples());
         gl::BindFramebuffer(GL_FRAMEBUFFER, d.screenFbo);
         gl::Disable(GL_SCISSOR_TEST);
         gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -37,6 +37,8 @@ public:
     Image ReadTexture(const RenderTexture& texture);
     // Waits until the GPU has finished (benchmarks).
     void Finish();
+    // A renderer that rasterises on the CPU draws the screen without multisampling, which would triple its work.
+    bool software() const;
 
     struct FrameStats
     {

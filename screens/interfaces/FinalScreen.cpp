@@ -29,6 +29,11 @@ void FinalScreen::Init()
         effect->Init(platform::Camera::main(), manager->uiCamera.get());
 }
 
+void FinalScreen::Start()
+{
+    Caption(doneButton, Localizator::GetTextByTag("Ok"));
+}
+
 void FinalScreen::OnDone(ui::UIButton*)
 {
     if (std::function<void()> run = static_cast<const std::function<void()>&>(callback))

@@ -56,6 +56,7 @@ public:
 
 protected:
     bool handleEscapeButton() override { return false; }
+    void Start() override;
 
 private:
     void OnDone(ui::UIButton*);

@@ -9,7 +9,10 @@
 
 #include "foundation/Localizator.h"
 #include "foundation/MeshEditor.h"
+#include "gamedata/Creature.h"
+#include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/TextMesh.h"
 #include "ui/UIButton.h"
 #include "ui/UIElement.h"
 #include "ui/UIText.h"
@@ -27,7 +30,25 @@ std::string Text(std::string_view tag);
 std::string ParamTitle(const std::string& text);
 // The button's caption; nothing for an empty reference.
 void Caption(const platform::Ref<ui::UIButton>& button, const std::string& text);
+// Writes the label; a label with a TextBox on its node is first broken into lines at spaces to fit the box's width.
 void SetText(const platform::Ref<ui::UIText>& label, const std::string& text);
+
+// The width a label's text may take before it wraps. Texts that come from the table are laid out here, so that a
+// translation of any length stays inside its frame.
+class TextBox : public platform::Component
+{
+    PLATFORM_COMPONENT(TextBox)
+public:
+    float width = 0.0f;
+};
+
+// text broken at spaces (and kept at its own line breaks) into lines no wider than width as mesh draws them; a word
+// wider than width stands on a line of its own.
+std::string Wrap(const platform::TextMesh& mesh, const std::string& text, float width);
+
+// The value names, which double as localisation tags.
+const char* AbilityTag(gamedata::Creature::Ability ability);
+const char* MoraleTag(gamedata::Creature::Morale morale);
 
 // Sets root's scale to 1, measures text and gives background the width clamp(text width + border, min, max),
 // keeping its height. Nothing with an empty reference.

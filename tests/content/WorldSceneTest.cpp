@@ -13,8 +13,10 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WorldFixtures.h"
 #include "worldgen/MapTemplate.h"
+#include "worldgen/WorldGenerator.h"
 #include "worldmap/CameraBorder.h"
 #include "worldmap/DynamicCamera.h"
+#include "worldmap/MapRenderer.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldView.h"
 
@@ -49,18 +51,19 @@ protected:
     {
         return testing_support::PumpUntil([demo] { return demo->ready(); }, 100000);
     }
-    // Every cell's pixel in the picture is the colour of its tile.
-    static void ExpectPictureOf(const worldmap::WorldView& view, const worldgen::WorldMapData& data)
+    // Every land cell but reefs has its tile, and no other cell has one.
+    static void ExpectTilesOf(const worldmap::WorldMap& map, const worldgen::WorldMapData& data)
     {
-        ASSERT_TRUE(view.texture);
-        ASSERT_EQ(view.texture->width(), data.width);
-        ASSERT_EQ(view.texture->height(), data.height);
+        const worldmap::MapRenderer* renderer = map.mapRenderer.get();
+        ASSERT_TRUE(renderer);
         int wrong = 0;
         for (int32_t y = 0; y < data.height; ++y)
-            for (int32_t x = 0; x < data.width; ++x)
-                if (platform::ToColor32(view.texture->GetPixel(x, y)) !=
-                    platform::ToColor32(view.GetColor(data.GetTile(x, y))))
+            for (int32_t x = 0; x < data.width; ++x) {
+                const uint8_t tile = data.GetTile(x, y);
+                const bool land = tile != worldgen::WorldGenerator::WATER && tile != worldgen::WorldGenerator::REEF;
+                if ((renderer->GetTile(x, y) != nullptr) != land)
                     ++wrong;
+            }
         EXPECT_EQ(wrong, 0);
     }
 };
@@ -76,8 +79,8 @@ TEST_F(WorldSceneTest, GeneratesAWorldShowsItAndFramesTheCameraOnIt)
     const worldgen::WorldMapData& data = map->data();
     EXPECT_EQ(data.width, 100);
     ASSERT_NE(map->pathfinder(), nullptr);
-    ExpectPictureOf(*demo->view, data);
-    EXPECT_TRUE(demo->view->planeView->activeSelf());
+    ExpectTilesOf(*map, data);
+    EXPECT_FALSE(demo->view->planeView->activeSelf()) << "the renderer draws the world, not the picture";
 
     worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
     ASSERT_EQ(rig, demo->rig.get());
@@ -111,7 +114,7 @@ TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
     ASSERT_TRUE(demo->ready()) << "ready at its first frame";
     EXPECT_TRUE(log.Contains("World: the saved world"));
     EXPECT_EQ(worldmap::WorldMap::Find()->generator->worldSize(), 0) << "nothing generated";
-    ExpectPictureOf(*demo->view, saved);
+    ExpectTilesOf(*worldmap::WorldMap::Find(), saved);
     EXPECT_EQ(demo->rig->position(), Vector3(5.5f, -5.5f, 0.0f));
 }
 

@@ -56,7 +56,8 @@ protected:
         int drawn = 0;
         for (int y = box.y; y < box.y + box.height; ++y)
             for (int x = box.x; x < box.x + box.width; ++x)
-                if (!Near(frame.At(x, y), cell, 6) && !Near(frame.At(x, y), background, 6))
+                // The background is drawn exactly; a faint ring (HexNone) comes within 6 of it without multisampling.
+                if (!Near(frame.At(x, y), cell, 6) && !Near(frame.At(x, y), background, 2))
                     ++drawn;
         return drawn;
     }

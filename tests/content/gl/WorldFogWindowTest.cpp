@@ -121,11 +121,14 @@ protected:
         const std::optional<Vector3> hiddenLand = Cell(WorldGenerator::GROUND, true);
         ASSERT_TRUE(land && hiddenWater && hiddenLand)
             << name << ": the view shows uncovered ground, fogged sea and land";
-        EXPECT_TRUE(Near(Seen(frame, *camera, *land), Rgb(255, 255, 0))) << name << ": uncovered ground";
+        // The world renderer's grass and sea.
+        const platform::Color32 ground = Seen(frame, *camera, *land);
+        EXPECT_TRUE(ground.g > ground.r + 20 && ground.g > ground.b + 40) << name << ": uncovered ground";
         EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenWater), kFog)) << name << ": fogged water";
         EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenLand), kFog)) << name << ": fogged ground";
         if (const std::optional<Vector3> water = Cell(WorldGenerator::WATER, false)) {
-            EXPECT_TRUE(Near(Seen(frame, *camera, *water), Rgb(0, 0, 255))) << name << ": uncovered water";
+            const platform::Color32 sea = Seen(frame, *camera, *water);
+            EXPECT_TRUE(sea.b > sea.r + 60 && sea.b > sea.g + 20) << name << ": uncovered water";
         }
         // The HUD's mini map: the fogged world is black there, the hero's surroundings are not.
         const platform::Color32 corner = frame.At(20, frame.height - 20);
@@ -173,18 +176,19 @@ TEST_F(WorldFogWindowTest, PathMarkersShowOverTheUncoveredGroundAndGoAsTheHeroWa
             path = {map->MapToWorldPoint(at.x + dx, at.y + dy, true),
                     map->MapToWorldPoint(at.x + 2 * dx, at.y + 2 * dy, true)};
     ASSERT_FALSE(path.empty()) << "ground two cells on from the hero";
+    platform::Camera* camera = platform::Camera::main();
+    const platform::Color32 ground = Seen(Picture(), *camera, path[0]);
     markers->SetPath(&path);
     platform::Image frame = Picture();
     Save(frame, "world-path");
-    platform::Camera* camera = platform::Camera::main();
-    // The dot is a few pixels across: its middle is darker than the ground round it, not yet its full gold.
-    EXPECT_FALSE(Near(Seen(frame, *camera, path[0]), Rgb(255, 255, 0), 24)) << "the dot of the first step";
+    // The dot is a few pixels across: its middle differs from the ground round it.
+    EXPECT_FALSE(Near(Seen(frame, *camera, path[0]), ground, 24)) << "the dot of the first step";
     EXPECT_TRUE(Near(Seen(frame, *camera, path[1]), Rgb(232, 64, 46), 24)) << "the red cross at the end";
 
     hero->SetPosition(path[0]);
     for (int i = 0; i < 4; ++i)
         frame = Picture();
-    EXPECT_TRUE(Near(Seen(frame, *camera, path[0]), Rgb(255, 255, 0))) << "the dot is taken: ground again";
+    EXPECT_TRUE(Near(Seen(frame, *camera, path[0]), ground)) << "the dot is taken: ground again";
     EXPECT_TRUE(Near(Seen(frame, *camera, path[1]), Rgb(232, 64, 46), 24)) << "the cross stays";
 }
 

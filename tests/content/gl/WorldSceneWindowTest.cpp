@@ -50,45 +50,76 @@ protected:
         return demo;
     }
 
-    // The centre of a cell of that tile whose eight neighbours share it, within the camera's view.
-    std::optional<Vector3> InteriorCell(uint8_t tile)
+    // The centre of a cell whose 3x3 block passes the test, within the camera's view.
+    template <class Fits> std::optional<Vector3> FindCell(Fits fits)
     {
         const worldgen::WorldMapData& data = worldmap::WorldMap::Find()->data();
         platform::Camera* camera = platform::Camera::main();
         for (int32_t y = 1; y + 1 < data.height; ++y)
             for (int32_t x = 1; x + 1 < data.width; ++x) {
-                bool same = true;
-                for (int32_t dy = -1; dy <= 1 && same; ++dy)
-                    for (int32_t dx = -1; dx <= 1 && same; ++dx)
-                        same = data.GetTile(x + dx, y + dy) == tile;
                 const Vector3 centre(static_cast<float>(x), -static_cast<float>(y), 0.0f);
                 const Vector3 screen = camera->WorldToScreenPoint(centre);
                 const bool underMiniMap = screen.x < 200.0f && screen.y > camera->pixelHeight() - 200.0f;
-                if (same && !underMiniMap && screen.x > 8.0f && screen.y > 8.0f &&
-                    screen.x < camera->pixelWidth() - 8.0f && screen.y < camera->pixelHeight() - 8.0f)
+                if (!underMiniMap && screen.x > 8.0f && screen.y > 8.0f && screen.x < camera->pixelWidth() - 8.0f &&
+                    screen.y < camera->pixelHeight() - 8.0f && fits(data, x, y))
                     return centre;
             }
         return std::nullopt;
     }
 
-    void ExpectWaterAndLandInTheirColours()
+    // A cell of that tile whose eight neighbours share it and which has no creep.
+    std::optional<Vector3> InteriorCell(uint8_t tile)
+    {
+        return FindCell([tile](const worldgen::WorldMapData& data, int32_t x, int32_t y) {
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    if (data.GetTile(x + dx, y + dy) != tile || data.GetCreep(x + dx, y + dy) != 0)
+                        return false;
+            return true;
+        });
+    }
+
+    // Ground with open water above it and ground on both sides: a straight north shore.
+    std::optional<Vector3> NorthShore()
+    {
+        return FindCell([](const worldgen::WorldMapData& data, int32_t x, int32_t y) {
+            auto is = [&](int32_t dx, int32_t dy, uint8_t t) { return data.GetTile(x + dx, y + dy) == t; };
+            return is(0, 0, WorldGenerator::GROUND) && is(-1, 0, WorldGenerator::GROUND) &&
+                   is(1, 0, WorldGenerator::GROUND) && is(-1, -1, WorldGenerator::WATER) &&
+                   is(0, -1, WorldGenerator::WATER) && is(1, -1, WorldGenerator::WATER) &&
+                   is(0, 1, WorldGenerator::GROUND) && data.GetCreep(x, y) == 0;
+        });
+    }
+
+    static bool Watery(platform::Color32 c) { return c.b > c.r + 60 && c.b > c.g + 20; }
+    static bool Grassy(platform::Color32 c) { return c.g > c.r + 20 && c.g > c.b + 40; }
+    // Foam and sand: light and warm, neither sea nor grass.
+    static bool Shore(platform::Color32 c) { return c.r > 170 && c.g > 160 && c.b > 100 && !Watery(c) && !Grassy(c); }
+
+    void ExpectWaterLandAndCoastWhereTheRecordSays(const std::string& picture = "")
     {
         const platform::Image frame = Picture();
+        if (!picture.empty())
+            frame.WritePng(::testing::TempDir() + picture);
         platform::Camera* camera = platform::Camera::main();
         const std::optional<Vector3> water = InteriorCell(WorldGenerator::WATER);
         const std::optional<Vector3> land = InteriorCell(WorldGenerator::GROUND);
         ASSERT_TRUE(water && land) << "the view shows open sea and inland ground";
-        EXPECT_TRUE(Near(Seen(frame, *camera, *water), Rgb(0, 0, 255))) << "water";
-        EXPECT_TRUE(Near(Seen(frame, *camera, *land), Rgb(255, 255, 0))) << "ground";
+        EXPECT_TRUE(Watery(Seen(frame, *camera, *water)));
+        EXPECT_TRUE(Grassy(Seen(frame, *camera, *land)));
+        if (const std::optional<Vector3> shore = NorthShore()) {
+            EXPECT_TRUE(Shore(Seen(frame, *camera, *shore + Vector3(0.0f, 0.49f, 0.0f)))) << "the waterline's foam";
+            EXPECT_TRUE(Grassy(Seen(frame, *camera, *shore + Vector3(0.0f, -0.3f, 0.0f)))) << "grass behind it";
+        }
     }
 };
 
-TEST_F(WorldSceneWindowTest, DemoViewDrawsWaterAndLandAndFollowsTheMouse)
+TEST_F(WorldSceneWindowTest, TheWorldIsDrawnWhereItsRecordSaysAndFollowsTheMouse)
 {
     content::WorldDemo* demo = LoadWorld();
     ASSERT_TRUE(demo->ready());
     worldmap::DynamicCamera* rig = demo->rig.get();
-    ExpectWaterAndLandInTheirColours();
+    ExpectWaterLandAndCoastWhereTheRecordSays("world_default.png");
 
     // Window coordinates from the top-left: the left button drags the map 96 pixels to the right.
     const Vector3 start = rig->position();
@@ -102,7 +133,7 @@ TEST_F(WorldSceneWindowTest, DemoViewDrawsWaterAndLandAndFollowsTheMouse)
     for (int i = 0; i < 240; ++i)
         Frame();
     EXPECT_LT(rig->position().x, start.x - 5.0f);
-    ExpectWaterAndLandInTheirColours();
+    ExpectWaterLandAndCoastWhereTheRecordSays();
 
     // The right button dragged up zooms in.
     const float size = rig->gameCamera->orthographicSize;
@@ -115,7 +146,23 @@ TEST_F(WorldSceneWindowTest, DemoViewDrawsWaterAndLandAndFollowsTheMouse)
     ev::Mouse(ev::MouseButton::Right, false, 568, 260);
     Frame();
     EXPECT_LT(rig->gameCamera->orthographicSize, size);
-    ExpectWaterAndLandInTheirColours();
+    ExpectWaterLandAndCoastWhereTheRecordSays();
+}
+
+TEST_F(WorldSceneWindowTest, NearestAndFarthestZoomShowTheSameWorld)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(demo->ready());
+    worldmap::DynamicCamera* rig = demo->rig.get();
+    rig->SetZoom(0.0f, false);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    ASSERT_TRUE(NorthShore()) << "the nearest view shows a straight north shore";
+    ExpectWaterLandAndCoastWhereTheRecordSays("world_nearest.png");
+    rig->SetZoom(1.0f, false);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    ExpectWaterLandAndCoastWhereTheRecordSays("world_farthest.png");
 }
 
 } // namespace

@@ -1,0 +1,190 @@
+// The World scene drawn by the real renderer on the largest map template, at 1280 x 720. Run it on the software
+// renderer with SDL_VIDEODRIVER=offscreen (LP_NUM_THREADS=4 is closer to a player's laptop).
+//
+// Drag: a scripted fast drag, the camera moving a third of a cell every frame across the map, at a zoom level (the
+// argument, in percent: 50 is the default, 100 the farthest). "main_ms" is the main thread's own CPU time per frame
+// (the engine step, the draw lists and the submission), "gl_ms" the rest of the frame's wall time, spent waiting for
+// the renderer's threads to rasterise it; "fps" whole frames a second.
+// Still: the same with the camera at rest, frames left undrawn when nothing changed, as the window runs them.
+// BuildNodes: making the render nodes of the whole map, as at world start and again after every battle.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "content/Scenes.h"
+#include "content/WorldArt.h"
+#include "content/WorldScene.h"
+#include "platform/Application.h"
+#include "platform/Devices.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Renderers.h"
+#include "platform/SettingsStore.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/GameWindow.h"
+#include "worldgen/MapTemplate.h"
+#include "worldgen/WorldGenerator.h"
+#include "worldmap/CreepRenderer.h"
+#include "worldmap/DynamicCamera.h"
+#include "worldmap/MapRenderer.h"
+#include "worldmap/Road.h"
+#include "worldmap/WorldMap.h"
+
+using namespace platform;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+GameWindow* window = nullptr;
+content::WorldDemo* demo = nullptr;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// One frame as the window runs it; adds the main thread's CPU time and the rest of the frame's wall time.
+void RunFrame(double& cpu, double& gpu)
+{
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = ThreadCpuMs();
+    Engine::Step();
+    if (Devices::lastFrameDrawn())
+        window->renderer().Present(window->pixelWidth(), window->pixelHeight());
+    window->renderer().Finish();
+    const double used = ThreadCpuMs() - cpuStart;
+    cpu += used;
+    gpu += Ms(Clock::now() - start) - used;
+}
+
+void Drag(benchmark::State& state)
+{
+    worldmap::DynamicCamera* rig = demo->rig.get();
+    rig->SetZoom(static_cast<float>(state.range(0)) / 100.0f, false);
+    const worldgen::WorldMapData& data = demo->map->data();
+    const float w = static_cast<float>(data.width);
+    const float h = static_cast<float>(data.height);
+    float x = 0.0f;
+    double cpu = 0.0;
+    double gpu = 0.0;
+    for (auto _ : state) {
+        x += 0.33f;
+        if (x > w)
+            x = 0.0f;
+        rig->SetPosition(Vector3(x, -h * 0.5f + 10.0f * std::sin(x * 0.05f), 0.0f));
+        RunFrame(cpu, gpu);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["main_ms"] = cpu / n;
+    state.counters["gl_ms"] = gpu / n;
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["batches"] = window->renderer().lastFrame().batches;
+    state.counters["msaa"] = window->renderer().software() ? 0 : Application::msaaSamples();
+}
+BENCHMARK(Drag)->ArgName("zoom")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Still(benchmark::State& state)
+{
+    demo->rig->SetZoom(0.5f, false);
+    double cpu = 0.0;
+    double gpu = 0.0;
+    Devices::SetSkipUnchangedFrames(true);
+    for (int i = 0; i < 3; ++i)
+        RunFrame(cpu, gpu);
+    cpu = gpu = 0.0;
+    int drawn = 0;
+    for (auto _ : state) {
+        RunFrame(cpu, gpu);
+        drawn += Devices::lastFrameDrawn() ? 1 : 0;
+    }
+    Devices::SetSkipUnchangedFrames(false);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["main_ms"] = cpu / n;
+    state.counters["gl_ms"] = gpu / n;
+    state.counters["drawn"] = static_cast<double>(drawn) / n;
+}
+BENCHMARK(Still)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BuildNodes(benchmark::State& state)
+{
+    worldmap::WorldMap* map = demo->map.get();
+    for (auto _ : state) {
+        Node* node = Node::Create("Bench Renderer");
+        auto* renderer = node->AddComponent<worldmap::MapRenderer>();
+        auto* creep = node->AddComponent<worldmap::CreepRenderer>();
+        auto* roads = node->AddComponent<worldmap::RoadManager>();
+        roads->worldMap = map;
+        renderer->creepRenderer = creep;
+        renderer->batchRegions = demo->map->mapRenderer->batchRegions;
+        content::SetUpWorldArt(*renderer, *creep, *roads);
+        renderer->Init(map);
+        renderer->RenderRect(0, 0, map->width(), map->height());
+        state.PauseTiming();
+        Destroy(node);
+        Engine::Step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BuildNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    SetLogToStderr(false);
+    SetSettings(SettingsStore::InMemory());
+    WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.hidden = true;
+    std::unique_ptr<GameWindow> opened = GameWindow::Open(settings);
+    if (!opened) {
+        std::fputs("WorldRenderBench: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n", stderr);
+        return 1;
+    }
+    window = opened.get();
+    Application::SetQualityLevel(6);
+    Devices::SetSkipUnchangedFrames(false);
+    content::RegisterScenes();
+    SceneManager::LoadScene("World");
+    Engine::Step();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    std::erase_if(map->mapTemplates,
+                  [](const Ref<worldgen::MapTemplate>& t) { return t->node()->name() != "Map Template large"; });
+    map->generator->seed = 5;
+    // WORLD_BATCH=0 draws one renderer per tile, for comparing.
+    if (const char* batch = std::getenv("WORLD_BATCH"); batch && std::string(batch) == "0")
+        map->mapRenderer->batchRegions = false;
+    demo = FindFirst<content::WorldDemo>();
+    for (int i = 0; i < 1000000 && !demo->ready(); ++i) {
+        Engine::Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    if (!demo->ready()) {
+        std::fputs("WorldRenderBench: the world was never built\n", stderr);
+        return 1;
+    }
+    std::fprintf(stderr, "WorldRenderBench: %d x %d cells\n", map->width(), map->height());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Engine::Reset();
+    return 0;
+}

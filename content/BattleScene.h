@@ -1,0 +1,34 @@
+#pragma once
+
+// The Battle scene: the camera, the battle map with its generator and the six battlefield settings (their tiles,
+// scenery, props and constructions: the castle with its walls and towers and the catapult, the crypt fence, the
+// ship's decks), the clock and the battle scenario. Started without an initiated scenario it runs the debug
+// battle; "Battle.<Setting>" (Battle.Forest ... Battle.Ship) starts the debug battle in that setting.
+
+#include <string>
+
+#include "gamedata/BattleData.h"
+#include "platform/Maths.h"
+
+namespace platform {
+class Scene;
+}
+
+namespace content {
+
+void BuildBattleScene(platform::Scene& scene);
+// The same, with the debug battle's setting.
+void BuildDebugBattleScene(platform::Scene& scene, gamedata::BattleData::Setting debugSetting);
+// The six debug variants "Battle.Forest" ... "Battle.Ship", listed after the game's own scenes.
+void RegisterBattleDebugScenes();
+
+struct BattleSceneLayout
+{
+    // The field's centre sits a little below the middle of the view, leaving room for the backdrop above it.
+    static constexpr platform::Vector3 kMapPosition{-3.85f, 2.0f, 0.0f};
+    static constexpr float kCameraSize = 4.6f;
+    static constexpr platform::Color kBackground{0.1f, 0.12f, 0.16f, 1.0f};
+    static const char* SettingName(gamedata::BattleData::Setting setting);
+};
+
+} // namespace content

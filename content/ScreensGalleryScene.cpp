@@ -1,0 +1,12 @@
+#include "content/ScreensGalleryScene.h"
+
+#include "screens/ScreensGallery.h"
+
+namespace content {
+
+void BuildScreensGalleryScene(platform::Scene& scene)
+{
+    screens::ScreensGallery::Build(scene);
+}
+
+} // namespace content

@@ -1,0 +1,99 @@
+#pragma once
+
+// Builds the screens in the interface skin: the pieces they are made of (pictures, labels, captioned and icon
+// buttons, parameter rows, unit slots) and each screen wired as its scene holds it, laid out by ScreensLayout. Every
+// screen is made hidden, listed in a state of its own name under the interface root's states controller, and found
+// through the returned pointers; scenes add the states that show several together.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Font.h"
+#include "platform/Maths.h"
+#include "platform/Node.h"
+#include "platform/Render.h"
+#include "platform/Renderers.h"
+#include "screens/ScreensLayout.h"
+#include "screens/interfaces/ConfirmDialog.h"
+#include "screens/interfaces/ControlBar.h"
+#include "screens/interfaces/FinalScreen.h"
+#include "screens/interfaces/HUD.h"
+#include "screens/interfaces/LoadingScreen.h"
+#include "screens/interfaces/MessageDialog.h"
+#include "screens/interfaces/PlayerBattleScreen.h"
+#include "screens/interfaces/StatisticsScreen.h"
+#include "ui/UIButton.h"
+#include "ui/UIManager.h"
+#include "ui/UIParamField.h"
+#include "ui/UISkin.h"
+#include "ui/UIStatesController.h"
+#include "ui/UIText.h"
+#include "ui/UIUnitSlotView.h"
+#include "ui/UIView.h"
+
+namespace screens {
+
+class ScreensBuilder
+{
+public:
+    using Vector2 = platform::Vector2;
+    using Vector3 = platform::Vector3;
+    using Color = platform::Color;
+    using Node = platform::Node;
+
+    // Loads the skin and the font; a missing one is logged and its pieces are drawn blank.
+    ScreensBuilder();
+
+    // The interface root under a new interface camera, with its states controller, and the main camera the
+    // screens' backdrops copy, when there is none yet.
+    ui::UIManager* MakeInterface();
+    ui::UIStatesController* states() const { return statesController; }
+    Node* root() const { return rootNode; }
+
+    // A state listing the given screens (the interface root's controllers are added as needed).
+    void AddState(const std::string& name, const std::vector<ui::UIController*>& screens);
+
+    LoadingScreen* MakeLoadingScreen(const std::string& name = "LoadingScreen");
+    FinalScreen* MakeFinalScreen();
+    MessageDialog* MakeMessageDialog(const std::string& name, float depth = ScreensLayout::kModalDepth);
+    ConfirmDialog* MakeConfirmDialog(const std::string& name, float depth = ScreensLayout::kModalDepth);
+    ControlBar* MakeControlBar();
+    // The HUD with its bar and its dialogs: every state that shows a dialog shows the bar beside it.
+    HUD* MakeHud();
+    // The passive state, the command bar with its spell picker, surrender question, squad bubble and tutorial
+    // message, and the statistics.
+    PlayerBattleScreen* MakeBattleScreens();
+    StatisticsScreen* MakeStatisticsScreen();
+
+    // The pieces.
+    ui::UIView* Picture(const std::string& sprite, Node* parent, Vector3 at, Vector2 size = Vector2(0.0f));
+    // A picture of a whole texture from assets/pictures or elsewhere.
+    ui::UIView* TexturePicture(const std::string& texture, Node* parent, Vector3 at, Vector2 size);
+    ui::UIText* Label(Node* parent, Vector3 at, float height, Color color,
+                      platform::TextAnchor anchor = platform::TextAnchor::MiddleCenter, float wrapWidth = 0.0f);
+    ui::UIButton* TextButton(Node* parent, const std::string& name, Vector3 at, Vector2 size = Vector2(0.0f));
+    // A square button with the four looks (the Selected one too) and an icon over it.
+    ui::UIButton* IconButton(Node* parent, const std::string& name, Vector3 at, Vector2 size, const std::string& icon);
+    ui::UIParamField* Param(Node* parent, const std::string& name, Vector3 at, float titleX, float valueX,
+                            float height);
+    ui::UIUnitSlotView* UnitSlot(Node* parent, Vector3 at);
+    // An empty element that passes its show and hide on to its children.
+    ui::UIContainer* Group(Node* parent, const std::string& name, Vector3 at);
+
+private:
+    template <class T> T* MakeScreen(const std::string& name, float depth, Vector2 size, bool clear = false);
+    std::shared_ptr<platform::Material> MaterialOf(const std::string& texture);
+    ui::UICreaturePreview* CreaturePreview(Node* parent, Vector3 at, Vector2 size);
+    void Hide(ui::UIController* screen);
+
+    std::shared_ptr<const ui::UISkin> skin;
+    std::shared_ptr<const platform::Font> font;
+    std::map<std::string, std::shared_ptr<platform::Material>> materials;
+    Node* rootNode = nullptr;
+    ui::UIManager* manager = nullptr;
+    ui::UIStatesController* statesController = nullptr;
+};
+
+} // namespace screens

@@ -1,0 +1,85 @@
+#pragma once
+
+// Where the screens put what, in interface units from the display's centre (640 units high, 1136 wide at 16:9; from
+// 853 at 4:3 to 1493 at 21:9). Everything centred fits the 4:3 width; what belongs to an edge is pinned to it.
+
+#include "platform/Maths.h"
+
+namespace screens {
+
+struct ScreensLayout
+{
+    using Vector2 = platform::Vector2;
+    using Color = platform::Color;
+
+    // Local z of each screen under the interface root: nearer screens are tried first by touches and drawn over
+    // the others. The camera sees z 0 to 10.
+    static constexpr float kBackdropDepth = 9.5f;
+    static constexpr float kHudDepth = 8.0f;
+    static constexpr float kBarDepth = 7.0f;
+    static constexpr float kBattleDepth = 8.0f;
+    static constexpr float kCommandDepth = 7.0f;
+    static constexpr float kModalDepth = 5.0f;
+    static constexpr float kTopDepth = 3.0f;
+    static constexpr float kLoadingDepth = 2.0f;
+    // Within a screen: the panel at the screen's z, its contents this much nearer per level.
+    static constexpr float kStep = 0.1f;
+
+    // Wider than 21:9, so a full-screen cover reaches every edge.
+    static constexpr Vector2 kFullScreen{1600.0f, 640.0f};
+
+    static constexpr Color kInk{0.96f, 0.92f, 0.80f, 1.0f};
+    static constexpr Color kDimInk{0.80f, 0.74f, 0.60f, 1.0f};
+    static constexpr Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
+    static constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.35f};
+    static constexpr Color kGreen{0.45f, 0.95f, 0.45f, 1.0f};
+    static constexpr Color kRed{1.0f, 0.45f, 0.40f, 1.0f};
+    // Text heights.
+    static constexpr float kTitleText = 30.0f;
+    static constexpr float kBodyText = 22.0f;
+    static constexpr float kSmallText = 18.0f;
+
+    static constexpr Vector2 kButton{200.0f, 64.0f};
+
+    // Loading: a label over a bar near the bottom.
+    static constexpr Vector2 kLoadingLabel{0.0f, -150.0f};
+    static constexpr Vector2 kLoadingBar{0.0f, -200.0f};
+    static constexpr Vector2 kLoadingBarSize{520.0f, 40.0f};
+
+    // Dialogs: a panel whose width follows the text.
+    static constexpr Vector2 kDialog{600.0f, 300.0f};
+    static constexpr float kDialogBorder = 120.0f;
+    static constexpr float kDialogMinWidth = 460.0f;
+    static constexpr float kDialogMaxWidth = 780.0f;
+    // The text wraps inside the widest panel.
+    static constexpr float kDialogTextWidth = 640.0f;
+    static constexpr float kDialogHeader = 112.0f;
+    static constexpr float kDialogText = 10.0f;
+    static constexpr float kDialogButtons = -100.0f;
+
+    // Final screen: the title over the picture of the outcome, the score and the ladder beside it.
+    static constexpr Vector2 kFinalPanel{800.0f, 560.0f};
+    static constexpr Vector2 kFinalPicture{360.0f, 240.0f};
+    static constexpr int kLadderRows = 5;
+
+    // The command bar: a strip at the right edge, its buttons in a column.
+    static constexpr float kBarWidth = 256.0f;
+    static constexpr Vector2 kBarButton{104.0f, 96.0f};
+    static constexpr float kBarTop = 250.0f;
+    static constexpr float kBarStep = 104.0f;
+
+    // Battle: the command bar along the bottom edge.
+    static constexpr Vector2 kCommandButton{112.0f, 112.0f};
+    static constexpr float kCommandStep = 136.0f;
+    static constexpr float kCommandBottom = 72.0f;
+    static constexpr Vector2 kPickerPanel{780.0f, 460.0f};
+    static constexpr int kScrollButtons = 4;
+    static constexpr Vector2 kScrollButton{130.0f, 176.0f};
+    static constexpr Vector2 kStatisticsPanel{800.0f, 600.0f};
+    static constexpr int kLossSlots = 5;
+    static constexpr Vector2 kSlot{104.0f, 104.0f};
+    static constexpr Vector2 kBubble{260.0f, 176.0f};
+    static constexpr Vector2 kBubbleWithAbility{260.0f, 212.0f};
+};
+
+} // namespace screens

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/Random.h"
+#include "platform/Renderers.h"
+#include "tests/worldmap/RenderFixture.h"
+#include "tests/worldmap/WorldMapFixture.h"
+#include "worldgen/WorldGenerator.h"
+#include "worldmap/Environment.h"
+#include "worldmap/MapTile.h"
+#include "worldmap/MapTileData.h"
+
+namespace worldmap_testing {
+
+namespace {
+
+using worldmap::MapRenderer;
+using worldmap::MapTile;
+
+// What a player sees of each cell: the tile's art and material, and what stands on it.
+std::vector<std::string> Look(worldmap::WorldMap& world, MapRenderer& renderer)
+{
+    std::vector<std::string> look;
+    for (int32_t y = 0; y < world.height(); ++y) {
+        for (int32_t x = 0; x < world.width(); ++x) {
+            const MapTile* tile = renderer.GetTile(x, y);
+            std::string cell = tile ? tile->node()->name() : "-";
+            if (tile && tile->tileRendere)
+                cell += "/" + tile->tileRendere->sharedMaterial()->name;
+            if (tile && tile->environment)
+                cell += "/" + tile->environment->node()->name();
+            look.push_back(cell);
+        }
+    }
+    for (const platform::Ref<platform::Node>& reef : renderer.reefObjects())
+        look.push_back(reef->name());
+    return look;
+}
+
+const std::vector<std::string> kIsland = {
+    "........", //
+    ".gggggg.", //
+    ".gFFF#g.", //
+    ".gFgg#g.", //
+    ".ggggg*.", //
+    ".gggggg.", //
+    "...rr...", //
+};
+
+class MapRendererTest : public RenderTest
+{
+};
+
+TEST_F(MapRendererTest, AWorldShownAgainFromItsRecordLooksTheSame)
+{
+    Render(kIsland);
+    const std::vector<std::string> first = Look(*map, *renderer);
+    for (auto [x, y] : std::vector<std::pair<int32_t, int32_t>>{{2, 2}, {5, 3}, {3, 6}, {3, 3}})
+        EXPECT_TRUE(MapRenderer::IsElementInided(Element(x, y))) << x << "," << y;
+    // Another run draws other numbers; the stored choices must win over them.
+    platform::Random::Seed(12345);
+    RenderAgain();
+    EXPECT_EQ(Look(*map, *renderer), first);
+}
+
+TEST_F(MapRendererTest, AStoredChoiceBeyondTheArtIsChosenAgainAndRewritten)
+{
+    resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
+    resources->worldMapData = RecordFromRows(kIsland);
+    resources->worldMapData.SetElement(2, 2, 0x80 | 100);
+    resources->worldMapData.SetElement(3, 2, 0x80 | 2);
+    resources->worldMapData.SetElement(3, 6, 0x80 | 9);
+    RenderAgain();
+    EXPECT_TRUE(MapRenderer::IsElementInided(Element(2, 2)));
+    EXPECT_LT(MapRenderer::GetElementValue(Element(2, 2)), 3);
+    ASSERT_TRUE(Tile(2, 2)->environment);
+    EXPECT_EQ(Element(3, 2), 0x80 | 2);
+    EXPECT_EQ(Tile(3, 2)->environment->node()->name(), "Tree2");
+    EXPECT_LT(MapRenderer::GetElementValue(Element(3, 6)), 2);
+}
+
+TEST_F(MapRendererTest, GroundVariantIsDrawnOnlyBelowGroundForestOrRoad)
+{
+    platform::ScriptedRandom draws;
+    platform::Random::ScopedSource scoped(draws);
+    // Inland cells: (2, 2) is a town; (2, 3) lies below it and takes variant 0 without a draw.
+    draws.PushInt(0, 2, 1); // (3, 2), below ground
+    draws.PushInt(0, 2, 0); // (3, 3)
+    Render({"......", ".gggg.", ".gTgg.", ".gggg.", ".gggg.", "......"});
+    EXPECT_EQ(draws.Remaining(), 0u);
+    EXPECT_EQ(Tile(3, 2)->customization, 1);
+    EXPECT_EQ(Tile(3, 2)->tileRendere->sharedMaterial(), inlandMaterials[1]);
+    EXPECT_EQ(Element(3, 2), 0x81);
+    EXPECT_EQ(Element(2, 3), 0x80);
+    EXPECT_EQ(Element(3, 3), 0x80);
+    EXPECT_EQ(Tile(2, 2)->node()->name(), "Inland");
+    EXPECT_EQ(Element(2, 2), 0);
+}
+
+TEST_F(MapRendererTest, CoastAndInlandTilesFollowTheLandMaskAndTheMapEdgeCountsAsWater)
+{
+    Render({"ggg", "ggg", "ggg"});
+    EXPECT_EQ(renderer->GetTileMask(0, 0), 16 | 32 | 128 | 256);
+    EXPECT_EQ(Tile(0, 0)->node()->name(), "Coast");
+    EXPECT_TRUE(Tile(0, 0)->border);
+    EXPECT_EQ(Tile(1, 1)->node()->name(), "Inland");
+    // Only coast tiles carry a border mesh.
+    EXPECT_FALSE(renderer->IsMapTileCreepable(0, 0));
+    EXPECT_TRUE(renderer->IsMapTileCreepable(1, 1));
+}
+
+TEST_F(MapRendererTest, AReefHasNoTileAndCannotTakeCreep)
+{
+    Render(kIsland);
+    EXPECT_EQ(Tile(3, 6), nullptr);
+    EXPECT_FALSE(renderer->IsMapTileCreepable(3, 6));
+    ASSERT_EQ(renderer->reefObjects().size(), 2u);
+    EXPECT_EQ(renderer->reefObjects()[0]->position(), map->MapToWorldPoint(3, 6, true));
+}
+
+TEST_F(MapRendererTest, ACellWithoutArtGetsNoTileAndCannotBeDug)
+{
+    // The cell (1, 1) of this map has the land mask of a north-west point.
+    std::erase(coast->masks, 16 | 32 | 128 | 256);
+    setting.tiles = {inland, coast};
+    Render({".....", ".ggg.", ".ggg.", ".ggg.", "....."});
+    EXPECT_EQ(Tile(1, 1), nullptr);
+    EXPECT_FALSE(map->CheckDiggingPossibility(map->MapToWorldPoint(1, 1, true)));
+    EXPECT_TRUE(map->CheckDiggingPossibility(map->MapToWorldPoint(2, 2, true)));
+    EXPECT_FALSE(map->CheckDiggingPossibility(map->MapToWorldPoint(2, 1, true)));
+}
+
+TEST_F(MapRendererTest, EmptyModelListsLeaveTheirCellsBare)
+{
+    setting.trees.clear();
+    setting.reefs.clear();
+    Render(kIsland);
+    ASSERT_NE(Tile(2, 2), nullptr);
+    EXPECT_FALSE(Tile(2, 2)->environment);
+    EXPECT_EQ(Element(2, 2), 0);
+    EXPECT_TRUE(renderer->reefObjects().empty());
+    EXPECT_EQ(Tile(5, 2)->environment->node()->name().substr(0, 4), "Rock");
+}
+
+TEST(MapRendererPickerTest, APickerNeverGivesTheIndexJustBelowItsLastAndOneModelIsAlwaysZero)
+{
+    platform::Random::Seed(3);
+    MapRenderer::Setting setting;
+    setting.trees.resize(3);
+    setting.rocks.resize(1);
+    int32_t last = 0;
+    for (int32_t i = 0; i < 200; ++i) {
+        const int32_t next = setting.GetRandomTreeIndex();
+        EXPECT_NE(next, (last + 2) % 3);
+        last = next;
+        EXPECT_EQ(setting.GetRandomRockIndex(), 0);
+    }
+    EXPECT_EQ(setting.GetRandomReefIndex(), -1);
+}
+
+TEST_F(MapRendererTest, DigHeapsStandOnEveryDugCellAlsoOutsideTheRenderedRectangle)
+{
+    resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
+    resources->worldMapData = RecordFromRows(kIsland);
+    resources->worldMapData.digging = {{4, 5}, {4, 5}, {1, 1}};
+    RenderAgain();
+    ASSERT_EQ(renderer->heapObjects().size(), 3u);
+    const platform::Vector3 heap = renderer->heapObjects()[2]->position();
+    EXPECT_EQ(heap.x, 1.0f);
+    EXPECT_EQ(heap.y, -1.0f);
+    EXPECT_FLOAT_EQ(heap.z, MapRenderer::HEAP_DEPTH);
+
+    renderer->Init(map);
+    renderer->RenderRect(0, 0, 1, 1);
+    EXPECT_EQ(renderer->heapObjects().size(), 6u);
+}
+
+class CreepOnTilesTest : public RenderTest
+{
+protected:
+    const std::vector<std::string> island = {
+        ".......", //
+        ".ggggg.", //
+        ".ggggg.", //
+        ".ggFgg.", //
+        ".ggggg.", //
+        ".ggggg.", //
+        ".......", //
+    };
+    const std::vector<std::string> creepAround = {
+        ".......", //
+        ".......", //
+        "..ccc..", //
+        "..ccc..", //
+        "..ccc..", //
+        ".......", //
+        ".......", //
+    };
+    std::vector<std::pair<MapTile*, bool>> announced;
+
+    void Listen(MapTile* tile)
+    {
+        tile->onCreepSet.Add(this, [this](MapTile* t, bool creeped) { announced.emplace_back(t, creeped); });
+    }
+};
+
+TEST_F(CreepOnTilesTest, CreepMaterialFollowsTheMaskAndTheVariantAndLeavesWithTheCreep)
+{
+    Render(island);
+    SetCreep(creepAround);
+    renderer->UpdateCreep(1, 5, 5, 5);
+    MapTile* centre = Tile(3, 3);
+    const int32_t variant = centre->customization;
+    EXPECT_EQ(renderer->GetCreepMask(3, 3), MapRenderer::CENTER_CREEP_TILE);
+    EXPECT_EQ(centre->tileRendere->sharedMaterial(), creepMaterials[variant]);
+    EXPECT_FALSE(centre->environment->defaultView->activeSelf());
+    EXPECT_TRUE(centre->environment->creepedView->activeSelf());
+    // A creeped cell with clean neighbours is not listed: the default creep look.
+    EXPECT_EQ(Tile(2, 2)->tileRendere->sharedMaterial(), defaultCreep);
+    // No creep of its own: none, though every neighbour but one has creep.
+    EXPECT_EQ(renderer->GetCreepMask(2, 4 + 1), 0);
+
+    Listen(centre);
+    SetCreep(std::vector<std::string>(7, "......."));
+    renderer->UpdateCreep(2, 4, 3, 3);
+    EXPECT_EQ(centre->tileRendere->sharedMaterial(), inlandMaterials[variant]);
+    EXPECT_TRUE(centre->environment->defaultView->activeSelf());
+    EXPECT_FALSE(centre->environment->creepedView->activeSelf());
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], std::make_pair(centre, false));
+}
+
+TEST_F(CreepOnTilesTest, ATileWithoutVariantsGetsItsOwnMaterialBackWhenTheCreepLeaves)
+{
+    inland->materials.clear();
+    setting.tiles = {inland, coast};
+    Render(island);
+    MapTile* tile = Tile(2, 2);
+    SetCreep(creepAround);
+    renderer->UpdateCreep(1, 5, 5, 5);
+    EXPECT_EQ(tile->tileRendere->sharedMaterial(), defaultCreep);
+    SetCreep(std::vector<std::string>(7, "......."));
+    renderer->UpdateCreep(1, 5, 5, 5);
+    EXPECT_EQ(tile->tileRendere->sharedMaterial(), inlandMaterials[0]);
+    EXPECT_FALSE(tile->creeped());
+}
+
+TEST_F(CreepOnTilesTest, CreepInTheRecordShowsAtOnceAndNeverOnCoastTiles)
+{
+    resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
+    resources->worldMapData = RecordFromRows(island);
+    for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < 7; ++x)
+            resources->worldMapData.creepsMap[static_cast<size_t>(x + 7 * y)] = 1;
+    RenderAgain();
+    EXPECT_EQ(Tile(3, 3)->tileRendere->sharedMaterial(), creepMaterials[Tile(3, 3)->customization]);
+    EXPECT_EQ(Tile(1, 1)->tileRendere->sharedMaterial(), coastMaterial);
+    EXPECT_FALSE(Tile(1, 1)->creeped());
+}
+
+TEST_F(CreepOnTilesTest, BatchedRegionsDrawTheTilesMaterialsAndFollowTheirChanges)
+{
+    setting.tiles = {inland, coast};
+    resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
+    resources->worldMapData = RecordFromRows(island);
+    platform::Node* node = platform::Node::Create("Map");
+    map = node->AddComponent<worldmap::WorldMap>();
+    renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
+    renderer->batchRegions = true;
+    renderer->regionSize = 4;
+    creep = renderer->node()->AddComponent<worldmap::CreepRenderer>();
+    creep->defaultCreepMaterial = defaultCreep;
+    renderer->creepRenderer = creep;
+    renderer->settings = {setting};
+    map->mapRenderer = renderer;
+    map->Load(resources);
+    map->RenderWorld();
+
+    auto materials = [&](int32_t rx, int32_t ry) {
+        std::vector<std::string> names;
+        for (platform::Node* merged : renderer->RegionNodes(rx, ry))
+            names.push_back(merged->GetComponent<platform::MeshRenderer>()->sharedMaterial()->name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_FALSE(Tile(3, 3)->tileRendere->enabled()) << "the region draws it";
+    // Region (0, 0) holds cells 0..3 x 0..3: coast ground, its pieces and inland ground.
+    const std::vector<std::string> clean = materials(0, 0);
+    EXPECT_EQ(std::count(clean.begin(), clean.end(), "Coast"), 1);
+    EXPECT_EQ(std::count(clean.begin(), clean.end(), "Creep edge"), 0);
+    const size_t quads = renderer->RegionNodes(1, 1).size();
+    EXPECT_GT(quads, 0u);
+
+    map->SetCreep(2, 2, 9);
+    renderer->UpdateCreep(1, 3, 3, 3);
+    EXPECT_EQ(renderer->dirtyRegions(), 1u);
+    platform::Engine::Step();
+    EXPECT_EQ(renderer->dirtyRegions(), 0u);
+    const std::vector<std::string> creeped = materials(0, 0);
+    EXPECT_EQ(std::count(creeped.begin(), creeped.end(), "Creep edge"), 1);
+    EXPECT_EQ(renderer->RegionNodes(1, 1).size(), quads) << "other regions are left alone";
+}
+
+} // namespace
+
+} // namespace worldmap_testing
