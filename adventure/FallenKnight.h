@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/Hero.h"
 #include "adventure/PersonsManager.h"
 #include "foundation/AObject.h"
 #include "foundation/Utils.h"
