@@ -136,7 +136,7 @@ void FallenKnight::Init(KnightMasters* controller, const ScenarioData::FallenKni
         const grid::Movement* mover = movement.get();
         // A knight sent out onto a held cell (the hero at the gate) would share it.
         SetPosition(NearestFreePoint(*world, world->MapToWorldPoint(record.x, record.y, true),
-                                     mover ? mover->type : grid::Movement::Type::Land));
+                                     mover ? mover->type : grid::Movement::Type::Land, mover));
     }
     if (PlayerController* player = owner ? owner->playerController.get() : nullptr) {
         if (Hero* spawned = player->hero()) {

@@ -17,7 +17,8 @@ namespace adventure {
 using gamedata::ScenarioData;
 using platform::Vector3;
 
-platform::Vector3 NearestFreePoint(worldmap::WorldMap& map, Vector3 point, grid::Movement::Type type, int32_t range)
+platform::Vector3 NearestFreePoint(worldmap::WorldMap& map, Vector3 point, grid::Movement::Type type,
+                                   const grid::Movement* self, int32_t range)
 {
     grid::MovementManager* manager = grid::MovementManager::Find();
     const worldmap::WorldMap::Point center = map.WorldToMapPoint(point);
@@ -25,7 +26,10 @@ platform::Vector3 NearestFreePoint(worldmap::WorldMap& map, Vector3 point, grid:
         if (!map.Contains(cell.x, cell.y))
             return false;
         const Vector3 at = map.MapToWorldPoint(cell, true);
-        return map.CheckPoint(at, type) && (!manager || !manager->GetAgent(cell));
+        if (!map.CheckPoint(at, type))
+            return false;
+        const grid::Movement* holder = manager ? manager->GetAgent(cell) : nullptr;
+        return !holder || holder == self;
     };
     if (free(center))
         return map.MapToWorldPoint(center, true);
@@ -131,7 +135,7 @@ void Gang::Init(Scenario* owner, const ScenarioData::Gang& record)
         spawn = world->MapToWorldPoint(record.x, record.y, true);
         // A gang put back on a cell another mover holds could never reach the hero standing there.
         const grid::Movement* mover = movement.get();
-        SetPosition(NearestFreePoint(*world, spawn, mover ? mover->type : grid::Movement::Type::Land));
+        SetPosition(NearestFreePoint(*world, spawn, mover ? mover->type : grid::Movement::Type::Land, mover));
     }
     if (aggressive && owner) {
         if (PlayerController* player = owner->playerController.get()) {

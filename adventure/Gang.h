@@ -38,10 +38,10 @@ class Hero;
 class PlayerController;
 class Scenario;
 
-// The point nearest to point (itself first, then by growing square rings, row by row) whose cell no mover holds and
-// that a mover of the type can stand on; point itself when there is none within range.
+// The point nearest to point (itself first, then by growing square rings, row by row) whose cell no mover but self
+// holds and that a mover of the type can stand on; point itself when there is none within range.
 platform::Vector3 NearestFreePoint(worldmap::WorldMap& map, platform::Vector3 point, grid::Movement::Type type,
-                                   int32_t range = 3);
+                                   const grid::Movement* self = nullptr, int32_t range = 3);
 
 // The model of a land gang: walk and action animations, facing by the way it walks, footsteps.
 class BanditView : public foundation::AObject

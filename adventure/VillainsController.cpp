@@ -487,7 +487,7 @@ std::optional<int32_t> VillainsController::GetPersonId(int32_t id) const
     return person->id;
 }
 
-std::string VillainsController::GetPersonName(int32_t id) const
+std::string VillainsController::GetPersonName(int32_t id)
 {
     const ScenarioData::Villains::Person* person = data ? data->GetPerson(id) : nullptr;
     return person ? person->name : std::string();

@@ -37,7 +37,7 @@ namespace adventure {
 
 class Scenario;
 
-class VillainsController : public foundation::AObject
+class VillainsController : public foundation::AObject, public KnightMasters
 {
     PLATFORM_COMPONENT(VillainsController)
 public:
@@ -77,17 +77,17 @@ public:
     // The next knight goes out through a gate dungeon of the first free spot; nothing when no spot is free.
     void SpawnKnight();
     // A knight took the building: a tumour is seeded on it.
-    void CaptureElement(gamedata::Structure* element);
+    void CaptureElement(gamedata::Structure* element) override;
     // The hero won the building back: its own area is cleaned at once and the rest of its tumour shrinks.
     void ReleaseElement(gamedata::Structure* element);
     // Sends the knight through a dungeon to the best other island; false when there is none.
-    bool RequestRelocation(FallenKnight* knight);
+    bool RequestRelocation(FallenKnight* knight) override;
     // A tumour still has its origin on the element's cell, also while it shrinks.
-    bool CheckElementForCreep(gamedata::InteractiveElement* element);
+    bool CheckElementForCreep(gamedata::InteractiveElement* element) override;
     bool CheckCreepTumor(Point cell) const;
     // The template id and the name tag of the knight with that id; none outside the drawn persons.
     std::optional<int32_t> GetPersonId(int32_t id) const;
-    std::string GetPersonName(int32_t id) const;
+    std::string GetPersonName(int32_t id) override;
     // The asset name of the knight's template; empty when unknown.
     std::string GetPersonTag(int32_t id) const;
 

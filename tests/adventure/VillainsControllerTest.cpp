@@ -55,8 +55,9 @@ protected:
         auto* controller = platform::Node::Create("Villains")->AddComponent<VillainsController>();
         controller->generateKnight = [this] { return nextPerson++; };
         controller->knightResources = [](int32_t id, float) { return 100 + id; };
-        controller->initKnight = [this](adventure::FallenKnight* knight, ScenarioData::FallenKnight& record) {
-            knight->SetId(record.id);
+        controller->initKnight = [this, controller](adventure::FallenKnight* knight,
+                                                    ScenarioData::FallenKnight& record) {
+            knight->Init(controller, record, adventure::Person{});
             boundKnights.push_back(record.id);
         };
         controller->onKnightSpawned.Add([this](VillainsController*, adventure::FallenKnight*) { ++spawnedEvents; });
@@ -145,8 +146,8 @@ TEST_F(VillainsTest, NewScenarioOrdersSpotsByBuildingsAndSendsOneKnightThroughTh
     ASSERT_EQ(villains().knights.size(), 1u);
     const ScenarioData::FallenKnight& knight = villains().knights[0];
     EXPECT_EQ(knight.spot, villains().spots[0].id);
-    // The interaction point is the cell below the dungeon.
-    EXPECT_EQ(knight.x, 10);
+    // A dungeon's interaction point is one cell down and one cell right of its own cell.
+    EXPECT_EQ(knight.x, 11);
     EXPECT_EQ(knight.y, 6);
     EXPECT_EQ(knight.resources, 100);
     const int32_t cooldown = resources->scenarioData.GetDungeon(villains().spots[0].dungeons[0])->cooldown;

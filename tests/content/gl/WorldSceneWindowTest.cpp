@@ -111,7 +111,11 @@ protected:
         EXPECT_TRUE(Watery(Seen(frame, *camera, *water)));
         EXPECT_TRUE(Grassy(Seen(frame, *camera, *land)));
         if (const std::optional<Vector3> shore = NorthShore()) {
-            EXPECT_TRUE(Shore(Seen(frame, *camera, *shore + Vector3(0.0f, 0.49f, 0.0f)))) << "the waterline's foam";
+            // The foam is a thin band at the cell's top edge: a pixel or two thick at the farther zooms.
+            bool foam = false;
+            for (float up : {0.49f, 0.45f, 0.41f, 0.37f})
+                foam = foam || Shore(Seen(frame, *camera, *shore + Vector3(0.0f, up, 0.0f)));
+            EXPECT_TRUE(foam) << "the waterline's foam";
             EXPECT_TRUE(Grassy(Seen(frame, *camera, *shore + Vector3(0.0f, -0.3f, 0.0f)))) << "grass behind it";
         }
     }
