@@ -4,10 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "adventure/Hero.h"
+#include "adventure/Scenario.h"
 #include "content/WorldArt.h"
 #include "content/WorldFog.h"
+#include "content/WorldScenario.h"
 #include "gamedata/ScenarioResources.h"
+#include "gamedata/ScenarioSettings.h"
 #include "platform/Application.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Numbers.h"
@@ -157,6 +162,7 @@ void BuildWorldScene(platform::Scene&)
     demo->rig = rig;
     demo->touchLayer = layer;
     demo->ground = ground;
+    BuildWorldScenario(map, rig, layer);
 }
 
 void WorldDemo::Start()
@@ -164,6 +170,15 @@ void WorldDemo::Start()
     worldmap::WorldMap* worldMap = map.get();
     if (!worldMap)
         return;
+    // The scenario starts the world; the demonstration only fits the ground and the camera's reach to it.
+    if (platform::FindFirst<adventure::Scenario>()) {
+        followsScenario = true;
+        const gamedata::ScenarioResources* held = gamedata::ScenarioResources::Find();
+        platform::Log(held || gamedata::ScenarioResources::CheckSavedData(gamedata::ScenarioSettings::id())
+                          ? "World: the saved world"
+                          : "World: generating a new world");
+        return;
+    }
     gamedata::ScenarioResources* held = gamedata::ScenarioResources::Find();
     if (!held)
         held = gamedata::ScenarioResources::Instantiate();
@@ -189,6 +204,15 @@ void WorldDemo::Start()
     });
 }
 
+void WorldDemo::Update()
+{
+    worldmap::WorldMap* worldMap = map.get();
+    if (!followsScenario || isReady || !worldMap || !worldMap->pathfinder() || !worldMap->resources)
+        return;
+    resources = worldMap->resources;
+    OnWorldReady();
+}
+
 void WorldDemo::OnProgress(float progress)
 {
     const int32_t quarter = static_cast<int32_t>(std::floor(progress * 4.0f));
@@ -202,7 +226,9 @@ void WorldDemo::OnWorldReady()
 {
     const worldgen::WorldMapData& data = resources->worldMapData;
     if (worldmap::WorldMap* worldMap = map.get()) {
-        worldMap->RenderWorld();
+        // The scenario renders the world it starts.
+        if (!followsScenario)
+            worldMap->RenderWorld();
         worldmap::MapRenderer* renderer = worldMap->mapRenderer.get();
         LaySea(worldMap->node(), data.width, data.height, kGroundMargin,
                renderer ? BorderMaterial(*renderer) : nullptr);
@@ -215,8 +241,10 @@ void WorldDemo::OnWorldReady()
     if (worldmap::DynamicCamera* camera = rig.get()) {
         if (worldmap::CameraBorder* border = camera->border())
             border->worldRect = cells;
+        // The hero's fog narrows the border as soon as it reveals a cell.
         camera->SetBorderRect(platform::Rect{cells.x, cells.yMax(), w, h});
-        camera->MoveTo(centre, false);
+        const adventure::Hero* hero = followsScenario ? platform::FindFirst<adventure::Hero>() : nullptr;
+        camera->MoveTo(hero ? const_cast<adventure::Hero*>(hero)->position() : centre, false);
     }
     if (platform::RectCollider* collider = ground.get()) {
         collider->node()->SetLocalPosition(Vector3(centre.x, centre.y, 1.0f));

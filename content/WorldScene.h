@@ -48,6 +48,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     void OnProgress(float progress);
@@ -56,6 +57,7 @@ private:
     platform::Ref<gamedata::ScenarioResources> resources;
     int32_t reportedQuarter = -1;
     bool isReady = false;
+    bool followsScenario = false;
 };
 
 // A desktop has no second finger: the right mouse button dragged up spreads a pinch, down closes it. It sits in front

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/Hero.h"
 #include "content/WorldScene.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Engine.h"
@@ -84,7 +85,10 @@ TEST_F(WorldSceneTest, GeneratesAWorldShowsItAndFramesTheCameraOnIt)
 
     worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
     ASSERT_EQ(rig, demo->rig.get());
-    EXPECT_EQ(rig->position(), Vector3(49.5f, -49.5f, 0.0f)) << "the map's centre";
+    const adventure::Hero* hero = platform::FindFirst<adventure::Hero>();
+    ASSERT_NE(hero, nullptr);
+    const Vector3 onHero = const_cast<adventure::Hero*>(hero)->position();
+    EXPECT_EQ(rig->position(), Vector3(onHero.x, onHero.y, 0.0f)) << "on the hero";
     rig->MoveTo(Vector3(-500.0f, 500.0f, 0.0f), false);
     EXPECT_EQ(rig->position(), Vector3(-0.5f, 0.5f, 0.0f)) << "the map's top-left corner";
     const platform::Vector2 reach = demo->ground->size * 0.5f;
@@ -115,7 +119,8 @@ TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
     EXPECT_TRUE(log.Contains("World: the saved world"));
     EXPECT_EQ(worldmap::WorldMap::Find()->generator->worldSize(), 0) << "nothing generated";
     ExpectTilesOf(*worldmap::WorldMap::Find(), saved);
-    EXPECT_EQ(demo->rig->position(), Vector3(5.5f, -5.5f, 0.0f));
+    // The camera starts on the hero, at the saved player's cell (0, 0).
+    EXPECT_EQ(demo->rig->position(), Vector3(0.0f, 0.0f, 0.0f));
 }
 
 TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)

@@ -54,6 +54,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
         ASSERT_TRUE(demo->ready());
+        // The scenario's camera starts on its own hero; these tests look at the middle of the map.
+        worldmap::DynamicCamera::Find()->MoveTo(
+            Vector3(static_cast<float>(map->width()) * 0.5f, -static_cast<float>(map->height()) * 0.5f, 0.0f), false);
         fog = platform::FindFirst<worldmap::FogOfWar>();
         ASSERT_NE(fog, nullptr);
     }

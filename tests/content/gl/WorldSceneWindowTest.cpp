@@ -44,6 +44,9 @@ protected:
             Frame();
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
+        // The scenario's camera starts on its own hero; these tests look at the middle of the map.
+        worldmap::DynamicCamera::Find()->MoveTo(
+            Vector3(static_cast<float>(map->width()) * 0.5f, -static_cast<float>(map->height()) * 0.5f, 0.0f), false);
         // The picture under the fog: the fog's own test is WorldFogWindowTest.
         std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
         platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
@@ -108,7 +111,11 @@ protected:
         EXPECT_TRUE(Watery(Seen(frame, *camera, *water)));
         EXPECT_TRUE(Grassy(Seen(frame, *camera, *land)));
         if (const std::optional<Vector3> shore = NorthShore()) {
-            EXPECT_TRUE(Shore(Seen(frame, *camera, *shore + Vector3(0.0f, 0.49f, 0.0f)))) << "the waterline's foam";
+            // The foam is a thin band at the cell's top edge: a pixel or two thick at the farther zooms.
+            bool foam = false;
+            for (float up : {0.49f, 0.45f, 0.41f, 0.37f})
+                foam = foam || Shore(Seen(frame, *camera, *shore + Vector3(0.0f, up, 0.0f)));
+            EXPECT_TRUE(foam) << "the waterline's foam";
             EXPECT_TRUE(Grassy(Seen(frame, *camera, *shore + Vector3(0.0f, -0.3f, 0.0f)))) << "grass behind it";
         }
     }

@@ -1,0 +1,584 @@
+#include "adventure/FallenKnight.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "adventure/Dungeon.h"
+#include "adventure/Gang.h"
+#include "adventure/Hero.h"
+#include "adventure/PlayerController.h"
+#include "adventure/Scenario.h"
+#include "foundation/Game.h"
+#include "platform/Random.h"
+#include "worldmap/WorldTimeEngine.h"
+
+namespace adventure {
+
+using gamedata::ScenarioData;
+using gamedata::Structure;
+using platform::Vector3;
+
+// ---- FallenKnightView ----------------------------------------------------------------------------------------------
+
+void FallenKnightView::Start()
+{
+    if (grid::Movement* mover = movement.get()) {
+        mover->onStateChanged.Add(this, &FallenKnightView::OnStateChanged);
+        subscribed = mover;
+    }
+}
+
+void FallenKnightView::OnDestroy()
+{
+    if (grid::Movement* mover = subscribed.get())
+        mover->onStateChanged.Remove(this, &FallenKnightView::OnStateChanged);
+}
+
+void FallenKnightView::OnStateChanged(grid::Movement*, grid::Movement::State value)
+{
+    if (platform::Animator* animator = knightAnimator.get())
+        animator->SetBool(MOVE, value == grid::Movement::State::Moving);
+}
+
+void FallenKnightView::SetVisible(bool value)
+{
+    for (const platform::Ref<platform::Renderer>& renderer : renderers)
+        if (platform::Renderer* r = renderer.get())
+            r->SetEnabled(value);
+}
+
+void FallenKnightView::SetSpeed(float value)
+{
+    if (platform::Animator* animator = knightAnimator.get())
+        animator->SetFloat(SPEED, value);
+}
+
+void FallenKnightView::Action(Vector3 target, std::function<void()> callback)
+{
+    actionCallback = std::move(callback);
+    Aim(target - position());
+    if (platform::Animator* animator = knightAnimator.get())
+        animator->SetTrigger(ACTION);
+}
+
+void FallenKnightView::Aim(Vector3 vector)
+{
+    const Vector3 plain(1.0f, 1.0f, 1.0f);
+    const Vector3 mirrored(-1.0f, 1.0f, 1.0f);
+    if (vector.x < 0.0f)
+        SetLocalScale(modelDirection == grid::Map::Direction::Left ? plain : mirrored);
+    else if (vector.x > 0.0f)
+        SetLocalScale(modelDirection == grid::Map::Direction::Right ? plain : mirrored);
+}
+
+void FallenKnightView::OnActionComplete()
+{
+    std::function<void()> callback = std::exchange(static_cast<std::function<void()>&>(actionCallback), nullptr);
+    if (callback)
+        callback();
+}
+
+void FallenKnightView::LateUpdate()
+{
+    grid::Movement* mover = movement.get();
+    if (!mover || !mover->isMoving())
+        return;
+    Aim(mover->direction());
+    platform::Renderer* renderer = mainRenderer.get();
+    platform::AudioSource* source = audioSource.get();
+    if (!renderer || !renderer->isVisible() || !source || source->isPlaying() || steps.empty())
+        return;
+    const int32_t count = static_cast<int32_t>(steps.size());
+    const int32_t offset = platform::Random::Range(1, std::max(1, count - 1));
+    audioClipIndex = (audioClipIndex % count + offset) % count;
+    source->clip = steps[static_cast<size_t>(audioClipIndex)];
+    source->pitch = platform::Random::Range(pitch.min, pitch.max);
+    source->Play();
+}
+
+// ---- FallenKnight ------------------------------------------------------------------------------------------------
+
+void FallenKnight::Init(Scenario* owner, const ScenarioData::FallenKnight& record)
+{
+    scenario = owner;
+    KnightMasters* controller = owner ? dynamic_cast<KnightMasters*>(owner->villainsController.get()) : nullptr;
+    const PersonsManager* persons = PersonsManager::Find();
+    const ScenarioData* scenarioData = owner && owner->holder() ? &owner->holder()->scenarioData : nullptr;
+    const ScenarioData::Villains::Person* drawn = scenarioData ? scenarioData->villains.GetPerson(record.id) : nullptr;
+    const Person* found = persons && drawn ? persons->GetKnight(drawn->id) : nullptr;
+    Init(controller, record, found ? *found : Person{});
+}
+
+void FallenKnight::Init(KnightMasters* controller, const ScenarioData::FallenKnight& record, const Person& template_)
+{
+    if (!scenario)
+        scenario = Scenario::Find();
+    Scenario* owner = scenario.get();
+    mastersObject = dynamic_cast<platform::Component*>(controller);
+    if (const PersonsManager* persons = PersonsManager::Find()) {
+        const KnightTunables& tunables = persons->fallenKnight;
+        visibleRange = tunables.visibleRange;
+        siegeTurns = tunables.siegeTurns;
+        captureTurns = tunables.captureTurns;
+        restTurns = tunables.restTurns;
+        siegePower = tunables.siegePower;
+        weeklyArmyGrowth = tunables.weeklyArmyGrowth;
+    }
+    personTemplate = template_;
+    SetId(record.id);
+    if (KnightMasters* m = masters())
+        node()->SetName(m->GetPersonName(record.id));
+    worldmap::WorldMap* world = owner ? owner->worldMap() : nullptr;
+    map = world;
+    if (gamedata::ScenarioResources* records = owner ? owner->holder() : nullptr)
+        armySystem = records->armySystem;
+    if (world) {
+        const grid::Movement* mover = movement.get();
+        // A knight sent out onto a held cell (the hero at the gate) would share it.
+        SetPosition(NearestFreePoint(*world, world->MapToWorldPoint(record.x, record.y, true),
+                                     mover ? mover->type : grid::Movement::Type::Land, mover));
+    }
+    if (PlayerController* player = owner ? owner->playerController.get() : nullptr) {
+        if (Hero* spawned = player->hero()) {
+            heroReference = spawned;
+        } else {
+            player->onHeroSpawned.Add(this, &FallenKnight::OnHeroSpawned);
+            subscribedPlayer = player;
+        }
+    }
+    if (worldmap::WorldTimeEngine* clock = owner ? owner->clock() : nullptr) {
+        clock->onNextTurn.Add(this, &FallenKnight::OnNextTurn);
+        clock->onNextWeek.Add(this, &FallenKnight::OnNextWeek);
+        subscribedClock = clock;
+    }
+    if (grid::Movement* mover = movement.get()) {
+        mover->onTurnStart.Add(this, &FallenKnight::OnTurnStart);
+        mover->onTurnEnded.Add(this, &FallenKnight::OnTurnEnded);
+        mover->onPathCompleted.Add(this, &FallenKnight::OnPathCompleted);
+        mover->onPathAborted.Add(this, &FallenKnight::OnPathAborted);
+        subscribedMover = mover;
+    }
+    OnSpeedUpdated(nullptr, foundation::GameplaySetting::speed());
+    if (foundation::GameplaySetting* setting = owner ? owner->gameplaySetting.get() : nullptr) {
+        setting->AddSpeedListener(this, &FallenKnight::OnSpeedUpdated);
+        subscribedSetting = setting;
+    }
+    BuildLocalElements();
+    Unit::Init();
+    if (ScenarioData::FallenKnight* saved = data(); saved && world) {
+        const worldmap::WorldMap::Point cell = world->WorldToMapPoint(position());
+        saved->x = cell.x;
+        saved->y = cell.y;
+    }
+}
+
+void FallenKnight::OnDestroy()
+{
+    if (worldmap::WorldTimeEngine* clock = subscribedClock.get()) {
+        clock->onNextTurn.Remove(this, &FallenKnight::OnNextTurn);
+        clock->onNextWeek.Remove(this, &FallenKnight::OnNextWeek);
+    }
+    if (PlayerController* player = subscribedPlayer.get())
+        player->onHeroSpawned.Remove(this, &FallenKnight::OnHeroSpawned);
+    if (foundation::GameplaySetting* setting = subscribedSetting.get())
+        setting->RemoveSpeedListener(this, &FallenKnight::OnSpeedUpdated);
+    if (grid::Movement* mover = subscribedMover.get()) {
+        mover->onTurnStart.Remove(this, &FallenKnight::OnTurnStart);
+        mover->onTurnEnded.Remove(this, &FallenKnight::OnTurnEnded);
+        mover->onPathCompleted.Remove(this, &FallenKnight::OnPathCompleted);
+        mover->onPathAborted.Remove(this, &FallenKnight::OnPathAborted);
+    }
+}
+
+KnightMasters* FallenKnight::masters() const
+{
+    return dynamic_cast<KnightMasters*>(mastersObject.get());
+}
+
+ScenarioData::FallenKnight* FallenKnight::data() const
+{
+    Scenario* owner = scenario.get();
+    gamedata::ScenarioResources* records = owner ? owner->holder() : nullptr;
+    return records ? records->scenarioData.GetFallenKnight(id()) : nullptr;
+}
+
+void FallenKnight::BuildLocalElements()
+{
+    targetsList.clear();
+    dungeonsList.clear();
+    worldmap::WorldMap* world = map.get();
+    Scenario* owner = scenario.get();
+    const ScenarioData::FallenKnight* record = data();
+    gamedata::ScenarioResources* records = owner ? owner->holder() : nullptr;
+    if (!world || !record || !records)
+        return;
+    const ScenarioData::Villains& villains = records->scenarioData.villains;
+    const auto spot = std::find_if(villains.spots.begin(), villains.spots.end(),
+                                   [&](const ScenarioData::VillainsSpot& s) { return s.id == record->spot; });
+    const auto& islands = records->worldMapData.islands;
+    if (spot == villains.spots.end() || spot->island < 0 || spot->island >= static_cast<int32_t>(islands.size()))
+        return;
+    const worldgen::WorldMapData::Island& island = islands[static_cast<size_t>(spot->island)];
+    auto collect = [](const auto& registry, const std::vector<worldgen::WorldMapData::MapElement>& elements,
+                      std::vector<platform::Ref<Structure>>& out) {
+        if (!registry)
+            return;
+        for (const worldgen::WorldMapData::MapElement& element : elements)
+            if (const auto it = registry->find(element.id); it != registry->end() && it->second)
+                out.push_back(it->second);
+    };
+    collect(world->castles, island.castles, targetsList);
+    collect(world->villages, island.villages, targetsList);
+    collect(world->dungeons, island.dungeons, dungeonsList);
+}
+
+void FallenKnight::OnHeroSpawned(PlayerController*, Hero* spawned)
+{
+    heroReference = spawned;
+}
+
+void FallenKnight::OnSpeedUpdated(foundation::GameplaySetting*, int speed)
+{
+    SetAnimationSpeed(animationsSpeeds[static_cast<size_t>(std::clamp(speed, 0, 2))]);
+}
+
+void FallenKnight::SetAnimationSpeed(float value)
+{
+    if (FallenKnightView* model = view.get())
+        model->SetSpeed(value);
+    Unit::SetAnimationSpeed(value);
+}
+
+void FallenKnight::Interact(gamedata::InteractiveElement* source)
+{
+    if (FallenKnightView* model = view.get(); model && source)
+        model->Action(source->position(), nullptr);
+}
+
+bool FallenKnight::HeroInSight()
+{
+    Hero* target = hero();
+    worldmap::WorldMap* world = map.get();
+    const grid::Movement* mover = movement.get();
+    return target && world && mover && target->movementType() == mover->type &&
+           world->CheckZone(position(), target->position()) &&
+           foundation::Utils::IsRangeLow(position(), target->position(), visibleRange);
+}
+
+void FallenKnight::OnNextTurn(worldmap::WorldTimeEngine*, int32_t)
+{
+    actionPoints = 1;
+    if (HeroInSight())
+        AttackLogic();
+    else
+        DefaultLogic();
+}
+
+void FallenKnight::AttackLogic()
+{
+    state = State::Attack;
+    Hero* target = hero();
+    worldmap::WorldMap* world = map.get();
+    grid::Movement* mover = movement.get();
+    if (!mover)
+        return;
+    if (world->IsPointsConnected(position(), target->position())) {
+        mover->Interrupt();
+        target->OnAttacked(this);
+        return;
+    }
+    if (target->isMoving() && world->IsPointsConnected(position(), target->destination())) {
+        // The hero walks into reach: wait for it.
+        mover->Interrupt();
+        return;
+    }
+    if (!mover->isMoving() && GetPathToHero(POINTS_PER_ACTION))
+        mover->Move();
+}
+
+bool FallenKnight::GetPathToHero(int32_t maxPoints)
+{
+    Hero* target = hero();
+    worldmap::WorldMap* world = map.get();
+    grid::Movement* mover = movement.get();
+    if (!target || !world || !mover || world->IsPointsConnected(position(), target->destination()))
+        return false;
+    const std::vector<Vector3> optimal = GetOptimalPathToHero();
+    if (optimal.empty())
+        return false;
+    sharedPath.assign(optimal.begin(), optimal.begin() + std::min<ptrdiff_t>(maxPoints, std::ssize(optimal)));
+    return worldmap::WorldMap::GetOptimizedPath(position(), sharedPath, *mover->GetCleanedPath());
+}
+
+std::vector<Vector3> FallenKnight::GetOptimalPathToHero()
+{
+    Hero* target = hero();
+    worldmap::WorldMap* world = map.get();
+    const grid::Movement::Type type = movement->type;
+    if (!target->isMoving())
+        return world->GetPath(position(), target, type);
+    std::vector<Vector3> best;
+    const std::shared_ptr<grid::Movement::Path> heroPath = target->path();
+    if (!heroPath)
+        return best;
+    int32_t bestCost = std::numeric_limits<int32_t>::max();
+    for (size_t i = heroPath->size(); i-- > 0;) {
+        sharedPath.clear();
+        if (!world->GetPath(position(), (*heroPath)[i], type, sharedPath))
+            continue;
+        const int32_t cost = static_cast<int32_t>(i) + static_cast<int32_t>(sharedPath.size());
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = sharedPath;
+        }
+    }
+    return best;
+}
+
+bool FallenKnight::WalkTo(Structure* element)
+{
+    worldmap::WorldMap* world = map.get();
+    grid::Movement* mover = movement.get();
+    sharedPath.clear();
+    if (!world || !mover || !world->GetPath(position(), element->interactPoint(), mover->type, sharedPath))
+        return false;
+    if (worldmap::WorldMap::GetOptimizedPath(position(), sharedPath, *mover->GetCleanedPath()) && mover->Move())
+        state = State::Follow;
+    return true;
+}
+
+void FallenKnight::Rest()
+{
+    targetReference = platform::Ref<Structure>();
+    waitingTurns = restTurns;
+    state = State::Waiting;
+}
+
+void FallenKnight::DefaultLogic()
+{
+    switch (state) {
+    case State::None:
+        if (Structure* chosen = target()) {
+            if (worldmap::WorldMap::CheckLocation(position(), chosen->interactPoint())) {
+                Interact(chosen);
+                // A siege just begun keeps its castle; dropping it would restart the siege before any blow.
+                if (state != State::Sieging)
+                    targetReference = platform::Ref<Structure>();
+            } else if (!WalkTo(chosen)) {
+                targetReference = platform::Ref<Structure>();
+            }
+            return;
+        }
+        if (Structure* closest = FindClosestTarget()) {
+            targetReference = closest;
+            if (closest->IsEnableInteract(position()))
+                Interact(closest);
+            else
+                WalkTo(closest); // without a way there the target stays chosen and is retried next turn
+            return;
+        }
+        if (Structure* gate = FindClosestDungeon()) {
+            targetReference = gate;
+            if (worldmap::WorldMap::CheckLocation(position(), gate->interactPoint())) {
+                Interact(gate);
+                if (state != State::Sieging)
+                    targetReference = platform::Ref<Structure>();
+            } else {
+                WalkTo(gate);
+            }
+            return;
+        }
+        Rest();
+        return;
+    case State::Follow:
+        return;
+    case State::Waiting:
+        if (waitingTurns <= 0)
+            state = State::None;
+        --waitingTurns;
+        return;
+    case State::Sieging: {
+        const bool runOut = waitingTurns <= 0;
+        --waitingTurns;
+        if (!runOut)
+            return;
+        auto* castle = dynamic_cast<SiegeTarget*>(target());
+        if (!castle) {
+            targetReference = platform::Ref<Structure>();
+            state = State::None;
+            return;
+        }
+        if (castle->Siege(siegePower)) {
+            if (KnightMasters* m = masters())
+                m->CaptureElement(target());
+            Rest();
+        } else {
+            waitingTurns = siegeTurns;
+        }
+        return;
+    }
+    case State::Attack:
+        SnapAndInterrupt();
+        state = State::None;
+        return;
+    }
+}
+
+void FallenKnight::SnapAndInterrupt()
+{
+    grid::Movement* mover = movement.get();
+    worldmap::WorldMap* world = map.get();
+    if (!mover || !world || !mover->isMoving())
+        return;
+    mover->UpdateDestination(world->GetMapPosition(mover->destination()));
+    mover->Interrupt();
+}
+
+Structure* FallenKnight::FindClosest(const std::vector<platform::Ref<Structure>>& list, bool skipHeld)
+{
+    worldmap::WorldMap* world = map.get();
+    grid::Movement* mover = movement.get();
+    KnightMasters* m = masters();
+    if (!world || !mover)
+        return nullptr;
+    Structure* best = nullptr;
+    size_t bestCount = std::numeric_limits<size_t>::max();
+    for (const platform::Ref<Structure>& reference : list) {
+        Structure* element = reference.get();
+        if (!element)
+            continue;
+        if (skipHeld ? (m && m->CheckElementForCreep(element)) : element->captured())
+            continue;
+        if (element->IsEnableInteract(position()))
+            return element;
+        sharedPath.clear();
+        if (world->GetPath(position(), element->interactPoint(), mover->type, sharedPath) &&
+            sharedPath.size() < bestCount) {
+            bestCount = sharedPath.size();
+            best = element;
+        }
+    }
+    return best;
+}
+
+Structure* FallenKnight::FindClosestTarget()
+{
+    return FindClosest(targetsList, true);
+}
+
+Structure* FallenKnight::FindClosestDungeon()
+{
+    return FindClosest(dungeonsList, false);
+}
+
+void FallenKnight::Interact(Structure* element)
+{
+    if (!element)
+        return;
+    KnightMasters* m = masters();
+    if (dynamic_cast<Dungeon*>(element)) {
+        if (!m || !m->RequestRelocation(this))
+            Rest();
+        return;
+    }
+    if (auto* castle = dynamic_cast<SiegeTarget*>(element); castle && castle->IsSiegeable()) {
+        castle->Siege();
+        targetReference = element;
+        state = State::Sieging;
+        waitingTurns = siegeTurns;
+        return;
+    }
+    if (m)
+        m->CaptureElement(element);
+    targetReference = platform::Ref<Structure>();
+    waitingTurns = captureTurns;
+    state = State::Waiting;
+}
+
+void FallenKnight::Relocate(const ScenarioData::VillainsSpot& spot, Vector3 point)
+{
+    grid::Movement* mover = movement.get();
+    worldmap::WorldMap* world = map.get();
+    if (!mover || !world || !mover->SetLocation(world->GetMapPosition(point))) {
+        Rest();
+        return;
+    }
+    if (ScenarioData::FallenKnight* record = data()) {
+        const worldmap::WorldMap::Point cell = world->WorldToMapPoint(point);
+        record->spot = spot.id;
+        record->x = cell.x;
+        record->y = cell.y;
+    }
+    BuildLocalElements();
+    targetReference = platform::Ref<Structure>();
+    state = State::None;
+}
+
+void FallenKnight::OnTurnStart(grid::Movement*)
+{
+    --actionPoints;
+}
+
+void FallenKnight::OnTurnEnded(grid::Movement* mover)
+{
+    worldmap::WorldMap* world = map.get();
+    if (!world)
+        return;
+    Hero* target = hero();
+    if (state == State::Attack && target && world->IsPointsConnected(position(), target->position())) {
+        mover->Interrupt();
+        target->OnAttacked(this);
+    } else if (actionPoints < 0) {
+        mover->UpdateDestination(world->GetMapPosition(mover->destination()));
+        mover->Interrupt();
+    }
+    if (ScenarioData::FallenKnight* record = data()) {
+        const worldmap::WorldMap::Point cell = world->WorldToMapPoint(position());
+        record->x = cell.x;
+        record->y = cell.y;
+    }
+}
+
+void FallenKnight::OnPathCompleted(grid::Movement* mover)
+{
+    if (state != State::Attack) {
+        Structure* chosen = target();
+        if (chosen && worldmap::WorldMap::CheckLocation(position(), chosen->interactPoint()))
+            Interact(chosen);
+        else
+            state = State::None;
+        return;
+    }
+    if (actionPoints > 0 && GetPathToHero(POINTS_PER_ACTION))
+        mover->Move();
+}
+
+void FallenKnight::OnPathAborted(grid::Movement*)
+{
+    // Its next cell was taken: plan again at the next turn instead of waiting in Follow for ever.
+    state = State::None;
+}
+
+void FallenKnight::OnNextWeek(gamedata::WorldClock*)
+{
+    if (ScenarioData::FallenKnight* record = data())
+        record->AddResources(weeklyArmyGrowth);
+}
+
+std::vector<gamedata::Squad>* FallenKnight::GetSquads()
+{
+    ScenarioData::FallenKnight* record = data();
+    const gamedata::ArmySystem* army = armySystem.get();
+    if (!record)
+        return nullptr;
+    if (army) {
+        if (record->squads.empty())
+            record->InitSquads(
+                army->GenerateArmy(personTemplate.troops, personTemplate.squadsCounts, record->GetResources()));
+        else if (record->resources > 0)
+            army->UpgradeArmy(record->squads, record->GetResources());
+    }
+    return &record->squads;
+}
+
+} // namespace adventure

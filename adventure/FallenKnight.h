@@ -1,0 +1,208 @@
+#pragma once
+
+// A fallen knight, the villains' field commander on one island. Every world turn it chases and attacks the hero in
+// sight (same zone, same kind of movement); otherwise it marches to the nearest castle or village of its island that
+// its masters do not hold yet and captures it (a hero castle with a garrison is besieged first, blow after blow),
+// walks into a free dungeon to be sent to another island when nothing is left to take, and rests between actions.
+// Its state, target and counters are not saved: after every start of the world scene it begins afresh at its cell.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adventure/Hero.h"
+#include "adventure/PersonsManager.h"
+#include "foundation/AObject.h"
+#include "foundation/Utils.h"
+#include "gamedata/ArmySystem.h"
+#include "gamedata/InteractiveElement.h"
+#include "gamedata/ScenarioData.h"
+#include "grid/Map.h"
+#include "grid/Movement.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/Renderers.h"
+#include "worldmap/WorldMap.h"
+
+namespace foundation {
+class GameplaySetting;
+}
+namespace gamedata {
+class WorldClock;
+}
+namespace worldmap {
+class WorldTimeEngine;
+}
+
+namespace adventure {
+
+class FallenKnight;
+class Hero;
+class PlayerController;
+class Scenario;
+
+// What a knight asks of its masters, the villains' controller; implemented by a scene component.
+class KnightMasters
+{
+public:
+    virtual ~KnightMasters() = default;
+    // The drawn name tag of the knight with this id.
+    virtual std::string GetPersonName(int32_t id) = 0;
+    // Whether a creep tumour has its origin on the element's cell: the villains hold it.
+    virtual bool CheckElementForCreep(gamedata::InteractiveElement* element) = 0;
+    virtual void CaptureElement(gamedata::Structure* element) = 0;
+    // Sends the knight through a dungeon to the best island (calling Relocate); false when there is none.
+    virtual bool RequestRelocation(FallenKnight* knight) = 0;
+};
+
+// A building a knight besieges before it can take it: the castle.
+class SiegeTarget
+{
+public:
+    virtual ~SiegeTarget() = default;
+    // Held by the hero with a garrison that is not empty.
+    virtual bool IsSiegeable() = 0;
+    // A siege begins.
+    virtual void Siege() = 0;
+    // Takes power hit points from every squad; true when the garrison is empty afterwards.
+    virtual bool Siege(float power) = 0;
+};
+
+class FallenKnightView : public foundation::AObject
+{
+    PLATFORM_COMPONENT(FallenKnightView)
+    PLATFORM_METHODS(foundation::AObject, PLATFORM_METHOD(OnActionComplete))
+public:
+    static constexpr const char* MOVE = "Move";
+    static constexpr const char* ACTION = "Action";
+    static constexpr const char* SPEED = "Speed";
+
+    platform::Ref<platform::Renderer> mainRenderer;
+    std::vector<platform::Ref<platform::Renderer>> renderers;
+    platform::Ref<grid::Movement> movement;
+    platform::Ref<platform::Animator> knightAnimator;
+    platform::Ref<platform::AudioSource> audioSource;
+    std::vector<std::shared_ptr<platform::AudioClip>> steps;
+    foundation::Interval pitch{0.95f, 1.05f};
+    grid::Map::Direction modelDirection = grid::Map::Direction::Left;
+    int32_t audioClipIndex = 0;
+
+    void SetVisible(bool value);
+    void SetSpeed(float value);
+    // Faces the target and plays the action; callback runs once when the action animation ends.
+    void Action(platform::Vector3 target, std::function<void()> callback);
+    void Aim(platform::Vector3 vector);
+    void OnActionComplete();
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void OnStateChanged(grid::Movement* mover, grid::Movement::State state);
+    platform::NotCloned<std::function<void()>> actionCallback;
+    platform::NotCloned<platform::Ref<grid::Movement>> subscribed;
+};
+
+class FallenKnight : public gamedata::Unit
+{
+    PLATFORM_COMPONENT(FallenKnight)
+public:
+    enum class State : int32_t
+    {
+        None = 0,
+        Follow = 1,
+        Waiting = 2,
+        Sieging = 3,
+        Attack = 4
+    };
+    // The most path points it takes towards the hero at a time.
+    static constexpr int32_t POINTS_PER_ACTION = 2;
+
+    platform::Ref<FallenKnightView> view;
+    float visibleRange = 3.0f;
+    int32_t siegeTurns = 3;
+    int32_t captureTurns = 3;
+    int32_t restTurns = 5;
+    float siegePower = 75.0f;
+    int32_t weeklyArmyGrowth = 0;
+    std::array<float, 3> animationsSpeeds{1.0f, 1.25f, 1.5f};
+
+    State state = State::None;
+    int32_t actionPoints = 0;
+    int32_t waitingTurns = 0;
+
+    // Binds the knight to its record and character template and to the scene's clock and hero; its name is the
+    // masters' drawn name for it. Placed on the nearest free cell when its own is held.
+    void Init(KnightMasters* controller, const gamedata::ScenarioData::FallenKnight& record, const Person& template_);
+    // The scenario's villains controller as masters (none while it is not a KnightMasters), and the persons
+    // manager's template of the record.
+    void Init(Scenario* scenario, const gamedata::ScenarioData::FallenKnight& record);
+
+    gamedata::ScenarioData::FallenKnight* data() const;
+    const Person& person() const { return personTemplate; }
+    gamedata::Structure* target() const { return targetReference.get(); }
+    Hero* hero() const { return heroReference.get(); }
+    void SetHero(Hero* value) { heroReference = value; }
+    // Castles then villages of its island, and its dungeons, in the island's order.
+    const std::vector<platform::Ref<gamedata::Structure>>& targets() const { return targetsList; }
+    const std::vector<platform::Ref<gamedata::Structure>>& dungeons() const { return dungeonsList; }
+
+    // Moves the knight to another island's gate; it rests instead when the point's cell is held.
+    void Relocate(const gamedata::ScenarioData::VillainsSpot& spot, platform::Vector3 point);
+    // The knight's action on a building: relocation through a dungeon, a siege, or a capture.
+    void Interact(gamedata::Structure* element);
+    void Interact(gamedata::InteractiveElement* source) override;
+    std::vector<gamedata::Squad>* GetSquads() override;
+    void SetAnimationSpeed(float value) override;
+
+    void OnNextTurn(worldmap::WorldTimeEngine* engine, int32_t turn);
+    void OnNextWeek(gamedata::WorldClock* clock);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    bool HeroInSight();
+    void AttackLogic();
+    void DefaultLogic();
+    void Rest();
+    bool WalkTo(gamedata::Structure* element);
+    bool GetPathToHero(int32_t maxPoints);
+    std::vector<platform::Vector3> GetOptimalPathToHero();
+    gamedata::Structure* FindClosestTarget();
+    gamedata::Structure* FindClosestDungeon();
+    gamedata::Structure* FindClosest(const std::vector<platform::Ref<gamedata::Structure>>& list, bool skipHeld);
+    void BuildLocalElements();
+    void SnapAndInterrupt();
+    void OnHeroSpawned(PlayerController* controller, Hero* spawned);
+    void OnSpeedUpdated(foundation::GameplaySetting* setting, int speed);
+    void OnTurnStart(grid::Movement* mover);
+    void OnTurnEnded(grid::Movement* mover);
+    void OnPathCompleted(grid::Movement* mover);
+    void OnPathAborted(grid::Movement* mover);
+
+    // The masters are a scene object; held by handle so that a knight never calls a destroyed one.
+    KnightMasters* masters() const;
+    platform::Ref<platform::Component> mastersObject;
+    Person personTemplate;
+    platform::Ref<Scenario> scenario;
+    platform::Ref<worldmap::WorldMap> map;
+    platform::Ref<gamedata::ArmySystem> armySystem;
+    platform::Ref<Hero> heroReference;
+    platform::Ref<gamedata::Structure> targetReference;
+    std::vector<platform::Ref<gamedata::Structure>> targetsList;
+    std::vector<platform::Ref<gamedata::Structure>> dungeonsList;
+    std::vector<platform::Vector3> sharedPath;
+    platform::NotCloned<platform::Ref<worldmap::WorldTimeEngine>> subscribedClock;
+    platform::NotCloned<platform::Ref<PlayerController>> subscribedPlayer;
+    platform::NotCloned<platform::Ref<foundation::GameplaySetting>> subscribedSetting;
+    platform::NotCloned<platform::Ref<grid::Movement>> subscribedMover;
+};
+
+} // namespace adventure

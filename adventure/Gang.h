@@ -1,0 +1,201 @@
+#pragma once
+
+// The gangs of the world map: bandits (with their barbarian and brigand looks), pirates and warlocks. A gang guards
+// its spawn cell; an aggressive one that sees a weaker hero with its own kind of movement cuts the hero off without
+// leaving a small area around that cell, and attacks as soon as it stands next to the hero. Its position is never
+// saved: at every start of the world scene it stands on its spawn cell again.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/AObject.h"
+#include "gamedata/ArmySystem.h"
+#include "gamedata/InteractiveElement.h"
+#include "gamedata/ScenarioData.h"
+#include "grid/Map.h"
+#include "grid/Movement.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/Renderers.h"
+#include "worldmap/WorldMap.h"
+
+namespace foundation {
+class GameplaySetting;
+}
+namespace gamedata {
+class WorldClock;
+}
+namespace worldmap {
+class WorldTimeEngine;
+}
+
+namespace adventure {
+
+class Hero;
+class PlayerController;
+class Scenario;
+
+// The point nearest to point (itself first, then by growing square rings, row by row) whose cell no mover but self
+// holds and that a mover of the type can stand on; point itself when there is none within range.
+platform::Vector3 NearestFreePoint(worldmap::WorldMap& map, platform::Vector3 point, grid::Movement::Type type,
+                                   const grid::Movement* self = nullptr, int32_t range = 3);
+
+// The model of a land gang: walk and action animations, facing by the way it walks, footsteps.
+class BanditView : public foundation::AObject
+{
+    PLATFORM_COMPONENT(BanditView)
+    PLATFORM_METHODS(foundation::AObject, PLATFORM_METHOD(OnStepAnimation) PLATFORM_METHOD(OnActionComplete))
+public:
+    static constexpr const char* MOVE = "Move";
+    static constexpr const char* ACTION = "Action";
+    static constexpr const char* SPEED = "Speed";
+
+    platform::Ref<platform::Renderer> banditRenderer;
+    platform::Ref<platform::Animator> banditAnimator;
+    platform::Ref<grid::Movement> movement;
+    platform::Ref<platform::AudioSource> audioSource;
+    std::vector<std::shared_ptr<platform::AudioClip>> stepsClips;
+    float minPitch = 0.95f;
+    float maxPitch = 1.05f;
+    // The way the model faces unmirrored.
+    grid::Map::Direction modelDirection = grid::Map::Direction::Left;
+    int32_t stepsClipIndex = 0;
+
+    void SetSpeed(float value);
+    void Action(platform::Vector3 target);
+    // Faces the way of vector's x; x 0 keeps the facing.
+    void Aim(platform::Vector3 vector);
+    // Events of the walk and action animations.
+    void OnStepAnimation();
+    void OnActionComplete() {}
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void OnStateChanged(grid::Movement* mover, grid::Movement::State state);
+    platform::NotCloned<platform::Ref<grid::Movement>> subscribed;
+};
+
+class Gang : public gamedata::Unit
+{
+    PLATFORM_COMPONENT(Gang)
+public:
+    enum class State : int32_t
+    {
+        Passive = 0,
+        Aggressive = 1
+    };
+    // The army estimate is not computed.
+    static constexpr float UNKNOWN = -1.0f;
+
+    // Set on the authored object. A gang that is not aggressive never moves and never attacks.
+    bool aggressive = true;
+    // It chases when its army's worth divided by the hero's is above this.
+    float aggressiveRate = 1.5f;
+    float visibleRange = 3.0f;
+    // How far from its spawn cell a chase may lead (rounded distance).
+    int32_t activeRange = 1;
+    int32_t weeklyArmyGrowth = 0;
+    // Land gangs only; a pirate is shown by its ship.
+    platform::Ref<BanditView> view;
+    std::array<float, 3> animationsSpeeds{1.0f, 1.25f, 1.5f};
+
+    State state = State::Passive;
+    float armyRate = UNKNOWN;
+    int32_t actionPoints = 0;
+
+    // Binds the gang to its saved record, stands it on its spawn cell (or the nearest free one when that is held),
+    // and, when aggressive, has it watch the hero every world turn.
+    void Init(Scenario* scenario, const gamedata::ScenarioData::Gang& record);
+    // The record, looked up by id each time; none once the battle removed it.
+    gamedata::ScenarioData::Gang* data() const;
+    platform::Vector3 spawnPoint() const { return spawn; }
+    Hero* hero() const { return heroReference.get(); }
+    void SetHero(Hero* value) { heroReference = value; }
+
+    // The army, generated on first need; resources gathered since are turned into creatures.
+    std::vector<gamedata::Squad>* GetSquads() override;
+    void Interact(gamedata::InteractiveElement* source) override;
+    void SetAnimationSpeed(float value) override;
+
+    // The turn's decision: Aggressive when the hero is in sight with the gang's kind of movement and weaker than
+    // the gang's threshold says.
+    State Decide();
+    // The world turn's work: fresh action points, the decision, then the move.
+    void OnNextTurn(worldmap::WorldTimeEngine* engine, int32_t turn);
+    void OnNextWeek(gamedata::WorldClock* clock);
+
+protected:
+    // The class's army generator.
+    virtual std::vector<gamedata::Squad> GenerateSquads(const gamedata::ArmySystem& army, int32_t level,
+                                                        int32_t difficulty, int32_t resources);
+    void OnDestroy() override;
+
+private:
+    void Move();
+    void Attack();
+    bool GetPathToHero(platform::Vector3 pivot, int32_t range);
+    std::vector<platform::Vector3> GetOptimalPathToHero();
+    float ComputeArmyRate();
+    void OnHeroSpawned(PlayerController* controller, Hero* spawned);
+    void OnSpeedUpdated(foundation::GameplaySetting* setting, int speed);
+    void OnTurnStart(grid::Movement* mover);
+    void OnTurnEnded(grid::Movement* mover);
+    void Unsubscribe();
+
+    platform::Ref<Scenario> scenario;
+    platform::Ref<worldmap::WorldMap> map;
+    platform::Ref<gamedata::ArmySystem> armySystem;
+    platform::Ref<Hero> heroReference;
+    platform::Vector3 spawn{0.0f};
+    std::vector<platform::Vector3> sharedPath;
+    platform::NotCloned<platform::Ref<worldmap::WorldTimeEngine>> subscribedClock;
+    platform::NotCloned<platform::Ref<PlayerController>> subscribedPlayer;
+    platform::NotCloned<platform::Ref<foundation::GameplaySetting>> subscribedSetting;
+    platform::NotCloned<platform::Ref<grid::Movement>> subscribedMover;
+};
+
+class Bandit : public Gang
+{
+    PLATFORM_COMPONENT(Bandit)
+};
+
+// Every squad's worth is drawn between three quarters and one and a half of the level's.
+class Barbarian : public Gang
+{
+    PLATFORM_COMPONENT(Barbarian)
+protected:
+    std::vector<gamedata::Squad> GenerateSquads(const gamedata::ArmySystem& army, int32_t level, int32_t difficulty,
+                                                int32_t resources) override;
+};
+
+// Prefers ranged creatures.
+class Brigand : public Gang
+{
+    PLATFORM_COMPONENT(Brigand)
+protected:
+    std::vector<gamedata::Squad> GenerateSquads(const gamedata::ArmySystem& army, int32_t level, int32_t difficulty,
+                                                int32_t resources) override;
+};
+
+// Sails on water; its ship is its look, so it plays no action and only its mover's speed follows the game speed.
+class Pirate : public Gang
+{
+    PLATFORM_COMPONENT(Pirate)
+public:
+    void Interact(gamedata::InteractiveElement*) override {}
+    void SetAnimationSpeed(float value) override { Unit::SetAnimationSpeed(value); }
+};
+
+class Warlock : public Gang
+{
+    PLATFORM_COMPONENT(Warlock)
+};
+
+} // namespace adventure

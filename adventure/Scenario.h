@@ -1,0 +1,131 @@
+#pragma once
+
+// The conductor of the world scene: keeps the scenario bookkeeping in the settings store, finds or makes the holder
+// of the saved records, has a new scenario generated or a saved one loaded, spawns the map elements, starts the world
+// controllers in their fixed order, applies the result of the battle the player comes back from once, and hands
+// control to the player controller. It is also the one place the world scene is left from, and it saves first.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "adventure/LoadingScreenStandIn.h"
+#include "adventure/NewsController.h"
+#include "adventure/QuestsController.h"
+#include "adventure/RewardController.h"
+#include "adventure/VillainsController.h"
+#include "foundation/Game.h"
+#include "gamedata/BattleData.h"
+#include "gamedata/InteractiveElement.h"
+#include "gamedata/PopulationController.h"
+#include "gamedata/ScenarioConfiguration.h"
+#include "gamedata/ScenarioData.h"
+#include "gamedata/ScenarioHost.h"
+#include "gamedata/ScenarioResources.h"
+#include "platform/Component.h"
+#include "platform/EngineContext.h"
+#include "platform/Scene.h"
+#include "worldmap/ElementsSpawner.h"
+#include "worldmap/WorldMap.h"
+#include "worldmap/WorldTimeEngine.h"
+
+namespace adventure {
+
+class PlayerController;
+
+class Scenario : public gamedata::ScenarioHost
+{
+    PLATFORM_COMPONENT(Scenario)
+public:
+    static constexpr const char* ID_KEY = "scenario.id";
+    static constexpr const char* DIFFICULTY_KEY_FORMAT = "scenario.{0}.difficulty";
+    static constexpr const char* CHARACTER_KEY_FORMAT = "scenario.{0}.character";
+    static constexpr const char* COMPLETED_KEY_FORMAT = "scenario.{0}.completed";
+    static constexpr const char* HIGHSCORES_KEY = "scenario.highscores";
+    static constexpr int32_t DEFAULT_DIFFICULTY = 1;
+    static constexpr int32_t DEFAULT_CHARACTER = 0;
+    static constexpr int32_t MAX_DIFFICULTY = 2;
+
+    // Fills a freshly generated world's scenario record; false when the world cannot hold a scenario (no capital,
+    // no ground spot for the hidden artifact), and a new world is generated.
+    using Generator = std::function<bool(Scenario&)>;
+
+    platform::Ref<PlayerController> playerController;
+    platform::Ref<worldmap::ElementsSpawner> elementsSpawner;
+    platform::Ref<VillainsController> villainsController;
+    platform::Ref<gamedata::PopulationController> populationController;
+    platform::Ref<RewardController> rewardController;
+    platform::Ref<QuestsController> questsController;
+    platform::Ref<NewsController> newsController;
+    platform::Ref<foundation::GameplaySetting> gameplaySetting;
+    platform::Ref<LoadingScreenStandIn> loadingScreen;
+    platform::Ref<LoadingScreenStandIn> localLoadingScreen;
+    std::shared_ptr<const gamedata::ScenarioConfiguration> configuration;
+    // When false nothing is written to the settings store.
+    bool save = true;
+    bool enableLog = false;
+
+    // The scene's scenario, searched once and kept until it is gone.
+    static Scenario* Find();
+
+    static int32_t id();
+    static int32_t difficulty();
+    static int32_t character();
+    static bool completed();
+    static void SetCompleted(int32_t value);
+    // Highest first; an absent or damaged list is empty.
+    static std::vector<int32_t> highscores();
+    static void SetHighscores(const std::vector<int32_t>& values);
+    // A new id with its difficulty and character; the holder of the old records is destroyed, and so are the old
+    // id's three saved texts, so that a finished game leaves nothing behind.
+    static void StartNewScenario(int32_t difficulty, int32_t character);
+
+    // What fills a new world's scenario record; the default makes an empty one. Kept for the process.
+    static void SetGenerator(Generator generator);
+
+    gamedata::ScenarioResources* holder() const { return resources.get(); }
+    int32_t daysLimit() const { return daysLimitValue; }
+    gamedata::ScenarioData::Phase phase() const;
+    float progress() const;
+    // Saves on pause or quit only once the world's records are real: a template holder mid-generation is not.
+    bool recordsReady() const { return ready; }
+
+    worldmap::WorldMap* worldMap() const { return dynamic_cast<worldmap::WorldMap*>(map.get()); }
+    worldmap::WorldTimeEngine* clock() const { return dynamic_cast<worldmap::WorldTimeEngine*>(timeEngine.get()); }
+
+    bool GenerateData();
+    void StartScenario();
+    void StartBattle(gamedata::InteractiveElement* target);
+    void StartBattle(gamedata::BattleData::TargetType type, int32_t targetId,
+                     const std::vector<gamedata::Squad>& squads, gamedata::BattleData::Setting setting,
+                     bool withLoadingScreen);
+    void StartFinalScene();
+    void Quit();
+    void InitFinalPhase();
+    bool CheckArifactLocation(platform::Vector3 point); // the name's spelling is kept
+    void SpawnStaticElements();
+    void SpawnDynamicElements();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    void Generate();
+    void OnGenerated();
+    void OnGeneratorProgress(worldgen::WorldGenerator* generator, float value);
+    void SaveRecords();
+    void LoadLater(const char* scene, LoadingScreenStandIn* screen);
+
+    std::shared_ptr<platform::AsyncOperation> loadingProgress;
+    int32_t daysLimitValue = 0;
+    bool ready = false;
+    platform::Ref<worldgen::WorldGenerator> subscribedGenerator;
+    static inline platform::ContextSlot<platform::Ref<Scenario>> scenarioReference;
+};
+
+} // namespace adventure

@@ -1,0 +1,20 @@
+#pragma once
+
+// The World scene's scenario half: the scenario with its controllers, the player and hero controllers with the two
+// hero templates, the path markers, and the templates the elements spawner clones for every building, treasure,
+// gang, knight, the final villain and the ship.
+
+namespace worldmap {
+class DynamicCamera;
+class InteractiveElementController;
+class WorldMap;
+} // namespace worldmap
+
+namespace content {
+
+// Called by the World scene's build once its map, camera and touch layer exist; the scenario then starts the world
+// at the scene's first frame.
+void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
+                        worldmap::InteractiveElementController* layer);
+
+} // namespace content

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "content/Scenes.h"
+#include "gamedata/RulesTables.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "screens/MainMenuScreen.h"
+#include "tests/support/EngineFixture.h"
+#include "ui/UIBuilder.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+class MenuSceneTest : public testing_support::EngineTest
+{
+protected:
+    void TearDown() override
+    {
+        platform::Resources::ClearRegistrations();
+        EngineTest::TearDown();
+    }
+};
+
+// The authored menu: an interface whose states match its screens, a start screen with a preview per hero of the
+// rules tables, and nothing logged as broken while it starts.
+TEST_F(MenuSceneTest, MenuSceneIsWiredAndOffersEveryHero)
+{
+    ASSERT_TRUE(gamedata::RulesTables::Load());
+    platform::LogCapture log;
+    content::RegisterScenes();
+    platform::SceneManager::LoadScene("Menu");
+    platform::Engine::StepFrames(3);
+    auto* menu = platform::FindFirst<screens::MainMenuScreen>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->show());
+    EXPECT_TRUE(ui::CheckInterface(ui::UIManager::current()->node()));
+    const screens::StartScreen* start = menu->startScreen.get();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->charactersCount(),
+              static_cast<int32_t>(gamedata::RulesTables::current()->heroes->characters.size()));
+    EXPECT_EQ(start->previewView->elements.size(), start->heroesSystem->characters.size());
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    EXPECT_EQ(menu->languagesIconsList().size(), 2u);
+    for (const auto& icon : menu->languagesIconsList())
+        EXPECT_NE(icon, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "content/MenuScene.h"
+#include "content/Scenes.h"
+#include "foundation/Localizator.h"
+#include "gamedata/RulesTables.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextMesh.h"
+#include "platform/sdl/GameWindow.h"
+#include "screens/MainMenuScreen.h"
+#include "tests/support/WindowFixture.h"
+#include "ui/DynamicMenu.h"
+#include "ui/UIDefaultButtonView.h"
+#include "ui/UIManager.h"
+
+using namespace platform;
+
+namespace {
+
+class MenuSceneWindowTest : public testing_support::WindowTest
+{
+protected:
+    void TearDown() override
+    {
+        Resources::ClearRegistrations();
+        WindowTest::TearDown();
+    }
+
+    // The menu in a window of that size and language, its first frames run.
+    screens::MainMenuScreen* Open(int width, int height, int language)
+    {
+        if (width != 1136 || height != 640) {
+            window.reset();
+            WindowSettings settings;
+            settings.hidden = true;
+            settings.width = width;
+            settings.height = height;
+            window = GameWindow::Open(settings);
+        }
+        EXPECT_TRUE(gamedata::RulesTables::Load());
+        Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, language);
+        content::RegisterScenes();
+        SceneManager::LoadScene("Menu");
+        for (int i = 0; i < 4; ++i)
+            Frame();
+        return FindFirst<screens::MainMenuScreen>();
+    }
+
+    // Pixels near the interface's ink within a rectangle of interface units (centre, size).
+    int Ink(const Image& frame, Vector2 centre, Vector2 size) const
+    {
+        const float unit = static_cast<float>(frame.height) / (2.0f * ui::UIManager::SIZE);
+        const Vector2 mid(static_cast<float>(frame.width) * 0.5f, static_cast<float>(frame.height) * 0.5f);
+        const Vector2 lo = mid + (centre - size * 0.5f) * unit;
+        const Vector2 hi = mid + (centre + size * 0.5f) * unit;
+        int n = 0;
+        for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+            for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
+                if (testing_support::Near(frame.At(x, y), testing_support::Rgb(245, 235, 204), 40))
+                    ++n;
+        return n;
+    }
+
+    static int Colours(const Image& frame)
+    {
+        std::set<uint32_t> seen;
+        for (size_t i = 0; i < frame.pixels.size(); i += 7) {
+            const Color32 c = frame.pixels[i];
+            seen.insert((uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b);
+        }
+        return static_cast<int>(seen.size());
+    }
+
+    // Kept beside the build for a look.
+    static void Keep(const Image& frame, const std::string& name)
+    {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / ("Menu-" + name + ".png");
+        EXPECT_TRUE(frame.WritePng(path.string()));
+        Log("Menu picture: " + path.string());
+    }
+};
+
+TEST_F(MenuSceneWindowTest, MenuAndStartScreenDrawTheirTextsInBothLanguages)
+{
+    if (IsSkipped())
+        return;
+    const struct
+    {
+        int language;
+        const char* name;
+        const char* newGame;
+        const char* start;
+    } cases[] = {{0, "en", "New game", "Start"}, {1, "ru", "Новая игра", "Начать"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        screens::MainMenuScreen* menu = Open(1136, 640, c.language);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->show());
+        Image frame = Picture();
+        Keep(frame, std::string("main-") + c.name);
+        EXPECT_GT(Colours(frame), 200) << "the backdrop and the skin are drawn";
+        EXPECT_EQ(dynamic_cast<ui::UITextButtonView*>(menu->newGameButton->view.get())->text(), c.newGame);
+        // Never played: New game alone, centred, with its caption in ink.
+        const float buttons = content::MenuLayout::kGameButtonsY;
+        EXPECT_GT(Ink(frame, Vector2(0.0f, buttons), Vector2(200.0f, 40.0f)), 40);
+        EXPECT_TRUE(menu->resumeGameButton->disable());
+        EXPECT_GT(Ink(frame, Vector2(0.0f, content::MenuLayout::kTitleY), Vector2(300.0f, 40.0f)), 60);
+
+        menu->OnNewGameButtonClicked(nullptr);
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        frame = Picture();
+        Keep(frame, std::string("start-") + c.name);
+        screens::StartScreen* start = menu->startScreen.get();
+        ASSERT_TRUE(start->show());
+        EXPECT_EQ(dynamic_cast<ui::UITextButtonView*>(start->startButton->view.get())->text(), c.start);
+        EXPECT_GT(Ink(frame, Vector2(0.0f, content::MenuLayout::kStartY), Vector2(200.0f, 40.0f)), 30);
+        EXPECT_GT(Ink(frame, Vector2(0.0f, content::MenuLayout::kHeroNameY), Vector2(300.0f, 40.0f)), 30)
+            << "the hero's name";
+    }
+}
+
+// With a saved scenario both game buttons stand about their centre; the language menu unfolds its two flags onto
+// the screen below the one in use; the rate prompt stands over the menu.
+TEST_F(MenuSceneWindowTest, ResumeLanguagesAndRatePromptAreDrawnWhereTheLayoutPutsThem)
+{
+    if (IsSkipped())
+        return;
+    screens::MainMenuScreen* menu = nullptr;
+    for (int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        TearDown();
+        SetUp();
+        Settings().SetInt("scenario.id", 1);
+        Settings().SetInt("scenario.1.data", 1);
+        Settings().SetInt("achievement.novice.completed", 1);
+        menu = Open(1136, 640, language);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->rateDialog->show());
+        ASSERT_TRUE(menu->show()) << "the prompt stands over the menu";
+        const Image frame = Picture();
+        Keep(frame, "rate-" + std::to_string(language));
+        EXPECT_GT(Ink(frame, Vector2(0.0f, 20.0f), Vector2(500.0f, 60.0f)), 100) << "the question";
+        // The panel is fitted to the question and keeps a margin around it.
+        const Bounds text = menu->rateDialog->textView->node()->GetComponent<TextMesh>()->bounds();
+        const float panel = menu->rateDialog->backgroundEditor->size().x;
+        EXPECT_LE(text.size().x + 2.0f * 20.0f, panel);
+    }
+    menu->rateDialog->cancelButton->onClicked.Raise(menu->rateDialog->cancelButton.get());
+
+    ui::DynamicMenu* languages = menu->languageMenu.get();
+    languages->onClicked.Raise(languages);
+    for (int i = 0; i < 40 && languages->mainButton->position().y - languages->subButtons[1]->position().y < 60.0f;
+         ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const Image frame = Picture();
+    Keep(frame, "resume-languages-en");
+    const float buttons = content::MenuLayout::kGameButtonsY;
+    EXPECT_FALSE(menu->resumeGameButton->disable());
+    EXPECT_GT(Ink(frame, Vector2(0.0f, buttons + 70.0f), Vector2(200.0f, 40.0f)), 40) << "Resume";
+    EXPECT_GT(Ink(frame, Vector2(0.0f, buttons - 70.0f), Vector2(200.0f, 40.0f)), 40) << "New game";
+    for (const auto& flag : languages->subButtons) {
+        const Vector3 at = flag->position();
+        EXPECT_LE(at.y + flag->size.y * 0.5f, ui::UIManager::SIZE) << "unfolded onto the screen";
+        EXPECT_LT(at.y, languages->mainButton->position().y - flag->size.y * 0.5f) << "below the flag in use";
+    }
+}
+
+// The corner controls stay inside the view from 4:3 to 21:9, and the centre stays clear of them.
+TEST_F(MenuSceneWindowTest, CornerControlsStayInsideTheViewAtEveryRatio)
+{
+    if (IsSkipped())
+        return;
+    for (const auto& [width, height] : {std::pair{852, 640}, std::pair{1136, 640}, std::pair{1493, 640}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        TearDown();
+        SetUp();
+        screens::MainMenuScreen* menu = Open(width, height, 0);
+        ASSERT_NE(menu, nullptr);
+        const Image frame = Picture();
+        Keep(frame, "main-" + std::to_string(width));
+        const float half = ui::UIManager::SIZE * static_cast<float>(width) / static_cast<float>(height);
+        for (ui::UIButton* b :
+             {menu->soundButton.get(), menu->moreGamesButton.get(), menu->languageMenu->mainButton.get()}) {
+            SCOPED_TRACE(b->node()->name());
+            const Vector3 at = b->position();
+            EXPECT_LE(std::abs(at.x) + b->size.x * 0.5f, half);
+            EXPECT_GE(std::abs(at.x) - b->size.x * 0.5f, content::MenuLayout::kGameButtonSize.x * 0.5f);
+            EXPECT_LE(std::abs(at.y) + b->size.y * 0.5f, ui::UIManager::SIZE);
+        }
+    }
+}
+
+} // namespace
