@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,102 +13,15 @@
 #include <vector>
 
 #include "platform/SettingsStore.h"
-
-extern char** environ;
+#include "tests/content/Process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using testing_support::GameProcess;
 
 // Long enough to outlast any test: these games end by a signal.
 constexpr const char* kEndless = "100000000";
-
-// The game executable with its output (stdout and stderr) read through a pipe.
-class GameProcess
-{
-public:
-    explicit GameProcess(const std::vector<std::string>& args)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        std::vector<std::string> argv = {GAME_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> raw;
-        for (std::string& a : argv)
-            raw.push_back(a.data());
-        raw.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        if (posix_spawn(&pid, GAME_BINARY, &actions, nullptr, raw.data(), environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out = fds[0];
-    }
-    ~GameProcess()
-    {
-        if (pid > 0 && !ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0)
-            close(out);
-    }
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
-    bool started() const { return pid > 0; }
-
-    // Reads output until it contains text; false when the game ended or time ran out first.
-    bool WaitFor(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(60))
-    {
-        const auto until = Clock::now() + timeout;
-        while (output.find(text) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-            if (left <= 0 || !ReadSome(static_cast<int>(left)))
-                return false;
-        }
-        return true;
-    }
-
-    // Waits for the end and reads the rest of the output; the raw wait status.
-    int Wait()
-    {
-        while (ReadSome(-1)) {
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ended = true;
-        return status;
-    }
-
-    void Signal(int signal) const { kill(pid, signal); }
-
-    std::string output;
-
-private:
-    bool ReadSome(int timeoutMs)
-    {
-        pollfd p = {out, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0)
-            return false;
-        char buffer[4096];
-        const ssize_t n = read(out, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        output.append(buffer, static_cast<size_t>(n));
-        return true;
-    }
-
-    pid_t pid = -1;
-    int out = -1;
-    bool ended = false;
-};
 
 class DataFolderTest : public testing::Test
 {
@@ -139,18 +50,18 @@ protected:
 TEST_F(DataFolderTest, ASecondGameOnTheSameFolderSaysSoAndExits)
 {
     const fs::path shared = root / "shared";
-    GameProcess first(Headless(shared, kEndless));
+    GameProcess first(GAME_BINARY, Headless(shared, kEndless));
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(first.WaitFor("Scene loaded: Menu")) << first.output;
 
-    GameProcess second(Headless(shared, "10"));
+    GameProcess second(GAME_BINARY, Headless(shared, "10"));
     const int secondStatus = second.Wait();
     ASSERT_TRUE(WIFEXITED(secondStatus)) << second.output;
     EXPECT_NE(WEXITSTATUS(secondStatus), 0);
     EXPECT_NE(second.output.find("another game is using " + shared.string()), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("Scene loaded"), std::string::npos) << "the second game must not start at all";
 
-    GameProcess elsewhere(Headless(root / "other", "10"));
+    GameProcess elsewhere(GAME_BINARY, Headless(root / "other", "10"));
     const int elsewhereStatus = elsewhere.Wait();
     EXPECT_TRUE(WIFEXITED(elsewhereStatus) && WEXITSTATUS(elsewhereStatus) == 0) << elsewhere.output;
 
@@ -159,7 +70,7 @@ TEST_F(DataFolderTest, ASecondGameOnTheSameFolderSaysSoAndExits)
     EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << first.output;
 
     // The lock went with the first game.
-    GameProcess third(Headless(shared, "10"));
+    GameProcess third(GAME_BINARY, Headless(shared, "10"));
     const int thirdStatus = third.Wait();
     EXPECT_TRUE(WIFEXITED(thirdStatus) && WEXITSTATUS(thirdStatus) == 0) << third.output;
 }
@@ -176,7 +87,7 @@ TEST_F(DataFolderTest, TerminateAndHangUpSaveAsAQuitDoesHeadlessAndInTheWindow)
             std::vector<std::string> args = Headless(dataDir, kEndless);
             if (window)
                 args.erase(args.begin());
-            GameProcess game(args);
+            GameProcess game(GAME_BINARY, args);
             ASSERT_TRUE(game.started());
             ASSERT_TRUE(game.WaitFor("Scene loaded: Menu")) << game.output;
             game.Signal(signal);
@@ -197,7 +108,7 @@ TEST_F(DataFolderTest, AGameWhoseSavesReachNoDiskSaysSoAndExitsNonZero)
     // A folder where the store's file should be: the store keeps everything in memory.
     const fs::path dataDir = root / "blocked";
     fs::create_directories(dataDir / "settings.db");
-    GameProcess game(Headless(dataDir, "30"));
+    GameProcess game(GAME_BINARY, Headless(dataDir, "30"));
     ASSERT_TRUE(game.started());
     const int status = game.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << game.output;

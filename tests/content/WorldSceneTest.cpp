@@ -163,16 +163,18 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
     EXPECT_EQ(rig->position(), before);
 }
 
-// As a player starts it. Headless frames cost next to nothing, so the generator's worker is given plenty of them.
+// As a player starts it. The scenario then plays on, so the game is ended from outside once the world is shown.
 TEST(WorldSceneProcessTest, HeadlessGameGeneratesAWorldAndShowsIt)
 {
     testing_support::ScratchFolder data("world-scene");
-    const testing_support::ProcessResult run =
-        testing_support::RunProcess(GAME_BINARY, {"--headless", "--scene", "World", "--frames", "400000", "--seed", "3",
-                                                  "--data-dir", data.path().string()});
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.Printed("World: generating a new world")) << run.output;
-    EXPECT_TRUE(run.Printed(" cells shown")) << run.output;
+    testing_support::GameProcess game(GAME_BINARY, {"--headless", "--scene", "World", "--frames", "100000000", "--seed",
+                                                    "3", "--data-dir", data.path().string()});
+    ASSERT_TRUE(game.started());
+    EXPECT_TRUE(game.WaitFor("World: generating a new world")) << game.output;
+    EXPECT_TRUE(game.WaitFor(" cells shown", std::chrono::seconds(240))) << game.output;
+    game.Signal(SIGTERM);
+    const int status = game.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << game.output;
 }
 
 } // namespace
