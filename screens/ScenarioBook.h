@@ -1,8 +1,7 @@
 #pragma once
 
 // The scenario bookkeeping the menu reads and starts: which scenario is current, its difficulty and hero, whether
-// it was completed, and the start of a new one. The keys are the world scene's; the menu only reads them and
-// starts a new id.
+// it was completed, and the start of a new one, as the world scene's Scenario keeps them.
 
 #include <cstdint>
 
