@@ -458,6 +458,7 @@ HUD* ScreensBuilder::MakeHud()
     hud->capitalScreen = capital;
     hud->confirmDialog = confirm;
     hud->menuConfirmDialog = menuConfirm;
+    MakeBuildingScreens(hud);
     hud->node()->SetActive(true);
     hud->SetShow(false);
     AddState("HUD", {hud, bar});

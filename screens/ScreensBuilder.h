@@ -23,12 +23,16 @@
 #include "screens/interfaces/LoadingScreen.h"
 #include "screens/interfaces/MessageDialog.h"
 #include "screens/interfaces/PlayerBattleScreen.h"
+#include "screens/interfaces/QuestScreen.h"
 #include "screens/interfaces/StatisticsScreen.h"
+#include "screens/interfaces/TownScreen.h"
 #include "ui/UIButton.h"
+#include "ui/UIDraggableSlot.h"
 #include "ui/UIManager.h"
 #include "ui/UIParamField.h"
 #include "ui/UISkin.h"
 #include "ui/UIStatesController.h"
+#include "ui/UITabButton.h"
 #include "ui/UIText.h"
 #include "ui/UIUnitSlotView.h"
 #include "ui/UIView.h"
@@ -66,6 +70,15 @@ public:
     // message, and the statistics.
     PlayerBattleScreen* MakeBattleScreens();
     StatisticsScreen* MakeStatisticsScreen();
+    // The building and finds screens, each in a state beside the command bar; the HUD's references to them set.
+    void MakeBuildingScreens(HUD* hud);
+    TownScreen* MakeTownScreen();
+    CastleScreen* MakeCastleScreen();
+    RecruitScreen* MakeRecruitScreen();
+    QuestScreen* MakeQuestScreen();
+    RewardScreen* MakeRewardScreen();
+    TreasureScreen* MakeTreasureScreen();
+    PointerScreen* MakePointerScreen();
 
     // The pieces.
     ui::UIView* Picture(const std::string& sprite, Node* parent, Vector3 at, Vector2 size = Vector2(0.0f));
@@ -81,12 +94,17 @@ public:
     ui::UIUnitSlotView* UnitSlot(Node* parent, Vector3 at);
     // An empty element that passes its show and hide on to its children.
     ui::UIContainer* Group(Node* parent, const std::string& name, Vector3 at);
+    // A price button: the gold coin left of the price, a grey look while the player cannot pay.
+    ui::UIButton* PurchaseButton(Node* parent, const std::string& name, Vector3 at);
+    ui::UITabButton* TabButton(Node* parent, const std::string& name, Vector3 at, Vector2 size);
 
 private:
     template <class T> T* MakeScreen(const std::string& name, float depth, Vector2 size, bool clear = false);
     std::shared_ptr<platform::Material> MaterialOf(const std::string& texture);
     ui::UICreaturePreview* CreaturePreview(Node* parent, Vector3 at, Vector2 size);
     void Hide(ui::UIController* screen);
+    // A squad slot of a drag panel whose picture follows the drag.
+    ui::UIDraggableSlot* SquadSlot(Node* parent, Vector3 at);
 
     std::shared_ptr<const ui::UISkin> skin;
     std::shared_ptr<const platform::Font> font;

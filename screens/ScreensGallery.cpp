@@ -184,6 +184,7 @@ void ScreensGallery::Build(platform::Scene&)
              statistics->Show();
          }},
     };
+    AddBuildingPages(gallery->pages, hud.get());
     gallery->hud = hud;
     gallery->command = command;
     gallery->final = final;

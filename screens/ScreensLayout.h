@@ -80,6 +80,53 @@ struct ScreensLayout
     static constexpr Vector2 kSlot{104.0f, 104.0f};
     static constexpr Vector2 kBubble{260.0f, 176.0f};
     static constexpr Vector2 kBubbleWithAbility{260.0f, 212.0f};
+
+    // The building and finds screens of the world HUD: a panel with its title bar on top and a close button in
+    // its top right corner.
+    static constexpr Vector2 kHeaderBar{420.0f, 56.0f};
+    static constexpr Vector2 kCloseButton{64.0f, 64.0f};
+    // A gold amount: the number right of the coin, the pair about centred for four digits.
+    static constexpr Vector2 kGoldIcon{40.0f, 40.0f};
+    static constexpr float kGoldTextShift = 24.0f;
+    static constexpr float kGoldIconOffset = 28.0f;
+    static constexpr float kGoldCharOffset = 9.5f;
+    static constexpr float kPriceIconOffset = 22.0f;
+    static constexpr float kPriceCharOffset = 7.0f;
+    static constexpr Vector2 kItemIcon{88.0f, 88.0f};
+    static constexpr Vector2 kItemFrame{112.0f, 112.0f};
+    static constexpr Vector2 kScrollFrame{96.0f, 128.0f};
+    static constexpr Vector2 kMapPiece{200.0f, 140.0f};
+    // Town: four tabs over the page of the selected one.
+    static constexpr Vector2 kTownPanel{800.0f, 540.0f};
+    static constexpr Vector2 kTab{170.0f, 56.0f};
+    static constexpr float kTownTabsY = 170.0f;
+    static constexpr float kTownPageY = -50.0f;
+    static constexpr Vector2 kTownPage{740.0f, 330.0f};
+    static constexpr float kTownBuyY = -110.0f;
+    // Castle: the garrison's row of five slots over the hero's.
+    static constexpr Vector2 kCastlePanel{760.0f, 560.0f};
+    static constexpr int kCastleSlots = 5;
+    static constexpr float kCastleIncomeY = 200.0f;
+    static constexpr float kCastleRowY = 80.0f;
+    // Recruit: the creature left, its facts right, the hiring part below.
+    static constexpr Vector2 kRecruitPanel{760.0f, 540.0f};
+    static constexpr Vector2 kPortrait{220.0f, 220.0f};
+    static constexpr float kRecruitPageY = -170.0f;
+    static constexpr Vector2 kRecruitPage{700.0f, 120.0f};
+    static constexpr float kRecruitSlider = 300.0f;
+    // Quest: the panel's width follows the quest's text.
+    static constexpr Vector2 kQuestPanel{600.0f, 460.0f};
+    static constexpr float kQuestMinWidth = 520.0f;
+    // Narrower, so that the close button of a narrow panel stands beside it.
+    static constexpr Vector2 kNarrowHeaderBar{320.0f, 56.0f};
+    // Reward and treasure.
+    static constexpr Vector2 kRewardPanel{600.0f, 440.0f};
+    static constexpr float kRewardContentY = -4.0f;
+    // Signpost: one line per direction, downwards.
+    static constexpr Vector2 kPointerPanel{560.0f, 340.0f};
+    static constexpr Vector2 kPointerLabel{440.0f, 44.0f};
+    static constexpr float kPointerFirstY = 66.0f;
+    static constexpr float kPointerStep = 52.0f;
 };
 
 } // namespace screens
