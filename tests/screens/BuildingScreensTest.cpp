@@ -39,8 +39,9 @@ public:
     int32_t ship = 100;
     int32_t catapult = 100;
     std::shared_ptr<const gamedata::MagicScroll> scroll;
+    std::string news = "News";
     std::string GetTag() override { return "Beckton"; }
-    std::string GetNews() override { return "News"; }
+    std::string GetNews() override { return news; }
     bool isPortFree() override { return portFree; }
     int32_t shipPrice() override { return ship; }
     int32_t catapultPrice() override { return catapult; }
@@ -291,6 +292,12 @@ TEST_F(BuildingScreensTest, TownShowsItsNameNewsAndScrollAndAPurchaseRefreshesTh
     town->UpdateInfo(&model, provider);
     EXPECT_TRUE(town->buyScrollButton->disable());
     EXPECT_FALSE(town->rentShipButton->disable());
+
+    // A town whose news pool is empty has nothing to tell.
+    town->Close();
+    model.news.clear();
+    town->Show(&model, provider, log("ship"), log("catapult"), log("scroll"));
+    EXPECT_EQ(TextOf(town->newsText), "");
 }
 
 TEST_F(BuildingScreensTest, TownReopensOnTheTabLastSelected)
