@@ -96,8 +96,8 @@ gamedata::PlayerDataProvider* SamplePlayer()
     auto* army = node->AddComponent<gamedata::ArmySystem>();
     // The catalogue is indexed by kind; the pages use four of them.
     for (int k = 0; k < Creature::KINDS_COUNT; ++k)
-        army->creatures.push_back(SampleCreature("Peasant", static_cast<Kind>(k), 3.0f, 1.0f, 1.0f, 3, 10,
-                                                 Creature::Ability::NoAbility));
+        army->creatures.push_back(
+            SampleCreature("Peasant", static_cast<Kind>(k), 3.0f, 1.0f, 1.0f, 3, 10, Creature::Ability::NoAbility));
     auto put = [army](std::shared_ptr<Creature> c) { army->creatures[static_cast<size_t>(c->kind)] = std::move(c); };
     put(SampleCreature("Archer", Kind::Archer, 7.0f, 2.0f, 3.0f, 3, 30, Creature::Ability::RangedAttack));
     put(SampleCreature("Pikeman", Kind::Pikeman, 18.0f, 4.0f, 5.0f, 4, 60, Creature::Ability::Retaliation));
