@@ -63,11 +63,6 @@ struct Box
     }
     bool Contains(Vector2 p) const { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; }
     float area() const { return (right - left) * (top - bottom); }
-    Box Clipped(const Box& other) const
-    {
-        return {std::max(left, other.left), std::max(bottom, other.bottom), std::min(right, other.right),
-                std::min(top, other.top)};
-    }
 };
 
 Box Around(Vector3 centre, Vector2 size)
@@ -338,6 +333,11 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
         platform::SceneManager::LoadScene("Menu");
         platform::Engine::StepFrames(3);
         CheckEveryState("Menu");
+        if (auto* menu = platform::FindFirst<screens::MainMenuScreen>())
+            if (screens::ConfirmDialog* rate = menu->rateDialog.get()) {
+                rate->Show(Text("RateMe"), Text("RateMeDialog"), nullptr);
+                Check("RateDialog");
+            }
         if (auto* start = platform::FindFirst<screens::StartScreen>()) {
             for (int32_t character = 0; character < start->charactersCount(); ++character)
                 for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
