@@ -25,7 +25,9 @@
 #include "screens/interfaces/PlayerBattleScreen.h"
 #include "screens/interfaces/StatisticsScreen.h"
 #include "ui/UIButton.h"
+#include "ui/UIDraggablePanel.h"
 #include "ui/UIManager.h"
+#include "ui/UIPageIndicator.h"
 #include "ui/UIParamField.h"
 #include "ui/UISkin.h"
 #include "ui/UIStatesController.h"
@@ -66,6 +68,15 @@ public:
     // message, and the statistics.
     PlayerBattleScreen* MakeBattleScreens();
     StatisticsScreen* MakeStatisticsScreen();
+    // The hero sheet with its creature dialog, the promotion, the settings and the two maps, each in a state beside
+    // the HUD's bar (the creature dialog over the sheet too), and referenced by the HUD.
+    void MakeHeroScreens(HUD* hud);
+    HeroScreen* MakeHeroScreen();
+    CreatureDialog* MakeCreatureDialog();
+    PromotionScreen* MakePromotionScreen();
+    SettingsScreen* MakeSettingsScreen();
+    WorldMapScreen* MakeWorldMapScreen();
+    ArtifactMapScreen* MakeArtifactMapScreen();
 
     // The pieces.
     ui::UIView* Picture(const std::string& sprite, Node* parent, Vector3 at, Vector2 size = Vector2(0.0f));
@@ -87,6 +98,22 @@ private:
     std::shared_ptr<platform::Material> MaterialOf(const std::string& texture);
     ui::UICreaturePreview* CreaturePreview(Node* parent, Vector3 at, Vector2 size);
     void Hide(ui::UIController* screen);
+
+    // The hero screens' pieces.
+    enum class SlotLook
+    {
+        Unit,
+        Inventory,
+        Item
+    };
+    template <class T> T* MakeHeroLayer(const std::string& name, float depth);
+    Node* SheetPanel(Node* screen, Vector2 size, bool shade);
+    ui::UIText* SheetHeader(Node* sheet, float y, float width);
+    ui::UIButton* SheetClose(Node* sheet, Vector2 at);
+    ui::UIPageIndicator* PageDots(Node* parent, Vector3 at, int count);
+    ui::UIDraggableSlot* DragSlot(Node* parent, Vector3 at, Vector2 size, SlotLook look, const std::string& background);
+    ui::UIDraggablePanel* DragPanel(Node* parent, const std::string& name, Vector2 at, Vector2 size, Vector2 area,
+                                    Vector2 areaCentre);
 
     std::shared_ptr<const ui::UISkin> skin;
     std::shared_ptr<const platform::Font> font;
