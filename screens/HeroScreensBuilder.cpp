@@ -248,7 +248,7 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
                                      Vector2(32.0f, 32.0f));
             look->titleText = Label(b, Vector3(textX, 12.0f, -L::kStep), L::kSmallText * 0.85f, L::kInk,
                                     TextAnchor::MiddleLeft);
-            look->levelText = Label(b, Vector3(textX, -12.0f, -L::kStep), L::kSmallText * 0.8f, L::kDimInk,
+            look->levelText = Label(b, Vector3(textX, -12.0f, -L::kStep), L::kSmallText * 0.75f, L::kDimInk,
                                     TextAnchor::MiddleLeft);
             auto* button = b->AddComponent<ui::UIButton>();
             button->size = L::kSkillButton;
@@ -342,7 +342,7 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         ui::UIView* panel = Picture("panels/bubble", v, Vector3(0.0f), Vector2(240.0f, 120.0f));
         dialog->backgroundEditor = panel->node()->GetComponent<foundation::PlaneNineEditor>();
         // Drawn pointing down, under a bubble that stands above the point; mirrored for the other sides.
-        dialog->pointerView = Picture("pointers/bubble/down", v, Vector3(0.0f, 0.0f, -L::kStep), Vector2(28.0f, 22.0f));
+        dialog->pointerView = Picture("pointers/bubble/down", v, Vector3(0.0f, 0.0f, -L::kStep), Vector2(36.0f, 28.0f));
         Node* c = MakeHeroNode("Content", v, Vector3(0.0f, 0.0f, -L::kStep));
         auto* contentView = c->AddComponent<ui::UIIndicator>();
         ui::UIContainer* params = Group(c, "Params", Vector3(0.0f));
@@ -365,7 +365,8 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         dialog->view = view;
         dialog->dialogArea = L::kSheetPanel - Vector2(20.0f, 20.0f);
         dialog->offset = Vector2(60.0f, 30.0f);
-        dialog->pointerOffset = Vector2(0.0f, 8.0f);
+        // The pointer's edge reaches a little into the panel, so the two read as one outline.
+        dialog->pointerOffset = Vector2(0.0f, 11.0f);
         dialog->layouts[0] = {L::kBubbleWidth, L::kBubbleRow};
         dialog->layouts[1] = {40.0f, 36.0f};
         dialog->headerHeight = 60.0f;

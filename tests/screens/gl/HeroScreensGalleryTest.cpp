@@ -162,4 +162,32 @@ TEST_F(HeroScreensGalleryTest, EachScreenShowsItsTextsWhereTheLayoutPutsThemInBo
     }
 }
 
+// From 4:3 to 21:9 the sheet stands whole between the left edge and the bar, its texts where the layout puts them.
+TEST_F(HeroScreensGalleryTest, TheSheetFitsBesideTheBarFromFourByThreeToTwentyOneByNine)
+{
+    Load(1);
+    ASSERT_NE(gallery, nullptr);
+    struct Size
+    {
+        int width, height;
+    };
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "hero-screens";
+    std::filesystem::create_directories(out);
+    for (const Size size : {Size{960, 720}, Size{1493, 640}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        window->Resize(size.width, size.height);
+        const float halfWidth = 320.0f * static_cast<float>(size.width) / static_cast<float>(size.height);
+        // Inside the area left of the bar.
+        EXPECT_LE(L::kSheetCentre.x + L::kSheetPanel.x * 0.5f, halfWidth - L::kBarWidth);
+        EXPECT_GE(L::kSheetCentre.x - L::kSheetPanel.x * 0.5f, -halfWidth);
+        Image frame = Show("HeroScreen info");
+        EXPECT_TRUE(frame.WritePng((out / ("hero-" + std::to_string(size.width) + ".png")).string()));
+        EXPECT_GT(Count(frame, Sheet(0.0f, L::kSheetHeaderY), {160.0f, 30.0f}, Ink(L::kInk), 40), 30);
+        EXPECT_GT(Count(frame, Sheet(100.0f, L::kTabContent.y + 215.0f), {280.0f, 20.0f}, Ink(L::kDimInk), 40), 30);
+        frame = Show("SettingsScreen");
+        EXPECT_TRUE(frame.WritePng((out / ("settings-" + std::to_string(size.width) + ".png")).string()));
+        EXPECT_GT(Count(frame, Sheet(0.0f, 20.0f), {400.0f, 22.0f}, Ink(L::kDimInk), 40), 30);
+    }
+}
+
 } // namespace
