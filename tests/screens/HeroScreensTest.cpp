@@ -579,6 +579,32 @@ TEST_F(HeroScreensTest, TheBackKeyClosesTheFullScreensButNotThePromotion)
     }
 }
 
+// The full screens stand behind the bar, which keeps its touches; the promotion locks it until it closes.
+TEST_F(HeroScreensTest, TheBarWorksBesideTheFullScreensAndIsLockedUnderThePromotion)
+{
+    screens::ControlBar* bar = hud->controlBar.get();
+    int settingsClicks = 0;
+    bar->onSettingsButtonClicked.Add([&](screens::ControlBar*) { ++settingsClicks; });
+    ShowSheet(0);
+    ASSERT_TRUE(bar->show());
+    Click(XY(bar->settingsButton.get()));
+    EXPECT_EQ(settingsClicks, 1);
+    hud->settingsScreen->Show(1, 1, nullptr, nullptr);
+    Step();
+    ASSERT_TRUE(bar->show());
+    Click(XY(bar->settingsButton.get()));
+    EXPECT_EQ(settingsClicks, 2);
+
+    hud->promotionScreen->Show("Squire", {}, nullptr);
+    Step();
+    EXPECT_TRUE(bar->show());
+    EXPECT_TRUE(bar->disable());
+    hud->promotionScreen->Close();
+    Step();
+    EXPECT_FALSE(bar->disable());
+    EXPECT_TRUE(hud->show());
+}
+
 TEST_F(HeroScreensTest, TheSettingsReportOnlyThePlayersTouchesAndLabelTheirPositions)
 {
     screens::SettingsScreen* settings = hud->settingsScreen.get();
