@@ -85,7 +85,7 @@ ui::UIText* ScreensBuilder::SheetHeader(Node* sheet, float y, float width)
 
 ui::UIButton* ScreensBuilder::SheetClose(Node* sheet, Vector2 at)
 {
-    return IconButton(sheet, "Close", At(at, 1.0f), Vector2(52.0f, 52.0f), "controls/Menu");
+    return IconButton(sheet, "Close", At(at, 1.0f), Vector2(52.0f, 52.0f), "controls/Close");
 }
 
 ui::UIPageIndicator* ScreensBuilder::PageDots(Node* parent, Vector3 at, int count)
