@@ -472,6 +472,7 @@ HUD* ScreensBuilder::MakeHud()
               static_cast<ui::UIController*>(confirm), static_cast<ui::UIController*>(menuConfirm)})
             if (state.name == held->node()->name())
                 state.indexes.insert(state.indexes.begin(), barIndex);
+    MakeHeroScreens(hud);
     return hud;
 }
 

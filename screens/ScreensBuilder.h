@@ -28,7 +28,9 @@
 #include "screens/interfaces/TownScreen.h"
 #include "ui/UIButton.h"
 #include "ui/UIDraggableSlot.h"
+#include "ui/UIDraggablePanel.h"
 #include "ui/UIManager.h"
+#include "ui/UIPageIndicator.h"
 #include "ui/UIParamField.h"
 #include "ui/UISkin.h"
 #include "ui/UIStatesController.h"
@@ -79,6 +81,15 @@ public:
     RewardScreen* MakeRewardScreen();
     TreasureScreen* MakeTreasureScreen();
     PointerScreen* MakePointerScreen();
+    // The hero sheet with its creature dialog, the promotion, the settings and the two maps, each in a state beside
+    // the HUD's bar (the creature dialog over the sheet too), and referenced by the HUD.
+    void MakeHeroScreens(HUD* hud);
+    HeroScreen* MakeHeroScreen();
+    CreatureDialog* MakeCreatureDialog();
+    PromotionScreen* MakePromotionScreen();
+    SettingsScreen* MakeSettingsScreen();
+    WorldMapScreen* MakeWorldMapScreen();
+    ArtifactMapScreen* MakeArtifactMapScreen();
 
     // The pieces.
     ui::UIView* Picture(const std::string& sprite, Node* parent, Vector3 at, Vector2 size = Vector2(0.0f));
@@ -105,6 +116,22 @@ private:
     void Hide(ui::UIController* screen);
     // A squad slot of a drag panel whose picture follows the drag.
     ui::UIDraggableSlot* SquadSlot(Node* parent, Vector3 at);
+
+    // The hero screens' pieces.
+    enum class SlotLook
+    {
+        Unit,
+        Inventory,
+        Item
+    };
+    template <class T> T* MakeHeroLayer(const std::string& name, float depth);
+    Node* SheetPanel(Node* screen, Vector2 size, bool shade);
+    ui::UIText* SheetHeader(Node* sheet, float y, float width);
+    ui::UIButton* SheetClose(Node* sheet, Vector2 at);
+    ui::UIPageIndicator* PageDots(Node* parent, Vector3 at, int count);
+    ui::UIDraggableSlot* DragSlot(Node* parent, Vector3 at, Vector2 size, SlotLook look, const std::string& background);
+    ui::UIDraggablePanel* DragPanel(Node* parent, const std::string& name, Vector2 at, Vector2 size, Vector2 area,
+                                    Vector2 areaCentre);
 
     std::shared_ptr<const ui::UISkin> skin;
     std::shared_ptr<const platform::Font> font;

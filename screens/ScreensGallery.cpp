@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Numbers.h"
 #include "platform/Scene.h"
+#include "screens/HeroScreensGallery.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/interfaces/ScreenConventions.h"
 #include "ui/RelativeLayout.h"
@@ -185,6 +186,7 @@ void ScreensGallery::Build(platform::Scene&)
          }},
     };
     AddBuildingPages(gallery->pages, hud.get());
+    AddHeroScreensPages(hud.get(), gallery->pages);
     gallery->hud = hud;
     gallery->command = command;
     gallery->final = final;

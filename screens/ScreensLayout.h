@@ -127,6 +127,48 @@ struct ScreensLayout
     static constexpr Vector2 kPointerLabel{440.0f, 44.0f};
     static constexpr float kPointerFirstY = 66.0f;
     static constexpr float kPointerStep = 52.0f;
+    // The hero sheet, the settings and the maps: a panel in the area left of the command bar, whose centre is the
+    // same at every width. Behind the bar, so the bar keeps its touches; the modal ones stand in front.
+    static constexpr Vector2 kSheetCentre{-kBarWidth * 0.5f, 0.0f};
+    static constexpr float kSheetDepth = 7.5f;
+    // Narrow enough for the area left of the bar at 4:3 (597 units).
+    static constexpr Vector2 kSheetPanel{590.0f, 600.0f};
+    static constexpr float kSheetHeaderY = 268.0f;
+    static constexpr Vector2 kSheetClose{258.0f, 266.0f};
+    static constexpr float kTabsY = 212.0f;
+    static constexpr float kTabStep = 185.0f;
+    static constexpr Vector2 kSheetTab{172.0f, 50.0f};
+    // The tabs' content, from the sheet's centre.
+    static constexpr Vector2 kTabContent{0.0f, -55.0f};
+    static constexpr Vector2 kTabContentSize{570.0f, 470.0f};
+    static constexpr Vector2 kSheetPortrait{140.0f, 140.0f};
+    static constexpr float kRowStep = 24.0f;
+    static constexpr int kSkillSlots = 4;
+    static constexpr Vector2 kSkillButton{134.0f, 64.0f};
+    static constexpr int kArmySlots = 5;
+    static constexpr Vector2 kArmySlot{96.0f, 96.0f};
+    static constexpr float kSheetSlotStep = 110.0f;
+    static constexpr Vector2 kEquipSlot{104.0f, 116.0f};
+    static constexpr float kEquipStep = 114.0f;
+    static constexpr int kInventoryColumns = 5;
+    static constexpr Vector2 kInventorySlot{100.0f, 100.0f};
+    static constexpr int kSheetScrolls = 8;
+    static constexpr Vector2 kSheetScroll{122.0f, 150.0f};
+    // The page arrows and dots of the tabs, from the content's centre.
+    static constexpr float kPagerY = -185.0f;
+    static constexpr Vector2 kPagerButton{80.0f, 48.0f};
+    static constexpr float kBubbleWidth = 250.0f;
+    static constexpr float kBubbleRow = 28.0f;
+    static constexpr float kBubbleTextWidth = 300.0f;
+    static constexpr Vector2 kCreaturePanel{500.0f, 420.0f};
+    static constexpr Vector2 kPromotionPanel{580.0f, 440.0f};
+    static constexpr float kPromotionTabsY = -30.0f;
+    static constexpr Vector2 kPromotionTab{170.0f, 130.0f};
+    static constexpr Vector2 kSettingsPanel{560.0f, 440.0f};
+    static constexpr float kSliderLength = 360.0f;
+    static constexpr Vector2 kMapPanel{580.0f, 600.0f};
+    static constexpr Vector2 kMapPicture{0.0f, -24.0f};
+    static constexpr float kMapSize = 500.0f;
 };
 
 } // namespace screens

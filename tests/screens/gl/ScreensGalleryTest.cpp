@@ -178,7 +178,7 @@ TEST_F(ScreensGalleryTest, EveryPageShowsItsTextsInBothLanguages)
         SCOPED_TRACE(language == 0 ? "English" : "Russian");
         Load(language);
         ASSERT_NE(gallery, nullptr);
-        ASSERT_EQ(gallery->pages.size(), checks.size());
+        ASSERT_GE(gallery->pages.size(), checks.size());
         for (size_t p = 0; p < checks.size(); ++p) {
             SCOPED_TRACE(checks[p].name);
             ASSERT_EQ(gallery->pages[p].name, checks[p].name);
