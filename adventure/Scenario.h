@@ -26,7 +26,10 @@
 #include "platform/Component.h"
 #include "platform/EngineContext.h"
 #include "platform/Scene.h"
+#include "foundation/Achievement.h"
 #include "worldmap/ElementsSpawner.h"
+#include "worldmap/EnvironmentController.h"
+#include "worldmap/MiniMap.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
 
@@ -59,6 +62,11 @@ public:
     platform::Ref<QuestsController> questsController;
     platform::Ref<NewsController> newsController;
     platform::Ref<foundation::GameplaySetting> gameplaySetting;
+    platform::Ref<worldmap::TreasureMap> treasureMap;
+    platform::Ref<worldmap::EnvironmentController> environmentController;
+    platform::Ref<foundation::AchievementsController> achievementsController;
+    platform::Ref<worldmap::MiniMap> miniMap;
+    platform::Ref<worldmap::WorldMiniMap> worldMiniMap;
     platform::Ref<LoadingScreenStandIn> loadingScreen;
     platform::Ref<LoadingScreenStandIn> localLoadingScreen;
     std::shared_ptr<const gamedata::ScenarioConfiguration> configuration;
