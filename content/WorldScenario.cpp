@@ -153,6 +153,15 @@ void DressElement(adventure::Dungeon& dungeon, Node* model, const std::string&)
     dungeon.views.emplace_back(ruins ? ruins : Node::Create("DungeonRuins", root));
 }
 
+// The built template of an element under its plain name: clones keep it, and it is their localisation tag.
+Node* LoadElement(const std::string& name)
+{
+    Node* original = platform::Resources::Load(kPrefix + name);
+    if (original)
+        original->SetName(name);
+    return original;
+}
+
 template <class T>
 void RegisterElement(const std::string& name, const std::string& model,
                      grid::Movement::Type type = grid::Movement::Type::Land)
@@ -257,7 +266,7 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     for (const char* name :
          {"Capital", "Town", "Castle", "Tavern", "Village", "Dungeon", "Pointer", "Chest", "Barrel", "Bandit",
           "Barbarian", "Brigand", "Pirate", "Warlock", "FallenKnight", "Morthane", "Ship"}) {
-        const Node* original = platform::Resources::Load(kPrefix + name);
+        const Node* original = LoadElement(name);
         auto* element = original ? original->GetComponent<gamedata::InteractiveElement>() : nullptr;
         if (!element)
             continue;
@@ -314,7 +323,7 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     controller->elementsController = layer;
     scenario->playerController = controller;
     for (const char* character : {"Knight", "Wizard"})
-        if (const Node* original = platform::Resources::Load(kPrefix + character))
+        if (const Node* original = LoadElement(character))
             heroes->heroTemplates.emplace_back(original->GetComponent<adventure::Hero>());
 }
 
