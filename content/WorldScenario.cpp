@@ -150,7 +150,11 @@ void DressElement(adventure::Dungeon& dungeon, Node* model, const std::string&)
     Node* root = dungeon.node();
     dungeon.views.emplace_back(model ? model : Node::Create("Dungeon", root));
     Node* ruins = AddModel(root, "DungeonRuins");
-    dungeon.views.emplace_back(ruins ? ruins : Node::Create("DungeonRuins", root));
+    if (!ruins)
+        ruins = Node::Create("DungeonRuins", root);
+    // Shown once the hero has cleared the dungeon.
+    ruins->SetActive(false);
+    dungeon.views.emplace_back(ruins);
 }
 
 // The built template of an element under its plain name: clones keep it, and it is their localisation tag.
