@@ -13,13 +13,10 @@
 #include "gamedata/PopulationController.h"
 #include "gamedata/ScenarioConfiguration.h"
 #include "gamedata/ScenarioResources.h"
-#include "platform/EngineContext.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Maths.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
-#include "platform/Resources.h"
 #include "worldmap/Pointer.h"
 #include "worldmap/WorldMap.h"
 
