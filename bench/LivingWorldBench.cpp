@@ -1,6 +1,6 @@
 // A hundred weeks of the living world on the small template around an idle hero at the capital, turn by turn (the
 // gangs, the knights, the villains' creep and the weekly economy all at work), as the test runs twenty. Reports the
-// time per week and, at the end, the figures of every tenth week; a broken rule fails the run.
+// time per week and, at the end, the figures of the first five weeks and of every tenth; a broken rule fails the run.
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ void BM_HundredWeeks(benchmark::State& state)
             run.PlayWeek();
         state.PauseTiming();
         for (const living_world::Week& week : run.weeks)
-            if (week.week % 10 == 0 || week.week == kWeeks)
+            if (week.week <= 5 || week.week % 10 == 0)
                 std::printf("%s\n", week.ToString().c_str());
         for (const std::string& problem : run.problems)
             std::printf("problem: %s\n", problem.c_str());
