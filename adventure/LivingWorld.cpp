@@ -42,8 +42,8 @@ void WireVillains(VillainsController& villains)
     };
 }
 
-template <class T, class F> void ForEach(const std::optional<worldmap::WorldMap::Registry<gamedata::Structure>>& list,
-                                         F&& wire)
+template <class T, class F>
+void ForEach(const std::optional<worldmap::WorldMap::Registry<gamedata::Structure>>& list, F&& wire)
 {
     if (!list)
         return;
@@ -100,8 +100,8 @@ void LivingWorld::Wire(Scenario& scenario)
     if (auto* capital = dynamic_cast<Capital*>(world->capital.get()))
         if (const PersonsManager* persons = PersonsManager::Find()) {
             const Person& king = persons->kingdomKing;
-            capital->kingdomKing = Capital::King{king.troops, king.squadsCounts, king.startResources,
-                                                 king.endResources};
+            capital->kingdomKing =
+                Capital::King{king.troops, king.squadsCounts, king.startResources, king.endResources};
         }
 }
 

@@ -13,9 +13,9 @@
 #include "adventure/FallenKnight.h"
 #include "adventure/Gang.h"
 #include "adventure/Hero.h"
-#include "adventure/LivingWorld.h"
 #include "adventure/HeroController.h"
 #include "adventure/HeroView.h"
+#include "adventure/LivingWorld.h"
 #include "adventure/Morthane.h"
 #include "adventure/PersonsManager.h"
 #include "adventure/PlayerController.h"
@@ -83,8 +83,7 @@ const adventure::BuildingsTables& Buildings()
 std::shared_ptr<platform::Material> MaterialOf(const Node* model)
 {
     // Only read: the search itself is not const.
-    auto* renderer =
-        model ? const_cast<Node*>(model)->GetComponentInChildren<platform::MeshRenderer>(true) : nullptr;
+    auto* renderer = model ? const_cast<Node*>(model)->GetComponentInChildren<platform::MeshRenderer>(true) : nullptr;
     return renderer ? renderer->sharedMaterial() : nullptr;
 }
 

@@ -11,8 +11,8 @@
 #include "adventure/Town.h"
 #include "adventure/Village.h"
 #include "platform/Log.h"
-#include "tests/support/LivingWorldRun.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LivingWorldRun.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ TEST_F(LivingWorldRunTest, SkippingWeeksRunsTheScenarioToItsDaysLimit)
     // The world went on while the hero waited: the villains sent knights out, the castles' armies grew each week.
     EXPECT_GT(run.weeks.back().knights, 0);
     const int32_t weeks = run.clock()->weeks();
-    EXPECT_EQ(data.castles.front().resources - castleResources,
-              weeks * 80) << "weeklyArmyGrowth of the authored castles, while nobody holds the castle";
+    EXPECT_EQ(data.castles.front().resources - castleResources, weeks * 80)
+        << "weeklyArmyGrowth of the authored castles, while nobody holds the castle";
     // Each gang grew by its own class's authored growth: the clones carry their class's name, which is its tag.
     const adventure::PersonsManager* persons = adventure::PersonsManager::Find();
     ASSERT_NE(persons, nullptr);

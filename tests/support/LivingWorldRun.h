@@ -55,8 +55,8 @@ struct Week
         return "week " + f(week) + " day " + f(days) + ": money " + f(money) + " (+" + f(income) + "/week), knights " +
                f(knights) + ", tumours " + f(tumors) + ", creep cells " + f(creepCells) + ", castles taken " +
                f(castlesTaken) + ", villages taken " + f(villagesTaken) + ", neutral castle resources " +
-               f(castleResources) + ", gangs " + f(gangs) + ", gang resources " + f(gangResources) + ", gang creatures " + f(gangCreatures) +
-               ", battles " + f(battles);
+               f(castleResources) + ", gangs " + f(gangs) + ", gang resources " + f(gangResources) +
+               ", gang creatures " + f(gangCreatures) + ", battles " + f(battles);
     }
 };
 
@@ -207,8 +207,8 @@ private:
         if (data.player.money < 0)
             problems.push_back(when + "the player's money is below 0");
         if (adventure::VillainsController* villains = owner->villainsController.get()) {
-            const auto live = static_cast<int32_t>(std::count_if(
-                villains->knights().begin(), villains->knights().end(), [](const auto& k) { return k.get(); }));
+            const auto live = static_cast<int32_t>(std::count_if(villains->knights().begin(), villains->knights().end(),
+                                                                 [](const auto& k) { return k.get(); }));
             if (live != row.knights)
                 problems.push_back(when + platform::FormatInt(row.knights) + " knights saved but " +
                                    platform::FormatInt(live) + " on the map");
