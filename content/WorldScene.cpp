@@ -152,7 +152,7 @@ void BuildWorldScene(platform::Scene&)
     worldmap::InteractiveElementController* layer = BuildTouchLayer();
     worldmap::WorldView* view = nullptr;
     worldmap::WorldMap* map = BuildMap(view);
-    AddWorldFog(map, rig, layer);
+    const WorldFogObjects fog = AddWorldFog(map, rig, layer);
     auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
     ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
 
@@ -162,7 +162,7 @@ void BuildWorldScene(platform::Scene&)
     demo->rig = rig;
     demo->touchLayer = layer;
     demo->ground = ground;
-    BuildWorldScenario(map, rig, layer);
+    BuildWorldScenario(map, rig, layer, fog);
 }
 
 void WorldDemo::Start()
