@@ -9,6 +9,7 @@
 
 #include "battle/BattleMap.h"
 #include "battle/BattleScenario.h"
+#include "battle/EnemyBattleController.h"
 #include "battle/PlayerBattleController.h"
 #include "battle/SquadController.h"
 #include "content/BattleScene.h"
@@ -28,6 +29,7 @@
 #include "screens/interfaces/StatisticsScreen.h"
 #include "ui/UIController.h"
 #include "ui/UIManager.h"
+#include "ui/UIMessageDialog.h"
 #include "tests/support/WindowFixture.h"
 
 using namespace platform;
@@ -61,11 +63,12 @@ protected:
         WindowTest::TearDown();
     }
 
-    // The debug battle of a pikeman and an archer squad against peasants and goblins; dress changes the scene first.
-    void Start(const std::function<void()>& dress = nullptr)
+    // The debug battle of a pikeman and an archer squad against peasants and goblins; dress comes before the scene is
+    // built, adjust after.
+    void Start(const std::function<void()>& dress = nullptr, const std::function<void(Scene&)>& adjust = nullptr)
     {
         Random::Seed(11);
-        SceneManager::Register("Battle.Hud", [dress](Scene& scene) {
+        SceneManager::Register("Battle.Hud", [dress, adjust](Scene& scene) {
             if (dress)
                 dress();
             content::BuildDebugBattleScene(scene, gamedata::BattleData::Setting::Forest);
@@ -73,6 +76,8 @@ protected:
             scenario->debugSquads = true;
             scenario->debugPlayerSquads = {Squad(Creature::Kind::Pikeman, 10), Squad(Creature::Kind::Archer, 10)};
             scenario->debugEnemySquads = {Squad(Creature::Kind::Peasant, 40), Squad(Creature::Kind::Goblin, 8)};
+            if (adjust)
+                adjust(scene);
         });
         SceneManager::LoadScene("Battle.Hud");
         Frame();
@@ -263,6 +268,36 @@ TEST_F(BattleHudWindowTest, ALongPressOnASquadShowsItsBubbleAndTheNextTouchHides
     Settle();
     EXPECT_TRUE(bubble->hidden);
     EXPECT_EQ(player->command(), Command::None);
+}
+
+TEST_F(BattleHudWindowTest, AScrollWithoutTargetsIsRefusedWithANotice)
+{
+    // The computer casts nothing, so no squad of the player's carries a spell to dispel.
+    Start(nullptr, [](Scene& scene) {
+        scene.FindNode("EnemyBattleController")->GetComponent<battle::EnemyBattleController>()->debugSpells.clear();
+    });
+    ASSERT_TRUE(PlayersTurn());
+    Click(command->magicButton.get());
+    Settle();
+    screens::MagicScreen* picker = command->magicScreen.get();
+    ASSERT_TRUE(picker->show());
+    const auto packs = player->dataProvider->GetScrollsPacks(player->scrolls());
+    size_t dispel = packs.size();
+    for (size_t i = 0; i < packs.size(); ++i)
+        if (packs[i].magicScroll->type == gamedata::MagicSpell::Type::Dispel)
+            dispel = i;
+    ASSERT_LT(dispel, picker->scrollsButtons.size());
+    Click(picker->scrollsButtons[dispel].get());
+    Settle(10);
+    ui::UIMessageDialog* notice = command->messageDialog.get();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->hidden);
+    EXPECT_EQ(notice->textView->text(), foundation::Localizator::GetTextByTag(PlayerBattleController::NO_TARGETS));
+    EXPECT_EQ(player->command(), Command::None);
+    EXPECT_EQ(player->magicScroll(), nullptr);
+    EXPECT_TRUE(command->show()) << "back to the command bar";
+    EXPECT_FALSE(command->magicButton->disable()) << "the round's cast is still there";
+    Keep("Battle-no-targets");
 }
 
 TEST_F(BattleHudWindowTest, SurrenderStaysOffInTheFinalAct)
