@@ -120,19 +120,25 @@ struct Band
 const std::array<Band, 5> kProfile = {
     {{0.0f, kFoam}, {0.035f, kFoam}, {0.06f, kSand}, {0.14f, kSand}, {0.22f, Color(kSand.r, kSand.g, kSand.b, 0.0f)}}};
 
-// A strip along the top edge from x0 to x1, the waterline at the edge.
-void Strip(PieceBuilder& b, float x0, float x1)
+// A strip along a straight waterline from one point to another, the land towards inward.
+void ShoreStrip(PieceBuilder& b, Vector2 from, Vector2 to, Vector2 inward)
 {
     const int32_t first = b.count();
     for (const Band& band : kProfile) {
-        b.Add({x0, 0.5f - band.depth}, band.color);
-        b.Add({x1, 0.5f - band.depth}, band.color);
+        b.Add(from + inward * band.depth, band.color);
+        b.Add(to + inward * band.depth, band.color);
     }
     for (int32_t i = 0; i + 1 < static_cast<int32_t>(kProfile.size()); ++i) {
         const int32_t a = first + 2 * i;
         b.Triangle(a, a + 1, a + 3);
         b.Triangle(a, a + 3, a + 2);
     }
+}
+
+// A strip along the top edge from x0 to x1, the waterline at the edge.
+void Strip(PieceBuilder& b, float x0, float x1)
+{
+    ShoreStrip(b, {x0, 0.5f}, {x1, 0.5f}, {0.0f, -1.0f});
 }
 
 // Rings of the profile about a centre between two angles, radius growing (outward) or shrinking (inward) with depth.
@@ -177,10 +183,13 @@ std::shared_ptr<worldmap::MapTileBorderData> BorderPieces(std::shared_ptr<platfo
     PieceBuilder corner;
     WaterBeyond(corner, {0.0f, 0.0f}, 0.5f, kPi / 2.0f, kPi, {-0.5f, 0.5f});
     Arc(corner, {0.0f, 0.0f}, 0.5f, kPi / 2.0f, kPi, true);
-    // Inner corner: a cove of water about the cell's corner point.
+    // Inner corner: the water touches the cell only at its corner point. Its shore runs along the halves of the two
+    // neighbours' edges that meet there, which get no half side of their own at such a point, and turns about the
+    // point inside this cell.
     PieceBuilder cove;
-    WaterBeyond(cove, {-0.5f, 0.5f}, 0.12f, -kPi / 2.0f, 0.0f, {-0.5f, 0.5f});
-    Arc(cove, {-0.5f, 0.5f}, 0.12f, -kPi / 2.0f, 0.0f, false);
+    ShoreStrip(cove, {-0.5f, 1.0f}, {-0.5f, 0.5f}, {1.0f, 0.0f});
+    ShoreStrip(cove, {-1.0f, 0.5f}, {-0.5f, 0.5f}, {0.0f, -1.0f});
+    Arc(cove, {-0.5f, 0.5f}, 0.0f, -kPi / 2.0f, 0.0f, false);
     PieceBuilder left;
     Strip(left, -0.5f, 0.0f);
     PieceBuilder right;
