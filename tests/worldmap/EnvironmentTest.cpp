@@ -116,6 +116,21 @@ class CreepRendererTest : public testing_support::EngineTest
 {
 };
 
+TEST_F(CreepRendererTest, GeneratedMasksSetTheGroundCellsAndVaryTheFreeOnesInCountingOrder)
+{
+    using Type = worldmap::CreepRenderer::CreepTile::MaskType;
+    worldmap::CreepRenderer::CreepTile tile;
+    tile.maskScheme.fill(Type::Creep);
+    tile.maskScheme[4] = Type::Ground;
+    tile.maskScheme[1] = Type::Ground;
+    tile.GenerateMasks();
+    EXPECT_EQ(tile.masks, std::vector<int32_t>{16 | 2});
+    tile.maskScheme[0] = Type::Anything;
+    tile.maskScheme[8] = Type::Anything;
+    tile.GenerateMasks();
+    EXPECT_EQ(tile.masks, (std::vector<int32_t>{18, 19, 18 | 256, 19 | 256})) << "regenerated from scratch";
+}
+
 TEST_F(CreepRendererTest, MaterialByMaskAndVariantWithItsFallbacks)
 {
     auto* creep = platform::Node::Create("Creep")->AddComponent<worldmap::CreepRenderer>();
