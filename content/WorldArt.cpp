@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -119,19 +120,25 @@ struct Band
 const std::array<Band, 5> kProfile = {
     {{0.0f, kFoam}, {0.035f, kFoam}, {0.06f, kSand}, {0.14f, kSand}, {0.22f, Color(kSand.r, kSand.g, kSand.b, 0.0f)}}};
 
-// A strip along the top edge from x0 to x1, the waterline at the edge.
-void Strip(PieceBuilder& b, float x0, float x1)
+// A strip along a straight waterline from one point to another, the land towards inward.
+void ShoreStrip(PieceBuilder& b, Vector2 from, Vector2 to, Vector2 inward)
 {
     const int32_t first = b.count();
     for (const Band& band : kProfile) {
-        b.Add({x0, 0.5f - band.depth}, band.color);
-        b.Add({x1, 0.5f - band.depth}, band.color);
+        b.Add(from + inward * band.depth, band.color);
+        b.Add(to + inward * band.depth, band.color);
     }
     for (int32_t i = 0; i + 1 < static_cast<int32_t>(kProfile.size()); ++i) {
         const int32_t a = first + 2 * i;
         b.Triangle(a, a + 1, a + 3);
         b.Triangle(a, a + 3, a + 2);
     }
+}
+
+// A strip along the top edge from x0 to x1, the waterline at the edge.
+void Strip(PieceBuilder& b, float x0, float x1)
+{
+    ShoreStrip(b, {x0, 0.5f}, {x1, 0.5f}, {0.0f, -1.0f});
 }
 
 // Rings of the profile about a centre between two angles, radius growing (outward) or shrinking (inward) with depth.
@@ -176,10 +183,13 @@ std::shared_ptr<worldmap::MapTileBorderData> BorderPieces(std::shared_ptr<platfo
     PieceBuilder corner;
     WaterBeyond(corner, {0.0f, 0.0f}, 0.5f, kPi / 2.0f, kPi, {-0.5f, 0.5f});
     Arc(corner, {0.0f, 0.0f}, 0.5f, kPi / 2.0f, kPi, true);
-    // Inner corner: a cove of water about the cell's corner point.
+    // Inner corner: the water touches the cell only at its corner point. Its shore runs along the halves of the two
+    // neighbours' edges that meet there, which get no half side of their own at such a point, and turns about the
+    // point inside this cell.
     PieceBuilder cove;
-    WaterBeyond(cove, {-0.5f, 0.5f}, 0.12f, -kPi / 2.0f, 0.0f, {-0.5f, 0.5f});
-    Arc(cove, {-0.5f, 0.5f}, 0.12f, -kPi / 2.0f, 0.0f, false);
+    ShoreStrip(cove, {-0.5f, 1.0f}, {-0.5f, 0.5f}, {1.0f, 0.0f});
+    ShoreStrip(cove, {-1.0f, 0.5f}, {-0.5f, 0.5f}, {0.0f, -1.0f});
+    Arc(cove, {-0.5f, 0.5f}, 0.0f, -kPi / 2.0f, 0.0f, false);
     PieceBuilder left;
     Strip(left, -0.5f, 0.0f);
     PieceBuilder right;
@@ -212,6 +222,56 @@ Node* FindDescendant(Node* root, const std::string& name)
     return nullptr;
 }
 
+// The same mesh with every repeated vertex (all attributes alike) stored once: the software renderer shades each
+// stored vertex, and the exported models repeat about a quarter of theirs.
+void WeldVertices(platform::Mesh& mesh)
+{
+    const auto& vertices = mesh.vertexData();
+    const auto& uv = mesh.uvData();
+    const auto& uv2 = mesh.uv2Data();
+    const auto& colors = mesh.colorData();
+    const size_t n = vertices.size();
+    if ((!uv.empty() && uv.size() != n) || (!uv2.empty() && uv2.size() != n) ||
+        (!colors.empty() && colors.size() != n))
+        return;
+    std::map<std::array<float, 11>, int32_t> seen;
+    std::vector<int32_t> remap(n);
+    std::vector<size_t> kept;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 a = uv.empty() ? Vector2(0.0f) : uv[i];
+        const Vector2 b = uv2.empty() ? Vector2(0.0f) : uv2[i];
+        const Color c = colors.empty() ? Color::White() : colors[i];
+        const std::array<float, 11> key{vertices[i].x, vertices[i].y, vertices[i].z, a.x, a.y, b.x, b.y,
+                                        c.r,           c.g,           c.b,           c.a};
+        auto [at, added] = seen.emplace(key, static_cast<int32_t>(kept.size()));
+        if (added)
+            kept.push_back(i);
+        remap[i] = at->second;
+    }
+    if (kept.size() == n)
+        return;
+    auto pick = [&](const auto& from) {
+        std::remove_cvref_t<decltype(from)> out;
+        if (!from.empty())
+            for (size_t i : kept)
+                out.push_back(from[i]);
+        return out;
+    };
+    std::vector<int32_t> triangles = mesh.triangleData();
+    for (int32_t& t : triangles)
+        if (t >= 0 && static_cast<size_t>(t) < n)
+            t = remap[static_cast<size_t>(t)];
+    auto newVertices = pick(vertices);
+    auto newUv = pick(uv);
+    auto newUv2 = pick(uv2);
+    auto newColors = pick(colors);
+    mesh.SetTriangles(std::move(triangles));
+    mesh.SetVertices(std::move(newVertices));
+    mesh.SetUVs(std::move(newUv));
+    mesh.SetUV2s(std::move(newUv2));
+    mesh.SetColors(std::move(newColors));
+}
+
 // A model from assets/models as a flattened view under a new node; nullptr when it cannot be read.
 Node* ModelView(const std::string& name, Node* parent)
 {
@@ -222,6 +282,16 @@ Node* ModelView(const std::string& name, Node* parent)
         return nullptr;
     }
     Node* view = platform::gltf::BuildTree(model, name);
+    for (platform::MeshRenderer* drawn : view->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        // The map's models are closed, never mirrored and seen from the front only: their back faces never show, and
+        // culling them spares the software renderer a third of its triangle work. Blended ones show their backs.
+        for (const std::shared_ptr<platform::Material>& material : drawn->sharedMaterials())
+            if (material && !material->shader().transparent)
+                material->cullBackFaces = true;
+        if (auto* filter = drawn->node()->GetComponent<platform::MeshFilter>())
+            if (const std::shared_ptr<platform::Mesh>& mesh = filter->sharedMesh())
+                WeldVertices(*mesh);
+    }
     view->SetParent(parent);
     view->SetLocalPosition(Vector3(0.0f, 0.0f, kModelLift));
     view->SetLocalScale(Vector3(1.0f, 1.0f, kModelDepth));
@@ -271,6 +341,7 @@ platform::Ref<worldmap::Environment> RoadPiece(int32_t mask, std::shared_ptr<pla
 {
     auto* road = EnvironmentModel<worldmap::Road>("Road" + std::to_string(mask), "");
     road->type = mask;
+    road->clearFrameUndrawn = true;
     for (size_t i = 0; i < 4; ++i)
         road->connections[i] = (mask >> i) & 1;
     // The creep shows on a quad over the piece, framed by its second uv set.

@@ -1,5 +1,7 @@
 #include "content/WorldFog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -9,12 +11,14 @@
 #include "grid/Map.h"
 #include "platform/Log.h"
 #include "platform/ModelAnimation.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "ui/RelativeLayout.h"
 #include "ui/UIElement.h"
 #include "worldmap/DynamicCamera.h"
+#include "worldmap/EnvironmentController.h"
 #include "worldmap/FogOfWar.h"
 #include "worldmap/InteractiveElementController.h"
 #include "worldmap/MiniMap.h"
@@ -209,6 +213,72 @@ worldmap::PathRenderer* BuildPathRenderer()
     return renderer;
 }
 
+// A soft dot (ring 0) or a thin ring (ring 1) of white, transparent around it.
+std::shared_ptr<platform::Texture2D> SplashTexture(bool ring)
+{
+    constexpr int kSize = 32;
+    auto texture = std::make_shared<platform::Texture2D>(kSize, kSize, platform::Texture2D::Format::RGBA32);
+    texture->name = ring ? "Fish Ripple" : "Fish Drop";
+    std::vector<platform::Color32> pixels;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = ring ? std::clamp(1.0f - std::fabs(r - 0.8f) / 0.12f, 0.0f, 1.0f)
+                                 : std::clamp((1.0f - r) * 2.5f, 0.0f, 1.0f);
+            pixels.push_back(platform::Color32{255, 255, 255, static_cast<uint8_t>(std::lround(a * 255.0f))});
+        }
+    texture->SetPixels32(std::move(pixels));
+    texture->Apply();
+    return texture;
+}
+
+// A fish leaping in open water: a ring of drops thrown out and a ripple that widens and fades.
+foundation::Effect* FishEffect(Node* parent, int variant)
+{
+    Node* node = Node::Create("Fish" + std::to_string(variant), parent);
+    auto* effect = node->AddComponent<foundation::AutoRemoveEffect>();
+    effect->delay = 1.4f;
+    const Color foam{0.9f, 0.96f, 1.0f, 0.9f};
+
+    auto* ripple = Node::Create("Ripple", node)->AddComponent<platform::ParticleSystem>();
+    ripple->burstCount = 1;
+    ripple->startSpeed = 0.0f;
+    ripple->startLifetime = 1.3f;
+    ripple->startSize = 0.9f + 0.2f * static_cast<float>(variant);
+    ripple->startColor = foam;
+    ripple->sizeOverLifetime = platform::AnimationCurve::Linear({{0.0f, 0.25f}, {1.0f, 1.0f}});
+    ripple->alphaOverLifetime = platform::AnimationCurve::Linear({{0.0f, 0.9f}, {1.0f, 0.0f}});
+    ripple->worldSpace = false;
+    ripple->material = Colored("Unlit/Transparent", Color::White(), 0);
+    ripple->material->SetMainTexture(SplashTexture(true));
+
+    auto* drops = Node::Create("Drops", node)->AddComponent<platform::ParticleSystem>();
+    drops->burstCount = 10 + 4 * variant;
+    drops->startSpeed = 0.7f + 0.2f * static_cast<float>(variant);
+    drops->startLifetime = 0.6f;
+    drops->startSize = 0.12f;
+    drops->startColor = foam;
+    drops->alphaOverLifetime = platform::AnimationCurve::Linear({{0.0f, 1.0f}, {1.0f, 0.0f}});
+    drops->worldSpace = false;
+    drops->material = Colored("Unlit/Transparent", Color::White(), 0);
+    drops->material->SetMainTexture(SplashTexture(false));
+    node->SetActive(false);
+    return effect;
+}
+
+worldmap::EnvironmentController* BuildEnvironment()
+{
+    Node* node = Node::Create("Environment");
+    auto* environment = node->AddComponent<worldmap::EnvironmentController>();
+    for (int variant = 0; variant < 2; ++variant)
+        environment->fishEffects.emplace_back(FishEffect(node, variant));
+    environment->fishDelay = foundation::Interval{1.5f, 4.0f};
+    environment->fishRange = 6;
+    return environment;
+}
+
 } // namespace
 
 WorldFogObjects AddWorldFog(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
@@ -224,6 +294,7 @@ WorldFogObjects AddWorldFog(worldmap::WorldMap* map, worldmap::DynamicCamera* ri
     objects.worldMiniMap = BuildWorldMiniMap();
     objects.treasureMap = BuildTreasureMap();
     objects.pathRenderer = BuildPathRenderer();
+    objects.environment = BuildEnvironment();
     auto* starter = Node::Create("World Fog Starter")->AddComponent<WorldFogStarter>();
     starter->map = map;
     starter->miniMap = objects.miniMap;

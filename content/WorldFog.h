@@ -14,6 +14,7 @@ class Map;
 }
 namespace worldmap {
 class DynamicCamera;
+class EnvironmentController;
 class FogOfWar;
 class InteractiveElementController;
 class MiniMap;
@@ -35,6 +36,8 @@ struct WorldFogObjects
     worldmap::WorldMiniMap* worldMiniMap = nullptr;
     worldmap::TreasureMap* treasureMap = nullptr;
     worldmap::PathRenderer* pathRenderer = nullptr;
+    // The fish in the sea near the hero; they start once the scenario calls Init and the hero is set.
+    worldmap::EnvironmentController* environment = nullptr;
 };
 
 // Builds them beside the map; the world camera stops drawing the mini-map layer, and the HUD's corner shows the

@@ -420,6 +420,82 @@ std::vector<platform::Node*> MapRenderer::RegionNodes(int32_t regionX, int32_t r
     return nodes;
 }
 
+namespace {
+
+bool SameTextures(const platform::Material& a, const platform::Material& b, bool ignoreMainTransform)
+{
+    const auto& x = a.textures();
+    const auto& y = b.textures();
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [&](const auto& p, const auto& q) {
+               if (p.id != q.id || p.value.texture != q.value.texture)
+                   return false;
+               if (ignoreMainTransform && p.id == platform::Material::kMainTex)
+                   return true;
+               return p.value.offset == q.value.offset && p.value.scale == q.value.scale;
+           });
+}
+
+// The engine's unlit shaders read the main texture at the first uv set through its scale and offset, so with those
+// written into the uvs one material serves every frame of an atlas.
+bool MovesMainTransformToUv(const platform::Material& m)
+{
+    const std::string& shader = m.shader().name;
+    return shader == "Unlit/Texture" || shader == "Unlit/Transparent";
+}
+
+bool SameLook(const platform::Material& a, const platform::Material& b, bool ignoreMainTransform)
+{
+    if (&a.shader() != &b.shader() || a.cullBackFaces != b.cullBackFaces || a.renderQueue != b.renderQueue)
+        return false;
+    if (!SameTextures(a, b, ignoreMainTransform))
+        return false;
+    const auto& fa = a.floats();
+    const auto& fb = b.floats();
+    if (fa.size() != fb.size() || !std::equal(fa.begin(), fa.end(), fb.begin(), [](const auto& p, const auto& q) {
+            return p.id == q.id && p.value == q.value;
+        }))
+        return false;
+    const auto& ca = a.colors();
+    const auto& cb = b.colors();
+    return ca.size() == cb.size() && std::equal(ca.begin(), ca.end(), cb.begin(), [](const auto& p, const auto& q) {
+               return p.id == q.id && p.value == q.value;
+           });
+}
+
+} // namespace
+
+const MapRenderer::Look& MapRenderer::LookOf(const std::shared_ptr<platform::Material>& material)
+{
+    if (auto known = lookMemo.find(material.get()); known != lookMemo.end() && known->second.first.lock() == material)
+        return looks[known->second.second];
+    const bool movable = MovesMainTransformToUv(*material);
+    const platform::Vector4 transform =
+        movable ? platform::Vector4(material->mainTextureScale(), material->mainTextureOffset()) : PlainUv();
+    size_t index = looks.size();
+    for (size_t i = 0; i < looks.size(); ++i)
+        if (looks[i].uvTransform == transform && SameLook(*looks[i].material, *material, movable)) {
+            index = i;
+            break;
+        }
+    if (index == looks.size()) {
+        // Materials that look the same share one, so a region draws each look once.
+        std::shared_ptr<platform::Material> shared = material;
+        for (const Look& look : looks)
+            if (SameLook(*look.material, *material, movable)) {
+                shared = look.material;
+                break;
+            }
+        if (shared == material && movable && transform != PlainUv()) {
+            shared = material->Copy();
+            shared->SetMainTextureScale(platform::Vector2(1.0f));
+            shared->SetMainTextureOffset(platform::Vector2(0.0f));
+        }
+        looks.push_back({shared, transform});
+    }
+    lookMemo[material.get()] = {material, index};
+    return looks[index];
+}
+
 void MapRenderer::Merge(size_t index)
 {
     Region& region = regions[index];
@@ -431,7 +507,14 @@ void MapRenderer::Merge(size_t index)
     struct Part
     {
         std::shared_ptr<platform::Material> material;
-        std::vector<std::pair<const platform::Mesh*, platform::Matrix4>> pieces;
+        struct Piece
+        {
+            const platform::Mesh* mesh;
+            platform::Matrix4 toWorld;
+            // The main texture's scale and offset of the piece's own material, written into the merged uvs.
+            platform::Vector4 uvTransform;
+        };
+        std::vector<Piece> pieces;
         size_t vertices = 0;
         size_t indices = 0;
         bool uv = false;
@@ -446,15 +529,16 @@ void MapRenderer::Merge(size_t index)
         if (!filter || !filter->sharedMesh() || !material)
             return;
         const platform::Mesh* mesh = filter->sharedMesh().get();
-        auto same = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.material == material; });
+        const Look& look = LookOf(material);
+        auto same = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.material == look.material; });
         if (same == parts.end()) {
-            parts.push_back({material, {}});
+            parts.push_back({look.material, {}});
             same = parts.end() - 1;
         }
-        same->pieces.emplace_back(mesh, drawn->node()->localToWorldMatrix());
+        same->pieces.push_back({mesh, drawn->node()->localToWorldMatrix(), look.uvTransform});
         same->vertices += mesh->vertexData().size();
         same->indices += mesh->triangleData().size();
-        same->uv = same->uv || !mesh->uvData().empty();
+        same->uv = same->uv || !mesh->uvData().empty() || look.uvTransform != PlainUv();
         same->colors = same->colors || !mesh->colorData().empty();
         drawn->SetEnabled(false);
     };
@@ -494,16 +578,20 @@ void MapRenderer::Merge(size_t index)
         std::vector<int32_t> triangles;
         vertices.reserve(part.vertices);
         triangles.reserve(part.indices);
-        for (const auto& [mesh, toWorld] : part.pieces) {
+        for (const Part::Piece& piece : part.pieces) {
+            const platform::Mesh* mesh = piece.mesh;
             const int32_t base = static_cast<int32_t>(vertices.size());
             for (const platform::Vector3& v : mesh->vertexData())
-                vertices.emplace_back(toWorld * platform::Vector4(v, 1.0f));
+                vertices.emplace_back(piece.toWorld * platform::Vector4(v, 1.0f));
             const size_t n = mesh->vertexData().size();
             if (part.uv) {
+                const platform::Vector2 scale(piece.uvTransform.x, piece.uvTransform.y);
+                const platform::Vector2 offset(piece.uvTransform.z, piece.uvTransform.w);
                 if (mesh->uvData().size() == n)
-                    uv.insert(uv.end(), mesh->uvData().begin(), mesh->uvData().end());
+                    for (const platform::Vector2& t : mesh->uvData())
+                        uv.push_back(t * scale + offset);
                 else
-                    uv.resize(uv.size() + n, platform::Vector2(0.0f));
+                    uv.resize(uv.size() + n, offset);
             }
             if (part.colors) {
                 if (mesh->colorData().size() == n)

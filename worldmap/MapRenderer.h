@@ -163,12 +163,23 @@ private:
     void OnTileMade(int32_t x, int32_t y, MapTile* tile);
     void MarkDirty(int32_t x, int32_t y);
     void Merge(size_t region);
+    // The material a merged mesh draws a renderer's material with, and the main texture's scale (x, y) and offset
+    // (z, w) that go into the merged uvs instead.
+    struct Look
+    {
+        std::shared_ptr<platform::Material> material;
+        platform::Vector4 uvTransform;
+    };
+    static platform::Vector4 PlainUv() { return platform::Vector4(1.0f, 1.0f, 0.0f, 0.0f); }
+    const Look& LookOf(const std::shared_ptr<platform::Material>& material);
     int32_t RegionColumns() const { return (mapWidth + regionSize - 1) / regionSize; }
 
     int32_t mapWidth = 0;
     int32_t mapHeight = 0;
     std::vector<Region> regions;
     std::vector<size_t> dirty;
+    std::vector<Look> looks;
+    std::unordered_map<const platform::Material*, std::pair<std::weak_ptr<platform::Material>, size_t>> lookMemo;
     // [x + y * width].
     std::vector<platform::Ref<MapTile>> tilesMap;
     std::vector<uint8_t> renderMap;

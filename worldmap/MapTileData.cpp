@@ -7,6 +7,7 @@
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "worldmap/MapTile.h"
+#include "worldmap/SchemeMasks.h"
 
 namespace worldmap {
 
@@ -115,23 +116,7 @@ std::vector<Color> MapTileData::GenerateEnvironmentMiniMap(int32_t n, int32_t en
 
 void MapTileData::GenerateMasks()
 {
-    masks.clear();
-    int32_t base = 0;
-    std::vector<int32_t> free;
-    for (int32_t bit = 0; bit < 9; ++bit) {
-        if (maskScheme[static_cast<size_t>(bit)] == MaskType::Ground)
-            base |= 1 << bit;
-        else if (maskScheme[static_cast<size_t>(bit)] == MaskType::Anything)
-            free.push_back(bit);
-    }
-    for (int32_t combination = 0; combination < (1 << free.size()); ++combination) {
-        int32_t mask = base;
-        for (size_t k = 0; k < free.size(); ++k)
-            if ((combination >> k) & 1)
-                mask |= 1 << free[k];
-        if (std::find(masks.begin(), masks.end(), mask) == masks.end())
-            masks.push_back(mask);
-    }
+    masks = SchemeMasks(maskScheme, MaskType::Ground, MaskType::Anything);
 }
 
 } // namespace worldmap

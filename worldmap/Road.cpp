@@ -27,6 +27,9 @@ void Road::SetMaskIndex(int32_t index)
         uv2 = mesh->uv2();
         filter->SetSharedMesh(mesh);
     }
+    if (clearFrameUndrawn)
+        if (auto* drawn = filter->node()->GetComponent<platform::MeshRenderer>())
+            drawn->SetEnabled(index != 0);
     if (uv2.size() < 4)
         return;
     constexpr float kStep = 1.0f / static_cast<float>(COLS);

@@ -37,6 +37,9 @@ public:
     std::array<bool, 4> connections{};
     // The frame last applied.
     int32_t testFrame = 0;
+    // The atlas's frame 0 is fully transparent: the overlay's renderer is switched off on it rather than drawn, one
+    // draw less for every clean road on the screen.
+    bool clearFrameUndrawn = false;
 
     // The views are left alone: the creep shows in the atlas frame.
     void SetCreep(bool value) override;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/WorldArt.h"
+#include "platform/Render.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
 #include "tests/support/EngineFixture.h"
@@ -102,6 +104,83 @@ TEST_F(WorldArtTest, TreesRocksReefsPropsAndTheHeapAreThere)
     }
     for (int32_t mask : {16, 16 | 2, 16 | 2 | 8 | 32 | 128})
         EXPECT_FALSE(renderer->borderData->GetMesh(mask)->vertexData().empty()) << mask;
+}
+
+// Every stretch of shore on a small map, just inside the land, lies under an opaque part of some coast piece (foam,
+// sand or the water beyond a rounded corner): no grass meets the sea bare.
+TEST_F(WorldArtTest, TheCoastPiecesLineEveryShore)
+{
+    const std::vector<std::vector<std::string>> maps = {
+        {"......", ".gg...", ".ggg..", ".ggg..", "......"}, // a bay corner above the middle row
+        {".......", ".ggggg.", ".gg.gg.", ".ggggg.", "......."}, // a lake of one cell
+        {"......", ".g.g..", ".ggg..", "......"},                // a cove between two capes
+        {"....", ".g..", "..g.", "...."},                        // two cells touching at a corner
+    };
+    for (const std::vector<std::string>& rows : maps) {
+        const int32_t h = static_cast<int32_t>(rows.size());
+        const int32_t w = static_cast<int32_t>(rows[0].size());
+        auto land = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h && rows[y][x] == 'g'; };
+        // The opaque triangles of every land cell's pieces, in map space (x right, y up, cell (x, y) at (x, -y)).
+        std::vector<std::array<platform::Vector2, 3>> opaque;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                if (!land(x, y))
+                    continue;
+                int32_t mask = 0;
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx)
+                        if (land(x + dx, y + dy))
+                            mask |= 1 << ((dy + 1) * 3 + (dx + 1));
+                const std::shared_ptr<platform::Mesh> mesh = renderer->borderData->GetMesh(mask);
+                const auto& v = mesh->vertexData();
+                const auto& c = mesh->colorData();
+                const auto& t = mesh->triangleData();
+                for (size_t i = 0; i + 2 < t.size(); i += 3) {
+                    bool solid = true;
+                    std::array<platform::Vector2, 3> tri;
+                    for (size_t k = 0; k < 3; ++k) {
+                        const size_t at = static_cast<size_t>(t[i + k]);
+                        solid = solid && c[at].a > 0.99f;
+                        tri[k] = platform::Vector2(v[at].x + static_cast<float>(x), v[at].y - static_cast<float>(y));
+                    }
+                    if (solid)
+                        opaque.push_back(tri);
+                }
+            }
+        auto covered = [&](platform::Vector2 p) {
+            for (const auto& tri : opaque) {
+                auto side = [&](platform::Vector2 a, platform::Vector2 b) {
+                    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+                };
+                const float d0 = side(tri[0], tri[1]);
+                const float d1 = side(tri[1], tri[2]);
+                const float d2 = side(tri[2], tri[0]);
+                if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0))
+                    return true;
+            }
+            return false;
+        };
+        // Along each edge between land and water, a little inside the land.
+        const int32_t sides[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                if (!land(x, y))
+                    continue;
+                for (const auto& s : sides) {
+                    if (land(x + s[0], y + s[1]))
+                        continue;
+                    // Map space: the neighbour's direction with y up.
+                    const platform::Vector2 out(static_cast<float>(s[0]), static_cast<float>(-s[1]));
+                    const platform::Vector2 along(out.y, out.x);
+                    for (float f = -0.45f; f <= 0.45f; f += 0.05f) {
+                        const platform::Vector2 p = platform::Vector2(static_cast<float>(x), -static_cast<float>(y)) +
+                                                    out * 0.485f + along * f;
+                        EXPECT_TRUE(covered(p)) << rows[1] << "... cell " << x << "," << y << " towards " << s[0] << ","
+                                                << s[1] << " at " << f;
+                    }
+                }
+            }
+    }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "adventure/Hero.h"
+#include "foundation/Effect.h"
 #include "content/WorldScene.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Engine.h"
@@ -17,6 +20,7 @@
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/CameraBorder.h"
 #include "worldmap/DynamicCamera.h"
+#include "worldmap/EnvironmentController.h"
 #include "worldmap/MapRenderer.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldView.h"
@@ -175,6 +179,59 @@ TEST(WorldSceneProcessTest, HeadlessGameGeneratesAWorldAndShowsIt)
     game.Signal(SIGTERM);
     const int status = game.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << game.output;
+}
+
+} // namespace
+
+namespace {
+
+// The scene's fish, once the scenario has started them and the hero is known: a splash now and then in open water
+// near the hero.
+TEST_F(WorldSceneTest, FishLeapInOpenWaterNearTheHeroOnceStarted)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    worldmap::WorldMap* map = demo->map.get();
+    auto* fish = platform::FindFirst<worldmap::EnvironmentController>();
+    ASSERT_TRUE(fish);
+    ASSERT_FALSE(fish->fishEffects.empty());
+    // A water cell whose neighbours within two cells are all open water.
+    const worldgen::WorldMapData& data = map->resources->worldMapData;
+    std::optional<Vector3> sea;
+    for (int32_t y = 3; y < data.height - 3 && !sea; ++y)
+        for (int32_t x = 3; x < data.width - 3 && !sea; ++x) {
+            bool open = true;
+            for (int32_t dy = -2; dy <= 2; ++dy)
+                for (int32_t dx = -2; dx <= 2; ++dx)
+                    open = open && data.GetTile(x + dx, y + dy) == worldgen::WorldGenerator::WATER;
+            if (open)
+                sea = map->MapToWorldPoint(x, y, true);
+        }
+    ASSERT_TRUE(sea);
+    platform::Node* hero = platform::Node::Create("Hero");
+    hero->SetPosition(*sea);
+
+    fish->fishRange = 2;
+    fish->SetHero(hero);
+    for (int i = 0; i < 300; ++i)
+        platform::Engine::Step(0.02f);
+    EXPECT_EQ(fish->runningEffects(), 0u) << "nothing before Init";
+
+    fish->Init(map);
+    bool seen = false;
+    for (int i = 0; i < 300 && !seen; ++i) {
+        platform::Engine::Step(0.02f);
+        for (foundation::AutoRemoveEffect* splash : platform::FindAll<foundation::AutoRemoveEffect>()) {
+            if (!splash->node()->activeInHierarchy() || splash->node()->name().rfind("Fish", 0) != 0)
+                continue;
+            seen = true;
+            const worldmap::WorldMap::Point cell = map->WorldToMapPoint(splash->position());
+            EXPECT_LE(std::abs(splash->position().x - sea->x), 2.01f);
+            EXPECT_LE(std::abs(splash->position().y - sea->y), 2.01f);
+            EXPECT_EQ(data.GetTile(cell.x, cell.y), worldgen::WorldGenerator::WATER);
+        }
+    }
+    EXPECT_TRUE(seen) << "a splash within six seconds";
 }
 
 } // namespace

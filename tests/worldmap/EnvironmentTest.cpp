@@ -69,6 +69,32 @@ TEST_F(RoadTest, ACrossingShowsTheFrameOfItsCreepedConnectionsAndFrameZeroOnceCl
     EXPECT_EQ(Uvs(road), FrameUvs(0.0f, 0.0f));
 }
 
+TEST_F(RoadTest, AnOverlayWhoseClearFrameIsUndrawnIsSwitchedOffWhileTheRoadIsClean)
+{
+    // Every piece but the road end (mask 1) leaves its clear frame undrawn.
+    for (const auto& road : roads) {
+        auto* piece = road.element->GetComponent<worldmap::Road>();
+        piece->clearFrameUndrawn = road.mask != 1;
+        piece->node()->AddComponent<platform::MeshRenderer>();
+    }
+    Render(crossing);
+    worldmap::Road* crossingPiece = RoadAt(3, 3);
+    worldmap::Road* end = RoadAt(3, 4);
+    ASSERT_NE(crossingPiece, nullptr);
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(end->node()->name(), "Road1");
+    auto overlay = [](worldmap::Road* road) { return road->meshFilter->node()->GetComponent<platform::MeshRenderer>(); };
+    EXPECT_FALSE(overlay(crossingPiece)->enabled());
+    EXPECT_TRUE(overlay(end)->enabled());
+    SetCreep({".......", ".......", "...c...", "..cc...", ".......", ".......", "......."});
+    renderer->UpdateCreep(2, 4, 3, 3);
+    EXPECT_TRUE(overlay(crossingPiece)->enabled()) << "a creep frame shows";
+    SetCreep(std::vector<std::string>(7, "......."));
+    renderer->UpdateCreep(2, 4, 3, 3);
+    EXPECT_FALSE(overlay(crossingPiece)->enabled());
+    EXPECT_TRUE(overlay(end)->enabled());
+}
+
 TEST_F(RoadTest, ARoadEndIgnoresCreepOnItsUnconnectedSides)
 {
     Render(crossing);
@@ -89,6 +115,21 @@ TEST_F(RoadTest, ARoadEndIgnoresCreepOnItsUnconnectedSides)
 class CreepRendererTest : public testing_support::EngineTest
 {
 };
+
+TEST_F(CreepRendererTest, GeneratedMasksSetTheGroundCellsAndVaryTheFreeOnesInCountingOrder)
+{
+    using Type = worldmap::CreepRenderer::CreepTile::MaskType;
+    worldmap::CreepRenderer::CreepTile tile;
+    tile.maskScheme.fill(Type::Creep);
+    tile.maskScheme[4] = Type::Ground;
+    tile.maskScheme[1] = Type::Ground;
+    tile.GenerateMasks();
+    EXPECT_EQ(tile.masks, std::vector<int32_t>{16 | 2});
+    tile.maskScheme[0] = Type::Anything;
+    tile.maskScheme[8] = Type::Anything;
+    tile.GenerateMasks();
+    EXPECT_EQ(tile.masks, (std::vector<int32_t>{18, 19, 18 | 256, 19 | 256})) << "regenerated from scratch";
+}
 
 TEST_F(CreepRendererTest, MaterialByMaskAndVariantWithItsFallbacks)
 {

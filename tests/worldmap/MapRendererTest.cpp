@@ -306,6 +306,66 @@ TEST_F(CreepOnTilesTest, BatchedRegionsDrawTheTilesMaterialsAndFollowTheirChange
     EXPECT_EQ(renderer->RegionNodes(1, 1).size(), quads) << "other regions are left alone";
 }
 
+TEST_F(CreepOnTilesTest, BatchedRegionsDrawLookAlikeMaterialsOnceWithTheAtlasFrameInTheUvs)
+{
+    // The two ground variants are two frames of one atlas; the coast looks different.
+    auto atlas = std::make_shared<platform::Texture2D>(4, 4, platform::Texture2D::Format::RGBA32);
+    const platform::Vector2 offsets[2] = {{0.0f, 0.0f}, {0.5f, 0.25f}};
+    for (int v = 0; v < 2; ++v) {
+        inlandMaterials[v]->SetColor(platform::Color::White());
+        inlandMaterials[v]->SetMainTexture(atlas);
+        inlandMaterials[v]->SetMainTextureScale(platform::Vector2(0.5f, 0.25f));
+        inlandMaterials[v]->SetMainTextureOffset(offsets[v]);
+    }
+    setting.tiles = {inland, coast};
+    resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
+    resources->worldMapData = RecordFromRows(island);
+    platform::Node* node = platform::Node::Create("Map");
+    map = node->AddComponent<worldmap::WorldMap>();
+    renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
+    renderer->batchRegions = true;
+    renderer->regionSize = 8;
+    renderer->settings = {setting};
+    map->mapRenderer = renderer;
+    map->Load(resources);
+    map->RenderWorld();
+    platform::Engine::Step();
+
+    std::vector<platform::Node*> merged = renderer->RegionNodes(0, 0);
+    const platform::Mesh* ground = nullptr;
+    const platform::Material* groundLook = nullptr;
+    int coastParts = 0;
+    for (platform::Node* n : merged) {
+        const platform::Material* look = n->GetComponent<platform::MeshRenderer>()->sharedMaterial().get();
+        if (look->mainTexture() == atlas) {
+            EXPECT_EQ(ground, nullptr) << "one merged mesh for both frames";
+            ground = n->GetComponent<platform::MeshFilter>()->sharedMesh().get();
+            groundLook = look;
+        } else if (look->name == "Coast") {
+            ++coastParts;
+        }
+    }
+    EXPECT_EQ(coastParts, 1);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(groundLook->mainTextureScale(), platform::Vector2(1.0f));
+    EXPECT_EQ(groundLook->mainTextureOffset(), platform::Vector2(0.0f));
+    // The 3 x 3 inland cells, 4 corners each; each cell's corners sit at its own frame's corners.
+    ASSERT_EQ(ground->uvData().size(), 36u);
+    int cells[2] = {0, 0};
+    for (size_t cell = 0; cell < 9; ++cell) {
+        const platform::Vector2 first = ground->uvData()[cell * 4];
+        const int frame = first == offsets[1] ? 1 : 0;
+        ++cells[frame];
+        EXPECT_EQ(first, offsets[frame]) << cell;
+        for (size_t k = 0; k < 4; ++k) {
+            const platform::Vector2 uv = ground->uvData()[cell * 4 + k];
+            EXPECT_TRUE(uv.x == offsets[frame].x || uv.x == offsets[frame].x + 0.5f) << cell;
+            EXPECT_TRUE(uv.y == offsets[frame].y || uv.y == offsets[frame].y + 0.25f) << cell;
+        }
+    }
+    EXPECT_EQ(cells[0] + cells[1], 9);
+}
+
 } // namespace
 
 } // namespace worldmap_testing

@@ -19,6 +19,13 @@ std::shared_ptr<platform::Material> Named(const std::string& name)
 {
     auto material = std::make_shared<platform::Material>();
     material->name = name;
+    // Every name its own colour: materials that look alike are drawn as one.
+    uint32_t h = 2166136261u;
+    for (char c : name)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    material->SetColor(platform::Color(static_cast<float>(h & 0xff) / 255.0f,
+                                       static_cast<float>((h >> 8) & 0xff) / 255.0f,
+                                       static_cast<float>((h >> 16) & 0xff) / 255.0f, 1.0f));
     return material;
 }
 

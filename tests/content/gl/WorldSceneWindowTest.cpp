@@ -7,12 +7,14 @@
 #include <thread>
 
 #include "content/WorldScene.h"
+#include "foundation/Effect.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlInput.h"
 #include "tests/support/WindowFixture.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/DynamicCamera.h"
+#include "worldmap/EnvironmentController.h"
 #include "worldmap/FogOfWar.h"
 #include "worldmap/WorldMap.h"
 
@@ -170,6 +172,80 @@ TEST_F(WorldSceneWindowTest, NearestAndFarthestZoomShowTheSameWorld)
     for (int i = 0; i < 30; ++i)
         Frame();
     ExpectWaterLandAndCoastWhereTheRecordSays("world_farthest.png");
+}
+
+// At the nearest zoom: sand on both halves of the edges that meet at a corner of a bay, and a fish's splash in the
+// open sea once the fish are started.
+TEST_F(WorldSceneWindowTest, BayCornersHaveTheirSandAndFishSplashInTheSea)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(demo->ready());
+    worldmap::WorldMap* map = demo->map.get();
+    worldmap::DynamicCamera* rig = demo->rig.get();
+    rig->SetZoom(0.0f, false);
+    const worldgen::WorldMapData& data = map->data();
+    // Water above the cell, ground to its left and above that: the water's corner at the cell's top-left. No tree
+    // in the row below, so none stands over the shore.
+    std::optional<Vector3> bay;
+    for (int32_t y = 2; y + 3 < data.height && !bay; ++y)
+        for (int32_t x = 3; x + 2 < data.width && !bay; ++x) {
+            auto is = [&](int32_t dx, int32_t dy, uint8_t t) { return data.GetTile(x + dx, y + dy) == t; };
+            bool plain = is(0, -1, WorldGenerator::WATER) && is(-1, -1, WorldGenerator::GROUND) &&
+                         is(-1, 0, WorldGenerator::GROUND) && is(0, 0, WorldGenerator::GROUND);
+            for (int32_t dx = -1; dx <= 0; ++dx)
+                plain = plain && data.GetCreep(x + dx, y) == 0 && data.GetCreep(x + dx, y - 1) == 0 &&
+                        (is(dx, 1, WorldGenerator::GROUND) || is(dx, 1, WorldGenerator::ROAD));
+            if (plain)
+                bay = Vector3(static_cast<float>(x), -static_cast<float>(y), 0.0f);
+        }
+    ASSERT_TRUE(bay) << "the world has a bay corner on plain ground";
+    rig->MoveTo(*bay, false);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    const platform::Image frame = Picture();
+    frame.WritePng(::testing::TempDir() + "world_bay.png");
+    platform::Camera* camera = platform::Camera::main();
+    // The cell's top edge next to the corner, and next to it the right edge of the ground left of the water.
+    for (float along : {0.1f, 0.25f, 0.4f}) {
+        EXPECT_TRUE(Shore(Seen(frame, *camera, *bay + Vector3(-0.5f + along, 0.47f, 0.0f)))) << "top edge " << along;
+        EXPECT_TRUE(Shore(Seen(frame, *camera, *bay + Vector3(-0.53f, 0.5f + along, 0.0f)))) << "side edge " << along;
+    }
+
+    // A hero in the open sea near the view; the splashes are light among the blue.
+    std::optional<Vector3> sea = InteriorCell(WorldGenerator::WATER);
+    ASSERT_TRUE(sea);
+    auto* fish = platform::FindFirst<worldmap::EnvironmentController>();
+    ASSERT_TRUE(fish);
+    platform::Node* hero = platform::Node::Create("Hero");
+    hero->SetPosition(*sea);
+    fish->fishRange = 1;
+    fish->SetHero(hero);
+    fish->Init(map);
+    foundation::AutoRemoveEffect* splash = nullptr;
+    for (int i = 0; i < 400 && !splash; ++i) {
+        window->PumpEvents();
+        platform::Engine::Step(0.02f);
+        for (foundation::AutoRemoveEffect* e : platform::FindAll<foundation::AutoRemoveEffect>())
+            if (e->node()->activeInHierarchy() && e->node()->name().rfind("Fish", 0) == 0)
+                splash = e;
+    }
+    ASSERT_TRUE(splash) << "a splash within eight seconds";
+    const Vector3 at = splash->position();
+    rig->MoveTo(at, false);
+    for (int i = 0; i < 12; ++i) {
+        window->PumpEvents();
+        platform::Engine::Step(0.02f);
+    }
+    const platform::Image fishFrame = Picture();
+    fishFrame.WritePng(::testing::TempDir() + "world_fish.png");
+    int light = 0;
+    for (float dx = -0.8f; dx <= 0.8f; dx += 0.05f)
+        for (float dy = -0.8f; dy <= 0.8f; dy += 0.05f) {
+            const platform::Color32 c = Seen(fishFrame, *camera, at + Vector3(dx, dy, 0.0f));
+            if (c.r > 150 && c.g > 170 && c.b > 190)
+                ++light;
+        }
+    EXPECT_GT(light, 20) << "the splash shows round its place";
 }
 
 } // namespace
