@@ -33,6 +33,8 @@
 namespace adventure {
 
 class PlayerController;
+class SucceedScenarioLine;
+class FailedScenarioLine;
 
 class Scenario : public gamedata::ScenarioHost
 {
@@ -61,6 +63,9 @@ public:
     platform::Ref<foundation::GameplaySetting> gameplaySetting;
     platform::Ref<LoadingScreenStandIn> loadingScreen;
     platform::Ref<LoadingScreenStandIn> localLoadingScreen;
+    // The two ways the final act can go on the world map.
+    platform::Ref<SucceedScenarioLine> successLine;
+    platform::Ref<FailedScenarioLine> failedLine;
     std::shared_ptr<const gamedata::ScenarioConfiguration> configuration;
     // When false nothing is written to the settings store.
     bool save = true;
@@ -103,6 +108,9 @@ public:
     void StartFinalScene();
     void Quit();
     void InitFinalPhase();
+    // The final act: the villain comes for the hero who found the artifact, or for the one whose days ran out.
+    void InitSucceedLine();
+    void InitFailedLine();
     bool CheckArifactLocation(platform::Vector3 point); // the name's spelling is kept
     void SpawnStaticElements();
     void SpawnDynamicElements();
