@@ -19,6 +19,7 @@
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
 #include "adventure/Village.h"
+#include "content/WorldFinalAct.h"
 #include "foundation/Game.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/RulesTables.h"
@@ -205,6 +206,7 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     for (const char* character : {"Knight", "Wizard"})
         if (const Node* original = platform::Resources::Load(kPrefix + character))
             heroes->heroTemplates.emplace_back(original->GetComponent<adventure::Hero>());
+    AddWorldFinalAct(scenario);
 }
 
 } // namespace content
