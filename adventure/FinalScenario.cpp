@@ -92,6 +92,11 @@ void FinalScenario::StartScenario()
     if (sound)
         sound->SetFinalTheme();
 
+    platform::Ref<FinalScenario> self(this);
+    auto quit = [self] {
+        if (FinalScenario* scene = self.get())
+            scene->OnQuit();
+    };
     const BattleData& battle = records->battleData;
     const bool defeat = battle.result == BattleData::Result::Defeat;
     int32_t victoryType = GOOD_TYPE;
@@ -103,7 +108,7 @@ void FinalScenario::StartScenario()
             gamedata::InteractiveElement::Instantiate(ruin, capitalPoint, platform::kIdentity, nullptr);
         if (defeat) {
             if (screens::FinalScreen* screen = finalScreen.get())
-                screen->Show(foundation::Localizator::GetTextByTag("GameOver"), [this] { OnQuit(); });
+                screen->Show(foundation::Localizator::GetTextByTag("GameOver"), quit);
             if (sound)
                 sound->PlaySound(foundation::SoundManager::SoundClip::GameOver);
             return;
@@ -120,8 +125,7 @@ void FinalScenario::StartScenario()
         list = GetHightscore(score, list, highlight);
     Scenario::SetHighscores(list);
     if (screens::FinalScreen* screen = finalScreen.get())
-        screen->Show(foundation::Localizator::GetTextByTag("Victory"), victoryType, score, list, highlight,
-                     [this] { OnQuit(); });
+        screen->Show(foundation::Localizator::GetTextByTag("Victory"), victoryType, score, list, highlight, quit);
     if (sound)
         sound->PlaySound(foundation::SoundManager::SoundClip::TheEnd);
 }
