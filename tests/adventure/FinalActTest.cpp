@@ -33,10 +33,15 @@ protected:
         Build();
     }
 
-    void Build()
+    static std::vector<std::string> Island()
     {
-        MakeWorld({"..............", ".gggggggggggg.", ".gggggggggggg.", ".gggggggggggg.", ".gggggggggggg.",
-                   ".gggggggggggg.", ".gggggggggggg.", ".gggggggggggg.", ".gggggggggggg.", ".............."});
+        return {"..............", ".gggggggggggg.", ".gggggggggggg.", ".gggggggggggg.", ".gggggggggggg.",
+                ".gggggggggggg.", ".gggggggggggg.", ".gggggggggggg.", ".gggggggggggg.", ".............."};
+    }
+
+    void Build(const std::vector<std::string>& rows = Island())
+    {
+        MakeWorld(rows);
         MakeServices();
         platform::SceneManager::Register("Battle", [](platform::Scene&) {});
 
@@ -286,6 +291,47 @@ TEST_F(FinalActTest, TheSpawnPointLiesOnTheAskedSideOfTheTarget)
     // Nothing around to stand on: the target's own position.
     appear->optimalRange = 0;
     EXPECT_EQ(appear->GetSpawnPoint(pivot), pivot);
+}
+
+// On a strip one cell high every candidate lies straight left or right of the target: the first one in the order
+// the map lists them that scores above 0 wins, since a later one must score strictly more.
+TEST_F(FinalActTest, OnAStripTheFirstCandidateOnTheAskedSideWinsAndNoneScoresForDown)
+{
+    Restart();
+    Build({"..............", "..............", "........gg....", ".gggggggggggg.", "..............", "..............",
+           "..............", "..............", "..............", ".............."});
+    SpawnHero({6, 3});
+    appear->target = hero();
+    appear->optimalRange = 3;
+    const Vector3 pivot = hero()->position();
+    const std::vector<Vector3> candidates = map->GetPointsAround(pivot, grid::Movement::Type::Land, 3);
+    auto firstOn = [&](int32_t sign) {
+        for (const Vector3& candidate : candidates) {
+            const Point cell = CellOf(candidate);
+            if (cell.y == 3 && (cell.x - 6) * sign > 0)
+                return cell;
+        }
+        return Point{-1, -1};
+    };
+    struct Case
+    {
+        Vector3 direction;
+        Point expected;
+    };
+    for (const Case& c : {Case{Vector3(1.0f, 0.0f, 0.0f), firstOn(1)}, Case{Vector3(-1.0f, 0.0f, 0.0f), firstOn(-1)}}) {
+        appear->direction = c.direction;
+        EXPECT_EQ(CellOf(appear->GetSpawnPoint(pivot)), c.expected) << c.direction.x;
+    }
+    appear->direction = Vector3(0.0f, -1.0f, 0.0f);
+    // The two cells above the strip score for up only; nothing scores for down.
+    EXPECT_EQ(appear->GetSpawnPoint(pivot), pivot);
+
+    // Coming out where nothing scores, the villain still does not stand on the hero's cell.
+    int arrivals = 0;
+    appear->Play(hero(), [&](adventure::CutScene*) { ++arrivals; });
+    ASSERT_TRUE(RunUntil([this] { return villain() != nullptr; }, 40));
+    EXPECT_NE(CellOf(villain()->position()), (Point{6, 3}));
+    ASSERT_TRUE(RunUntil([&] { return arrivals > 0; }));
 }
 
 } // namespace
