@@ -27,8 +27,8 @@ void CSMorthaneAppear::Play(gamedata::InteractiveElement* walkTo, Callback arriv
     Vector3 spawn = GetSpawnPoint(pivot);
     // Not on the target itself: two actors on one cell would stand in each other's way.
     if (Scenario* owner = scenario.get(); spawn == pivot && owner && owner->worldMap())
-        spawn = NearestFreePoint(*owner->worldMap(), pivot, movementType,
-                                 morthane ? morthane->movement.get() : nullptr, optimalRange);
+        spawn = NearestFreePoint(*owner->worldMap(), pivot, movementType, morthane ? morthane->movement.get() : nullptr,
+                                 optimalRange);
     CutScene::Play(std::move(arrived));
     platform::Ref<CSMorthaneAppear> self(this);
     if (foundation::Effect* portal = portalEffect.get())
@@ -82,13 +82,13 @@ Vector3 CSMorthaneAppear::GetSpawnPoint(Vector3 pivot)
     size_t bestLength = 0;
     float bestScore = 0.0f;
     for (const Vector3& candidate : candidates) {
-        const grid::Movement::Path path = walkTo ? world->GetPath(candidate, walkTo, movementType)
-                                                 : world->GetPath(candidate, pivot, movementType);
+        const grid::Movement::Path path =
+            walkTo ? world->GetPath(candidate, walkTo, movementType) : world->GetPath(candidate, pivot, movementType);
         if (path.size() < bestLength)
             continue;
         const Vector3 offset = platform::maths::Normalize(candidate - pivot);
-        const float score = eitherSide ? std::abs(offset.x)
-                                       : direction.x * offset.x + direction.y * offset.y + direction.z * offset.z;
+        const float score =
+            eitherSide ? std::abs(offset.x) : direction.x * offset.x + direction.y * offset.y + direction.z * offset.z;
         if (score > bestScore) {
             best = candidate;
             bestLength = path.size();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "adventure/FallenKnight.h"
 #include "adventure/Hero.h"
 #include "adventure/HeroController.h"
 #include "adventure/HeroView.h"
-#include "adventure/FallenKnight.h"
 #include "adventure/Morthane.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"

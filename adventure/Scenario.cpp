@@ -383,8 +383,7 @@ void Scenario::StartBattle(gamedata::InteractiveElement* target)
     } else if (dynamic_cast<Morthane*>(target)) {
         StartBattle(BattleData::TargetType::Morthane, targetId, unitSquads(), wild, true);
     } else if (auto* capital = dynamic_cast<Capital*>(target)) {
-        StartBattle(BattleData::TargetType::Capital, targetId, capital->GetSquads(), BattleData::Setting::Castle,
-                    true);
+        StartBattle(BattleData::TargetType::Capital, targetId, capital->GetSquads(), BattleData::Setting::Castle, true);
     }
 }
 

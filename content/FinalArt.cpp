@@ -133,8 +133,8 @@ foundation::FireworkSystem* MakeFireworks(Node* parent, Vector3 at, float unit, 
     trail->looping = true;
     trail->emissionRate = 40.0f;
     rocket->trailEffect = trail;
-    for (const Color color : {Color{1.0f, 0.35f, 0.3f, 1.0f}, Color{0.4f, 0.8f, 1.0f, 1.0f},
-                              Color{1.0f, 0.9f, 0.35f, 1.0f}}) {
+    for (const Color color :
+         {Color{1.0f, 0.35f, 0.3f, 1.0f}, Color{0.4f, 0.8f, 1.0f, 1.0f}, Color{1.0f, 0.9f, 0.35f, 1.0f}}) {
         Node* burst = Node::Create("Burst", templates);
         auto* effect = burst->AddComponent<foundation::AutoRemoveEffect>();
         effect->delay = 1.6f;

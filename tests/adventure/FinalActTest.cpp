@@ -81,8 +81,8 @@ protected:
             return root;
         });
         auto* spawner = platform::Node::Create("Spawner")->AddComponent<worldmap::ElementsSpawner>();
-        spawner->elements.push_back(
-            {platform::Resources::Load("TestMorthane")->GetComponent<adventure::Morthane>(), platform::Node::Create("Units")});
+        spawner->elements.push_back({platform::Resources::Load("TestMorthane")->GetComponent<adventure::Morthane>(),
+                                     platform::Node::Create("Units")});
         scenario->elementsSpawner = spawner;
 
         platform::Node* act = platform::Node::Create("Final Act");

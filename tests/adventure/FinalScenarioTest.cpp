@@ -67,8 +67,8 @@ protected:
     void Start(bool inMemory = true, bool saved = true)
     {
         if (inMemory || saved) {
-            auto* held = Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)
-                             ->AddComponent<gamedata::ScenarioResources>();
+            auto* held =
+                Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)->AddComponent<gamedata::ScenarioResources>();
             held->worldMapData = record;
             held->scenarioData = data;
             held->battleData = battle;
@@ -101,8 +101,8 @@ protected:
                     root->AddComponent<adventure::Town>();
                 return root;
             });
-        spawner->elements.push_back({platform::Resources::Load("Capital")->GetComponent<adventure::Capital>(),
-                                     Node::Create("Capitals")});
+        spawner->elements.push_back(
+            {platform::Resources::Load("Capital")->GetComponent<adventure::Capital>(), Node::Create("Capitals")});
         spawner->elements.push_back(
             {platform::Resources::Load("Town")->GetComponent<adventure::Town>(), Node::Create("Towns")});
         platform::Resources::RegisterTemplate("CapitalFallen", [] {
@@ -207,7 +207,7 @@ TEST_F(FinalScenarioTest, TheOutcomeFollowsTheBattleRecord)
 
         EXPECT_EQ(screen->contentType->state, c.content);
         EXPECT_EQ(c.content == screens::FinalScreen::DEFEAT_STATE ? screen->defaeatTitle->text()
-                                                                   : screen->victoryTitle->text(),
+                                                                  : screen->victoryTitle->text(),
                   c.title);
         if (c.kind >= 0) {
             EXPECT_EQ(screen->victoryType->state, c.kind);

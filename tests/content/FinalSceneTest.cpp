@@ -86,8 +86,8 @@ TEST_F(FinalSceneTest, StartedAloneItShowsAMadeUpVictoryAndLeavesNoRecordsBehind
 // Coming from the world, the records in memory decide: a defeat shows the fallen capital and no fireworks.
 TEST_F(FinalSceneTest, TheRecordsInMemoryDecideTheOutcome)
 {
-    auto* records = platform::Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)
-                        ->AddComponent<gamedata::ScenarioResources>();
+    auto* records =
+        platform::Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)->AddComponent<gamedata::ScenarioResources>();
     content::FillFinalDebugRecords(*records);
     records->battleData.result = BattleData::Result::Defeat;
     platform::Engine::Step(0.02f);

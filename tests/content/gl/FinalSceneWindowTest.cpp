@@ -42,8 +42,8 @@ protected:
         EXPECT_TRUE(content::LoadModelTemplates(*gamedata::RulesTables::current()));
         content::RegisterScenes();
         adventure::Scenario::SetHighscores(ladder);
-        auto* records = Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)
-                            ->AddComponent<gamedata::ScenarioResources>();
+        auto* records =
+            Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)->AddComponent<gamedata::ScenarioResources>();
         content::FillFinalDebugRecords(*records);
         records->battleData.result = result;
         records->battleData.targetType = target;
@@ -87,8 +87,8 @@ protected:
 // A won scenario: the ladder with the new score in the second row drawn in the highlight colour, the other rows not.
 TEST_F(FinalSceneWindowTest, AVictoryShowsTheLadderWithTheNewScoreMarked)
 {
-    const Image frame = Show("final-victory", BattleData::Result::Victory, BattleData::TargetType::Morthane, 300,
-                             {500, 300, 100});
+    const Image frame =
+        Show("final-victory", BattleData::Result::Victory, BattleData::TargetType::Morthane, 300, {500, 300, 100});
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->contentType->state, screens::FinalScreen::VICTORY_STATE);
     ASSERT_GE(screen->laderFields.size(), 4u);
