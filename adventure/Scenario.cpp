@@ -7,6 +7,7 @@
 #include "adventure/Castle.h"
 #include "adventure/Dungeon.h"
 #include "adventure/FallenKnight.h"
+#include "adventure/FinalActLines.h"
 #include "adventure/Gang.h"
 #include "adventure/LivingWorld.h"
 #include "adventure/Morthane.h"
@@ -405,8 +406,8 @@ void Scenario::StartBattle(gamedata::InteractiveElement* target)
                     BattleData::Setting::Dungeon, true);
     } else if (dynamic_cast<Morthane*>(target)) {
         StartBattle(BattleData::TargetType::Morthane, targetId, unitSquads(), wild, true);
-    } else if (dynamic_cast<Capital*>(target)) {
-        StartBattle(BattleData::TargetType::Capital, targetId, unitSquads(), BattleData::Setting::Castle, true);
+    } else if (auto* capital = dynamic_cast<Capital*>(target)) {
+        StartBattle(BattleData::TargetType::Capital, targetId, capital->GetSquads(), BattleData::Setting::Castle, true);
     }
 }
 
@@ -452,6 +453,20 @@ void Scenario::InitFinalPhase()
 {
     if (gamedata::ScenarioResources* records = resources.get())
         records->scenarioData.phase = ScenarioData::Phase::Final;
+}
+
+// ---- The final act ----
+
+void Scenario::InitSucceedLine()
+{
+    if (SucceedScenarioLine* line = successLine.get())
+        line->Init(this);
+}
+
+void Scenario::InitFailedLine()
+{
+    if (FailedScenarioLine* line = failedLine.get())
+        line->Init(this);
 }
 
 bool Scenario::CheckArifactLocation(platform::Vector3 point)

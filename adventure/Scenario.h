@@ -36,6 +36,8 @@
 namespace adventure {
 
 class PlayerController;
+class SucceedScenarioLine;
+class FailedScenarioLine;
 
 class Scenario : public gamedata::ScenarioHost
 {
@@ -69,6 +71,9 @@ public:
     platform::Ref<worldmap::WorldMiniMap> worldMiniMap;
     platform::Ref<LoadingScreenStandIn> loadingScreen;
     platform::Ref<LoadingScreenStandIn> localLoadingScreen;
+    // The two ways the final act can go on the world map.
+    platform::Ref<SucceedScenarioLine> successLine;
+    platform::Ref<FailedScenarioLine> failedLine;
     std::shared_ptr<const gamedata::ScenarioConfiguration> configuration;
     // When false nothing is written to the settings store.
     bool save = true;
@@ -111,6 +116,9 @@ public:
     void StartFinalScene();
     void Quit();
     void InitFinalPhase();
+    // The final act: the villain comes for the hero who found the artifact, or for the one whose days ran out.
+    void InitSucceedLine();
+    void InitFailedLine();
     bool CheckArifactLocation(platform::Vector3 point); // the name's spelling is kept
     void SpawnStaticElements();
     void SpawnDynamicElements();

@@ -78,15 +78,36 @@ public:
         title = std::move(titleText);
         text = std::move(bodyText);
         onConfirm = std::move(confirmed);
+        onCancel = nullptr;
     }
     void Confirm()
     {
         Callback run = std::move(onConfirm);
         onConfirm = nullptr;
+        onCancel = nullptr;
         if (run)
             run(this);
     }
     void Close() { shown = false; }
+
+    // A question whose No has a follow-up of its own.
+    Callback onCancel;
+    void Show(std::string titleText, std::string bodyText, Callback confirmed, Callback cancelled)
+    {
+        Show(std::move(titleText), std::move(bodyText), std::move(confirmed));
+        onCancel = std::move(cancelled);
+    }
+    // The player's No: the cancel callback, or the dialog closes without one.
+    void Cancel()
+    {
+        Callback run = std::move(onCancel);
+        onCancel = nullptr;
+        onConfirm = nullptr;
+        if (run)
+            run(this);
+        else
+            Close();
+    }
 };
 
 // A location or reward screen: what it shows and the callback its action runs.

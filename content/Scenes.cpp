@@ -2,6 +2,7 @@
 
 #include "content/BattleScene.h"
 #include "content/DeviceTestScene.h"
+#include "content/FinalScene.h"
 #include "content/FoundationResources.h"
 #include "content/MenuScene.h"
 #include "content/ModelGalleryScene.h"
@@ -25,7 +26,6 @@ void BuildBoot(platform::Scene&)
     node->AddComponent<foundation::QualityConfigure>();
 }
 
-void BuildEmpty(platform::Scene&) {}
 } // namespace
 
 void RegisterScenes()
@@ -37,7 +37,7 @@ void RegisterScenes()
     platform::SceneManager::Register("Menu", BuildMenuScene);
     platform::SceneManager::Register("World", BuildWorldScene);
     platform::SceneManager::Register("Battle", BuildBattleScene);
-    platform::SceneManager::Register("Final", BuildEmpty);
+    platform::SceneManager::Register("Final", BuildFinalScene);
     platform::SceneManager::Register("DeviceTest", BuildDeviceTestScene);
     platform::SceneManager::Register("UiGallery", BuildUiGalleryScene);
     platform::SceneManager::Register("ModelGallery", BuildModelGalleryScene);

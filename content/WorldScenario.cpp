@@ -26,6 +26,7 @@
 #include "adventure/Treasure.h"
 #include "adventure/Village.h"
 #include "foundation/Achievement.h"
+#include "content/WorldFinalAct.h"
 #include "foundation/Game.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/RulesTables.h"
@@ -328,6 +329,7 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     for (const char* character : {"Knight", "Wizard"})
         if (const Node* original = LoadElement(character))
             heroes->heroTemplates.emplace_back(original->GetComponent<adventure::Hero>());
+    AddWorldFinalAct(scenario);
 }
 
 } // namespace content

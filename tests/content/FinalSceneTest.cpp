@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adventure/Capital.h"
+#include "adventure/FinalScenario.h"
+#include "adventure/Scenario.h"
+#include "content/FinalScene.h"
+#include "content/Scenes.h"
+#include "foundation/Firework.h"
+#include "gamedata/RulesTables.h"
+#include "gamedata/ScenarioResources.h"
+#include "gamedata/ScenarioSettings.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "screens/interfaces/FinalScreen.h"
+#include "tests/support/EngineFixture.h"
+#include "ui/UIBuilder.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using gamedata::BattleData;
+
+class FinalSceneTest : public testing_support::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_TRUE(gamedata::RulesTables::Load());
+        content::RegisterScenes();
+    }
+    void TearDown() override
+    {
+        platform::Resources::ClearRegistrations();
+        EngineTest::TearDown();
+    }
+    void Load()
+    {
+        platform::SceneManager::LoadScene("Final");
+        platform::Engine::StepFrames(3);
+    }
+    static screens::FinalScreen* screen() { return platform::FindFirst<screens::FinalScreen>(); }
+    static int Rockets()
+    {
+        int flying = 0;
+        for (foundation::Firework* rocket : platform::FindAll<foundation::Firework>())
+            flying += rocket->node()->activeInHierarchy() ? 1 : 0;
+        return flying;
+    }
+};
+
+// Started alone the scene shows its made-up victory, wired as the real one, and takes the made-up records away with
+// it so that the menu has nothing to go on with.
+TEST_F(FinalSceneTest, StartedAloneItShowsAMadeUpVictoryAndLeavesNoRecordsBehind)
+{
+    platform::LogCapture log;
+    Load();
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_TRUE(screen()->show());
+    EXPECT_EQ(screen()->contentType->state, screens::FinalScreen::VICTORY_STATE);
+    EXPECT_TRUE(ui::CheckInterface(ui::UIManager::current()->node()));
+    ASSERT_NE(gamedata::ScenarioResources::Find(), nullptr);
+    EXPECT_EQ(platform::FindAll<adventure::Capital>().size(), 1u) << "the capital stands";
+    platform::Engine::StepFrames(60, 0.05f);
+    EXPECT_GT(Rockets(), 0) << "fireworks over a victory";
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("error"), std::string::npos) << line;
+
+    platform::SceneManager::Register("Menu", [](platform::Scene&) {});
+    screen()->doneButton->onClicked.Raise(screen()->doneButton.get());
+    for (int i = 0; i < 100 && platform::SceneManager::activeSceneName() != "Menu"; ++i)
+        platform::Engine::Step(0.05f);
+    EXPECT_EQ(platform::SceneManager::activeSceneName(), "Menu");
+    platform::Engine::Step(0.05f);
+    EXPECT_EQ(gamedata::ScenarioResources::Find(), nullptr);
+    EXPECT_FALSE(gamedata::ScenarioResources::CheckSavedData(gamedata::ScenarioSettings::id()));
+}
+
+// Coming from the world, the records in memory decide: a defeat shows the fallen capital and no fireworks.
+TEST_F(FinalSceneTest, TheRecordsInMemoryDecideTheOutcome)
+{
+    auto* records =
+        platform::Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)->AddComponent<gamedata::ScenarioResources>();
+    content::FillFinalDebugRecords(*records);
+    records->battleData.result = BattleData::Result::Defeat;
+    platform::Engine::Step(0.02f);
+    Load();
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(screen()->contentType->state, screens::FinalScreen::DEFEAT_STATE);
+    const std::vector<adventure::Capital*> capitals = platform::FindAll<adventure::Capital>();
+    ASSERT_EQ(capitals.size(), 1u);
+    EXPECT_TRUE(capitals[0]->node()->name().ends_with("CapitalFallen")) << capitals[0]->node()->name();
+    platform::Engine::StepFrames(60, 0.05f);
+    EXPECT_EQ(Rockets(), 0);
+    EXPECT_EQ(gamedata::ScenarioResources::Find(), records) << "the game's own records stay";
+}
+
+} // namespace
