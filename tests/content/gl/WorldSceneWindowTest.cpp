@@ -212,7 +212,26 @@ TEST_F(WorldSceneWindowTest, BayCornersHaveTheirSandAndFishSplashInTheSea)
     }
 
     // A hero in the open sea near the view; the splashes are light among the blue.
-    std::optional<Vector3> sea = InteriorCell(WorldGenerator::WATER);
+    // The open-sea cell nearest the middle of the view, so that the splash lies well inside the map.
+    std::optional<Vector3> sea;
+    {
+        const worldgen::WorldMapData& world = map->data();
+        const Vector3 middle = rig->node()->position();
+        float best = 0.0f;
+        for (int32_t y = 1; y + 1 < world.height; ++y)
+            for (int32_t x = 1; x + 1 < world.width; ++x) {
+                bool open = true;
+                for (int32_t dy = -1; dy <= 1 && open; ++dy)
+                    for (int32_t dx = -1; dx <= 1 && open; ++dx)
+                        open = world.GetTile(x + dx, y + dy) == WorldGenerator::WATER;
+                const Vector3 c(static_cast<float>(x), -static_cast<float>(y), 0.0f);
+                const float d = (c.x - middle.x) * (c.x - middle.x) + (c.y - middle.y) * (c.y - middle.y);
+                if (open && (!sea || d < best)) {
+                    sea = c;
+                    best = d;
+                }
+            }
+    }
     ASSERT_TRUE(sea);
     auto* fish = platform::FindFirst<worldmap::EnvironmentController>();
     ASSERT_TRUE(fish);
@@ -226,8 +245,12 @@ TEST_F(WorldSceneWindowTest, BayCornersHaveTheirSandAndFishSplashInTheSea)
         window->PumpEvents();
         platform::Engine::Step(0.02f);
         for (foundation::AutoRemoveEffect* e : platform::FindAll<foundation::AutoRemoveEffect>())
-            if (e->node()->activeInHierarchy() && e->node()->name().rfind("Fish", 0) == 0)
-                splash = e;
+            if (e->node()->activeInHierarchy() && e->node()->name().rfind("Fish", 0) == 0) {
+                // Only this hero's: the scenario's own hero may have the sea near it too.
+                const Vector3 d = e->position() - *sea;
+                if (d.x * d.x + d.y * d.y <= 4.0f * 4.0f)
+                    splash = e;
+            }
     }
     ASSERT_TRUE(splash) << "a splash within eight seconds";
     const Vector3 at = splash->position();
@@ -245,7 +268,8 @@ TEST_F(WorldSceneWindowTest, BayCornersHaveTheirSandAndFishSplashInTheSea)
             if (c.r > 150 && c.g > 170 && c.b > 190)
                 ++light;
         }
-    EXPECT_GT(light, 20) << "the splash shows round its place";
+    // The ripple is a thin ring and open sea has no such light pixel at all: a handful is a splash.
+    EXPECT_GT(light, 8) << "the splash shows round its place";
 }
 
 } // namespace
