@@ -287,7 +287,9 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     scenario->rewardController = world->AddComponent<adventure::RewardController>();
     scenario->questsController = world->AddComponent<adventure::QuestsController>();
     scenario->newsController = world->AddComponent<adventure::NewsController>();
-    scenario->environmentController = world->AddComponent<worldmap::EnvironmentController>();
+    // The fog's builder made the one with the fish's effects.
+    scenario->environmentController =
+        fog.environment ? fog.environment : world->AddComponent<worldmap::EnvironmentController>();
     scenario->achievementsController = foundation::AchievementsController::Load();
     scenario->treasureMap = fog.treasureMap;
     scenario->miniMap = fog.miniMap;
@@ -329,7 +331,36 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     for (const char* character : {"Knight", "Wizard"})
         if (const Node* original = LoadElement(character))
             heroes->heroTemplates.emplace_back(original->GetComponent<adventure::Hero>());
+    auto* relay = playerNode->AddComponent<HeroSpawnRelay>();
+    relay->player = controller;
+    relay->fog = fog.fog;
+    relay->miniMap = fog.miniMap;
+    relay->environment = scenario->environmentController;
     AddWorldFinalAct(scenario);
+}
+
+void HeroSpawnRelay::Awake()
+{
+    if (adventure::PlayerController* p = player.get())
+        p->onHeroSpawned.Add(this, &HeroSpawnRelay::OnHeroSpawned);
+}
+
+void HeroSpawnRelay::OnDestroy()
+{
+    if (adventure::PlayerController* p = player.get())
+        p->onHeroSpawned.Remove(this, &HeroSpawnRelay::OnHeroSpawned);
+}
+
+void HeroSpawnRelay::OnHeroSpawned(adventure::PlayerController*, adventure::Hero* hero)
+{
+    if (!hero)
+        return;
+    if (worldmap::FogOfWar* f = fog.get())
+        f->OnHeroSpawned(hero);
+    if (worldmap::MiniMap* m = miniMap.get())
+        m->OnHeroSpawned(hero);
+    if (worldmap::EnvironmentController* e = environment.get())
+        e->SetHero(hero->node());
 }
 
 } // namespace content

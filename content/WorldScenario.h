@@ -4,6 +4,14 @@
 // hero templates, the path markers, and the templates the elements spawner clones for every building, treasure,
 // gang, knight, the final villain and the ship.
 
+#include "adventure/Hero.h"
+#include "adventure/PlayerController.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "worldmap/EnvironmentController.h"
+#include "worldmap/FogOfWar.h"
+#include "worldmap/MiniMap.h"
+
 namespace worldmap {
 class DynamicCamera;
 class InteractiveElementController;
@@ -13,6 +21,25 @@ class WorldMap;
 namespace content {
 
 struct WorldFogObjects;
+
+// The fog, the mini map and the sea's fish lie below adventure play, so the scene tells them when the hero comes
+// into the world: the fog lifts round it, the mini map centres on it, the fish start near it.
+class HeroSpawnRelay : public platform::Component
+{
+    PLATFORM_COMPONENT(HeroSpawnRelay)
+public:
+    platform::Ref<adventure::PlayerController> player;
+    platform::Ref<worldmap::FogOfWar> fog;
+    platform::Ref<worldmap::MiniMap> miniMap;
+    platform::Ref<worldmap::EnvironmentController> environment;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnHeroSpawned(adventure::PlayerController* sender, adventure::Hero* hero);
+};
 
 // Called by the World scene's build once its map, camera and touch layer exist; the scenario then starts the world
 // at the scene's first frame.

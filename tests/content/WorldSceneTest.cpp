@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adventure/Hero.h"
+#include "adventure/Scenario.h"
 #include "foundation/Effect.h"
 #include "content/WorldScene.h"
 #include "gamedata/ScenarioResources.h"
@@ -21,7 +22,9 @@
 #include "worldmap/CameraBorder.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/EnvironmentController.h"
+#include "worldmap/FogOfWar.h"
 #include "worldmap/MapRenderer.h"
+#include "worldmap/MiniMap.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldView.h"
 
@@ -187,7 +190,7 @@ namespace {
 
 // The scene's fish, once the scenario has started them and the hero is known: a splash now and then in open water
 // near the hero.
-TEST_F(WorldSceneTest, FishLeapInOpenWaterNearTheHeroOnceStarted)
+TEST_F(WorldSceneTest, FishLeapInOpenWaterNearTheHero)
 {
     content::WorldDemo* demo = LoadWorld();
     ASSERT_TRUE(Ready(demo));
@@ -213,10 +216,6 @@ TEST_F(WorldSceneTest, FishLeapInOpenWaterNearTheHeroOnceStarted)
 
     fish->fishRange = 2;
     fish->SetHero(hero);
-    for (int i = 0; i < 300; ++i)
-        platform::Engine::Step(0.02f);
-    EXPECT_EQ(fish->runningEffects(), 0u) << "nothing before Init";
-
     fish->Init(map);
     bool seen = false;
     for (int i = 0; i < 300 && !seen; ++i) {
@@ -232,6 +231,35 @@ TEST_F(WorldSceneTest, FishLeapInOpenWaterNearTheHeroOnceStarted)
         }
     }
     EXPECT_TRUE(seen) << "a splash within six seconds";
+}
+
+// Fog, mini map and fish sit below adventure play: the scene must tell them of the scenario's hero.
+TEST_F(WorldSceneTest, TheSpawnedHeroLiftsTheFogCentresTheMiniMapAndBringsTheFish)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    worldmap::WorldMap* map = demo->map.get();
+    adventure::Hero* hero = platform::FindFirst<adventure::Hero>();
+    ASSERT_NE(hero, nullptr);
+    const worldmap::WorldMap::Point cell = map->WorldToMapPoint(hero->position());
+    EXPECT_EQ(map->GetFog(cell.x, cell.y), worldmap::FogOfWar::INVISIBLE) << "the hero's own cell";
+    EXPECT_EQ(map->GetFog(cell.x + 2, cell.y), worldmap::FogOfWar::INVISIBLE) << "within sight";
+    auto* fog = platform::FindFirst<worldmap::FogOfWar>();
+    ASSERT_NE(fog, nullptr);
+    EXPECT_FALSE(fog->IsFogShown(fog->width, fog->height)) << "the window's middle is clear";
+
+    auto* miniMap = platform::FindFirst<worldmap::MiniMap>();
+    ASSERT_NE(miniMap, nullptr);
+    EXPECT_NEAR(miniMap->node()->position().x, hero->position().x, 0.01f);
+    EXPECT_NEAR(miniMap->node()->position().y, hero->position().y, 0.01f);
+
+    // The scenario starts the fish of the fog's builder, the one with the splash effects, round its hero.
+    auto* scenario = platform::FindFirst<adventure::Scenario>();
+    ASSERT_NE(scenario, nullptr);
+    worldmap::EnvironmentController* fish = scenario->environmentController.get();
+    ASSERT_NE(fish, nullptr);
+    EXPECT_FALSE(fish->fishEffects.empty());
+    EXPECT_EQ(platform::FindAll<worldmap::EnvironmentController>().size(), 1u);
 }
 
 } // namespace
