@@ -143,14 +143,14 @@ void Scenario::Start()
         gamedata::ScenarioResources* created = resources.get();
         // A damaged world or scenario text counts as no saved data.
         if (!created->hasSavedData() || !created->Load()) {
-            if (LoadingScreenStandIn* screen = loadingScreen.get())
+            if (screens::LoadingScreen* screen = loadingScreen.get())
                 screen->ShowGeneratingScreen(0.0f);
             Generate();
             return;
         }
-        if (LoadingScreenStandIn* screen = loadingScreen.get())
+        if (screens::LoadingScreen* screen = loadingScreen.get())
             screen->ShowLoadingScreen(1.0f);
-    } else if (LoadingScreenStandIn* screen = loadingScreen.get()) {
+    } else if (screens::LoadingScreen* screen = loadingScreen.get()) {
         screen->ShowLoadingScreen(1.0f);
     }
     ready = true;
@@ -173,7 +173,7 @@ void Scenario::Generate()
 
 void Scenario::OnGeneratorProgress(worldgen::WorldGenerator*, float value)
 {
-    if (LoadingScreenStandIn* screen = loadingScreen.get())
+    if (screens::LoadingScreen* screen = loadingScreen.get())
         screen->SetProgress(value);
 }
 
@@ -414,15 +414,20 @@ void Scenario::Quit()
     LoadLater("Menu", localLoadingScreen.get());
 }
 
-void Scenario::LoadLater(const char* scene, LoadingScreenStandIn* screen)
+void Scenario::LoadLater(const char* scene, screens::LoadingScreen* screen)
 {
     const std::string name = scene;
     auto load = [this, name] { loadingProgress = platform::SceneManager::LoadSceneAsync(name); };
     if (screen)
-        screen->Show("Loading", 0.0f, load);
+        screen->ShowLoadingScreen(load, 0.0f);
     else
         load();
 }
+
+// The final act's two lines (placeholders until the final act is wired).
+void Scenario::InitSucceedLine() {}
+
+void Scenario::InitFailedLine() {}
 
 void Scenario::InitFinalPhase()
 {
@@ -452,7 +457,7 @@ void Scenario::Update()
 {
     if (!loadingProgress)
         return;
-    if (LoadingScreenStandIn* screen = localLoadingScreen.get())
+    if (screens::LoadingScreen* screen = localLoadingScreen.get())
         screen->SetProgress(loadingProgress->progress());
 }
 

@@ -8,7 +8,7 @@
 #include "adventure/Treasure.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
-#include "tests/adventure/AdventureFixture.h"
+#include "tests/adventure/PlayerControllerFixture.h"
 #include "ui/UITouch.h"
 #include "worldmap/InteractiveElementController.h"
 
@@ -17,78 +17,6 @@ using adventure::PlayerController;
 using gamedata::BattleData;
 
 namespace {
-
-// The player controller on a hand-built world, with the map's touch layer reading taps through the world camera
-// and the HUD's dialogs as stand-ins.
-class PlayerControllerTest : public AdventureTest
-{
-protected:
-    void SetUp() override
-    {
-        AdventureTest::SetUp();
-        MakeWorld({"..........", ".gggggggg.", ".gggggggg.", ".gggggggg.", ".gggggggg.", ".........."});
-        auto* ground = platform::Node::Create("Ground")->AddComponent<platform::RectCollider>();
-        ground->size = platform::Vector2(200.0f);
-        ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
-        layer = platform::Node::Create("Touch Layer")->AddComponent<worldmap::InteractiveElementController>();
-        layer->size = platform::Vector2(4096.0f);
-        layer->gameCamera = camera->gameCamera;
-        playerController->elementsController = layer;
-        playerController->hud = platform::Node::Create("HUD")->AddComponent<adventure::HudStandIn>();
-        playerController->messageDialog = Dialog<adventure::MessageDialogStandIn>("Message");
-        playerController->capitalScreen = Dialog<adventure::MessageDialogStandIn>("Capital");
-        playerController->messageView = Dialog<adventure::MessageDialogStandIn>("Short");
-        playerController->confirmDialog = Dialog<adventure::ConfirmDialogStandIn>("Confirm");
-        playerController->menuConfirmDialog = Dialog<adventure::ConfirmDialogStandIn>("Menu");
-        playerController->treasureScreen = Dialog<adventure::ScreenStandIn>("Treasure");
-        playerController->rewardScreen = Dialog<adventure::ScreenStandIn>("Reward");
-        playerController->locationScreen = Dialog<adventure::ScreenStandIn>("Location");
-        scenario->rewardController = platform::Node::Create("Rewards")->AddComponent<adventure::RewardController>();
-        resources->scenarioData.initiated = true;
-        platform::Engine::Step(0.02f);
-    }
-
-    template <class T> static T* Dialog(const std::string& name)
-    {
-        return platform::Node::Create(name)->AddComponent<T>();
-    }
-
-    adventure::Hero* Start(Point cell, BattleData::Result result = BattleData::Result::None)
-    {
-        player().SetMapLocation(cell);
-        playerController->Init(scenario, result);
-        platform::Engine::Step(0.02f);
-        return hero();
-    }
-
-    // A finger down and up on a world point, a frame apart, through the touch layer.
-    void Tap(Vector3 point)
-    {
-        const Vector3 screen = camera->gameCamera->WorldToScreenPoint(point);
-        const platform::Vector2 at(screen.x, screen.y);
-        layer->SetEvent(
-            ui::UITouch(0, platform::Ray(), platform::TouchPhase::Began, at, platform::Vector2(0.0f), 0.0f, 1.0f));
-        platform::Engine::Step(0.02f);
-        layer->SetEvent(
-            ui::UITouch(0, platform::Ray(), platform::TouchPhase::Ended, at, platform::Vector2(0.0f), 0.0f, 1.0f));
-    }
-
-    template <class T> T* MakeElement(const std::string& name, Point cell)
-    {
-        platform::Node* node = platform::Node::Create(name);
-        node->SetPosition(At(cell));
-        T* element = node->AddComponent<T>();
-        if constexpr (std::is_base_of_v<gamedata::Unit, T>) {
-            element->movement = node->AddComponent<grid::Movement>();
-            element->Unit::Init();
-        } else {
-            element->RegisterElement();
-        }
-        return element;
-    }
-
-    worldmap::InteractiveElementController* layer = nullptr;
-};
 
 TEST_F(PlayerControllerTest, TwoTapsOnTheGroundPreviewAndThenWalkTheHero)
 {
@@ -133,14 +61,15 @@ TEST_F(PlayerControllerTest, AChestIsCreditedAndRemovedBeforeItsScreenShows)
     Tap(At(3, 1));
     Tap(At(3, 1));
     WalkToEnd();
-    ASSERT_TRUE(playerController->treasureScreen->shown);
-    EXPECT_EQ(playerController->treasureScreen->tag, "Chest");
+    ASSERT_TRUE(Shown(hud->treasureScreen.get()));
+    EXPECT_EQ(hud->treasureScreen->reward().type, screens::Reward::Type::Gold);
     EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD) << "before the screen is closed";
     EXPECT_TRUE(resources->scenarioData.treasures.empty());
     EXPECT_EQ(platform::FindFirst<adventure::Chest>(), nullptr);
-    playerController->treasureScreen->Take();
-    EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD);
-    EXPECT_FALSE(playerController->treasureScreen->shown);
+    Click(hud->treasureScreen->doneButton.get());
+    EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD) << "credited once";
+    EXPECT_FALSE(Shown(hud->treasureScreen.get()));
+    EXPECT_TRUE(Shown(hud)) << "the HUD comes back";
 }
 
 TEST_F(PlayerControllerTest, ACastleOfTheVillainsWithoutACatapultOnlyTellsSo)
@@ -151,27 +80,33 @@ TEST_F(PlayerControllerTest, ACastleOfTheVillainsWithoutACatapultOnlyTellsSo)
     gamedata::ScenarioData::Castle& record = resources->scenarioData.AddNewCastle(3, 2, "Croft", 1, 0, 0);
     castle->Init(record, scenario);
     Tap(At(3, 2));
-    EXPECT_TRUE(playerController->messageDialog->shown);
-    EXPECT_EQ(playerController->messageDialog->text, "CastleNoCatapult");
-    EXPECT_FALSE(playerController->confirmDialog->shown);
+    EXPECT_TRUE(Shown(hud->messageDialog.get()));
+    EXPECT_EQ(TextOf(hud->messageDialog->dialogText), "CastleNoCatapult");
+    EXPECT_FALSE(Shown(hud->confirmDialog.get()));
 
     player().catapult = true;
-    playerController->messageDialog->Close();
+    Ok(hud->messageDialog.get());
+    EXPECT_TRUE(Shown(hud));
     Tap(At(3, 2));
-    ASSERT_TRUE(playerController->confirmDialog->shown);
-    playerController->confirmDialog->Confirm();
+    ASSERT_TRUE(Shown(hud->confirmDialog.get()));
+    EXPECT_TRUE(BarButton(screens::ControlBar::MENU_BUTTON)->disable()) << "locked while the question is up";
+    Yes(hud->confirmDialog.get());
     EXPECT_FALSE(heroController->availableForAttack()) << "the hero attacks";
-    EXPECT_TRUE(playerController->hud->disable);
+    EXPECT_TRUE(hud->disable());
+    EXPECT_FALSE(Shown(hud->confirmDialog.get()));
+    EXPECT_TRUE(BarButton(screens::ControlBar::MENU_BUTTON)->disable())
+        << "the bar stays locked after the question until the battle starts";
 }
 
 TEST_F(PlayerControllerTest, AGangThatAttacksWhileAScreenIsUpIsFoughtWhenTheHudComesBack)
 {
     Start({2, 2});
     auto* gang = MakeElement<adventure::Bandit>("Bandit", {3, 2});
-    playerController->hud->Cover();
+    Click(BarButton(screens::ControlBar::SETTINGS_BUTTON));
+    ASSERT_FALSE(Shown(hud)) << "the settings cover the HUD";
     hero()->OnAttacked(gang);
     EXPECT_TRUE(heroController->availableForAttack());
-    playerController->hud->Show();
+    hud->settingsScreen->Close();
     EXPECT_FALSE(heroController->availableForAttack());
 }
 
@@ -179,10 +114,10 @@ TEST_F(PlayerControllerTest, InTheFinalActARememberedGangIsForgottenAndNotFought
 {
     Start({2, 2});
     auto* gang = MakeElement<adventure::Bandit>("Bandit", {3, 2});
-    playerController->hud->Cover();
+    Click(BarButton(screens::ControlBar::SETTINGS_BUTTON));
     hero()->OnAttacked(gang);
     scenario->InitFinalPhase();
-    playerController->hud->Show();
+    hud->settingsScreen->Close();
     EXPECT_TRUE(heroController->availableForAttack());
     EXPECT_FALSE(playerController->attacker);
     hero()->OnAttacked(gang);
@@ -196,16 +131,16 @@ TEST_F(PlayerControllerTest, DiggingNothingCostsAWeekAndTheSameCellCannotBeDugTw
     platform::ScriptedRandom random;
     random.PushValue(1.0f);
     platform::Random::ScopedSource scoped(random);
-    playerController->OnDigButtonClicked();
-    ASSERT_TRUE(playerController->menuConfirmDialog->shown);
-    EXPECT_EQ(playerController->menuConfirmDialog->text, "DiggingDialog");
-    playerController->menuConfirmDialog->Confirm();
-    EXPECT_EQ(playerController->messageView->text, "FoundNothingHere");
+    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    ASSERT_TRUE(Shown(hud->menuConfirmDialog.get()));
+    EXPECT_EQ(TextOf(hud->menuConfirmDialog->textView), "DiggingDialog");
+    Yes(hud->menuConfirmDialog.get());
+    EXPECT_FALSE(Shown(hud->menuConfirmDialog.get()));
+    EXPECT_EQ(ShortMessage(), "FoundNothingHere");
     EXPECT_EQ(resources->scenarioData.turn, turn + 70);
-    playerController->menuConfirmDialog->Close();
-    playerController->OnDigButtonClicked();
-    EXPECT_FALSE(playerController->menuConfirmDialog->shown);
-    EXPECT_EQ(playerController->messageView->text, "AlreadyDugHere");
+    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    EXPECT_FALSE(Shown(hud->menuConfirmDialog.get()));
+    EXPECT_EQ(ShortMessage(), "AlreadyDugHere");
 }
 
 TEST_F(PlayerControllerTest, ADugTreasureIsCreditedAtOnceAndTheWeekPassesOnceItsScreenCloses)
@@ -216,27 +151,31 @@ TEST_F(PlayerControllerTest, ADugTreasureIsCreditedAtOnceAndTheWeekPassesOnceIts
     platform::ScriptedRandom random;
     random.PushValue(0.0f);
     platform::Random::ScopedSource scoped(random);
-    playerController->OnDigButtonClicked();
-    playerController->menuConfirmDialog->Confirm();
-    ASSERT_TRUE(playerController->treasureScreen->shown);
-    EXPECT_EQ(playerController->treasureScreen->tag, "Chest");
+    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    Yes(hud->menuConfirmDialog.get());
+    ASSERT_TRUE(Shown(hud->treasureScreen.get()));
     EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD);
     EXPECT_EQ(resources->scenarioData.turn, turn) << "the week waits for the screen";
-    playerController->treasureScreen->Take();
+    Click(hud->treasureScreen->doneButton.get());
+    EXPECT_EQ(resources->scenarioData.turn, turn) << "and for the HUD to be back";
     platform::Engine::Step(0.02f);
     EXPECT_EQ(resources->scenarioData.turn, turn + 70);
-    EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD);
+    // The default salary of the week that passed; the chest is not credited twice.
+    EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD + 100);
 }
 
 TEST_F(PlayerControllerTest, DiggingTheArtifactsCellStartsTheFinalPhase)
 {
     Start({2, 2});
     resources->scenarioData.SetArtifact(2, 2);
-    playerController->OnDigButtonClicked();
-    playerController->menuConfirmDialog->Confirm();
+    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    Yes(hud->menuConfirmDialog.get());
     EXPECT_TRUE(player().artifact);
     EXPECT_EQ(scenario->phase(), gamedata::ScenarioData::Phase::Final);
-    EXPECT_TRUE(playerController->rewardScreen->shown);
+    ASSERT_TRUE(Shown(hud->rewardScreen.get()));
+    EXPECT_EQ(hud->rewardScreen->reward().type, screens::Reward::Type::HiddenAtrifact);
+    Click(hud->rewardScreen->doneButton.get());
+    EXPECT_TRUE(hud->disable()) << "the final act locks the HUD";
 }
 
 TEST_F(PlayerControllerTest, DiggingWhileWalkingDigsTheCellBeingEntered)
@@ -251,8 +190,8 @@ TEST_F(PlayerControllerTest, DiggingWhileWalkingDigsTheCellBeingEntered)
         platform::ScriptedRandom random;
         random.PushValue(1.0f);
         platform::Random::ScopedSource scoped(random);
-        playerController->OnDigButtonClicked();
-        playerController->menuConfirmDialog->Confirm();
+        Click(BarButton(screens::ControlBar::DIG_BUTTON));
+        Yes(hud->menuConfirmDialog.get());
     }
     WalkToEnd();
     EXPECT_EQ(CellOf(hero()->position()), entering);
