@@ -1,0 +1,28 @@
+#pragma once
+
+// The World scene's interface: the HUD with its control bar and dialogs, the short message, the weekly report and
+// the details bubble, the long-tap ring, the world screens and the two loading screens, laid out in the skin under
+// the scene's one interface root, with the map's touch layer behind them all. The scene's scenario and player
+// controller are handed what they open.
+
+#include "adventure/PlayerController.h"
+#include "adventure/Scenario.h"
+#include "screens/interfaces/HUD.h"
+#include "ui/UIManager.h"
+#include "worldmap/InteractiveElementController.h"
+
+namespace content {
+
+struct WorldHud
+{
+    ui::UIManager* manager = nullptr;
+    screens::HUD* hud = nullptr;
+    worldmap::InteractiveElementController* touchLayer = nullptr;
+};
+
+// Before the scenario half: the interface root, the HUD and the touch layer.
+WorldHud BuildWorldHud();
+// After it: the scenario's loading screens and the player controller's HUD and ring.
+void ConnectWorldHud(const WorldHud& built, adventure::Scenario* scenario, adventure::PlayerController* player);
+
+} // namespace content
