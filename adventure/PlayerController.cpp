@@ -305,6 +305,12 @@ void PlayerController::SetHudDisable(bool value)
         screen->SetDisable(value);
 }
 
+screens::ConfirmDialog* PlayerController::menuQuestion() const
+{
+    screens::HUD* screen = hud.get();
+    return screen ? screen->menuConfirmDialog.get() : nullptr;
+}
+
 void PlayerController::SelectButton(int32_t id)
 {
     screens::HUD* screen = hud.get();
@@ -783,17 +789,7 @@ void PlayerController::OnTap(platform::Vector3 point)
     HeroController* heroes = heroController.get();
     if (mode != Mode::Action || !heroes)
         return;
-    switch (heroes->OnTap(point)) {
-    case HeroController::ActionResult::ConfirmPath:
-        onHeroPathConfirmed.Raise(this, hero());
-        break;
-    case HeroController::ActionResult::SetPath:
-        PlaySound(SoundClip::SetPath);
-        onHeroPathSet.Raise(this, hero());
-        break;
-    case HeroController::ActionResult::None:
-        break;
-    }
+    OnHeroAction(heroes->OnTap(point));
 }
 
 void PlayerController::OnElementTap(gamedata::InteractiveElement* element)
@@ -801,7 +797,12 @@ void PlayerController::OnElementTap(gamedata::InteractiveElement* element)
     HeroController* heroes = heroController.get();
     if (mode != Mode::Action || !heroes)
         return;
-    switch (heroes->OnElementTap(element)) {
+    OnHeroAction(heroes->OnElementTap(element));
+}
+
+void PlayerController::OnHeroAction(HeroController::ActionResult result)
+{
+    switch (result) {
     case HeroController::ActionResult::ConfirmPath:
         onHeroPathConfirmed.Raise(this, hero());
         break;
@@ -850,7 +851,7 @@ void PlayerController::OnTouchBegan(platform::Vector3)
         return;
     screens::HUD* screen = hud.get();
     if (ui::UIDetailsDialog* details = screen ? screen->detailsView.get() : nullptr)
-        details->SetShow(false);
+        details->Hide();
 }
 
 void PlayerController::OnTouchEnded(platform::Vector3)
@@ -864,7 +865,7 @@ void PlayerController::LeaveInfo()
     mode = Mode::Action;
     screens::HUD* screen = hud.get();
     if (ui::UIDetailsDialog* details = screen ? screen->detailsView.get() : nullptr)
-        details->SetShow(false);
+        details->Hide();
     if (HeroController* heroes = heroController.get())
         heroes->InterruptAction();
 }
@@ -946,8 +947,7 @@ void PlayerController::OnMenuButtonClicked()
 {
     LeaveInfo();
     SelectButton(ControlBar::MENU_BUTTON);
-    screens::HUD* screen = hud.get();
-    screens::ConfirmDialog* question = screen ? screen->menuConfirmDialog.get() : nullptr;
+    screens::ConfirmDialog* question = menuQuestion();
     if (!question)
         return;
     question->Show(Text("Quit"), Text(QUIT_DIALOG), [this](screens::ConfirmDialog* dialog) {
@@ -962,8 +962,7 @@ void PlayerController::OnDateButtonClicked()
 {
     LeaveInfo();
     SelectButton(ControlBar::DATE_BUTTON);
-    screens::HUD* screen = hud.get();
-    Ask(screen ? screen->menuConfirmDialog.get() : nullptr, Text("Skip"), Text(SKIP_DIALOG), [this] {
+    Ask(menuQuestion(), Text("Skip"), Text(SKIP_DIALOG), [this] {
         if (worldmap::WorldTimeEngine* time = clock())
             time->NextWeek();
     });
@@ -990,8 +989,7 @@ void PlayerController::OnDigButtonClicked()
         return;
     }
     SelectButton(ControlBar::DIG_BUTTON);
-    screens::HUD* screen = hud.get();
-    screens::ConfirmDialog* question = screen ? screen->menuConfirmDialog.get() : nullptr;
+    screens::ConfirmDialog* question = menuQuestion();
     if (!question)
         return;
     question->Show(Text("Digging"), Text(DIGGING_DIALOG), [this, point](screens::ConfirmDialog* dialog) {

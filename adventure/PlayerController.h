@@ -180,6 +180,8 @@ private:
     // Every control-bar button but find: back to Action, the details hidden, the hero stopped.
     void LeaveInfo();
     void SelectButton(int32_t id);
+    void OnHeroAction(HeroController::ActionResult result);
+    screens::ConfirmDialog* menuQuestion() const;
     void ShowHud();
     bool hudShown() const;
     void SetHudDisable(bool value);

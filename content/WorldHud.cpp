@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/Localizator.h"
 #include "foundation/MeshEditor.h"
 #include "platform/Renderers.h"
 #include "screens/ScreensBuilder.h"
@@ -56,7 +57,7 @@ template <class T> T* WorldScreen(screens::ScreensBuilder& b, const std::string&
     const float top = kScreenPanel.y * 0.5f - 10.0f;
     b.Picture("bars/header", n, Vector3(kMapCentre, top, -2.0f * L::kStep), Vector2(380.0f, 56.0f));
     ui::UIText* title = b.Label(n, Vector3(kMapCentre, top + 2.0f, -3.0f * L::kStep), L::kTitleText, L::kInk);
-    title->SetText(caption);
+    title->SetText(foundation::Localizator::GetTextByTag(caption));
     if constexpr (requires { screen->closeButton; })
         screen->closeButton = b.IconButton(n, "Close", Vector3(kMapCentre + kScreenPanel.x * 0.5f - 30.0f, top, -3.0f * L::kStep),
                                            Vector2(56.0f, 56.0f), "controls/Menu");
@@ -81,6 +82,8 @@ ui::UIMessageDialog* MessageView(screens::ScreensBuilder& b)
     dialog->textView = b.Label(view, Vector3(0.0f, 2.0f, 0.0f), L::kBodyText, L::kInk);
     view->SetActive(true);
     dialog->view = container;
+    // Up, with its view hidden until a message comes.
+    dialog->SetShow(true);
     n->SetActive(true);
     return dialog;
 }
@@ -106,6 +109,7 @@ ui::UIReportDialog* ReportView(screens::ScreensBuilder& b)
     report->resultParam = params[2];
     view->SetActive(true);
     report->view = container;
+    report->SetShow(true);
     n->SetActive(true);
     return report;
 }
@@ -148,6 +152,8 @@ ui::UIDetailsDialog* DetailsView(screens::ScreensBuilder& b)
     details->content = states;
     view->SetActive(true);
     details->view = container;
+    details->hidden = true;
+    details->SetShow(true);
     n->SetActive(true);
     return details;
 }
@@ -168,6 +174,8 @@ screens::InfoIndicator* Indicator(screens::ScreensBuilder& b)
     bar->segments = 48;
     bar->firstColor = L::kGold;
     bar->secondColor = platform::Color(0.0f, 0.0f, 0.0f, 0.45f);
+    // Hidden until a long tap.
+    renderer->SetEnabled(false);
     ring->SetActive(true);
     indicator->progressBar = bar;
     n->SetActive(true);
@@ -176,12 +184,26 @@ screens::InfoIndicator* Indicator(screens::ScreensBuilder& b)
 
 } // namespace
 
-WorldHud BuildWorldHud()
+// The scene being built is not live yet, so its components are found through its roots.
+template <class T> static T* FindInScene(platform::Scene& scene)
+{
+    for (int i = 0; i < scene.rootCount(); ++i)
+        if (T* found = scene.root(i)->GetComponentInChildren<T>(true))
+            return found;
+    return nullptr;
+}
+
+WorldHud BuildWorldHud(platform::Scene& scene)
 {
     screens::ScreensBuilder b;
     WorldHud built;
     built.manager = b.MakeInterface();
     Node* root = b.root();
+    // The builder adds a main camera of its own when it sees none, and the world camera is not live yet: the world
+    // camera is the one.
+    for (int i = scene.rootCount() - 1; i >= 0; --i)
+        if (Node* stray = scene.root(i); stray->name() == "Main Camera" && stray->GetComponent<platform::Camera>())
+            platform::Destroy(stray);
 
     auto* layer = UiNode("Touch Layer", root, Vector3(0.0f, 0.0f, kTouchDepth))
                       ->AddComponent<worldmap::InteractiveElementController>();
@@ -200,18 +222,18 @@ WorldHud BuildWorldHud()
     screens::ControlBar* bar = hud->controlBar.get();
     auto beside = [&](ui::UIController* screen) { b.AddState(screen->node()->name(), {bar, screen}); };
 
-    hud->heroScreen = WorldScreen<screens::HeroScreen>(b, "HeroScreen", "Hero");
-    hud->promotionScreen = WorldScreen<screens::PromotionScreen>(b, "PromotionScreen", "NewRank");
-    hud->settingsScreen = WorldScreen<screens::SettingsScreen>(b, "SettingsScreen", "Settings");
-    hud->worldMapScreen = WorldScreen<screens::WorldMapScreen>(b, "WorldMapScreen", "WorldMap");
-    hud->artifactMapScreen = WorldScreen<screens::ArtifactMapScreen>(b, "ArtifactMapScreen", "ArtifactMap");
-    hud->townScreen = WorldScreen<screens::TownScreen>(b, "TownScreen", "Town");
-    hud->castleScreen = WorldScreen<screens::CastleScreen>(b, "CastleScreen", "Castle");
-    hud->recruitScreen = WorldScreen<screens::RecruitScreen>(b, "RecruitScreen", "Recruit");
-    hud->questScreen = WorldScreen<screens::QuestScreen>(b, "QuestScreen", "Quest");
-    hud->rewardScreen = WorldScreen<screens::RewardScreen>(b, "RewardScreen", "Reward");
-    hud->treasureScreen = WorldScreen<screens::TreasureScreen>(b, "TreasureScreen", "Treasure");
-    hud->pointerScreen = WorldScreen<screens::PointerScreen>(b, "PointerScreen", "Signpost");
+    hud->heroScreen = WorldScreen<screens::HeroScreen>(b, "HeroScreen", "HudHero");
+    hud->promotionScreen = WorldScreen<screens::PromotionScreen>(b, "PromotionScreen", "HudPromotion");
+    hud->settingsScreen = WorldScreen<screens::SettingsScreen>(b, "SettingsScreen", "HudSettings");
+    hud->worldMapScreen = WorldScreen<screens::WorldMapScreen>(b, "WorldMapScreen", "HudWorldMap");
+    hud->artifactMapScreen = WorldScreen<screens::ArtifactMapScreen>(b, "ArtifactMapScreen", "HudArtifactMap");
+    hud->townScreen = WorldScreen<screens::TownScreen>(b, "TownScreen", "HudTown");
+    hud->castleScreen = WorldScreen<screens::CastleScreen>(b, "CastleScreen", "HudCastle");
+    hud->recruitScreen = WorldScreen<screens::RecruitScreen>(b, "RecruitScreen", "HudRecruit");
+    hud->questScreen = WorldScreen<screens::QuestScreen>(b, "QuestScreen", "HudQuest");
+    hud->rewardScreen = WorldScreen<screens::RewardScreen>(b, "RewardScreen", "HudReward");
+    hud->treasureScreen = WorldScreen<screens::TreasureScreen>(b, "TreasureScreen", "HudTreasure");
+    hud->pointerScreen = WorldScreen<screens::PointerScreen>(b, "PointerScreen", "HudSignpost");
     for (ui::UIController* screen :
          {static_cast<ui::UIController*>(hud->heroScreen.get()), static_cast<ui::UIController*>(hud->promotionScreen.get()),
           static_cast<ui::UIController*>(hud->settingsScreen.get()), static_cast<ui::UIController*>(hud->worldMapScreen.get()),
@@ -231,8 +253,10 @@ WorldHud BuildWorldHud()
     return built;
 }
 
-void ConnectWorldHud(const WorldHud& built, adventure::Scenario* scenario, adventure::PlayerController* player)
+void ConnectWorldHud(const WorldHud& built, platform::Scene& scene)
 {
+    adventure::Scenario* scenario = FindInScene<adventure::Scenario>(scene);
+    adventure::PlayerController* player = FindInScene<adventure::PlayerController>(scene);
     screens::HUD* hud = built.hud;
     if (!hud)
         return;

@@ -7,6 +7,7 @@
 
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
+#include "platform/Scene.h"
 #include "screens/interfaces/HUD.h"
 #include "ui/UIManager.h"
 #include "worldmap/InteractiveElementController.h"
@@ -20,9 +21,9 @@ struct WorldHud
     worldmap::InteractiveElementController* touchLayer = nullptr;
 };
 
-// Before the scenario half: the interface root, the HUD and the touch layer.
-WorldHud BuildWorldHud();
-// After it: the scenario's loading screens and the player controller's HUD and ring.
-void ConnectWorldHud(const WorldHud& built, adventure::Scenario* scenario, adventure::PlayerController* player);
+// Before the scenario half, after the world camera: the interface root, the HUD and the touch layer.
+WorldHud BuildWorldHud(platform::Scene& scene);
+// After it: the scenario's loading screens and the player controller's HUD, touch layer and ring.
+void ConnectWorldHud(const WorldHud& built, platform::Scene& scene);
 
 } // namespace content

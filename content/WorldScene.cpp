@@ -5,7 +5,6 @@
 #include <string>
 
 #include "adventure/Hero.h"
-#include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
 #include "content/WorldArt.h"
 #include "content/WorldFog.h"
@@ -129,12 +128,12 @@ worldmap::WorldMap* BuildMap(worldmap::WorldView*& view)
 
 } // namespace
 
-void BuildWorldScene(platform::Scene&)
+void BuildWorldScene(platform::Scene& scene)
 {
     // Before the rig, which looks for it as it wakes.
     Node::Create("Camera Border")->AddComponent<worldmap::CameraBorder>();
     worldmap::DynamicCamera* rig = BuildRig();
-    const WorldHud interface = BuildWorldHud();
+    const WorldHud interface = BuildWorldHud(scene);
     worldmap::InteractiveElementController* layer = interface.touchLayer;
     AddMousePinch(layer);
     worldmap::WorldView* view = nullptr;
@@ -150,7 +149,7 @@ void BuildWorldScene(platform::Scene&)
     demo->touchLayer = layer;
     demo->ground = ground;
     BuildWorldScenario(map, rig, layer);
-    ConnectWorldHud(interface, platform::FindFirst<adventure::Scenario>(), platform::FindFirst<adventure::PlayerController>());
+    ConnectWorldHud(interface, scene);
 }
 
 void WorldDemo::Start()
