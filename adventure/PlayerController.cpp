@@ -935,6 +935,8 @@ void PlayerController::OnSettingsButtonClicked()
             foundation::Game::SetSound(true);
             if (foundation::SoundManager* sound = foundation::SoundManager::Find())
                 sound->SetEnableMusic(value == 2);
+            else
+                foundation::SoundManager::SetEnableMusicValue(value == 2);
         },
         [this](int32_t value) {
             Scenario* owner = scenario.get();

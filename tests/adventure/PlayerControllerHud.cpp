@@ -8,6 +8,7 @@
 #include "ui/UILayer.h"
 #include "ui/UIParamField.h"
 #include "ui/UIResourcesBar.h"
+#include "ui/UISlider.h"
 #include "ui/UIStatesController.h"
 #include "ui/UITimeBar.h"
 
@@ -121,12 +122,21 @@ screens::HUD* BuildBareHud()
     hud->recruitScreen = b.Screen<screens::RecruitScreen>("RecruitScreen");
     hud->pointerScreen = b.Screen<screens::PointerScreen>("PointerScreen");
     hud->castleScreen = b.Screen<screens::CastleScreen>("CastleScreen");
-    hud->questScreen = b.Screen<screens::QuestScreen>("QuestScreen");
+    auto* quest = b.Screen<screens::QuestScreen>("QuestScreen");
+    quest->doneButton = Builder::Button(quest->node(), "Done");
+    hud->questScreen = quest;
     auto* promotion = b.Screen<screens::PromotionScreen>("PromotionScreen");
     promotion->doneButton = Builder::Button(promotion->node(), "Done");
     hud->promotionScreen = promotion;
     hud->heroScreen = b.Screen<screens::HeroScreen>("HeroScreen");
-    hud->settingsScreen = b.Screen<screens::SettingsScreen>("SettingsScreen");
+    auto* settings = b.Screen<screens::SettingsScreen>("SettingsScreen");
+    for (auto field : {&screens::SettingsScreen::soundsSlider, &screens::SettingsScreen::speedSlider}) {
+        auto* slider = Node::Create("Slider", settings->node())->AddComponent<ui::UISlider>();
+        slider->minValue = 0;
+        slider->maxValue = 2;
+        settings->*field = slider;
+    }
+    hud->settingsScreen = settings;
     hud->worldMapScreen = b.Screen<screens::WorldMapScreen>("WorldMapScreen");
     hud->artifactMapScreen = b.Screen<screens::ArtifactMapScreen>("ArtifactMapScreen");
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "adventure/Castle.h"
 #include "adventure/Gang.h"
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
+#include "adventure/Village.h"
+#include "foundation/Game.h"
+#include "foundation/SoundManager.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "tests/adventure/PlayerControllerFixture.h"
@@ -301,6 +306,115 @@ TEST_F(PlayerControllerTest, TheHerosOnlySquadStaysUnlessItTradesPlacesWithAnoth
     EXPECT_EQ(resources->scenarioData.GetCastle(record.id)->squads[1], kPeasants5);
     playerController->OnCastleTakeUnits(castle, 1, 1);
     EXPECT_EQ(player().squads[1], kPeasants5) << "taking is never refused";
+}
+
+} // namespace
+
+namespace {
+
+using screens::ControlBar;
+
+TEST_F(PlayerControllerTest, EachScreenButtonLeavesTheDetailsStopsTheHeroMarksItselfAndOpensItsScreen)
+{
+    struct Case
+    {
+        int32_t button;
+        std::function<ui::UIScreen*(screens::HUD*)> screen;
+    };
+    const std::vector<Case> cases = {
+        {ControlBar::HERO_BUTTON, [](screens::HUD* h) { return h->heroScreen.get(); }},
+        {ControlBar::MAP_BUTTON, [](screens::HUD* h) { return h->artifactMapScreen.get(); }},
+        {ControlBar::SETTINGS_BUTTON, [](screens::HUD* h) { return h->settingsScreen.get(); }},
+        {ControlBar::WORLD_MAP_BUTTON, [](screens::HUD* h) { return h->worldMapScreen.get(); }},
+        {ControlBar::MENU_BUTTON, [](screens::HUD* h) { return h->menuConfirmDialog.get(); }},
+        {ControlBar::DATE_BUTTON, [](screens::HUD* h) { return h->menuConfirmDialog.get(); }},
+    };
+    Start({1, 2});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        hud->Show();
+        WalkToEnd();
+        const Point target = CellOf(hero()->position()).x < 4 ? Point{8, 2} : Point{1, 2};
+        heroController->OnTap(At(target));
+        heroController->OnTap(At(target));
+        Frames(3);
+        ASSERT_TRUE(hero()->isMoving());
+        playerController->mode = PlayerController::Mode::Info;
+        Click(BarButton(c.button));
+        EXPECT_EQ(playerController->mode, PlayerController::Mode::Action);
+        EXPECT_TRUE(Shown(c.screen(hud)));
+        EXPECT_FALSE(Shown(hud));
+        WalkToEnd();
+        EXPECT_NE(CellOf(hero()->position()), target) << "stopped at the cell it was entering";
+        ui::UIScreen* shown = c.screen(hud);
+        shown->Close();
+        EXPECT_TRUE(Shown(hud));
+    }
+}
+
+TEST_F(PlayerControllerTest, TheFindButtonOnlyMovesTheCamera)
+{
+    Start({1, 2});
+    heroController->OnTap(At(6, 2));
+    heroController->OnTap(At(6, 2));
+    Frames(3);
+    playerController->mode = PlayerController::Mode::Info;
+    Click(BarButton(ControlBar::FIND_BUTTON));
+    EXPECT_EQ(playerController->mode, PlayerController::Mode::Info);
+    EXPECT_TRUE(hero()->isMoving());
+    EXPECT_TRUE(Shown(hud));
+    WalkToEnd();
+    EXPECT_EQ(CellOf(hero()->position()), (Point{6, 2}));
+}
+
+TEST_F(PlayerControllerTest, TheSettingsSlidersSetTheSoundAndTheSpeed)
+{
+    Start({1, 2});
+    Click(BarButton(ControlBar::SETTINGS_BUTTON));
+    screens::SettingsScreen* settings = hud->settingsScreen.get();
+    settings->soundsSlider->SetValue(0, true);
+    EXPECT_FALSE(foundation::Game::sound());
+    settings->soundsSlider->SetValue(2, true);
+    EXPECT_TRUE(foundation::Game::sound());
+    EXPECT_TRUE(foundation::SoundManager::enableMusic());
+    settings->soundsSlider->SetValue(1, true);
+    EXPECT_TRUE(foundation::Game::sound());
+    EXPECT_FALSE(foundation::SoundManager::enableMusic());
+    settings->speedSlider->SetValue(2, true);
+    EXPECT_EQ(foundation::GameplaySetting::speed(), 2);
+}
+
+TEST_F(PlayerControllerTest, TappingTheHeroOpensItsSheetAndMarksItsButton)
+{
+    Start({2, 2});
+    Tap(hero()->position());
+    EXPECT_TRUE(Shown(hud->heroScreen.get()));
+    EXPECT_EQ(hud->heroScreen->dataProvider(), playerController->dataProvider.get());
+}
+
+TEST_F(PlayerControllerTest, AVillageQuestIsPaidOnDoneAndThenTheScreenClosesWithItsMessage)
+{
+    Start({3, 3});
+    auto* village = MakeElement<adventure::Village>("Village", {3, 2});
+    gamedata::ScenarioData::Village& record =
+        resources->scenarioData.AddNewVillage(3, 2, gamedata::Quest::Type::Gold, 0, 1);
+    village->Init(record, scenario);
+    village->questSource = [](gamedata::Quest::Type type, int32_t option, int32_t) {
+        return gamedata::QuestInfo{type, option, 50};
+    };
+    player().money = 40;
+    Tap(At(3, 2));
+    ASSERT_TRUE(Shown(hud->questScreen.get()));
+    Click(hud->questScreen->doneButton.get());
+    EXPECT_EQ(player().money, 40) << "not enough: nothing happens";
+    EXPECT_TRUE(Shown(hud->questScreen.get()));
+    EXPECT_FALSE(village->IsQuestCompleted());
+    player().money = 60;
+    Click(hud->questScreen->doneButton.get());
+    EXPECT_EQ(player().money, 10);
+    EXPECT_TRUE(village->IsQuestCompleted());
+    EXPECT_FALSE(Shown(hud->questScreen.get()));
+    EXPECT_EQ(ShortMessage(), PlayerController::QUEST_COMPLETED);
 }
 
 } // namespace
