@@ -9,6 +9,7 @@
 #include "ui/UIParamField.h"
 #include "ui/UIResourcesBar.h"
 #include "ui/UISlider.h"
+#include "ui/UIUnitSlotView.h"
 #include "ui/UIStatesController.h"
 #include "ui/UITimeBar.h"
 
@@ -151,6 +152,17 @@ screens::HUD* BuildBareHud()
     report->expensesParam = b.Param(report->view->node(), "Expenses");
     report->resultParam = b.Param(report->view->node(), "Total");
     hud->reportView = report;
+    auto* details = Node::Create("DetailsView", b.root)->AddComponent<ui::UIDetailsDialog>();
+    details->view = Node::Create("View", details->node())->AddComponent<ui::UIContainer>();
+    details->header = Builder::Label(details->view->node(), "Header");
+    details->details = Builder::Label(details->view->node(), "Text");
+    for (int i = 0; i < 5; ++i) {
+        auto* slot = Node::Create("Slot", details->view->node())->AddComponent<ui::UIUnitSlotView>();
+        slot->textView = Builder::Label(slot->node(), "Amount");
+        details->unitsSlots.emplace_back(slot);
+    }
+    details->hidden = true;
+    hud->detailsView = details;
 
     b.State("HUD", {hud, bar});
     for (ui::UIController* held :

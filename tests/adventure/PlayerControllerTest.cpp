@@ -418,3 +418,58 @@ TEST_F(PlayerControllerTest, AVillageQuestIsPaidOnDoneAndThenTheScreenClosesWith
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerControllerTest, ACompletedLongTapShowsTheDetailsByTheElementsClassAndATouchHidesThem)
+{
+    Start({1, 1});
+    auto* town = MakeElement<adventure::Town>("Town", {5, 3});
+    auto* village = MakeElement<adventure::Village>("Village", {7, 3});
+    village->Init(resources->scenarioData.AddNewVillage(7, 3, gamedata::Quest::Type::Gold, 0, 1), scenario);
+    auto* chest = MakeElement<adventure::Chest>("Chest", {3, 4});
+    auto* castle = MakeElement<adventure::Castle>("Castle", {4, 2});
+    gamedata::ScenarioData::Castle& garrison = resources->scenarioData.AddNewCastle(4, 2, "Croft", 1, 0, 0);
+    castle->Init(garrison, scenario);
+    garrison.squads = {{gamedata::Creature::Kind::Archer, 12}};
+    struct Case
+    {
+        gamedata::InteractiveElement* element;
+        std::string title;
+        // The text form's text; empty for the other forms.
+        std::string text;
+        bool units;
+    };
+    const std::vector<Case> cases = {
+        {town, town->GetDescription(), "", false},
+        {village, village->GetTag(), "", false},
+        {chest, chest->GetDescription(), "", false},
+        {castle, castle->GetDescription(), "", true},
+    };
+    ui::UIDetailsDialog* details = hud->detailsView.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        int inspected = 0;
+        const auto token = playerController->onElementInspect.Add(
+            [&](PlayerController*, gamedata::InteractiveElement* e) { inspected += e == c.element; });
+        playerController->OnElementLongTap(c.element, 0.5f);
+        EXPECT_TRUE(details->hidden) << "not before the long tap completes";
+        playerController->OnElementLongTap(c.element, 1.0f);
+        EXPECT_FALSE(details->hidden);
+        EXPECT_EQ(inspected, 1);
+        EXPECT_EQ(TextOf(details->header), c.title);
+        if (c.units) {
+            EXPECT_FALSE(TextOf(details->unitsSlots[0]->textView).empty()) << "the garrison's amount";
+            EXPECT_TRUE(TextOf(details->unitsSlots[1]->textView).empty());
+        }
+        playerController->OnElementLongTap(c.element, 1.0f);
+        EXPECT_EQ(inspected, 1) << "already inspected";
+        playerController->OnTouchBegan(Vector3(0.0f));
+        EXPECT_TRUE(details->hidden) << "a touch hides the details";
+        playerController->OnTouchEnded(Vector3(0.0f));
+        EXPECT_EQ(playerController->mode, PlayerController::Mode::Action);
+        playerController->onElementInspect.Remove(token);
+    }
+}
+
+} // namespace
