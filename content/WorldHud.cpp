@@ -281,3 +281,33 @@ void ConnectWorldHud(const WorldHud& built, platform::Scene& scene)
 }
 
 } // namespace content
+
+namespace content {
+
+void ShowWorldMiniMap(const WorldHud& built, worldmap::WorldMiniMap* miniMap)
+{
+    screens::WorldMapScreen* screen = built.hud ? built.hud->worldMapScreen.get() : nullptr;
+    if (!screen || !miniMap)
+        return;
+    Node* n = UiNode("Map", screen->node(), Vector3(kMapCentre, -20.0f, -2.0f * L::kStep));
+    n->AddComponent<platform::MeshFilter>();
+    auto* renderer = n->AddComponent<platform::MeshRenderer>();
+    n->AddComponent<foundation::PlaneEditor>()->sizeSource = Vector2(420.0f, 420.0f);
+    n->AddComponent<ui::UIView>();
+    n->SetActive(true);
+    // Hidden with the screen it now belongs to.
+    screen->SetShow(false);
+    platform::Ref<worldmap::WorldMiniMap> source(miniMap);
+    platform::Ref<platform::MeshRenderer> picture(renderer);
+    // The mini map makes its material when the world is drawn, after the scene is built.
+    screen->renderMiniMap = [source, picture] {
+        worldmap::WorldMiniMap* map = source.get();
+        if (!map)
+            return;
+        if (platform::MeshRenderer* shown = picture.get(); shown && shown->sharedMaterial() != map->mapMaterial)
+            shown->SetSharedMaterial(map->mapMaterial);
+        map->Render();
+    };
+}
+
+} // namespace content

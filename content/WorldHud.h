@@ -11,6 +11,7 @@
 #include "screens/interfaces/HUD.h"
 #include "ui/UIManager.h"
 #include "worldmap/InteractiveElementController.h"
+#include "worldmap/MiniMap.h"
 
 namespace content {
 
@@ -25,5 +26,8 @@ struct WorldHud
 WorldHud BuildWorldHud(platform::Scene& scene);
 // After it: the scenario's loading screens and the player controller's HUD, touch layer and ring.
 void ConnectWorldHud(const WorldHud& built, platform::Scene& scene);
+
+// The world map screen shows the world mini map's picture, rendered afresh at each opening.
+void ShowWorldMiniMap(const WorldHud& built, worldmap::WorldMiniMap* miniMap);
 
 } // namespace content

@@ -138,7 +138,8 @@ void BuildWorldScene(platform::Scene& scene)
     AddMousePinch(layer);
     worldmap::WorldView* view = nullptr;
     worldmap::WorldMap* map = BuildMap(view);
-    AddWorldFog(map, rig, layer);
+    const WorldFogObjects fog = AddWorldFog(map, rig, layer);
+    ShowWorldMiniMap(interface, fog.worldMiniMap);
     auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
     ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
 

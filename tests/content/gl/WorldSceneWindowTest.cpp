@@ -251,6 +251,15 @@ TEST_F(WorldSceneWindowTest, TheHudIsDrawnInBothLanguagesAndItsBarAnswersTheMous
         frame.WritePng(::testing::TempDir() + "world_hud_quit_" + c.name + ".png");
         Click(hud->menuConfirmDialog->cancelButton.get());
         EXPECT_TRUE(hud->show());
+
+        Click(hud->controlBar->worldMapButton.get());
+        ASSERT_TRUE(hud->worldMapScreen->show());
+        frame = Picture();
+        frame.WritePng(::testing::TempDir() + "world_hud_map_" + c.name + ".png");
+        // The panel's frame beside the picture, left of the bar.
+        EXPECT_GT(Near(frame, {-128.0f, 230.0f}, {380.0f, 50.0f}, ink, 40), 20) << "the screen's caption";
+        Click(hud->worldMapScreen->closeButton.get());
+        EXPECT_TRUE(hud->show());
         platform::Resources::ClearRegistrations();
     }
 }
