@@ -473,3 +473,63 @@ TEST_F(PlayerControllerTest, ACompletedLongTapShowsTheDetailsByTheElementsClassA
 }
 
 } // namespace
+
+namespace {
+
+using gamedata::BattleData;
+
+TEST_F(PlayerControllerTest, AWonBattleOpensOnItsRewardCreditedAtOnceOrElseOnAPromotionOrTheHud)
+{
+    struct Case
+    {
+        std::string name;
+        BattleData::TargetType target;
+        int32_t reward;
+        std::vector<int32_t> pieces;
+        int32_t exp;
+        screens::Reward::Type shown;
+        int32_t moneyGained;
+        bool promotion;
+    };
+    const std::vector<Case> cases = {
+        {"gang gold", BattleData::TargetType::Gang, 60, {}, 0, screens::Reward::Type::Gold, 60, false},
+        {"a knight's map piece", BattleData::TargetType::Knight, 0, {3}, 0, screens::Reward::Type::Map, 0, false},
+        {"a knight with no piece left", BattleData::TargetType::Knight, 0, {}, 0, screens::Reward::Type::None, 0,
+         false},
+        {"a dungeon's gold", BattleData::TargetType::Dungeon, 1, {}, 0, screens::Reward::Type::DungeonGold, 80,
+         false},
+        {"a castle, with a new rank", BattleData::TargetType::Castle, 0, {}, 20, screens::Reward::Type::None, 0,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        resources->battleData.StartBattle(c.target, 0, {}, BattleData::Setting::Forest);
+        resources->battleData.reward = c.reward;
+        adventure::RewardController* rewards = scenario->rewardController.get();
+        rewards->goldsTable = {100};
+        rewards->dungeonsGoldTable = {50, 80};
+        rewards->treasureMapPieces = c.pieces;
+        rewards->Init(scenario);
+        player().exp = c.exp;
+        const int32_t money = player().money;
+        Start({2, 2}, BattleData::Result::Victory);
+        EXPECT_EQ(player().money, money + c.moneyGained) << "credited before the screen is closed";
+        const bool rewarded = c.shown != screens::Reward::Type::None;
+        ASSERT_EQ(Shown(hud->rewardScreen.get()), rewarded);
+        EXPECT_EQ(Shown(hud->promotionScreen.get()), c.promotion);
+        EXPECT_EQ(Shown(hud), !rewarded && !c.promotion);
+        if (!rewarded)
+            continue;
+        EXPECT_EQ(hud->rewardScreen->reward().type, c.shown);
+        if (c.shown == screens::Reward::Type::Map) {
+            EXPECT_EQ(player().map, (std::vector<int32_t>{3}));
+        }
+        Click(hud->rewardScreen->doneButton.get());
+        EXPECT_EQ(player().money, money + c.moneyGained) << "not again when taken";
+        EXPECT_TRUE(Shown(hud));
+    }
+}
+
+} // namespace
