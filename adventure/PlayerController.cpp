@@ -290,7 +290,7 @@ void PlayerController::NextTurn()
 bool PlayerController::hudShown() const
 {
     const screens::HUD* screen = hud.get();
-    return !screen || const_cast<screens::HUD*>(screen)->show();
+    return !screen || screen->show();
 }
 
 void PlayerController::ShowHud()
