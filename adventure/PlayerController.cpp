@@ -964,7 +964,12 @@ void PlayerController::OnDateButtonClicked()
 {
     LeaveInfo();
     SelectButton(ControlBar::DATE_BUTTON);
-    Ask(menuQuestion(), Text("Skip"), Text(SKIP_DIALOG), [this] {
+    screens::ConfirmDialog* question = menuQuestion();
+    if (!question)
+        return;
+    // Closed first: the week's own messages must not be hidden by the HUD coming back.
+    question->Show(Text("Skip"), Text(SKIP_DIALOG), [this](screens::ConfirmDialog* dialog) {
+        dialog->Close();
         if (worldmap::WorldTimeEngine* time = clock())
             time->NextWeek();
     });

@@ -281,3 +281,23 @@ TEST_F(PlayerEconomyTest, TheLastDayEndsThePlayOnceAndStartsTheFailingActTwoSeco
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerEconomyTest, ASkippedWeekThatCannotBePaidLeavesItsMessageUp)
+{
+    player().money = 0;
+    player().squads = {Peasants(50), kEmpty, kEmpty, kEmpty, kEmpty};
+    platform::ScriptedRandom random;
+    random.PushInt(0, 5, 0);
+    platform::Random::ScopedSource scoped(random);
+    Click(BarButton(screens::ControlBar::DATE_BUTTON));
+    Yes(hud->menuConfirmDialog.get());
+    EXPECT_FALSE(Shown(hud->menuConfirmDialog.get()));
+    EXPECT_TRUE(Shown(hud->messageDialog.get())) << "the player is told the creatures left";
+    EXPECT_EQ(player().squads[0], Peasants(33));
+    Ok(hud->messageDialog.get());
+    EXPECT_TRUE(Shown(hud));
+}
+
+} // namespace
