@@ -8,6 +8,7 @@
 #include "adventure/Dungeon.h"
 #include "adventure/FallenKnight.h"
 #include "adventure/Gang.h"
+#include "adventure/LivingWorld.h"
 #include "adventure/Morthane.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Tavern.h"
@@ -232,6 +233,10 @@ void Scenario::StartScenario()
     if (gamedata::PopulationController* population = populationController.get())
         population->Init(this);
     SpawnStaticElements();
+    LivingWorld::Wire(*this);
+    if (worldmap::TreasureMap* treasure = treasureMap.get())
+        treasure->Init(world->MapToWorldPoint(records->scenarioData.artifact.x, records->scenarioData.artifact.y, true),
+                       records);
     SpawnDynamicElements();
     if (NewsController* news = newsController.get())
         news->Init(this);
@@ -239,6 +244,25 @@ void Scenario::StartScenario()
         villains->Init(this);
     if (RewardController* rewards = rewardController.get())
         rewards->Init(this);
+    if (worldmap::EnvironmentController* environment = environmentController.get())
+        environment->Init(world);
+    if (foundation::AchievementsController* achievements = achievementsController.get()) {
+        // The achievements watch the player's controller; they subscribe during Init and keep nothing else.
+        struct Watched final : foundation::AchievementScenario
+        {
+            PlayerController* player = nullptr;
+            foundation::HeroRankEvents* playerController() override
+            {
+                return dynamic_cast<foundation::HeroRankEvents*>(player);
+            }
+        } watched;
+        watched.player = playerController.get();
+        achievements->Init(&watched);
+    }
+    if (worldmap::MiniMap* mini = miniMap.get())
+        mini->Init(world, records);
+    if (worldmap::WorldMiniMap* whole = worldMiniMap.get())
+        whole->Init(*world, records);
 
     const BattleData::Result result = battle.result;
     ScenarioData& scenario = records->scenarioData;

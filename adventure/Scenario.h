@@ -14,6 +14,7 @@
 #include "adventure/QuestsController.h"
 #include "adventure/RewardController.h"
 #include "adventure/VillainsController.h"
+#include "foundation/Achievement.h"
 #include "foundation/Game.h"
 #include "gamedata/BattleData.h"
 #include "gamedata/InteractiveElement.h"
@@ -27,6 +28,8 @@
 #include "platform/Scene.h"
 #include "screens/interfaces/LoadingScreen.h"
 #include "worldmap/ElementsSpawner.h"
+#include "worldmap/EnvironmentController.h"
+#include "worldmap/MiniMap.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
 
@@ -59,6 +62,11 @@ public:
     platform::Ref<QuestsController> questsController;
     platform::Ref<NewsController> newsController;
     platform::Ref<foundation::GameplaySetting> gameplaySetting;
+    platform::Ref<worldmap::TreasureMap> treasureMap;
+    platform::Ref<worldmap::EnvironmentController> environmentController;
+    platform::Ref<foundation::AchievementsController> achievementsController;
+    platform::Ref<worldmap::MiniMap> miniMap;
+    platform::Ref<worldmap::WorldMiniMap> worldMiniMap;
     platform::Ref<screens::LoadingScreen> loadingScreen;
     platform::Ref<screens::LoadingScreen> localLoadingScreen;
     std::shared_ptr<const gamedata::ScenarioConfiguration> configuration;

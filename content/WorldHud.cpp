@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "foundation/Localizator.h"
 #include "foundation/MeshEditor.h"
 #include "platform/Renderers.h"
 #include "screens/ScreensBuilder.h"
@@ -27,9 +26,6 @@ namespace {
 constexpr float kTouchDepth = 9.9f;
 // Covers any screen: the interface camera shows 640 units of height.
 constexpr float kTouchArea = 8192.0f;
-// The world screens stand in front of the HUD and the bar, behind the modal dialogs.
-constexpr float kScreenDepth = 6.0f;
-constexpr Vector2 kScreenPanel{760.0f, 520.0f};
 // The map's part of the display: left of the bar.
 constexpr float kMapCentre = -L::kBarWidth * 0.5f;
 
@@ -40,32 +36,6 @@ Node* UiNode(const std::string& name, Node* parent, Vector3 at)
     n->SetLocalPosition(at);
     n->SetLayer(ui::UIElement::UI_LAYER);
     return n;
-}
-
-// A world screen of the HUD: a shade, a panel with its caption and a close button, hidden in a state of its own
-// beside the bar. What the screen shows inside the panel is its own.
-template <class T> T* WorldScreen(screens::ScreensBuilder& b, const std::string& name, const char* caption)
-{
-    Node* n = UiNode(name, b.root(), Vector3(0.0f, 0.0f, kScreenDepth));
-    auto* layer = n->AddComponent<ui::UILayer>();
-    layer->size = L::kFullScreen;
-    T* screen = n->AddComponent<T>();
-    screen->view = layer;
-    screen->rootControler = b.states();
-    b.Picture("panels/details", n, Vector3(0.0f), L::kFullScreen)->SetColor(L::kShade);
-    b.Picture("panels/dialog", n, Vector3(kMapCentre, 0.0f, -L::kStep), kScreenPanel);
-    const float top = kScreenPanel.y * 0.5f - 10.0f;
-    b.Picture("bars/header", n, Vector3(kMapCentre, top, -2.0f * L::kStep), Vector2(380.0f, 56.0f));
-    ui::UIText* title = b.Label(n, Vector3(kMapCentre, top + 2.0f, -3.0f * L::kStep), L::kTitleText, L::kInk);
-    title->SetText(foundation::Localizator::GetTextByTag(caption));
-    if constexpr (requires { screen->closeButton; })
-        screen->closeButton = b.IconButton(n, "Close", Vector3(kMapCentre + kScreenPanel.x * 0.5f - 30.0f, top, -3.0f * L::kStep),
-                                           Vector2(56.0f, 56.0f), "controls/Menu");
-    else if constexpr (requires { screen->doneButton; })
-        screen->doneButton = b.TextButton(n, "Ok", Vector3(kMapCentre, -kScreenPanel.y * 0.5f + 50.0f, -3.0f * L::kStep));
-    n->SetActive(true);
-    screen->SetShow(false);
-    return screen;
 }
 
 ui::UIMessageDialog* MessageView(screens::ScreensBuilder& b)
@@ -219,30 +189,6 @@ WorldHud BuildWorldHud(platform::Scene& scene)
         if (worldmap::InteractiveElementController* target = touches.get())
             target->disable = value;
     });
-    screens::ControlBar* bar = hud->controlBar.get();
-    auto beside = [&](ui::UIController* screen) { b.AddState(screen->node()->name(), {bar, screen}); };
-
-    hud->heroScreen = WorldScreen<screens::HeroScreen>(b, "HeroScreen", "HudHero");
-    hud->promotionScreen = WorldScreen<screens::PromotionScreen>(b, "PromotionScreen", "HudPromotion");
-    hud->settingsScreen = WorldScreen<screens::SettingsScreen>(b, "SettingsScreen", "HudSettings");
-    hud->worldMapScreen = WorldScreen<screens::WorldMapScreen>(b, "WorldMapScreen", "HudWorldMap");
-    hud->artifactMapScreen = WorldScreen<screens::ArtifactMapScreen>(b, "ArtifactMapScreen", "HudArtifactMap");
-    hud->townScreen = WorldScreen<screens::TownScreen>(b, "TownScreen", "HudTown");
-    hud->castleScreen = WorldScreen<screens::CastleScreen>(b, "CastleScreen", "HudCastle");
-    hud->recruitScreen = WorldScreen<screens::RecruitScreen>(b, "RecruitScreen", "HudRecruit");
-    hud->questScreen = WorldScreen<screens::QuestScreen>(b, "QuestScreen", "HudQuest");
-    hud->rewardScreen = WorldScreen<screens::RewardScreen>(b, "RewardScreen", "HudReward");
-    hud->treasureScreen = WorldScreen<screens::TreasureScreen>(b, "TreasureScreen", "HudTreasure");
-    hud->pointerScreen = WorldScreen<screens::PointerScreen>(b, "PointerScreen", "HudSignpost");
-    for (ui::UIController* screen :
-         {static_cast<ui::UIController*>(hud->heroScreen.get()), static_cast<ui::UIController*>(hud->promotionScreen.get()),
-          static_cast<ui::UIController*>(hud->settingsScreen.get()), static_cast<ui::UIController*>(hud->worldMapScreen.get()),
-          static_cast<ui::UIController*>(hud->artifactMapScreen.get()), static_cast<ui::UIController*>(hud->townScreen.get()),
-          static_cast<ui::UIController*>(hud->castleScreen.get()), static_cast<ui::UIController*>(hud->recruitScreen.get()),
-          static_cast<ui::UIController*>(hud->questScreen.get()), static_cast<ui::UIController*>(hud->rewardScreen.get()),
-          static_cast<ui::UIController*>(hud->treasureScreen.get()), static_cast<ui::UIController*>(hud->pointerScreen.get())})
-        beside(screen);
-
     hud->messageView = MessageView(b);
     hud->reportView = ReportView(b);
     hud->detailsView = DetailsView(b);
@@ -289,23 +235,15 @@ void ShowWorldMiniMap(const WorldHud& built, worldmap::WorldMiniMap* miniMap)
     screens::WorldMapScreen* screen = built.hud ? built.hud->worldMapScreen.get() : nullptr;
     if (!screen || !miniMap)
         return;
-    Node* n = UiNode("Map", screen->node(), Vector3(kMapCentre, -20.0f, -2.0f * L::kStep));
-    n->AddComponent<platform::MeshFilter>();
-    auto* renderer = n->AddComponent<platform::MeshRenderer>();
-    n->AddComponent<foundation::PlaneEditor>()->sizeSource = Vector2(420.0f, 420.0f);
-    n->AddComponent<ui::UIView>();
-    n->SetActive(true);
-    // Hidden with the screen it now belongs to.
-    screen->SetShow(false);
     platform::Ref<worldmap::WorldMiniMap> source(miniMap);
-    platform::Ref<platform::MeshRenderer> picture(renderer);
+    platform::Ref<screens::WorldMapScreen> shown(screen);
     // The mini map makes its material when the world is drawn, after the scene is built.
-    screen->renderMiniMap = [source, picture] {
+    screen->renderMiniMap = [source, shown] {
         worldmap::WorldMiniMap* map = source.get();
         if (!map)
             return;
-        if (platform::MeshRenderer* shown = picture.get(); shown && shown->sharedMaterial() != map->mapMaterial)
-            shown->SetSharedMaterial(map->mapMaterial);
+        if (screens::WorldMapScreen* target = shown.get())
+            target->SetMapMaterial(map->mapMaterial);
         map->Render();
     };
 }

@@ -149,7 +149,7 @@ void BuildWorldScene(platform::Scene& scene)
     demo->rig = rig;
     demo->touchLayer = layer;
     demo->ground = ground;
-    BuildWorldScenario(map, rig, layer);
+    BuildWorldScenario(map, rig, layer, fog);
     ConnectWorldHud(interface, scene);
 }
 

@@ -458,6 +458,7 @@ HUD* ScreensBuilder::MakeHud()
     hud->capitalScreen = capital;
     hud->confirmDialog = confirm;
     hud->menuConfirmDialog = menuConfirm;
+    MakeBuildingScreens(hud);
     hud->node()->SetActive(true);
     hud->SetShow(false);
     AddState("HUD", {hud, bar});
@@ -471,6 +472,7 @@ HUD* ScreensBuilder::MakeHud()
               static_cast<ui::UIController*>(confirm), static_cast<ui::UIController*>(menuConfirm)})
             if (state.name == held->node()->name())
                 state.indexes.insert(state.indexes.begin(), barIndex);
+    MakeHeroScreens(hud);
     return hud;
 }
 

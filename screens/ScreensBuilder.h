@@ -23,12 +23,18 @@
 #include "screens/interfaces/LoadingScreen.h"
 #include "screens/interfaces/MessageDialog.h"
 #include "screens/interfaces/PlayerBattleScreen.h"
+#include "screens/interfaces/QuestScreen.h"
 #include "screens/interfaces/StatisticsScreen.h"
+#include "screens/interfaces/TownScreen.h"
 #include "ui/UIButton.h"
+#include "ui/UIDraggableSlot.h"
+#include "ui/UIDraggablePanel.h"
 #include "ui/UIManager.h"
+#include "ui/UIPageIndicator.h"
 #include "ui/UIParamField.h"
 #include "ui/UISkin.h"
 #include "ui/UIStatesController.h"
+#include "ui/UITabButton.h"
 #include "ui/UIText.h"
 #include "ui/UIUnitSlotView.h"
 #include "ui/UIView.h"
@@ -66,6 +72,24 @@ public:
     // message, and the statistics.
     PlayerBattleScreen* MakeBattleScreens();
     StatisticsScreen* MakeStatisticsScreen();
+    // The building and finds screens, each in a state beside the command bar; the HUD's references to them set.
+    void MakeBuildingScreens(HUD* hud);
+    TownScreen* MakeTownScreen();
+    CastleScreen* MakeCastleScreen();
+    RecruitScreen* MakeRecruitScreen();
+    QuestScreen* MakeQuestScreen();
+    RewardScreen* MakeRewardScreen();
+    TreasureScreen* MakeTreasureScreen();
+    PointerScreen* MakePointerScreen();
+    // The hero sheet with its creature dialog, the promotion, the settings and the two maps, each in a state beside
+    // the HUD's bar (the creature dialog over the sheet too), and referenced by the HUD.
+    void MakeHeroScreens(HUD* hud);
+    HeroScreen* MakeHeroScreen();
+    CreatureDialog* MakeCreatureDialog();
+    PromotionScreen* MakePromotionScreen();
+    SettingsScreen* MakeSettingsScreen();
+    WorldMapScreen* MakeWorldMapScreen();
+    ArtifactMapScreen* MakeArtifactMapScreen();
 
     // The pieces.
     ui::UIView* Picture(const std::string& sprite, Node* parent, Vector3 at, Vector2 size = Vector2(0.0f));
@@ -81,12 +105,33 @@ public:
     ui::UIUnitSlotView* UnitSlot(Node* parent, Vector3 at);
     // An empty element that passes its show and hide on to its children.
     ui::UIContainer* Group(Node* parent, const std::string& name, Vector3 at);
+    // A price button: the gold coin left of the price, a grey look while the player cannot pay.
+    ui::UIButton* PurchaseButton(Node* parent, const std::string& name, Vector3 at);
+    ui::UITabButton* TabButton(Node* parent, const std::string& name, Vector3 at, Vector2 size);
 
 private:
     template <class T> T* MakeScreen(const std::string& name, float depth, Vector2 size, bool clear = false);
     std::shared_ptr<platform::Material> MaterialOf(const std::string& texture);
     ui::UICreaturePreview* CreaturePreview(Node* parent, Vector3 at, Vector2 size);
     void Hide(ui::UIController* screen);
+    // A squad slot of a drag panel whose picture follows the drag.
+    ui::UIDraggableSlot* SquadSlot(Node* parent, Vector3 at);
+
+    // The hero screens' pieces.
+    enum class SlotLook
+    {
+        Unit,
+        Inventory,
+        Item
+    };
+    template <class T> T* MakeHeroLayer(const std::string& name, float depth);
+    Node* SheetPanel(Node* screen, Vector2 size, bool shade);
+    ui::UIText* SheetHeader(Node* sheet, float y, float width);
+    ui::UIButton* SheetClose(Node* sheet, Vector2 at);
+    ui::UIPageIndicator* PageDots(Node* parent, Vector3 at, int count);
+    ui::UIDraggableSlot* DragSlot(Node* parent, Vector3 at, Vector2 size, SlotLook look, const std::string& background);
+    ui::UIDraggablePanel* DragPanel(Node* parent, const std::string& name, Vector2 at, Vector2 size, Vector2 area,
+                                    Vector2 areaCentre);
 
     std::shared_ptr<const ui::UISkin> skin;
     std::shared_ptr<const platform::Font> font;

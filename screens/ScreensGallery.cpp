@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Numbers.h"
 #include "platform/Scene.h"
+#include "screens/HeroScreensGallery.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/interfaces/ScreenConventions.h"
 #include "ui/RelativeLayout.h"
@@ -184,6 +185,8 @@ void ScreensGallery::Build(platform::Scene&)
              statistics->Show();
          }},
     };
+    AddBuildingPages(gallery->pages, hud.get());
+    AddHeroScreensPages(hud.get(), gallery->pages);
     gallery->hud = hud;
     gallery->command = command;
     gallery->final = final;

@@ -47,6 +47,9 @@ public:
     // The scene's one build step.
     static void Build(platform::Scene& scene);
     static ScreensGallery* Find();
+    // The town, castle, recruit, quest, reward, treasure and signpost pages, over sample buildings and a sample
+    // hero made here.
+    static void AddBuildingPages(std::vector<Page>& pages, HUD* hud);
 
 protected:
     void Start() override;

@@ -80,6 +80,95 @@ struct ScreensLayout
     static constexpr Vector2 kSlot{104.0f, 104.0f};
     static constexpr Vector2 kBubble{260.0f, 176.0f};
     static constexpr Vector2 kBubbleWithAbility{260.0f, 212.0f};
+
+    // The building and finds screens of the world HUD: a panel with its title bar on top and a close button in
+    // its top right corner.
+    static constexpr Vector2 kHeaderBar{420.0f, 56.0f};
+    static constexpr Vector2 kCloseButton{64.0f, 64.0f};
+    // A gold amount: the number right of the coin, the pair about centred for four digits.
+    static constexpr Vector2 kGoldIcon{40.0f, 40.0f};
+    static constexpr float kGoldTextShift = 24.0f;
+    static constexpr float kGoldIconOffset = 28.0f;
+    static constexpr float kGoldCharOffset = 9.5f;
+    static constexpr float kPriceIconOffset = 22.0f;
+    static constexpr float kPriceCharOffset = 7.0f;
+    static constexpr Vector2 kItemIcon{88.0f, 88.0f};
+    static constexpr Vector2 kItemFrame{112.0f, 112.0f};
+    static constexpr Vector2 kScrollFrame{96.0f, 128.0f};
+    static constexpr Vector2 kMapPiece{200.0f, 140.0f};
+    // Town: four tabs over the page of the selected one.
+    static constexpr Vector2 kTownPanel{800.0f, 540.0f};
+    static constexpr Vector2 kTab{170.0f, 56.0f};
+    static constexpr float kTownTabsY = 170.0f;
+    static constexpr float kTownPageY = -50.0f;
+    static constexpr Vector2 kTownPage{740.0f, 330.0f};
+    static constexpr float kTownBuyY = -110.0f;
+    // Castle: the garrison's row of five slots over the hero's.
+    static constexpr Vector2 kCastlePanel{760.0f, 560.0f};
+    static constexpr int kCastleSlots = 5;
+    static constexpr float kCastleIncomeY = 200.0f;
+    static constexpr float kCastleRowY = 80.0f;
+    // Recruit: the creature left, its facts right, the hiring part below.
+    static constexpr Vector2 kRecruitPanel{760.0f, 540.0f};
+    static constexpr Vector2 kPortrait{220.0f, 220.0f};
+    static constexpr float kRecruitPageY = -170.0f;
+    static constexpr Vector2 kRecruitPage{700.0f, 120.0f};
+    static constexpr float kRecruitSlider = 300.0f;
+    // Quest: the panel's width follows the quest's text.
+    static constexpr Vector2 kQuestPanel{600.0f, 460.0f};
+    static constexpr float kQuestMinWidth = 520.0f;
+    // Narrower, so that the close button of a narrow panel stands beside it.
+    static constexpr Vector2 kNarrowHeaderBar{320.0f, 56.0f};
+    // Reward and treasure.
+    static constexpr Vector2 kRewardPanel{600.0f, 440.0f};
+    static constexpr float kRewardContentY = -4.0f;
+    // Signpost: one line per direction, downwards.
+    static constexpr Vector2 kPointerPanel{560.0f, 340.0f};
+    static constexpr Vector2 kPointerLabel{440.0f, 44.0f};
+    static constexpr float kPointerFirstY = 66.0f;
+    static constexpr float kPointerStep = 52.0f;
+    // The hero sheet, the settings and the maps: a panel in the area left of the command bar, whose centre is the
+    // same at every width. Behind the bar, so the bar keeps its touches; the modal ones stand in front.
+    static constexpr Vector2 kSheetCentre{-kBarWidth * 0.5f, 0.0f};
+    static constexpr float kSheetDepth = 7.5f;
+    // Narrow enough for the area left of the bar at 4:3 (597 units).
+    static constexpr Vector2 kSheetPanel{590.0f, 600.0f};
+    static constexpr float kSheetHeaderY = 268.0f;
+    static constexpr Vector2 kSheetClose{258.0f, 266.0f};
+    static constexpr float kTabsY = 212.0f;
+    static constexpr float kTabStep = 185.0f;
+    static constexpr Vector2 kSheetTab{172.0f, 50.0f};
+    // The tabs' content, from the sheet's centre.
+    static constexpr Vector2 kTabContent{0.0f, -55.0f};
+    static constexpr Vector2 kTabContentSize{570.0f, 470.0f};
+    static constexpr Vector2 kSheetPortrait{140.0f, 140.0f};
+    static constexpr float kRowStep = 24.0f;
+    static constexpr int kSkillSlots = 4;
+    static constexpr Vector2 kSkillButton{134.0f, 64.0f};
+    static constexpr int kArmySlots = 5;
+    static constexpr Vector2 kArmySlot{96.0f, 96.0f};
+    static constexpr float kSheetSlotStep = 110.0f;
+    static constexpr Vector2 kEquipSlot{104.0f, 116.0f};
+    static constexpr float kEquipStep = 114.0f;
+    static constexpr int kInventoryColumns = 5;
+    static constexpr Vector2 kInventorySlot{100.0f, 100.0f};
+    static constexpr int kSheetScrolls = 8;
+    static constexpr Vector2 kSheetScroll{122.0f, 150.0f};
+    // The page arrows and dots of the tabs, from the content's centre.
+    static constexpr float kPagerY = -185.0f;
+    static constexpr Vector2 kPagerButton{80.0f, 48.0f};
+    static constexpr float kBubbleWidth = 250.0f;
+    static constexpr float kBubbleRow = 28.0f;
+    static constexpr float kBubbleTextWidth = 300.0f;
+    static constexpr Vector2 kCreaturePanel{500.0f, 420.0f};
+    static constexpr Vector2 kPromotionPanel{580.0f, 440.0f};
+    static constexpr float kPromotionTabsY = -30.0f;
+    static constexpr Vector2 kPromotionTab{170.0f, 130.0f};
+    static constexpr Vector2 kSettingsPanel{560.0f, 440.0f};
+    static constexpr float kSliderLength = 360.0f;
+    static constexpr Vector2 kMapPanel{580.0f, 600.0f};
+    static constexpr Vector2 kMapPicture{0.0f, -24.0f};
+    static constexpr float kMapSize = 500.0f;
 };
 
 } // namespace screens

@@ -1,6 +1,9 @@
 #include "screens/interfaces/SettingsScreen.h"
 
+#include <array>
 #include <utility>
+
+#include "screens/interfaces/ScreenConventions.h"
 
 namespace screens {
 
@@ -8,6 +11,21 @@ void SettingsScreen::Start()
 {
     if (ui::UIButton* b = closeButton.get())
         b->onClicked.Add(this, &SettingsScreen::OnClose);
+    SetText(headerText, Localizator::GetTextByTag("Settings"));
+    SetText(soundTitle, Localizator::GetTextByTag("SoundMusic"));
+    SetText(speedTitle, Localizator::GetTextByTag("AnimationSpeed"));
+    if (ui::UILabelsBar* bar = soundsLabels.get()) {
+        const std::array<std::string, 3> texts = {Localizator::GetTextByTag("SoundOff"),
+                                                  Localizator::GetTextByTag("SoundSFX"),
+                                                  Localizator::GetTextByTag("SoundOn")};
+        bar->SetLabels(texts);
+    }
+    if (ui::UILabelsBar* bar = speedsLabels.get()) {
+        const std::array<std::string, 3> texts = {Localizator::GetTextByTag("NormalSpeed"),
+                                                  Localizator::GetTextByTag("FastSpeed"),
+                                                  Localizator::GetTextByTag("VeryFastSpeed")};
+        bar->SetLabels(texts);
+    }
     if (ui::UISlider* s = soundsSlider.get())
         s->onValueUpdated.Add(this, &SettingsScreen::OnSound);
     if (ui::UISlider* s = speedSlider.get())

@@ -7,8 +7,10 @@
 #include <functional>
 
 #include "ui/UIButton.h"
+#include "ui/UILabelsBar.h"
 #include "ui/UIScreen.h"
 #include "ui/UISlider.h"
+#include "ui/UIText.h"
 
 namespace screens {
 
@@ -19,8 +21,14 @@ public:
     using Callback = std::function<void(int32_t value)>;
 
     platform::Ref<ui::UIButton> closeButton;
+    platform::Ref<ui::UIText> headerText;
+    platform::Ref<ui::UIText> soundTitle;
     platform::Ref<ui::UISlider> soundsSlider;
+    // One label per slider position.
+    platform::Ref<ui::UILabelsBar> soundsLabels;
+    platform::Ref<ui::UIText> speedTitle;
     platform::Ref<ui::UISlider> speedSlider;
+    platform::Ref<ui::UILabelsBar> speedsLabels;
 
     // Sets both sliders without reporting it, then takes the callbacks of this opening.
     void Show(int32_t sound, int32_t speed, Callback soundUpdateCallback, Callback speedUpdateCallback);

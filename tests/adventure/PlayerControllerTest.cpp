@@ -410,6 +410,9 @@ TEST_F(PlayerControllerTest, AVillageQuestIsPaidOnDoneAndThenTheScreenClosesWith
     EXPECT_TRUE(Shown(hud->questScreen.get()));
     EXPECT_FALSE(village->IsQuestCompleted());
     player().money = 60;
+    hud->questScreen->Close();
+    Tap(At(3, 2));
+    ASSERT_TRUE(Shown(hud->questScreen.get()));
     Click(hud->questScreen->doneButton.get());
     EXPECT_EQ(player().money, 10);
     EXPECT_TRUE(village->IsQuestCompleted());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -176,9 +179,14 @@ TEST(LocalizationTextRules, PlaceholdersAndBracesAreCheckedInEveryLanguage)
     }
 }
 
+// The tags whose texts the game fills in although the code names them by a constant or composes them.
+std::set<std::string> TagsFormattedThroughNames();
+
 TEST_F(LocalizationTableTest, EveryTextKeepsThePlaceholderRules)
 {
-    const std::set<std::string> formatted = TagsUsedInCode(true);
+    std::set<std::string> formatted = TagsUsedInCode(true);
+    const std::set<std::string> named = TagsFormattedThroughNames();
+    formatted.insert(named.begin(), named.end());
     for (const auto& [tag, entries] : fields) {
         SCOPED_TRACE(tag);
         ASSERT_EQ(entries.size(), 1u);
@@ -187,6 +195,209 @@ TEST_F(LocalizationTableTest, EveryTextKeepsThePlaceholderRules)
     }
     for (const std::string& tag : formatted)
         EXPECT_TRUE(fields.count(tag)) << tag << " is formatted by the code but has no entry";
+}
+
+// The placeholders of a text: the numbers between braces.
+std::set<int> Placeholders(const std::string& text)
+{
+    std::set<int> found;
+    static const std::regex placeholder(R"(\{(\d+)\})");
+    for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
+        found.insert(std::stoi((*it)[1].str()));
+    return found;
+}
+
+// A group of tags the game shows, and how many values each of its texts takes.
+struct TagGroup
+{
+    const char* where;
+    int placeholders;
+    std::vector<std::string> tags;
+};
+
+// Fixed tags, by where the player meets them.
+const std::vector<TagGroup>& FixedTags()
+{
+    static const std::vector<TagGroup> groups = {
+        {"toolkit", 0, {"Resist", "Day", "DaysLeft", "Week", "Income", "Expenses", "Total"}},
+        {"amount words", 0, {"Few", "Pack", "Lots", "Horde", "Throng", "Swarm", "Zounds"}},
+        {"menu", 0, {"RateMe", "RateMeDialog", "ResumeGame", "NewGame", "Easy", "Normal", "Hard", "Start"}},
+        {"loading and final", 0, {"Loading", "Generating", "YourScore", "GameOver", "Victory", "Defeat"}},
+        {"dialogs", 0, {"Message", "Ok", "Yes", "No"}},
+        {"hero sheet", 0, {"Hero", "Info", "Equip", "Scrolls", "Exp", "Score", "Army"}},
+        {"bonuses", 0,
+         {"Attack", "Defense", "Power", "Resistance", "Initiative", "Morale", "Speed", "Knowledge", "Necromancy"}},
+        {"equipment slots", 0, {"Head", "Hand", "Body", "Boots"}},
+        {"titles", 0,
+         {"Novice", "Squire", "Knight", "Baronet", "Baron", "Viscount", "Count", "Landgrave", "Marquess", "Duke",
+          "Archduke"}},
+        {"skill levels", 0, {"Basic", "Advanced", "Expert"}},
+        {"creature facts", 0, {"Hitpoints", "Damage", "Fee", "Dismiss", "Low", "Med", "High"}},
+        {"abilities", 0,
+         {"NoAbility", "RangedAttack", "HiddenAttack", "LifeDrain", "MagicResistance", "SeaWolf", "Retaliation",
+          "Regeneration", "HolyAttack", "NoMeleePenalty"}},
+        {"abilities in battle", 0,
+         {"RangedAttackShort", "HiddenAttackShort", "LifeDrainShort", "MagicResistanceShort", "SeaWolfShort",
+          "RetaliationShort", "RegenerationShort", "HolyAttackShort", "NoMeleePenaltyShort"}},
+        {"promotion", 0, {"NewRank", "ChooseAbility", "Done"}},
+        {"promotion text", 1, {"PromotionDialog"}},
+        {"settings", 0,
+         {"Settings", "SoundMusic", "SoundOff", "SoundSFX", "SoundOn", "AnimationSpeed", "NormalSpeed", "FastSpeed",
+          "VeryFastSpeed"}},
+        {"maps", 0, {"WorldMap", "ArtifactMap"}},
+        {"town", 0, {"News", "Shipyard", "Catapult", "Magic", "TownShip", "TownCatapult", "TownMagic"}},
+        {"castle", 0, {"CastlesGarrison", "PlayersArmy"}},
+        {"recruiting", 0, {"NoAvailableUnits", "NoFreeSlot"}},
+        {"recruiting offer", 2, {"UnitsAvailable"}},
+        {"quest", 0, {"Quest", "QuestGold", "QuestUnits", "QuestScroll", "QuestCompleted"}},
+        {"reward", 0,
+         {"Reward", "Success", "RewardGold", "RewardDungeonGold", "RewardArtifact", "RewardMap",
+          "RewardHiddenArtifact"}},
+        {"treasure", 0,
+         {"Chest", "Barrel", "ScrollChest", "ScrollBarrel", "GoldChest", "GoldBarrel", "TreasureChest",
+          "SupplyBarrel"}},
+        {"signpost", 0, {"Pointer"}},
+        {"battle", 0,
+         {"Surrender", "SurrenderDialog", "NoMoneySurrenderDialog", "PlayersLosses", "EnemysLosses", "Battle",
+          "TutorialBattle", "NoTargetsForSpell"}},
+        {"world dialogs", 0,
+         {"CapitalDialog", "DefeatedDialog", "Skip", "SkipDialog", "Quit", "QuitDialog", "Digging", "DiggingDialog",
+          "CannotDiggingDialog", "AlreadyDugHere", "FoundNothingHere", "NoMoneyDialog", "TimeIsOver",
+          "NobodyIsHere"}},
+        {"buildings", 0,
+         {"Castle", "CastleDialog", "CastleNoCatapult", "VillageDialog", "DungeonDialog", "Dungeon", "Ruins",
+          "KingsCastle", "Unnamed"}},
+        {"final act", 0, {"Dialog", "MorthaneDialog", "KingDialog"}},
+        {"building names", 1, {"CastleFormat", "TownFormat", "CastleInfo"}},
+        {"map objects", 0,
+         {"Capital", "Village", "Morthane", "MorthaneDescription", "Ship", "ShipDescription", "FallenKnight",
+          "FallenKnightDescription", "Bandit", "BanditDescription", "Barbarian", "BarbarianDescription", "Brigand",
+          "BrigandDescription", "Pirate", "PirateDescription", "Warlock", "WarlockDescription"}},
+    };
+    return groups;
+}
+
+nlohmann::json ReadData(const std::string& name)
+{
+    std::ifstream in(fs::path(GAME_SOURCE_DIR) / "assets" / "data" / (name + ".json"));
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Tags named after the things the data files name: each name of the list at path, with suffix.
+struct NamedTags
+{
+    const char* file;
+    std::vector<const char*> path; // keys down to a list of objects, or an object
+    const char* key;               // the name's key in each object, or nullptr for a list of names
+    std::vector<std::string> suffixes;
+    int placeholders;
+};
+
+std::vector<std::string> TagsOf(const NamedTags& source)
+{
+    nlohmann::json node = ReadData(source.file);
+    for (const char* key : source.path)
+        node = node.is_object() && node.contains(key) ? node[key] : nlohmann::json();
+    std::vector<std::string> names;
+    auto take = [&](const nlohmann::json& item) {
+        const nlohmann::json& name = source.key ? (item.is_object() && item.contains(source.key) ? item[source.key]
+                                                                                                  : nlohmann::json())
+                                                : item;
+        if (name.is_string())
+            for (const std::string& suffix : source.suffixes)
+                names.push_back(name.get<std::string>() + suffix);
+    };
+    if (node.is_array())
+        for (const nlohmann::json& item : node)
+            take(item);
+    else
+        take(node);
+    return names;
+}
+
+const std::vector<NamedTags>& DataTags()
+{
+    static const std::vector<NamedTags> sources = {
+        {"creatures", {"creatures"}, "name", {""}, 0},
+        {"artifacts", {"artifacts"}, "name", {""}, 0},
+        {"artifacts", {"hiddenArtifact"}, "name", {""}, 0},
+        {"scrolls", {"magicScrolls"}, "name", {"", "Description"}, 0},
+        {"progress", {"skills"}, "name", {"Skill", "Description"}, 0},
+        {"heroes", {"characters"}, "name", {""}, 0},
+        {"persons", {"knights"}, "name", {"", "Info"}, 0},
+        {"persons", {"bandits"}, "name", {""}, 0},
+        {"persons", {"warlocks"}, "name", {""}, 0},
+        {"persons", {"morthane"}, "name", {""}, 0},
+        {"persons", {"kingdomKing"}, "name", {""}, 0},
+        {"persons", {"pirate"}, "name", {""}, 0},
+        {"news", {"defaultTopics"}, nullptr, {""}, 0},
+        {"buildings", {"tavern", "tags"}, nullptr, {""}, 0},
+    };
+    return sources;
+}
+
+// Expected tags with their number of placeholders.
+std::vector<std::pair<std::string, int>> ExpectedTags()
+{
+    std::vector<std::pair<std::string, int>> expected;
+    for (const TagGroup& group : FixedTags())
+        for (const std::string& tag : group.tags)
+            expected.emplace_back(tag, group.placeholders);
+    for (const NamedTags& source : DataTags())
+        for (const std::string& tag : TagsOf(source)) {
+            // A knight's news item names the knight.
+            const bool info = std::string(source.file) == "persons" && tag.size() > 4 &&
+                              tag.compare(tag.size() - 4, 4, "Info") == 0;
+            expected.emplace_back(tag, info ? 1 : source.placeholders);
+        }
+    return expected;
+}
+
+std::set<std::string> TagsFormattedThroughNames()
+{
+    std::set<std::string> tags;
+    for (const auto& [tag, placeholders] : ExpectedTags())
+        if (placeholders > 0)
+            tags.insert(tag);
+    return tags;
+}
+
+TEST(LocalizationTextRules, PlaceholdersAreReadFromBraces)
+{
+    const std::pair<std::string, std::set<int>> cases[] = {
+        {"Rate the game", {}},
+        {"Day {0}", {0}},
+        {"{1} из {0}", {0, 1}},
+        {"{0} and {0}", {0}},
+        {"{x} {0", {}},
+        {"{12}", {12}},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Placeholders(text), expected) << text;
+}
+
+TEST_F(LocalizationTableTest, EveryTagTheGameShowsHasBothLanguagesWithItsPlaceholders)
+{
+    for (const NamedTags& source : DataTags())
+        EXPECT_FALSE(TagsOf(source).empty()) << source.file << " names nothing where the table expects names";
+    for (const auto& [tag, placeholders] : ExpectedTags()) {
+        SCOPED_TRACE(tag);
+        auto it = fields.find(tag);
+        if (it == fields.end()) {
+            ADD_FAILURE() << "no entry";
+            continue;
+        }
+        EXPECT_EQ(it->second.size(), 1u) << "tags are unique across categories";
+        const auto& values = it->second.front()->values;
+        ASSERT_EQ(values.size(), 2u);
+        std::set<int> wanted;
+        for (int i = 0; i < placeholders; ++i)
+            wanted.insert(i);
+        for (const std::string& text : values) {
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(Placeholders(text), wanted) << "\"" << text << "\"";
+        }
+    }
 }
 
 } // namespace

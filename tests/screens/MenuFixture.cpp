@@ -24,21 +24,7 @@ namespace menu_test {
 
 void MenuTest::SetUp()
 {
-    EngineTest::SetUp();
-    rootNode = Node::Create("UIRoot");
-    rootNode->SetActive(false);
-    rootNode->SetPosition(Vector3(0.0f, 0.0f, -5.0f));
-    auto* camera = rootNode->AddComponent<platform::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = ui::UIManager::SIZE;
-    camera->nearClipPlane = 0.0f;
-    camera->farClipPlane = 10.0f;
-    root = rootNode->AddComponent<ui::UIManager>();
-    root->uiCamera = camera;
-    states = rootNode->AddComponent<ui::UIStatesController>();
-    states->states.clear();
-    rootNode->SetActive(true);
-    Step();
+    InterfaceTest::SetUp();
     heroes = std::make_shared<gamedata::PlayerHeroesSystem>();
     heroes->characters = {{"Knight", 0, {0, 1}}, {"Wizard", 1, {2}}, {"Ranger", 2, {3, 4}}};
     worldBuilds = 0;
@@ -50,7 +36,7 @@ void MenuTest::SetUp()
 void MenuTest::TearDown()
 {
     platform::Resources::ClearRegistrations();
-    EngineTest::TearDown();
+    InterfaceTest::TearDown();
 }
 
 void MenuTest::RegisterLocalizator()
@@ -102,25 +88,6 @@ void MenuTest::RegisterWorld()
     std::vector<platform::SceneManager::BuildStep> steps(4, [](platform::Scene&) {});
     steps.back() = [this](platform::Scene&) { ++worldBuilds; };
     platform::SceneManager::Register("World", steps);
-}
-
-Node* MenuTest::ScreenNode(const std::string& name)
-{
-    Node* n = Node::Create(name, rootNode);
-    n->SetActive(false);
-    n->SetLayer(ui::UIElement::UI_LAYER);
-    auto* layer = n->AddComponent<ui::UILayer>();
-    layer->size = Vector2(1136.0f, 640.0f);
-    return n;
-}
-
-void MenuTest::AddState(const std::string& name, ui::UIController* controller)
-{
-    states->controllers.emplace_back(controller);
-    ui::UIStatesController::State state;
-    state.name = name;
-    state.indexes.push_back(static_cast<int32_t>(states->controllers.size() - 1));
-    states->states.push_back(state);
 }
 
 void MenuTest::BuildMenu(float loadingAppear, int previews)
@@ -246,93 +213,15 @@ void MenuTest::BuildMenu(float loadingAppear, int previews)
         fade->duration = 0.3f;
         screen->disappearAnimation = fade;
     }
-    AddState("MainMenuScreen", menu);
-    AddState("StartScreen", start);
-    AddState("LoadingScreen", loading);
-    AddState("RateDialog", rate);
+    AddState("MainMenuScreen", {menu});
+    AddState("StartScreen", {start});
+    AddState("LoadingScreen", {loading});
+    AddState("RateDialog", {rate});
     for (Node* n : {startNode, loadingNode, rateNode, menuNode}) {
         n->SetActive(true);
         n->GetComponent<ui::UILayer>()->SetShow(false);
     }
     Step(2);
-}
-
-ui::UIText* MenuTest::Label(Node* parent, const std::string& name, Vector3 local)
-{
-    Node* n = Node::Create(name, parent);
-    n->SetLocalPosition(local);
-    auto* mesh = n->AddComponent<platform::TextMesh>();
-    mesh->SetFont(platform::Font::Fallback());
-    mesh->characterSize = 10.0f;
-    return n->AddComponent<ui::UIText>();
-}
-
-ui::UIButton* MenuTest::Button(Node* parent, const std::string& name, Vector2 at, Vector2 size)
-{
-    Node* n = Node::Create(name, parent);
-    n->SetLocalPosition(Vector3(at, -1.0f));
-    auto* look = n->AddComponent<ui::UITextButtonView>();
-    look->label = Label(n, "Caption");
-    auto* button = n->AddComponent<ui::UIButton>();
-    button->size = size;
-    button->view = look;
-    return button;
-}
-
-std::string MenuTest::CaptionOf(ui::UIButton* button)
-{
-    auto* look = dynamic_cast<ui::UITextButtonView*>(button->view.get());
-    return look ? look->text() : std::string();
-}
-
-float MenuTest::Y(const ui::UIElement* element)
-{
-    return element->node()->localPosition().y;
-}
-
-void MenuTest::Click(Vector2 world)
-{
-    platform::InputInjection::MouseDown(0, ScreenOf(world));
-    Step();
-    platform::InputInjection::MouseUp(0, ScreenOf(world));
-    Step();
-}
-
-void MenuTest::Click(ui::UIElement* control)
-{
-    const Vector3 at = control->position();
-    Click(Vector2(at.x, at.y));
-}
-
-void MenuTest::Tap(ui::UIElement* control)
-{
-    const Vector3 at = control->position();
-    platform::Touch touch;
-    touch.position = ScreenOf(Vector2(at.x, at.y));
-    touch.phase = platform::TouchPhase::Began;
-    platform::InputInjection::Touches({touch});
-    Step();
-    touch.phase = platform::TouchPhase::Ended;
-    platform::InputInjection::Touches({touch});
-    Step();
-}
-
-void MenuTest::DoubleClick(ui::UIElement* control)
-{
-    Click(control);
-    Click(control);
-}
-
-void MenuTest::Step(int frames)
-{
-    for (int i = 0; i < frames; ++i)
-        platform::Engine::Step();
-}
-
-std::string MenuTest::ShownState() const
-{
-    const ui::UIStatesController::State* state = states->currentState();
-    return state ? state->name : std::string();
 }
 
 } // namespace menu_test

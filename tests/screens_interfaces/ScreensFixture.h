@@ -1,95 +1,15 @@
 #pragma once
 
-// An interface root with a states controller on a fresh engine, the pieces screens are wired from (labels on a text
-// mesh, captioned buttons, plain views, an animation of fixed length), and injected clicks and Escape presses in
-// world units (the camera maps the 1136 x 640 screen onto x -568..568, y -320..320).
+// The screens' tests run on the shared interface fixture.
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "foundation/MeshEditor.h"
-#include "platform/Engine.h"
-#include "platform/Renderers.h"
-#include "tests/support/EngineFixture.h"
-#include "ui/UIAnimation.h"
-#include "ui/UIButton.h"
-#include "ui/UIDefaultButtonView.h"
-#include "ui/UILayer.h"
-#include "ui/UIManager.h"
-#include "ui/UIScreen.h"
-#include "ui/UIStatesController.h"
-#include "ui/UIText.h"
-#include "ui/UIView.h"
+#include "tests/support/InterfaceFixture.h"
 
 namespace screens_test {
 
 using platform::Node;
 using platform::Vector2;
 using platform::Vector3;
-
-// Finishes on the first update at which its unscaled running time reaches duration.
-class TimedAnimation : public ui::UIAnimation
-{
-    PLATFORM_COMPONENT(TimedAnimation)
-public:
-    float duration = 0.5f;
-    float elapsed = 0.0f;
-
-protected:
-    void OnStart() override { elapsed = 0.0f; }
-    void OnUpdate(float deltaTime) override
-    {
-        elapsed += deltaTime;
-        if (elapsed >= duration)
-            Finish();
-    }
-};
-
-class ScreensTest : public testing_support::EngineTest
-{
-protected:
-    void SetUp() override;
-
-    // A screen of type T on a layer under the root, listed in a state of its own name, hidden; its scene data set
-    // before the node becomes active, as a scene build would.
-    template <class T> T* MakeScreen(const std::string& name, const std::function<void(T&, Node*)>& data = {})
-    {
-        Node* n = Node::Create(name, rootNode);
-        n->SetActive(false);
-        n->SetLayer(ui::UIElement::UI_LAYER);
-        auto* layer = n->AddComponent<ui::UILayer>();
-        layer->size = Vector2(1136.0f, 640.0f);
-        T* screen = n->AddComponent<T>();
-        screen->view = layer;
-        screen->rootControler = states;
-        if (data)
-            data(*screen, n);
-        n->SetActive(true);
-        layer->SetShow(false);
-        AddState(name, {screen});
-        return screen;
-    }
-    // A state listing the given controllers.
-    void AddState(const std::string& name, std::vector<ui::UIController*> controllers);
-
-    ui::UIText* Label(Node* parent, const std::string& name = "Label", Vector3 local = Vector3(0.0f));
-    // A button of the given size whose look writes its caption into a label.
-    ui::UIButton* Button(Node* parent, const std::string& name, Vector2 at, Vector2 size = Vector2(100.0f, 40.0f));
-    static std::string CaptionOf(ui::UIButton* button);
-    foundation::PlaneEditor* Plane(Node* parent, const std::string& name, Vector2 size);
-    TimedAnimation* Animation(Node* on, float duration);
-
-    static Vector2 ScreenOf(Vector2 world) { return world + Vector2(568.0f, 320.0f); }
-    void Click(Vector2 world);
-    void Click(ui::UIButton* button);
-    // A press and, a frame later, its release.
-    void Escape();
-    void Step(int frames = 1);
-
-    ui::UIManager* root = nullptr;
-    Node* rootNode = nullptr;
-    ui::UIStatesController* states = nullptr;
-};
+using testing_support::TimedAnimation;
+using ScreensTest = testing_support::InterfaceTest;
 
 } // namespace screens_test

@@ -261,6 +261,9 @@ std::vector<std::pair<std::string, Canvas>> CommandIcons()
     out.emplace_back("controls/Menu", Command([](Canvas& c) {
                          Mono(c, Union({Box(22, 28, 106, 44, 8), Box(22, 56, 106, 72, 8), Box(22, 84, 106, 100, 8)}));
                      }));
+    out.emplace_back("controls/Close", Command([](Canvas& c) {
+                         Mono(c, Union(Segment({34, 34}, {94, 94}, 9), Segment({94, 34}, {34, 94}, 9)));
+                     }));
     out.emplace_back("controls/WorldMap", Command([](Canvas& c) {
                          Mono(c, Outline(Circle(kMid, 44), 6));
                          Mono(c, Star(kMid, 4, 40, 11));

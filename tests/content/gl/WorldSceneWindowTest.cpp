@@ -256,8 +256,8 @@ TEST_F(WorldSceneWindowTest, TheHudIsDrawnInBothLanguagesAndItsBarAnswersTheMous
         ASSERT_TRUE(hud->worldMapScreen->show());
         frame = Picture();
         frame.WritePng(::testing::TempDir() + "world_hud_map_" + c.name + ".png");
-        // The panel's frame beside the picture, left of the bar.
-        EXPECT_GT(Near(frame, {-128.0f, 230.0f}, {380.0f, 50.0f}, ink, 40), 20) << "the screen's caption";
+        const platform::Vector3 caption = hud->worldMapScreen->headerText->node()->position();
+        EXPECT_GT(Near(frame, {caption.x, caption.y}, {300.0f, 40.0f}, ink, 40), 20) << "the screen's caption";
         Click(hud->worldMapScreen->closeButton.get());
         EXPECT_TRUE(hud->show());
         platform::Resources::ClearRegistrations();

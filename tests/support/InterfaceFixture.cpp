@@ -1,4 +1,4 @@
-#include "tests/screens_interfaces/ScreensFixture.h"
+#include "tests/support/InterfaceFixture.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 #include "platform/Input.h"
 #include "platform/TextMesh.h"
 
-namespace screens_test {
+namespace testing_support {
 
-void ScreensTest::SetUp()
+void InterfaceTest::SetUp()
 {
     EngineTest::SetUp();
     rootNode = Node::Create("UIRoot");
@@ -27,7 +27,17 @@ void ScreensTest::SetUp()
     Step();
 }
 
-void ScreensTest::AddState(const std::string& name, std::vector<ui::UIController*> controllers)
+platform::Node* InterfaceTest::ScreenNode(const std::string& name)
+{
+    Node* n = Node::Create(name, rootNode);
+    n->SetActive(false);
+    n->SetLayer(ui::UIElement::UI_LAYER);
+    auto* layer = n->AddComponent<ui::UILayer>();
+    layer->size = Vector2(1136.0f, 640.0f);
+    return n;
+}
+
+void InterfaceTest::AddState(const std::string& name, std::vector<ui::UIController*> controllers)
 {
     ui::UIStatesController::State state;
     state.name = name;
@@ -42,7 +52,7 @@ void ScreensTest::AddState(const std::string& name, std::vector<ui::UIController
     states->states.push_back(state);
 }
 
-ui::UIText* ScreensTest::Label(Node* parent, const std::string& name, Vector3 local)
+ui::UIText* InterfaceTest::Label(Node* parent, const std::string& name, Vector3 local)
 {
     Node* n = Node::Create(name, parent);
     n->SetLocalPosition(local);
@@ -52,7 +62,7 @@ ui::UIText* ScreensTest::Label(Node* parent, const std::string& name, Vector3 lo
     return n->AddComponent<ui::UIText>();
 }
 
-ui::UIButton* ScreensTest::Button(Node* parent, const std::string& name, Vector2 at, Vector2 size)
+ui::UIButton* InterfaceTest::Button(Node* parent, const std::string& name, Vector2 at, Vector2 size)
 {
     Node* n = Node::Create(name, parent);
     n->SetActive(false);
@@ -66,13 +76,13 @@ ui::UIButton* ScreensTest::Button(Node* parent, const std::string& name, Vector2
     return button;
 }
 
-std::string ScreensTest::CaptionOf(ui::UIButton* button)
+std::string InterfaceTest::CaptionOf(ui::UIButton* button)
 {
     auto* look = dynamic_cast<ui::UITextButtonView*>(button->view.get());
     return look ? look->text() : std::string();
 }
 
-foundation::PlaneEditor* ScreensTest::Plane(Node* parent, const std::string& name, Vector2 size)
+foundation::PlaneEditor* InterfaceTest::Plane(Node* parent, const std::string& name, Vector2 size)
 {
     Node* n = Node::Create(name, parent);
     n->SetActive(false);
@@ -85,14 +95,14 @@ foundation::PlaneEditor* ScreensTest::Plane(Node* parent, const std::string& nam
     return editor;
 }
 
-TimedAnimation* ScreensTest::Animation(Node* on, float duration)
+TimedAnimation* InterfaceTest::Animation(Node* on, float duration)
 {
     auto* a = on->AddComponent<TimedAnimation>();
     a->duration = duration;
     return a;
 }
 
-void ScreensTest::Click(Vector2 world)
+void InterfaceTest::Click(Vector2 world)
 {
     platform::InputInjection::MouseDown(0, ScreenOf(world));
     Step();
@@ -100,13 +110,32 @@ void ScreensTest::Click(Vector2 world)
     Step();
 }
 
-void ScreensTest::Click(ui::UIButton* button)
+void InterfaceTest::Click(ui::UIElement* control)
 {
-    const Vector3 at = button->position();
+    const Vector3 at = control->position();
     Click(Vector2(at.x, at.y));
 }
 
-void ScreensTest::Escape()
+void InterfaceTest::Tap(ui::UIElement* control)
+{
+    const Vector3 at = control->position();
+    platform::Touch touch;
+    touch.position = ScreenOf(Vector2(at.x, at.y));
+    touch.phase = platform::TouchPhase::Began;
+    platform::InputInjection::Touches({touch});
+    Step();
+    touch.phase = platform::TouchPhase::Ended;
+    platform::InputInjection::Touches({touch});
+    Step();
+}
+
+void InterfaceTest::DoubleClick(ui::UIElement* control)
+{
+    Click(control);
+    Click(control);
+}
+
+void InterfaceTest::Escape()
 {
     platform::InputFrame down;
     down.escapeDown = true;
@@ -118,10 +147,16 @@ void ScreensTest::Escape()
     Step();
 }
 
-void ScreensTest::Step(int frames)
+void InterfaceTest::Step(int frames)
 {
     for (int i = 0; i < frames; ++i)
         platform::Engine::Step();
 }
 
-} // namespace screens_test
+std::string InterfaceTest::ShownState() const
+{
+    const ui::UIStatesController::State* state = states->currentState();
+    return state ? state->name : std::string();
+}
+
+} // namespace testing_support

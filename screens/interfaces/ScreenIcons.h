@@ -1,0 +1,36 @@
+#pragma once
+
+// Item icons on the screens: scrolls and artifacts name their icon as a texture path ("textures/scrolls/Heal"),
+// and the interface skin holds the picture under the path without "textures/" ("scrolls/Heal"). An icon view
+// whose node carries a SkinIcon shows that sprite of the skin.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "ui/UISkin.h"
+#include "ui/UIView.h"
+
+namespace screens {
+
+class SkinIcon : public platform::Component
+{
+    PLATFORM_COMPONENT(SkinIcon)
+public:
+    // May be empty: the sprite name is still kept.
+    std::shared_ptr<const ui::UISkin> skin;
+    // The sprite last asked for.
+    std::string sprite;
+
+    // Puts the sprite's part of the skin on the node's plane; a sprite the skin lacks keeps the last picture.
+    void Set(const std::string& icon);
+
+    static std::string SpriteOf(std::string_view icon);
+};
+
+// Nothing for an empty reference or a view without a SkinIcon.
+void SetIcon(const platform::Ref<ui::UIView>& view, const std::string& icon);
+
+} // namespace screens
