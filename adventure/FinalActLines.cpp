@@ -9,9 +9,11 @@
 #include "adventure/Morthane.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
-#include "adventure/ScreenStandIns.h"
 #include "foundation/Localizator.h"
 #include "gamedata/ScenarioResources.h"
+#include "screens/interfaces/ConfirmDialog.h"
+#include "screens/interfaces/HUD.h"
+#include "screens/interfaces/MessageDialog.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/WorldMap.h"
 
@@ -60,7 +62,7 @@ void ScenarioLine::PlaySound(SoundManager::SoundClip clip)
 void ScenarioLine::ShowHud()
 {
     if (PlayerController* controller = player())
-        if (HudStandIn* screen = controller->hud.get())
+        if (screens::HUD* screen = controller->hud.get())
             screen->Show();
 }
 
@@ -102,7 +104,8 @@ void SucceedScenarioLine::Init(Scenario* owner)
 void SucceedScenarioLine::OnMorthaneArrived()
 {
     PlayerController* controller = player();
-    ConfirmDialogStandIn* question = controller ? controller->confirmDialog.get() : nullptr;
+    screens::HUD* screen = controller ? controller->hud.get() : nullptr;
+    screens::ConfirmDialog* question = screen ? screen->confirmDialog.get() : nullptr;
     if (!question) {
         // Nobody to ask: the villain is fought.
         Invoke("AttackHero", DELAY);
@@ -110,7 +113,7 @@ void SucceedScenarioLine::OnMorthaneArrived()
     }
     platform::Ref<SucceedScenarioLine> self(this);
     auto answer = [self](const char* next) {
-        return [self, next](ConfirmDialogStandIn* dialog) {
+        return [self, next](screens::ConfirmDialog* dialog) {
             dialog->Close();
             if (SucceedScenarioLine* line = self.get()) {
                 line->ShowHud();
@@ -178,13 +181,14 @@ void FailedScenarioLine::Init(Scenario* owner)
         if (worldmap::DynamicCamera* camera = controller ? controller->dynamicCamera.get() : nullptr)
             camera->MoveTo(gate, false);
     }
-    MessageDialogStandIn* message = controller ? controller->messageDialog.get() : nullptr;
+    screens::HUD* screen = controller ? controller->hud.get() : nullptr;
+    screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr;
     if (!message) {
         Invoke("AttackHero", DELAY);
         return;
     }
     platform::Ref<FailedScenarioLine> self(this);
-    message->Show("", Text("KingDialog"), [self](MessageDialogStandIn* dialog) {
+    message->Show("", Text("KingDialog"), [self](screens::MessageDialog* dialog) {
         dialog->Close();
         if (FailedScenarioLine* line = self.get()) {
             line->ShowHud();

@@ -145,14 +145,14 @@ void Scenario::Start()
         gamedata::ScenarioResources* created = resources.get();
         // A damaged world or scenario text counts as no saved data.
         if (!created->hasSavedData() || !created->Load()) {
-            if (LoadingScreenStandIn* screen = loadingScreen.get())
+            if (screens::LoadingScreen* screen = loadingScreen.get())
                 screen->ShowGeneratingScreen(0.0f);
             Generate();
             return;
         }
-        if (LoadingScreenStandIn* screen = loadingScreen.get())
+        if (screens::LoadingScreen* screen = loadingScreen.get())
             screen->ShowLoadingScreen(1.0f);
-    } else if (LoadingScreenStandIn* screen = loadingScreen.get()) {
+    } else if (screens::LoadingScreen* screen = loadingScreen.get()) {
         screen->ShowLoadingScreen(1.0f);
     }
     ready = true;
@@ -175,7 +175,7 @@ void Scenario::Generate()
 
 void Scenario::OnGeneratorProgress(worldgen::WorldGenerator*, float value)
 {
-    if (LoadingScreenStandIn* screen = loadingScreen.get())
+    if (screens::LoadingScreen* screen = loadingScreen.get())
         screen->SetProgress(value);
 }
 
@@ -439,12 +439,12 @@ void Scenario::Quit()
     LoadLater("Menu", localLoadingScreen.get());
 }
 
-void Scenario::LoadLater(const char* scene, LoadingScreenStandIn* screen)
+void Scenario::LoadLater(const char* scene, screens::LoadingScreen* screen)
 {
     const std::string name = scene;
     auto load = [this, name] { loadingProgress = platform::SceneManager::LoadSceneAsync(name); };
     if (screen)
-        screen->Show("Loading", 0.0f, load);
+        screen->ShowLoadingScreen(load, 0.0f);
     else
         load();
 }
@@ -491,7 +491,7 @@ void Scenario::Update()
 {
     if (!loadingProgress)
         return;
-    if (LoadingScreenStandIn* screen = localLoadingScreen.get())
+    if (screens::LoadingScreen* screen = localLoadingScreen.get())
         screen->SetProgress(loadingProgress->progress());
 }
 

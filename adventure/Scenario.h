@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "adventure/LoadingScreenStandIn.h"
 #include "adventure/NewsController.h"
 #include "adventure/QuestsController.h"
 #include "adventure/RewardController.h"
@@ -27,6 +26,7 @@
 #include "platform/Component.h"
 #include "platform/EngineContext.h"
 #include "platform/Scene.h"
+#include "screens/interfaces/LoadingScreen.h"
 #include "worldmap/ElementsSpawner.h"
 #include "worldmap/EnvironmentController.h"
 #include "worldmap/MiniMap.h"
@@ -69,8 +69,8 @@ public:
     platform::Ref<foundation::AchievementsController> achievementsController;
     platform::Ref<worldmap::MiniMap> miniMap;
     platform::Ref<worldmap::WorldMiniMap> worldMiniMap;
-    platform::Ref<LoadingScreenStandIn> loadingScreen;
-    platform::Ref<LoadingScreenStandIn> localLoadingScreen;
+    platform::Ref<screens::LoadingScreen> loadingScreen;
+    platform::Ref<screens::LoadingScreen> localLoadingScreen;
     // The two ways the final act can go on the world map.
     platform::Ref<SucceedScenarioLine> successLine;
     platform::Ref<FailedScenarioLine> failedLine;
@@ -99,6 +99,8 @@ public:
 
     gamedata::ScenarioResources* holder() const { return resources.get(); }
     int32_t daysLimit() const { return daysLimitValue; }
+    // Set by the start from the difficulty; a world set up by hand sets its own.
+    void SetDaysLimit(int32_t days) { daysLimitValue = days; }
     gamedata::ScenarioData::Phase phase() const;
     float progress() const;
     // Saves on pause or quit only once the world's records are real: a template holder mid-generation is not.
@@ -135,7 +137,7 @@ private:
     void OnGenerated();
     void OnGeneratorProgress(worldgen::WorldGenerator* generator, float value);
     void SaveRecords();
-    void LoadLater(const char* scene, LoadingScreenStandIn* screen);
+    void LoadLater(const char* scene, screens::LoadingScreen* screen);
 
     std::shared_ptr<platform::AsyncOperation> loadingProgress;
     int32_t daysLimitValue = 0;

@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "tests/adventure/BuildingFixture.h"
+#include "tests/adventure/PlayerControllerHud.h"
 #include "worldmap/ElementsSpawner.h"
 
 using namespace adventure_testing;
@@ -97,13 +98,10 @@ protected:
         scenario->successLine = succeed;
         scenario->failedLine = failed;
 
-        hud = platform::Node::Create("HUD")->AddComponent<adventure::HudStandIn>();
-        hud->shown = false;
+        hud = adventure_testing::BuildBareHud();
         playerController->hud = hud;
-        message = platform::Node::Create("Message")->AddComponent<adventure::MessageDialogStandIn>();
-        playerController->messageDialog = message;
-        question = platform::Node::Create("Confirm")->AddComponent<adventure::ConfirmDialogStandIn>();
-        playerController->confirmDialog = question;
+        message = hud->messageDialog.get();
+        question = hud->confirmDialog.get();
         resources->scenarioData.initiated = true;
         resources->scenarioData.phase = gamedata::ScenarioData::Phase::Final;
         platform::Engine::Step(0.02f);
@@ -133,9 +131,9 @@ protected:
     adventure::CSMorthaneAppear* appear = nullptr;
     adventure::SucceedScenarioLine* succeed = nullptr;
     adventure::FailedScenarioLine* failed = nullptr;
-    adventure::HudStandIn* hud = nullptr;
-    adventure::MessageDialogStandIn* message = nullptr;
-    adventure::ConfirmDialogStandIn* question = nullptr;
+    screens::HUD* hud = nullptr;
+    screens::MessageDialog* message = nullptr;
+    screens::ConfirmDialog* question = nullptr;
 };
 
 TEST_F(FinalActTest, TheFailedLineSendsTheHeroHomeLetsTheKingSpeakAndEndsInTheVillainsBattle)
@@ -143,13 +141,13 @@ TEST_F(FinalActTest, TheFailedLineSendsTheHeroHomeLetsTheKingSpeakAndEndsInTheVi
     SpawnHero({11, 7});
     scenario->InitFailedLine();
     EXPECT_EQ(CellOf(hero()->position()), (Point{6, 3})) << "the hero stands at the capital's gate";
-    ASSERT_TRUE(message->shown);
-    EXPECT_EQ(message->text, "KingDialog");
+    ASSERT_TRUE(adventure_testing::Shown(message));
+    EXPECT_EQ(adventure_testing::TextOf(message->dialogText), "KingDialog");
     EXPECT_FALSE(RunUntil([this] { return villain() != nullptr; }, 40)) << "nothing comes before the king is heard";
 
-    message->Confirm();
-    EXPECT_FALSE(message->shown);
-    EXPECT_TRUE(hud->shown);
+    adventure_testing::Click(message->doneButton.get());
+    EXPECT_FALSE(adventure_testing::Shown(message));
+    EXPECT_TRUE(adventure_testing::Shown(hud));
     platform::Engine::Step(0.2f);
     EXPECT_EQ(villain(), nullptr) << "the villain comes 0.25 s after the dialog";
     ASSERT_TRUE(RunUntil([this] { return villain() != nullptr; }, 40));
@@ -195,18 +193,18 @@ TEST_F(FinalActTest, TheVillainsOfferDecidesTheLastBattle)
         player().squads = {gamedata::Squad(gamedata::Creature::Kind(0), 30)};
         SpawnHero({10, 7});
         scenario->InitSucceedLine();
-        ASSERT_TRUE(RunUntil([this] { return question->shown; }));
-        EXPECT_EQ(question->title, "Dialog");
-        EXPECT_EQ(question->text, "MorthaneDialog");
+        ASSERT_TRUE(RunUntil([this] { return adventure_testing::Shown(question); }));
+        EXPECT_EQ(adventure_testing::TextOf(question->headerText), "Dialog");
+        EXPECT_EQ(adventure_testing::TextOf(question->textView), "MorthaneDialog");
         EXPECT_LE(Steps(CellOf(villain()->position()), {10, 7}), 1) << "the offer is made beside the hero";
         EXPECT_NE(resources->battleData.result, BattleData::Result::InProcess);
 
         if (c.confirm)
-            question->Confirm();
+            adventure_testing::Click(question->confirmButton.get());
         else
-            question->Cancel();
-        EXPECT_FALSE(question->shown);
-        EXPECT_TRUE(hud->shown);
+            adventure_testing::Click(question->cancelButton.get());
+        EXPECT_FALSE(adventure_testing::Shown(question));
+        EXPECT_TRUE(adventure_testing::Shown(hud));
         ASSERT_TRUE(BattleHandedOff());
         const BattleData& battle = resources->battleData;
         EXPECT_EQ(battle.targetType, c.type);
@@ -237,8 +235,8 @@ TEST_F(FinalActTest, TheArmyTakenOverFillsExactlyFiveSlots)
         dynamic_cast<adventure::PersonsManager*>(resources->personsManager.get())->morthane.squadsCounts = allowed;
         SpawnHero({10, 7});
         scenario->InitSucceedLine();
-        ASSERT_TRUE(RunUntil([this] { return question->shown; }));
-        question->Confirm();
+        ASSERT_TRUE(RunUntil([this] { return adventure_testing::Shown(question); }));
+        adventure_testing::Click(question->confirmButton.get());
         ASSERT_TRUE(RunUntil([this] { return villain() && !villain()->view->renderers[0]->enabled(); }, 20));
         const std::vector<gamedata::Squad>& squads = player().squads;
         ASSERT_EQ(squads.size(), 5u);

@@ -8,6 +8,7 @@
 #include "adventure/Tavern.h"
 #include "content/ModelTemplates.h"
 #include "gamedata/RulesTables.h"
+#include "screens/interfaces/HUD.h"
 #include "tests/support/LivingWorldRun.h"
 #include "tests/support/WindowFixture.h"
 #include "worldmap/DynamicCamera.h"
@@ -32,6 +33,11 @@ protected:
         worldmap::WorldMap* map = worldmap::WorldMap::Find();
         std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
         platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
+        // A new game opens on the capital's message, whose shade covers the map until it is closed.
+        if (screens::HUD* hud = platform::FindFirst<screens::HUD>(); hud && hud->capitalScreen->show()) {
+            hud->capitalScreen->Close();
+            Frame();
+        }
         return true;
     }
     platform::Image Look(Vector3 at, const std::string& picture)
