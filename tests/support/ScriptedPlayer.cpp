@@ -20,6 +20,7 @@
 #include "platform/Scene.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
+#include "ui/UITabButton.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
 
@@ -92,6 +93,24 @@ std::string_view AutoplayPolicyName(AutoplayPolicy policy)
     return "explore";
 }
 
+namespace {
+
+// Push buttons and tabs alike: what a press can reach is what shows, is enabled and lies on the screen.
+template <class Control> void AddShown(platform::Camera* camera, std::vector<ShownButton>& shown)
+{
+    for (Control* control : platform::FindAll<Control>()) {
+        if (!control->node()->activeInHierarchy() || !control->enabled() || !control->show() || control->disable())
+            continue;
+        const Vector2 at = Project(camera, control->position());
+        if (!OnScreen(at))
+            continue;
+        platform::Node* parent = control->node()->parent();
+        shown.push_back({control->node()->name(), parent ? parent->name() : std::string(), at, control->size});
+    }
+}
+
+} // namespace
+
 std::vector<ShownButton> ShownButtons()
 {
     std::vector<ShownButton> shown;
@@ -99,15 +118,8 @@ std::vector<ShownButton> ShownButtons()
     platform::Camera* camera = root ? root->uiCamera.get() : nullptr;
     if (!camera)
         return shown;
-    for (ui::UIButton* button : platform::FindAll<ui::UIButton>()) {
-        if (!button->node()->activeInHierarchy() || !button->enabled() || !button->show() || button->disable())
-            continue;
-        const Vector2 at = Project(camera, button->position());
-        if (!OnScreen(at))
-            continue;
-        platform::Node* parent = button->node()->parent();
-        shown.push_back({button->node()->name(), parent ? parent->name() : std::string(), at, button->size});
-    }
+    AddShown<ui::UIButton>(camera, shown);
+    AddShown<ui::UITabButton>(camera, shown);
     // The search order follows activation; a stable order by name keeps a replay independent of it.
     std::stable_sort(shown.begin(), shown.end(), [](const ShownButton& a, const ShownButton& b) {
         return a.name != b.name ? a.name < b.name : a.parent < b.parent;

@@ -38,7 +38,7 @@ struct ShownButton
     platform::Vector2 size{0.0f}; // in interface units
 };
 
-// The buttons a press can reach now: shown, enabled, on an active node, with their centres on the screen.
+// The buttons and tabs a press can reach now: shown, enabled, on an active node, with their centres on the screen.
 std::vector<ShownButton> ShownButtons();
 
 // The world HUD's command bar buttons by the names the player looks them up by.
