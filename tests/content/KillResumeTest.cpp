@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,8 +77,8 @@ protected:
 
     static std::vector<std::string> Args(const ScratchFolder& data, uint64_t seed)
     {
-        return {"--headless", "--seed", std::to_string(seed), "--frames", "100000000", "--data-dir",
-                data.path().string()};
+        return {"--headless", "--seed",     std::to_string(seed), "--frames",
+                "100000000",  "--data-dir", data.path().string()};
     }
 
     // Opens the store as the next game will, reads every key and checks the current scenario's records; a store
@@ -105,10 +106,9 @@ protected:
             return saved;
         }
         const std::string battleText = store->GetString(battle);
-        const platform::LoadResult loaded =
-            gamedata::ScenarioResources::ReadRecords(store->GetString(map), store->GetString(scenario),
-                                                     store->HasKey(battle) ? &battleText : nullptr, saved.id,
-                                                     saved.records);
+        const platform::LoadResult loaded = gamedata::ScenarioResources::ReadRecords(
+            store->GetString(map), store->GetString(scenario), store->HasKey(battle) ? &battleText : nullptr, saved.id,
+            saved.records);
         EXPECT_TRUE(loaded) << (loaded.errors().empty() ? std::string() : loaded.errors().front().ToString());
         return saved;
     }
@@ -142,19 +142,25 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
     // The instants come from a fixed seed, so a failing run replays.
     platform::Prng instants(4217);
     Saved last;
-    constexpr int kKills = 8;
-    for (int kill = 0; kill < kKills; ++kill) {
+    // Early: the menu, the start screen or the world being made. Late: while the world is played, some time after
+    // it shows. Polite: a stop instead of a kill, which quits the way a closed game does, through the quit save.
+    enum class Stop
+    {
+        Early,
+        Late,
+        Polite,
+    };
+    const Stop stops[] = {Stop::Late, Stop::Early, Stop::Late,   Stop::Polite,
+                          Stop::Late, Stop::Early, Stop::Polite, Stop::Late};
+    for (int kill = 0; kill < static_cast<int>(std::size(stops)); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         GameProcess game(AUTOPLAY_BINARY, Args(data, 11 + static_cast<uint64_t>(kill)));
         ASSERT_TRUE(game.started());
-        // One kill in three comes early (the menu, the start screen or the world being made); the others while
-        // the world is played, some time after it shows.
-        const bool early = instants.Next(0, 3) == 0;
+        const bool early = stops[kill] == Stop::Early;
         if (early) {
             std::this_thread::sleep_for(std::chrono::milliseconds(instants.Next(0, 800)));
         } else {
-            ASSERT_TRUE(game.WaitFor("Autoplay: world ready", kReadyTimeout) || game.WaitFor(kBattle))
-                << game.output;
+            ASSERT_TRUE(game.WaitFor("Autoplay: world ready", kReadyTimeout) || game.WaitFor(kBattle)) << game.output;
             if (last.hasScenario) {
                 if (last.records.battle.result == gamedata::BattleData::Result::InProcess) {
                     EXPECT_TRUE(game.WaitFor(kBattle, std::chrono::seconds(5))) << "back into the saved battle";
@@ -162,14 +168,21 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
                     const std::optional<Shown> shown = ParseShown(game.output);
                     ASSERT_TRUE(shown) << game.output;
                     ExpectWhereSaved(*shown, last);
-                    EXPECT_NE(game.output.find("Autoplay: tap ResumeGame"), std::string::npos) << "the menu offered no Resume";
+                    EXPECT_NE(game.output.find("Autoplay: tap ResumeGame"), std::string::npos)
+                        << "the menu offered no Resume";
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(instants.Next(0, 1500)));
         }
-        game.Signal(SIGKILL);
+        const bool polite = stops[kill] == Stop::Polite;
+        game.Signal(polite ? SIGTERM : SIGKILL);
         const int status = game.Wait();
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended before the kill:\n" << game.output;
+        if (polite) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << game.output;
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended before the kill:\n"
+                                                                            << game.output;
+        }
 
         const Saved now = ReadStore(file);
         ExpectNothingLost(last, now);

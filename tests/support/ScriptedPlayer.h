@@ -42,8 +42,8 @@ struct ShownButton
 std::vector<ShownButton> ShownButtons();
 
 // The world HUD's command bar buttons by the names the player looks them up by.
-inline constexpr const char* kHudButtonNames[] = {"Hero", "Find", "ArtifactMap", "Dig",
-                                                  "Settings", "Menu", "WorldMap", "Date"};
+inline constexpr const char* kHudButtonNames[] = {"Hero",     "Find", "ArtifactMap", "Dig",
+                                                  "Settings", "Menu", "WorldMap",    "Date"};
 
 class ScriptedPlayer
 {
