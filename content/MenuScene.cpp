@@ -447,7 +447,11 @@ screens::MainMenuScreen* BuildMainMenu(Kit& kit, Node* root)
     kit.Label(n, Vector3(0.0f, L::kTitleY + 3.0f, -0.5f), 44.0f, "TIDEHOLM");
     // The menu places the two game buttons about their group's centre, which sits below the backdrop's castle.
     Node* group = Kit::Place("GameButtons", n, Vector3(0.0f, L::kGameButtonsY, -1.0f));
-    group->AddComponent<ui::UIContainer>();
+    // A clear layer, not a bare container: the buttons register with the component above them, and without a
+    // source there they would hear no touch.
+    auto* groupLayer = group->AddComponent<ui::UILayer>();
+    groupLayer->size = Vector2(L::kGameButtonSize.x, 2.0f * (menu->buttonsOffset + L::kGameButtonSize.y));
+    groupLayer->clear = true;
     menu->resumeGameButton = kit.TextButton("ResumeGame", group, Vector3(0.0f), L::kGameButtonSize, false);
     menu->newGameButton = kit.TextButton("NewGame", group, Vector3(0.0f), L::kGameButtonSize, true);
 

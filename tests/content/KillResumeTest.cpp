@@ -1,0 +1,254 @@
+// The game killed at random instants while the scripted player plays it, restarted on the same data folder and
+// resumed each time: the saved records must read and check clean, the resumed world must stand where the last save
+// put it, and nothing committed before a kill may be lost. Also a store damaged between two runs.
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gamedata/RulesTables.h"
+#include "gamedata/ScenarioResources.h"
+#include "gamedata/ScenarioSettings.h"
+#include "platform/Random.h"
+#include "platform/SettingsStore.h"
+#include "tests/content/Process.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using testing_support::GameProcess;
+using testing_support::ScratchFolder;
+
+constexpr auto kReadyTimeout = std::chrono::seconds(240);
+const std::string kReady = "Autoplay: world ready: ";
+const std::string kBattle = "Autoplay: battle begins";
+
+// What the store held after a run: every key with its value as text, and the current scenario's records.
+struct Saved
+{
+    std::map<std::string, std::string> values;
+    int32_t id = 0;
+    bool hasScenario = false;
+    gamedata::ScenarioResources::Records records;
+};
+
+// The resumed world as the scripted player reported it on the screen.
+struct Shown
+{
+    int32_t turn = -1;
+    int32_t x = -1;
+    int32_t y = -1;
+    int32_t gangs = -1;
+    int32_t castles = -1;
+};
+
+std::optional<Shown> ParseShown(const std::string& output)
+{
+    const size_t at = output.find(kReady);
+    if (at == std::string::npos)
+        return std::nullopt;
+    Shown s;
+    if (std::sscanf(output.c_str() + at + kReady.size(), "turn %d, hero at %d %d, gangs %d, castles %d", &s.turn, &s.x,
+                    &s.y, &s.gangs, &s.castles) != 5)
+        return std::nullopt;
+    return s;
+}
+
+class KillResumeTest : public testing_support::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_TRUE(gamedata::RulesTables::Load());
+    }
+
+    static std::vector<std::string> Args(const ScratchFolder& data, uint64_t seed)
+    {
+        return {"--headless", "--seed",     std::to_string(seed), "--frames",
+                "100000000",  "--data-dir", data.path().string()};
+    }
+
+    // Opens the store as the next game will, reads every key and checks the current scenario's records; a store
+    // with a scenario but records that do not read is a failure of the last save.
+    static Saved ReadStore(const std::string& file)
+    {
+        Saved saved;
+        std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::OpenFile(file);
+        EXPECT_EQ(store->status(), platform::SettingsStatus::Ok);
+        for (const std::string& key : store->Keys()) {
+            std::string text = store->GetString(key, "\x01");
+            if (text == "\x01")
+                text = std::to_string(store->GetInt(key, 0)) + "/" + std::to_string(store->GetFloat(key, 0.0f));
+            saved.values[key] = text;
+        }
+        saved.id = store->GetInt("scenario.id", 0);
+        const auto key = [&](const char* pattern) { return gamedata::ScenarioSettings::Key(pattern, saved.id); };
+        const std::string map = key("scenario.{0}.map.data");
+        const std::string scenario = key("scenario.{0}.data");
+        const std::string battle = key("scenario.{0}.battle.data");
+        saved.hasScenario = store->HasKey(scenario);
+        if (!saved.hasScenario) {
+            // A world is saved with its scenario, never alone.
+            EXPECT_FALSE(store->HasKey(map)) << "a world without its scenario";
+            return saved;
+        }
+        const std::string battleText = store->GetString(battle);
+        const platform::LoadResult loaded = gamedata::ScenarioResources::ReadRecords(
+            store->GetString(map), store->GetString(scenario), store->HasKey(battle) ? &battleText : nullptr, saved.id,
+            saved.records);
+        EXPECT_TRUE(loaded) << (loaded.errors().empty() ? std::string() : loaded.errors().front().ToString());
+        return saved;
+    }
+
+    static void ExpectNothingLost(const Saved& before, const Saved& after)
+    {
+        for (const auto& [key, value] : before.values)
+            EXPECT_TRUE(after.values.count(key)) << key << " was committed and is gone";
+        if (before.hasScenario) {
+            EXPECT_EQ(after.id, before.id) << "Resume started another scenario";
+            EXPECT_TRUE(after.hasScenario);
+            EXPECT_GE(after.records.scenario.turn, before.records.scenario.turn) << "the clock went back";
+        }
+    }
+
+    static void ExpectWhereSaved(const Shown& shown, const Saved& saved)
+    {
+        const auto& scenario = saved.records.scenario;
+        EXPECT_EQ(shown.turn, scenario.turn);
+        EXPECT_EQ(shown.x, scenario.player.x);
+        EXPECT_EQ(shown.y, scenario.player.y);
+        EXPECT_EQ(shown.gangs, static_cast<int32_t>(scenario.gangs.size()));
+        EXPECT_EQ(shown.castles, static_cast<int32_t>(scenario.castles.size()));
+    }
+};
+
+TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftIt)
+{
+    ScratchFolder data("kill-resume");
+    const std::string file = data / "settings.db";
+    // The instants come from a fixed seed, so a failing run replays.
+    platform::Prng instants(4217);
+    Saved last;
+    // Early: the menu, the start screen or the world being made. Late: while the world is played, some time after
+    // it shows. Polite: a stop instead of a kill, which quits the way a closed game does, through the quit save.
+    enum class Stop
+    {
+        Early,
+        Late,
+        Polite,
+    };
+    const Stop stops[] = {Stop::Late, Stop::Early, Stop::Late,   Stop::Polite,
+                          Stop::Late, Stop::Early, Stop::Polite, Stop::Late};
+    for (int kill = 0; kill < static_cast<int>(std::size(stops)); ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        GameProcess game(AUTOPLAY_BINARY, Args(data, 11 + static_cast<uint64_t>(kill)));
+        ASSERT_TRUE(game.started());
+        const bool early = stops[kill] == Stop::Early;
+        if (early) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(instants.Next(0, 800)));
+        } else {
+            ASSERT_TRUE(game.WaitFor("Autoplay: world ready", kReadyTimeout) || game.WaitFor(kBattle)) << game.output;
+            if (last.hasScenario) {
+                if (last.records.battle.result == gamedata::BattleData::Result::InProcess) {
+                    EXPECT_TRUE(game.WaitFor(kBattle, std::chrono::seconds(5))) << "back into the saved battle";
+                } else {
+                    const std::optional<Shown> shown = ParseShown(game.output);
+                    ASSERT_TRUE(shown) << game.output;
+                    ExpectWhereSaved(*shown, last);
+                    EXPECT_NE(game.output.find("Autoplay: tap ResumeGame"), std::string::npos)
+                        << "the menu offered no Resume";
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(instants.Next(0, 1500)));
+        }
+        const bool polite = stops[kill] == Stop::Polite;
+        game.Signal(polite ? SIGTERM : SIGKILL);
+        const int status = game.Wait();
+        if (polite) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << game.output;
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended before the kill:\n"
+                                                                            << game.output;
+        }
+
+        const Saved now = ReadStore(file);
+        ExpectNothingLost(last, now);
+        if (!early) {
+            EXPECT_TRUE(now.hasScenario) << "a world was shown, so its scenario was saved";
+        }
+        last = now;
+    }
+}
+
+// Writes straight into the database file, as a bad sector or a half-copied backup would leave it.
+void DamageRows(const std::string& file, const std::vector<std::string>& statements)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    for (const std::string& sql : statements)
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// A damaged row, and a scenario record whose text no longer parses: the game still starts, says so once, plays on
+// (a new world in place of the unreadable one), and every other key survives.
+TEST_F(KillResumeTest, ADamagedStoreIsToldOnceAndKeepsEveryOtherKey)
+{
+    ScratchFolder data("damaged-store");
+    const std::string file = data / "settings.db";
+    {
+        GameProcess game(AUTOPLAY_BINARY, Args(data, 5));
+        ASSERT_TRUE(game.WaitFor("Autoplay: world ready", kReadyTimeout)) << game.output;
+        game.Signal(SIGKILL);
+        game.Wait();
+    }
+    const Saved before = ReadStore(file);
+    ASSERT_TRUE(before.hasScenario);
+    const std::string scenarioKey = gamedata::ScenarioSettings::Key("scenario.{0}.data", before.id);
+    // The records of the damaged scenario may be written anew; nothing else may change.
+    const std::vector<std::string> records = {gamedata::ScenarioSettings::Key("scenario.{0}.map.data", before.id),
+                                              scenarioKey,
+                                              gamedata::ScenarioSettings::Key("scenario.{0}.battle.data", before.id)};
+    DamageRows(file, {"INSERT INTO settings(key, type, value) VALUES('bad.row', 99, 'x')",
+                      "UPDATE settings SET value = CAST('{\"turn\": 3, \"player\": {' AS BLOB) WHERE key = '" +
+                          scenarioKey + "'"});
+
+    GameProcess game(AUTOPLAY_BINARY, Args(data, 6));
+    ASSERT_TRUE(game.WaitFor("Autoplay: world ready", kReadyTimeout)) << game.output;
+    game.Signal(SIGKILL);
+    game.Wait();
+    // Told once each: the skipped row when the store opens, the unreadable scenario when the world looks for it.
+    EXPECT_EQ(Occurrences(game.output, "bad.row"), 1u) << game.output;
+    EXPECT_EQ(Occurrences(game.output, scenarioKey + ": parse error"), 1u) << game.output;
+
+    const Saved after = ReadStore(file);
+    EXPECT_TRUE(after.hasScenario) << "the unreadable scenario was replaced by one that reads";
+    for (const auto& [key, value] : before.values)
+        if (std::find(records.begin(), records.end(), key) == records.end()) {
+            EXPECT_EQ(after.values.count(key) ? after.values.at(key) : "(gone)", value) << key;
+        }
+    EXPECT_EQ(after.values.count("scenario.id"), 1u);
+}
+
+} // namespace

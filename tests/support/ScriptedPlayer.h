@@ -1,0 +1,94 @@
+#pragma once
+
+// A player made of code that plays the game as a person does: it looks at what the screens show (the shown and
+// enabled buttons by node name with their screen rectangles, the hero and the map elements projected to the screen,
+// the squads on the battlefield) and answers with mouse presses and releases queued on the engine's input device.
+// It never calls into the game's logic, so whatever it reaches, a person can reach the same way.
+//
+// Call Tick() once before every engine step. The same seed and policy on the same game replay the same session.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Maths.h"
+#include "platform/Random.h"
+
+namespace testing_support {
+
+enum class AutoplayPolicy
+{
+    Cautious, // walks about and never starts a fight
+    Explore,  // walks to the nearest gang or knight and fights it, else explores
+    Rush,     // heads for castles first, then whatever it can attack
+    Idle,     // stands still and lets the days run out (through the date button once the HUD offers it)
+};
+
+std::optional<AutoplayPolicy> ParseAutoplayPolicy(std::string_view name);
+std::string_view AutoplayPolicyName(AutoplayPolicy policy);
+
+// A button as the player sees it: where to press, in pixels from the bottom-left of the screen.
+struct ShownButton
+{
+    std::string name;   // the node's name, as the screens are built ("NewGame", "Start", "Defence", ...)
+    std::string parent; // the name of the node above it, which tells dialogs apart ("RateDialog")
+    platform::Vector2 screen{0.0f};
+    platform::Vector2 size{0.0f}; // in interface units
+};
+
+// The buttons and tabs a press can reach now: shown, enabled, on an active node, with their centres on the screen.
+std::vector<ShownButton> ShownButtons();
+
+// The world HUD's command bar buttons by the names the player looks them up by.
+inline constexpr const char* kHudButtonNames[] = {"Hero",     "Find", "ArtifactMap", "Dig",
+                                                  "Settings", "Menu", "WorldMap",    "Date"};
+
+class ScriptedPlayer
+{
+public:
+    struct Options
+    {
+        uint64_t seed = 1;
+        AutoplayPolicy policy = AutoplayPolicy::Explore;
+        // Take "ResumeGame" when the menu offers it; otherwise always start a new game.
+        bool resume = true;
+    };
+
+    explicit ScriptedPlayer(Options options);
+
+    void Tick();
+
+    // Where the session is, as the log reports it: "menu", "start", "loading", "world", "battle" or "other".
+    const std::string& phase() const { return currentPhase; }
+    int taps() const { return tapCount; }
+
+private:
+    void Press(platform::Vector2 screen, const std::string& what);
+    bool PressButton(const std::vector<ShownButton>& shown, std::string_view name);
+    void PlayMenu(const std::vector<ShownButton>& shown);
+    void PlayWorld(const std::vector<ShownButton>& shown);
+    void PlayBattle(const std::vector<ShownButton>& shown);
+    bool AnswerDialogs(const std::vector<ShownButton>& shown);
+    void EnterPhase(const std::string& phase);
+    void ReportWorld();
+
+    Options options;
+    platform::Prng random;
+    std::string currentPhase;
+    int wait = 0; // frames to let pass before the next look
+    int tapCount = 0;
+    int startScreenStep = 0;
+    // The walk: the screen point tapped once (the path preview) and waiting for its confirming tap.
+    std::optional<platform::Vector2> pendingConfirm;
+    platform::Vector3 lastHeroPosition{0.0f};
+    int stillFrames = 0;
+    int battleTurnFrames = 0;
+    // The squad whose turn the last press in battle was for; compared, never followed.
+    const void* turnSquad = nullptr;
+    bool worldReported = false;
+    bool battleReported = false;
+};
+
+} // namespace testing_support

@@ -1,0 +1,222 @@
+// autoplay: the game played by the scripted player, headless by default or in the real window, for soak and kill
+// runs and for watching a session. It opens the data folder, the rules and the models as the game does.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "adventure/ScenarioGenerator.h"
+#include "content/ModelTemplates.h"
+#include "content/Scenes.h"
+#include "gamedata/RulesTables.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "platform/sdl/GameWindow.h"
+#include "tests/support/ScriptedPlayer.h"
+
+namespace {
+
+struct Options
+{
+    uint64_t seed = 1;
+    testing_support::AutoplayPolicy policy = testing_support::AutoplayPolicy::Explore;
+    int frames = -1;
+    bool window = false;
+    bool newGame = false;
+    std::string dataDir;
+};
+
+void PrintHelp()
+{
+    std::printf("usage: autoplay [options]\n"
+                "  --seed N          the seed of the game and of the player (default 1): a run replays with it\n"
+                "  --policy NAME     cautious, explore (default), rush or idle\n"
+                "  --frames N        stop after N frames (default: run until stopped)\n"
+                "  --headless        no window (the default)\n"
+                "  --window          play in the real window, to watch\n"
+                "  --new-game        start a new game even when the menu offers Resume\n"
+                "  --data-dir DIR    settings and saved games in DIR (default: a folder autoplay-data here)\n"
+                "  --help            this text\n"
+                "SIGTERM and SIGHUP stop it the way a quit does, saving on the way out.\n");
+}
+
+bool ParseNumber(std::string_view text, uint64_t& value)
+{
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string ParseOptions(int argc, char** argv, Options& options, bool& help)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool takesValue = arg == "--seed" || arg == "--policy" || arg == "--frames" || arg == "--data-dir";
+        if (takesValue && i + 1 >= argc)
+            return arg + " needs a value";
+        const std::string value = takesValue ? argv[++i] : "";
+        uint64_t number = 0;
+        if (arg == "--help") {
+            help = true;
+        } else if (arg == "--headless") {
+            options.window = false;
+        } else if (arg == "--window") {
+            options.window = true;
+        } else if (arg == "--new-game") {
+            options.newGame = true;
+        } else if (arg == "--seed") {
+            if (!ParseNumber(value, options.seed))
+                return "--seed takes a whole number from 0 to 18446744073709551615, not '" + value + "'";
+        } else if (arg == "--frames") {
+            if (!ParseNumber(value, number) || number > 2147483647u)
+                return "--frames takes a whole number from 0 up, not '" + value + "'";
+            options.frames = static_cast<int>(number);
+        } else if (arg == "--policy") {
+            const auto policy = testing_support::ParseAutoplayPolicy(value);
+            if (!policy)
+                return "--policy takes cautious, explore, rush or idle, not '" + value + "'";
+            options.policy = *policy;
+        } else if (arg == "--data-dir") {
+            if (value.empty())
+                return "--data-dir needs a folder, not an empty name";
+            options.dataDir = value;
+        } else {
+            return "unknown option '" + arg + "'";
+        }
+    }
+    return {};
+}
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int signal)
+{
+    quitSignal = signal;
+}
+
+void QuitOnSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+// The same lock as the game's: a game and an autoplay on one folder would interleave their saves.
+bool LockDataFolder(const std::string& dataDir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const std::string path = (std::filesystem::path(dataDir) / "game.lock").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    return fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+bool lastSaveCommitted = true;
+
+void SaveAfterLifecycle(platform::Engine::Lifecycle)
+{
+    lastSaveCommitted = platform::Settings().Save();
+}
+
+// Broken tables would misbehave deep inside a session: refuse to start, as the game does.
+bool Loaded(const platform::LoadResult& loaded)
+{
+    for (const platform::LoadError& error : loaded.errors())
+        platform::Log(error.ToString());
+    return static_cast<bool>(loaded);
+}
+
+bool LoadTables()
+{
+    if (!Loaded(gamedata::RulesTables::Load()))
+        return false;
+    gamedata::RulesTables::RegisterScenarioResourcesTemplate();
+    return Loaded(adventure::ScenarioGenerator::Tables::Load()) &&
+           Loaded(content::LoadModelTemplates(*gamedata::RulesTables::current()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    content::RegisterScenes();
+    Options options;
+    bool help = false;
+    if (const std::string error = ParseOptions(argc, argv, options, help); !error.empty()) {
+        std::fprintf(stderr, "autoplay: %s\nusage: autoplay [options]; autoplay --help lists them\n", error.c_str());
+        return 2;
+    }
+    if (help) {
+        PrintHelp();
+        return 0;
+    }
+    QuitOnSignals();
+
+    std::error_code ec;
+    const std::string dataDir =
+        std::filesystem::absolute(options.dataDir.empty() ? std::string("autoplay-data") : options.dataDir, ec)
+            .lexically_normal()
+            .string();
+    if (!LockDataFolder(dataDir)) {
+        std::fprintf(stderr, "autoplay: another game is using %s\n", dataDir.c_str());
+        return 1;
+    }
+    platform::SetSettings(platform::SettingsStore::OpenFile(dataDir + "/settings.db"));
+    platform::Engine::afterLifecycle = SaveAfterLifecycle;
+    platform::Random::Seed(options.seed);
+    platform::Log("Autoplay: seed " + std::to_string(options.seed) + ", policy " +
+                  std::string(testing_support::AutoplayPolicyName(options.policy)) + ", data " + dataDir);
+    if (!LoadTables()) {
+        std::fputs("autoplay: the game's tables are broken\n", stderr);
+        return 1;
+    }
+
+    testing_support::ScriptedPlayer player({options.seed, options.policy, !options.newGame});
+    int status = 0;
+    if (options.window) {
+        std::unique_ptr<platform::GameWindow> window = platform::GameWindow::Open();
+        if (!window) {
+            std::fputs("autoplay: cannot open the game window (try --headless)\n", stderr);
+            return 1;
+        }
+        platform::SceneManager::LoadScene(0);
+        // The stop check runs before every frame: the player looks and presses there.
+        window->Run(options.frames, [&player] {
+            player.Tick();
+            return quitSignal != 0;
+        });
+        platform::Engine::SendQuit();
+        platform::Engine::Reset();
+    } else {
+        platform::SceneManager::LoadScene(0);
+        for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            player.Tick();
+            platform::Engine::Step(platform::Engine::kDefaultStep);
+            if (platform::Engine::quitRequested() || quitSignal)
+                break;
+        }
+        platform::Engine::SendQuit();
+    }
+    platform::Log("Autoplay: stopped after " + platform::FormatInt(player.taps()) + " taps");
+    if (!lastSaveCommitted) {
+        std::fputs("autoplay: the last changes could not be saved\n", stderr);
+        status = 1;
+    }
+    return status;
+}
