@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "adventure/ScenarioGenerator.h"
 #include "content/ModelTemplates.h"
 #include "content/Scenes.h"
 #include "gamedata/RulesTables.h"
@@ -147,8 +146,7 @@ bool LoadTables()
     if (!Loaded(gamedata::RulesTables::Load()))
         return false;
     gamedata::RulesTables::RegisterScenarioResourcesTemplate();
-    return Loaded(adventure::ScenarioGenerator::Tables::Load()) &&
-           Loaded(content::LoadModelTemplates(*gamedata::RulesTables::current()));
+    return Loaded(content::LoadModelTemplates(*gamedata::RulesTables::current()));
 }
 
 } // namespace
