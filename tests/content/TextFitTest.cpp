@@ -6,18 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "adventure/Castle.h"
+#include "adventure/PlayerController.h"
+#include "adventure/Town.h"
+#include "adventure/Village.h"
+#include "battle/BattleScenario.h"
+#include "battle/PlayerBattleController.h"
+#include "battle/SquadController.h"
+#include "content/BattleScene.h"
+#include "content/FinalScene.h"
+#include "content/ModelTemplates.h"
 #include "content/Scenes.h"
+#include "content/WorldScene.h"
 #include "foundation/Localizator.h"
 #include "foundation/MeshEditor.h"
 #include "gamedata/Creature.h"
 #include "gamedata/MagicScroll.h"
 #include "gamedata/RulesTables.h"
+#include "gamedata/ScenarioResources.h"
 #include "gamedata/SquadInfo.h"
 #include "platform/Engine.h"
 #include "platform/Font.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextMesh.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/StartScreen.h"
@@ -28,11 +41,17 @@
 #include "screens/interfaces/MagicScreen.h"
 #include "screens/interfaces/MessageDialog.h"
 #include "screens/interfaces/PlayerBattleScreen.h"
+#include "screens/interfaces/PromotionScreen.h"
+#include "screens/interfaces/QuestScreen.h"
+#include "screens/interfaces/SettingsScreen.h"
+#include "screens/interfaces/TownScreen.h"
+#include "screens/interfaces/HeroScreen.h"
 #include "screens/interfaces/ScreenConventions.h"
 #include "screens/interfaces/SquadInfoView.h"
 #include "screens/interfaces/StatisticsScreen.h"
 #include "screens/interfaces/SurrenderScreen.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/WorldFixtures.h"
 #include "ui/UIButton.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIElement.h"
@@ -41,6 +60,9 @@
 #include "ui/UIResourcesBar.h"
 #include "ui/UIStatesController.h"
 #include "ui/UITimeBar.h"
+#include "worldgen/MapTemplate.h"
+#include "worldgen/WorldGenerator.h"
+#include "worldmap/WorldMap.h"
 
 namespace {
 
@@ -238,6 +260,7 @@ protected:
 
     static void UseLanguage(int language)
     {
+        ASSERT_NE(foundation::Localizator::Find(), nullptr);
         foundation::Localizator::Find()->SetLanguage(language);
         ASSERT_EQ(foundation::Localizator::Find()->language(), language);
     }
@@ -455,6 +478,147 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
                                       screens::StatisticsScreen::MAX_VALUE, losses, losses);
             statistics->Show();
             Check(victory ? "StatisticsScreen victory" : "StatisticsScreen defeat");
+        }
+    }
+}
+
+
+// The World scene as a new game opens it: every state of its interface, the capital's message it starts on, and the
+// HUD with the largest numbers its bar shows.
+TEST_F(TextFitTest, TheWorldSceneHoldsItsTextsInBothLanguages)
+{
+    ASSERT_TRUE(gamedata::RulesTables::Load());
+    content::RegisterScenes();
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, language);
+        platform::SceneManager::LoadScene("World");
+        platform::Engine::Step(0.0f);
+        worldmap::WorldMap* map = worldmap::WorldMap::Find();
+        ASSERT_NE(map, nullptr);
+        std::erase_if(map->mapTemplates, [](const platform::Ref<worldgen::MapTemplate>& t) {
+            return t->node()->name() != "Map Template small";
+        });
+        map->generator->seed = 5;
+        auto* demo = platform::FindFirst<content::WorldDemo>();
+        ASSERT_NE(demo, nullptr);
+        ASSERT_TRUE(testing_support::PumpUntil([demo] { return demo->ready(); }, 100000));
+        UseLanguage(language);
+        auto* hud = platform::FindFirst<screens::HUD>();
+        ASSERT_NE(hud, nullptr);
+        if (hud->capitalScreen->show())
+            Check("World capital message");
+        CheckEveryState("World");
+        hud->controlBar->resourcesBar->SetValue(ui::UIResourcesBar::MAX_VALUE);
+        hud->controlBar->timeBar->SetValues(999, 999);
+        hud->Show();
+        Check("World HUD with the largest numbers");
+        const std::pair<const char*, const char*> questions[] = {
+            {"Skip", "SkipDialog"}, {"Quit", "QuitDialog"}, {"Digging", "DiggingDialog"}};
+        for (const auto& [title, text] : questions) {
+            hud->confirmDialog->Show(Text(title), Text(text), nullptr);
+            Check(std::string("World ConfirmDialog ") + text);
+        }
+        hud->messageDialog->Show(Text("Quest"), Text("CannotDiggingDialog"), nullptr);
+        Check("World MessageDialog");
+
+        // The world's own screens as its buildings and hero fill them: every town's name and news, every castle's
+        // garrison, every village's quest and recruits, the hero sheet and each pair of skills on the promotion.
+        auto* player = platform::FindFirst<adventure::PlayerController>();
+        ASSERT_NE(player, nullptr);
+        gamedata::PlayerDataProvider* provider = player->dataProvider.get();
+        ASSERT_NE(provider, nullptr);
+        const auto none = [](auto&&...) {};
+        hud->heroScreen->Show(provider, none, none, none, none);
+        Check("World HeroScreen");
+        const std::string rank = hud->heroScreen->heroTitleText->text();
+        const auto skills = provider->GetPlayerSkillsInfo();
+        for (size_t i = 0; i + 1 < skills.size(); i += 2) {
+            hud->promotionScreen->Show(rank, {skills[i], skills[i + 1]}, none);
+            Check("World PromotionScreen skills " + std::to_string(i));
+        }
+        hud->settingsScreen->Show(2, 2, none, none);
+        Check("World SettingsScreen");
+        const auto towns = platform::FindAll<adventure::Town>();
+        const auto castles = platform::FindAll<adventure::Castle>();
+        const auto villages = platform::FindAll<adventure::Village>();
+        EXPECT_FALSE(towns.empty() || castles.empty() || villages.empty());
+        for (adventure::Town* town : towns) {
+            hud->townScreen->Show(town->screenModel(), provider, none, none, none);
+            Check("World TownScreen " + hud->townScreen->headerText->text());
+        }
+        for (adventure::Castle* castle : castles) {
+            hud->castleScreen->Show(castle->screenModel(), provider, none, none);
+            Check("World CastleScreen " + hud->castleScreen->headerText->text());
+        }
+        for (adventure::Village* village : villages) {
+            hud->questScreen->Show(village, provider, none);
+            Check("World QuestScreen " + village->GetQuestTag());
+            if (hud->recruitScreen->Show(village, provider, none))
+                Check("World RecruitScreen " + village->GetQuestTag());
+        }
+    }
+}
+
+// The debug battle until the player's first turn: every state of its interface, the command bar, the spell picker
+// and the surrender question as the battle fills them.
+TEST_F(TextFitTest, TheBattleSceneHoldsItsTextsInBothLanguages)
+{
+    ASSERT_TRUE(gamedata::RulesTables::Load());
+    gamedata::RulesTables::RegisterScenarioResourcesTemplate();
+    ASSERT_TRUE(content::LoadModelTemplates(*gamedata::RulesTables::current()));
+    platform::Settings().SetInt(battle::BattleScenario::TUTORIAL_KEY, 1);
+    content::RegisterScenes();
+    platform::SceneManager::Register("TextFit.Battle", [](platform::Scene& scene) {
+        content::BuildDebugBattleScene(scene, gamedata::BattleData::Setting::Forest);
+        auto* scenario = scene.FindNode("BattleScenario")->GetComponent<battle::BattleScenario>();
+        scenario->debugSquads = true;
+        scenario->debugPlayerSquads = {gamedata::Squad(gamedata::Creature::Kind::Pikeman, 9999),
+                                       gamedata::Squad(gamedata::Creature::Kind::Archer, 9999)};
+        scenario->debugEnemySquads = {gamedata::Squad(gamedata::Creature::Kind::Peasant, 9999),
+                                      gamedata::Squad(gamedata::Creature::Kind::Goblin, 9999)};
+    });
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        platform::SceneManager::LoadScene("TextFit.Battle");
+        platform::Engine::StepFrames(3);
+        auto* command = platform::FindFirst<screens::PlayerBattleScreen>();
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(testing_support::PumpUntil([command] { return command->show(); }, 5000))
+            << "the player's side never had a turn";
+        // The bar's buttons are icons; what it shows in text is the squads' bubble, checked on the gallery.
+        Check("Battle command bar", false);
+        CheckEveryState("Battle");
+        auto* player = platform::FindFirst<battle::PlayerBattleController>();
+        ASSERT_NE(player, nullptr);
+        command->magicScreen->Show(player->dataProvider->GetScrollsPacks(player->scrolls()), nullptr, nullptr);
+        Check("Battle MagicScreen");
+        command->surrenderScreen->Show(player->CalculateRansom(), Text("SurrenderDialog"), nullptr);
+        Check("Battle SurrenderScreen");
+    }
+}
+
+// The Final scene started alone shows its made-up victory; then every state, and both outcomes at the score cap.
+TEST_F(TextFitTest, TheFinalSceneHoldsItsTextsInBothLanguages)
+{
+    ASSERT_TRUE(gamedata::RulesTables::Load());
+    content::RegisterScenes();
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        platform::SceneManager::LoadScene("Final");
+        platform::Engine::StepFrames(3);
+        Check("Final as it opens");
+        CheckEveryState("Final");
+        auto* final = platform::FindFirst<screens::FinalScreen>();
+        ASSERT_NE(final, nullptr);
+        std::vector<int32_t> ladder(final->laderFields.size(), screens::FinalScreen::MAX_SCORE);
+        for (const char* title : {"Victory", "GameOver"}) {
+            final->Show(Text(title), 1, screens::FinalScreen::MAX_SCORE, ladder, 0, {});
+            Check(std::string("Final victory, title ") + title);
+            final->Show(Text(title), {});
+            Check(std::string("Final defeat, title ") + title);
         }
     }
 }
