@@ -11,6 +11,7 @@
 #include "adventure/Town.h"
 #include "adventure/Village.h"
 #include "platform/Log.h"
+#include "screens/interfaces/FinalScreen.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LivingWorldRun.h"
 
@@ -78,6 +79,45 @@ TEST_F(LivingWorldRunTest, SkippingWeeksRunsTheScenarioToItsDaysLimit)
     ASSERT_NE(platform::FindFirst<adventure::Hero>(), nullptr);
     EXPECT_EQ(platform::FindFirst<adventure::Hero>()->node()->name(), "Knight");
     ExpectNoFaultLogged(log);
+}
+
+// Past the days limit the failing final act runs through the real scenes: "TimeIsOver", the king at the capital,
+// the villain's battle, and the final scene with the outcome; only a won battle puts the score on the ladder.
+TEST_F(LivingWorldRunTest, WhenTheDaysRunOutTheFinalActEndsOnTheFinalScreen)
+{
+    const struct
+    {
+        bool win;
+        int32_t state;
+    } cases[] = {{false, screens::FinalScreen::DEFEAT_STATE}, {true, screens::FinalScreen::VICTORY_STATE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.win ? "won" : "lost");
+        Restart();
+        platform::LogCapture log;
+        const std::vector<int32_t> ladder{5000, 1000, 100};
+        adventure::Scenario::SetHighscores(ladder);
+        living_world::Run run;
+        ASSERT_TRUE(run.Start("small", 5)) << ::testing::PrintToString(run.problems);
+        const int32_t limit = run.scenario()->daysLimit();
+        while (run.clock()->days() < limit && run.problems.empty())
+            run.SkipWeek();
+        ASSERT_TRUE(run.problems.empty()) << ::testing::PrintToString(run.problems) << Table(run);
+        const int32_t score = run.holder()->scenarioData.player.score;
+
+        ASSERT_TRUE(run.PlayFailedFinalAct(c.win)) << ::testing::PrintToString(run.problems) << Table(run);
+        EXPECT_TRUE(adventure::Scenario::completed());
+        screens::FinalScreen* screen = platform::FindFirst<screens::FinalScreen>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->contentType->state, c.state);
+        if (c.win) {
+            EXPECT_EQ(screen->victoryType->state, 0) << "the villain was beaten, the capital stands";
+            const int32_t total = score + living_world::Run::kFinalScore;
+            EXPECT_EQ(adventure::Scenario::highscores(), (std::vector<int32_t>{5000, total, 1000, 100}));
+        } else {
+            EXPECT_EQ(adventure::Scenario::highscores(), ladder) << "a defeat enters nothing";
+        }
+        ExpectNoFaultLogged(log);
+    }
 }
 
 TEST_F(LivingWorldRunTest, TheWorldMovesForTwentyWeeksAroundAnIdleHero)
