@@ -120,22 +120,40 @@ TEST_F(LivingWorldRunTest, WhenTheDaysRunOutTheFinalActEndsOnTheFinalScreen)
     }
 }
 
+// The world moves turn by turn around the idle hero, and each week's accounts come out as the pay and the upkeep
+// make them: the starting army is paid for; one six times as large runs into debts that cost creatures until the
+// pay covers what is left.
 TEST_F(LivingWorldRunTest, TheWorldMovesForTwentyWeeksAroundAnIdleHero)
 {
-    platform::LogCapture log;
-    living_world::Run run;
-    ASSERT_TRUE(run.Start("small", 5)) << ::testing::PrintToString(run.problems);
-    for (int week = 0; week < 20 && run.problems.empty(); ++week)
-        run.PlayWeek();
-    SCOPED_TRACE(Table(run));
-    ASSERT_EQ(run.weeks.size(), 20u);
-    EXPECT_TRUE(run.problems.empty()) << ::testing::PrintToString(run.problems);
-    EXPECT_EQ(run.clock()->weeks(), 20);
-    const living_world::Week& last = run.weeks.back();
-    EXPECT_GT(last.knights, 0);
-    EXPECT_GT(last.tumors, 0) << "a knight took a building and the creep grew from it";
-    EXPECT_GT(last.creepCells, last.tumors);
-    ExpectNoFaultLogged(log);
+    for (const int32_t armyFactor : {1, 6}) {
+        SCOPED_TRACE("army x" + std::to_string(armyFactor));
+        Restart();
+        platform::LogCapture log;
+        living_world::Run run;
+        ASSERT_TRUE(run.Start("small", 5)) << ::testing::PrintToString(run.problems);
+        for (gamedata::Squad& squad : run.holder()->scenarioData.player.squads)
+            squad.amount *= armyFactor;
+        run.TakeFigures();
+        for (int week = 0; week < 20 && run.problems.empty(); ++week)
+            run.PlayWeek();
+        SCOPED_TRACE(Table(run));
+        ASSERT_EQ(run.weeks.size(), 20u);
+        EXPECT_TRUE(run.problems.empty()) << ::testing::PrintToString(run.problems);
+        EXPECT_EQ(run.clock()->weeks(), 20);
+        const living_world::Week& last = run.weeks.back();
+        EXPECT_GT(last.knights, 0);
+        EXPECT_GT(last.tumors, 0) << "a knight took a building and the creep grew from it";
+        EXPECT_GT(last.creepCells, last.tumors);
+        if (armyFactor == 1) {
+            EXPECT_EQ(run.debtWeeks, 0);
+            EXPECT_GT(last.money, run.weeks.front().money);
+        } else {
+            EXPECT_GT(run.debtWeeks, 1) << "the debts go on while the upkeep is above the pay";
+            EXPECT_LE(last.upkeep, last.salary) << "the army shrank until the pay covers it";
+            EXPECT_GT(last.creatures, 0);
+        }
+        ExpectNoFaultLogged(log);
+    }
 }
 
 TEST_F(LivingWorldRunTest, EveryBuildingIsWiredToItsServiceAndTheCatalogueOutlivesABattle)

@@ -21,6 +21,7 @@
 #include "adventure/Scenario.h"
 #include "adventure/VillainsController.h"
 #include "content/FinalScene.h"
+#include "content/ModelTemplates.h"
 #include "content/WorldScene.h"
 #include "foundation/Localizator.h"
 #include "gamedata/PlayerDataProvider.h"
@@ -91,6 +92,12 @@ public:
             return false;
         }
         gamedata::RulesTables::RegisterScenarioResourcesTemplate();
+        // As the game does at its start: the actors' models, whose animations raise the events the game waits for.
+        if (const platform::LoadResult models = content::LoadModelTemplates(*gamedata::RulesTables::current());
+            !models) {
+            problems.push_back("models: " + models.ToString());
+            return false;
+        }
         platform::SceneManager::Register("World", content::BuildWorldScene);
         platform::SceneManager::Register("Final", content::BuildFinalScene);
         for (const char* name : {"Battle", "Menu"})
@@ -175,7 +182,7 @@ public:
 
         gamedata::ScenarioResources* records = holder();
         const auto inBattle = [] { return platform::SceneManager::activeSceneName() == "Battle"; };
-        if (!StepUntil([this, inBattle] { ActionsEnd(); return inBattle(); }, 0.05f, 2000))
+        if (!StepUntil([inBattle] { return inBattle(); }, 0.05f, 2000))
             return fail("the villain's battle never began");
         records = holder();
         if (!records)
@@ -200,6 +207,9 @@ public:
             return fail("the final screen never showed, the scene is " + platform::SceneManager::activeSceneName());
         return true;
     }
+    // The figures the next week's accounts start from, taken again after the test changed the records.
+    void TakeFigures() { start = weeks.empty() ? Snapshot() : start; }
+
     // The score the won deciding battle brings, so that the ladder has an entry to take.
     static constexpr int32_t kFinalScore = 1234;
 
@@ -216,13 +226,6 @@ private:
     {
         if (button && !button->disable())
             button->onClicked.Raise(button);
-    }
-
-    // The action animations' end events, as the animator raises them at the end of the clip.
-    static void ActionsEnd()
-    {
-        for (adventure::FallenKnightView* view : platform::FindAll<adventure::FallenKnightView>())
-            view->OnActionComplete();
     }
 
     template <typename Pred> static bool StepUntil(Pred pred, float frame, int frames)
