@@ -137,8 +137,8 @@ TEST_F(LivingWorldRunTest, TheWorldMovesForTwentyWeeksAroundAnIdleHero)
         for (int week = 0; week < 20 && run.problems.empty(); ++week)
             run.PlayWeek();
         SCOPED_TRACE(Table(run));
-        ASSERT_EQ(run.weeks.size(), 20u);
         EXPECT_TRUE(run.problems.empty()) << ::testing::PrintToString(run.problems);
+        ASSERT_EQ(run.weeks.size(), 20u);
         EXPECT_EQ(run.clock()->weeks(), 20);
         const living_world::Week& last = run.weeks.back();
         EXPECT_GT(last.knights, 0);
