@@ -66,12 +66,12 @@ struct Week
     std::string ToString() const
     {
         auto f = [](int64_t v) { return platform::FormatInt(v); };
-        return "week " + f(week) + " day " + f(days) + ": money " + f(money) + " (" + f(income) + " this week: pay " + f(salary) + ", upkeep " + f(upkeep) +
-               ", creatures " + f(creatures) + "), knights " +
-               f(knights) + ", tumours " + f(tumors) + ", creep cells " + f(creepCells) + ", castles taken " +
-               f(castlesTaken) + ", villages taken " + f(villagesTaken) + ", neutral castle resources " +
-               f(castleResources) + ", gangs " + f(gangs) + ", gang resources " + f(gangResources) +
-               ", gang creatures " + f(gangCreatures) + ", battles " + f(battles);
+        return "week " + f(week) + " day " + f(days) + ": money " + f(money) + " (" + f(income) + " this week: pay " +
+               f(salary) + ", upkeep " + f(upkeep) + ", creatures " + f(creatures) + "), knights " + f(knights) +
+               ", tumours " + f(tumors) + ", creep cells " + f(creepCells) + ", castles taken " + f(castlesTaken) +
+               ", villages taken " + f(villagesTaken) + ", neutral castle resources " + f(castleResources) +
+               ", gangs " + f(gangs) + ", gang resources " + f(gangResources) + ", gang creatures " + f(gangCreatures) +
+               ", battles " + f(battles);
     }
 };
 
@@ -166,7 +166,12 @@ public:
         if (hud->messageView->hidden || hud->messageView->textView->text() != Text("TimeIsOver"))
             return fail("\"TimeIsOver\" is not shown");
         screens::MessageDialog* king = hud->messageDialog.get();
-        // The failing line comes by a timed call, two seconds after the time ran out.
+        // The failing line comes by a timed call, two seconds after the time ran out; the skipped week that ran it
+        // out has already taken two frames.
+        for (int frame = 0; frame < 13; ++frame) // to 1.8 s
+            platform::Engine::Step(0.1f);
+        if (king->show())
+            return fail("the king spoke before the two seconds were up");
         if (!StepUntil([king] { return king->show(); }, 0.1f, 60))
             return fail("the king never spoke");
         if (king->dialogText->text() != Text("KingDialog"))
@@ -180,11 +185,10 @@ public:
             return fail("the villain came before the king was heard");
         Press(king->doneButton.get());
 
-        gamedata::ScenarioResources* records = holder();
         const auto inBattle = [] { return platform::SceneManager::activeSceneName() == "Battle"; };
-        if (!StepUntil([inBattle] { return inBattle(); }, 0.05f, 2000))
+        if (!StepUntil(inBattle, 0.05f, 2000))
             return fail("the villain's battle never began");
-        records = holder();
+        gamedata::ScenarioResources* records = holder();
         if (!records)
             return fail("the records did not come to the battle");
         const gamedata::BattleData& battle = records->battleData;
