@@ -1,9 +1,12 @@
 // A hundred weeks of the living world on the small template around an idle hero at the capital, turn by turn (the
-// gangs, the knights, the villains' creep and the weekly economy all at work), as the test runs twenty. Reports the
-// time per week and, at the end, the figures of the first five weeks and of every tenth; a broken rule fails the run.
+// gangs, the knights, the villains' creep and the weekly economy all at work), as the test runs twenty; the days
+// limit is pushed past the hundred weeks so that the final act does not end the game first. Reports the time per
+// week and, at the end, the figures of the first five weeks and of every tenth; a broken rule (the accounts among
+// them) fails the run.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +17,7 @@
 namespace {
 
 constexpr int kWeeks = 100;
+constexpr int32_t kDaysLimit = (kWeeks + 1) * 7;
 
 void BM_HundredWeeks(benchmark::State& state)
 {
@@ -22,7 +26,7 @@ void BM_HundredWeeks(benchmark::State& state)
         platform::EngineContext::Reset();
         platform::SetLogToStderr(getenv("BENCH_LOG") != nullptr);
         living_world::Run run;
-        const bool started = run.Start("small", 5);
+        const bool started = run.Start("small", 5, kDaysLimit);
         state.ResumeTiming();
         if (!started) {
             state.SkipWithError("the world never started");
@@ -40,6 +44,9 @@ void BM_HundredWeeks(benchmark::State& state)
             state.SkipWithError("the run broke a rule");
         state.counters["weeks"] = static_cast<double>(run.weeks.size());
         state.counters["battles"] = run.battles;
+        state.counters["debt_weeks"] = run.debtWeeks;
+        if (!run.weeks.empty())
+            state.counters["money"] = run.weeks.back().money;
         state.ResumeTiming();
     }
 }

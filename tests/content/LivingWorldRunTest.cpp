@@ -11,6 +11,7 @@
 #include "adventure/Town.h"
 #include "adventure/Village.h"
 #include "platform/Log.h"
+#include "screens/interfaces/FinalScreen.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LivingWorldRun.h"
 
@@ -80,22 +81,79 @@ TEST_F(LivingWorldRunTest, SkippingWeeksRunsTheScenarioToItsDaysLimit)
     ExpectNoFaultLogged(log);
 }
 
+// Past the days limit the failing final act runs through the real scenes: "TimeIsOver", the king at the capital,
+// the villain's battle, and the final scene with the outcome; only a won battle puts the score on the ladder.
+TEST_F(LivingWorldRunTest, WhenTheDaysRunOutTheFinalActEndsOnTheFinalScreen)
+{
+    const struct
+    {
+        bool win;
+        int32_t state;
+    } cases[] = {{false, screens::FinalScreen::DEFEAT_STATE}, {true, screens::FinalScreen::VICTORY_STATE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.win ? "won" : "lost");
+        Restart();
+        platform::LogCapture log;
+        const std::vector<int32_t> ladder{5000, 1000, 100};
+        adventure::Scenario::SetHighscores(ladder);
+        living_world::Run run;
+        ASSERT_TRUE(run.Start("small", 5)) << ::testing::PrintToString(run.problems);
+        const int32_t limit = run.scenario()->daysLimit();
+        while (run.clock()->days() < limit && run.problems.empty())
+            run.SkipWeek();
+        ASSERT_TRUE(run.problems.empty()) << ::testing::PrintToString(run.problems) << Table(run);
+        const int32_t score = run.holder()->scenarioData.player.score;
+
+        ASSERT_TRUE(run.PlayFailedFinalAct(c.win)) << ::testing::PrintToString(run.problems) << Table(run);
+        EXPECT_TRUE(adventure::Scenario::completed());
+        screens::FinalScreen* screen = platform::FindFirst<screens::FinalScreen>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->contentType->state, c.state);
+        if (c.win) {
+            EXPECT_EQ(screen->victoryType->state, 0) << "the villain was beaten, the capital stands";
+            const int32_t total = score + living_world::Run::kFinalScore;
+            EXPECT_EQ(adventure::Scenario::highscores(), (std::vector<int32_t>{5000, total, 1000, 100}));
+        } else {
+            EXPECT_EQ(adventure::Scenario::highscores(), ladder) << "a defeat enters nothing";
+        }
+        ExpectNoFaultLogged(log);
+    }
+}
+
+// The world moves turn by turn around the idle hero, and each week's accounts come out as the pay and the upkeep
+// make them: the starting army is paid for; one six times as large runs into debts that cost creatures until the
+// pay covers what is left.
 TEST_F(LivingWorldRunTest, TheWorldMovesForTwentyWeeksAroundAnIdleHero)
 {
-    platform::LogCapture log;
-    living_world::Run run;
-    ASSERT_TRUE(run.Start("small", 5)) << ::testing::PrintToString(run.problems);
-    for (int week = 0; week < 20 && run.problems.empty(); ++week)
-        run.PlayWeek();
-    SCOPED_TRACE(Table(run));
-    ASSERT_EQ(run.weeks.size(), 20u);
-    EXPECT_TRUE(run.problems.empty()) << ::testing::PrintToString(run.problems);
-    EXPECT_EQ(run.clock()->weeks(), 20);
-    const living_world::Week& last = run.weeks.back();
-    EXPECT_GT(last.knights, 0);
-    EXPECT_GT(last.tumors, 0) << "a knight took a building and the creep grew from it";
-    EXPECT_GT(last.creepCells, last.tumors);
-    ExpectNoFaultLogged(log);
+    for (const int32_t armyFactor : {1, 6}) {
+        SCOPED_TRACE("army x" + std::to_string(armyFactor));
+        Restart();
+        platform::LogCapture log;
+        living_world::Run run;
+        ASSERT_TRUE(run.Start("small", 5)) << ::testing::PrintToString(run.problems);
+        for (gamedata::Squad& squad : run.holder()->scenarioData.player.squads)
+            squad.amount *= armyFactor;
+        run.TakeFigures();
+        for (int week = 0; week < 20 && run.problems.empty(); ++week)
+            run.PlayWeek();
+        SCOPED_TRACE(Table(run));
+        EXPECT_TRUE(run.problems.empty()) << ::testing::PrintToString(run.problems);
+        ASSERT_EQ(run.weeks.size(), 20u);
+        EXPECT_EQ(run.clock()->weeks(), 20);
+        const living_world::Week& last = run.weeks.back();
+        EXPECT_GT(last.knights, 0);
+        EXPECT_GT(last.tumors, 0) << "a knight took a building and the creep grew from it";
+        EXPECT_GT(last.creepCells, last.tumors);
+        if (armyFactor == 1) {
+            EXPECT_EQ(run.debtWeeks, 0);
+            EXPECT_GT(last.money, run.weeks.front().money);
+        } else {
+            EXPECT_GT(run.debtWeeks, 1) << "the debts go on while the upkeep is above the pay";
+            EXPECT_LE(last.upkeep, last.salary) << "the army shrank until the pay covers it";
+            EXPECT_GT(last.creatures, 0);
+        }
+        ExpectNoFaultLogged(log);
+    }
 }
 
 TEST_F(LivingWorldRunTest, EveryBuildingIsWiredToItsServiceAndTheCatalogueOutlivesABattle)
