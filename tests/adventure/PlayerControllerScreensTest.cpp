@@ -84,7 +84,12 @@ protected:
 
 TEST_F(PlayerScreensTest, TheTownsButtonsBuyWhatTheMoneyCoversAndThenFollowWhatIsLeft)
 {
-    enum class Buy { Catapult, Scroll, Ship };
+    enum class Buy
+    {
+        Catapult,
+        Scroll,
+        Ship
+    };
     struct Case
     {
         const char* name;
