@@ -601,8 +601,13 @@ worldmap::Ship* PlayerController::RentShip(gamedata::InteractiveElement* town)
     Scenario* owner = scenario.get();
     if (!town || !world || !owner)
         return nullptr;
+    // The town found its port from its entrance when it was placed; searching again from its own cell, which it
+    // blocks, finds no way to the water and would put the ship on the town.
     platform::Vector3 port = town->position();
-    world->GetPortPoint(town->position(), port);
+    if (auto* placed = dynamic_cast<Town*>(town))
+        port = placed->portPoint();
+    else
+        world->GetPortPoint(town->interactPoint(), port);
     worldmap::Ship* ship = worldmap::Ship::Find();
     if (!ship) {
         worldmap::ElementsSpawner* spawner = owner->elementsSpawner.get();

@@ -15,6 +15,7 @@
 #include "platform/Node.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
+#include "screens/ScreensLayout.h"
 #include "ui/RelativeLayout.h"
 #include "ui/UIElement.h"
 #include "worldmap/DynamicCamera.h"
@@ -46,6 +47,7 @@ constexpr float kFogLift = -30.0f;
 // The HUD's mini map: its side in interface units and its margin from the corner.
 constexpr float kMiniMapView = 150.0f;
 constexpr float kMiniMapMargin = 8.0f;
+constexpr float kMiniMapDepth = screens::ScreensLayout::kHudDepth - screens::ScreensLayout::kStep;
 // What the treasure map's camera shows round the artifact, in cells each way.
 constexpr float kTreasureView = 4.0f;
 // Every layer the world camera draws but the interface's.
@@ -142,6 +144,8 @@ worldmap::MiniMap* BuildMiniMap(Node* uiRoot)
 
     if (uiRoot) {
         Node* view = Quad("Mini Map View", uiRoot, mini->miniMapMaterial, ui::UIElement::UI_LAYER);
+        // With the HUD, behind the bar, the sheets and every modal screen and its shade.
+        view->SetLocalPosition(Vector3(0.0f, 0.0f, kMiniMapDepth));
         view->SetLocalScale(Vector3(kMiniMapView, kMiniMapView, 1.0f));
         auto* layout = view->AddComponent<ui::RelativeLayout>();
         using Rule = ui::RelativeLayout::Rule;

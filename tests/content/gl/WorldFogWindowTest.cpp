@@ -11,7 +11,10 @@
 #include "gamedata/ScenarioResources.h"
 #include "grid/Movement.h"
 #include "platform/Scene.h"
+#include "screens/ScreensLayout.h"
 #include "screens/interfaces/HUD.h"
+#include "screens/interfaces/WorldMapScreen.h"
+#include "ui/UIManager.h"
 #include "tests/support/WindowFixture.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
@@ -39,7 +42,7 @@ const platform::Color32 kFog = Rgb(38, 46, 62);
 class WorldFogWindowTest : public testing_support::WindowTest
 {
 protected:
-    void LoadWorld()
+    void LoadWorld(bool closeMessage = true)
     {
         platform::SceneManager::Register("World", content::BuildWorldScene);
         platform::SceneManager::LoadScene("World");
@@ -61,7 +64,7 @@ protected:
         fog = platform::FindFirst<worldmap::FogOfWar>();
         ASSERT_NE(fog, nullptr);
         // A new game opens on the capital's message, whose shade covers the map until it is closed.
-        if (screens::HUD* hud = platform::FindFirst<screens::HUD>(); hud && hud->capitalScreen->show()) {
+        if (screens::HUD* hud = platform::FindFirst<screens::HUD>(); closeMessage && hud && hud->capitalScreen->show()) {
             hud->capitalScreen->Close();
             Frame();
         }
@@ -147,6 +150,14 @@ protected:
         EXPECT_FALSE(Near(middle, Rgb(0, 0, 0), 20)) << name << ": the mini map round the hero";
     }
 
+    // The HUD's mini map's middle, where the hero's surroundings show.
+    static platform::Color32 MiniMapMiddle(const platform::Image& frame)
+    {
+        return frame.At(8 + 75 * frame.height / 640, frame.height - 8 - 75 * frame.height / 640);
+    }
+
+    static int Brightness(platform::Color32 c) { return c.r + c.g + c.b; }
+
     worldmap::WorldMap* map = nullptr;
     worldmap::FogOfWar* fog = nullptr;
     Hero* hero = nullptr;
@@ -201,6 +212,61 @@ TEST_F(WorldFogWindowTest, PathMarkersShowOverTheUncoveredGroundAndGoAsTheHeroWa
         frame = Picture();
     EXPECT_TRUE(Near(Seen(frame, *camera, path[0]), ground)) << "the dot is taken: ground again";
     EXPECT_TRUE(Near(Seen(frame, *camera, path[1]), Rgb(232, 64, 46), 24)) << "the cross stays";
+}
+
+TEST_F(WorldFogWindowTest, TheCornerMiniMapIsShadedWithTheMapUnderAModalMessage)
+{
+    LoadWorld(false);
+    SpawnHeroAtTheCentre();
+    screens::HUD* hud = platform::FindFirst<screens::HUD>();
+    ASSERT_TRUE(hud && hud->capitalScreen->show()) << "a new game opens on the capital's message";
+    platform::Image frame = Picture();
+    Save(frame, "world-minimap-shaded");
+    const platform::Color32 shaded = MiniMapMiddle(frame);
+    hud->capitalScreen->Close();
+    for (int i = 0; i < 3; ++i)
+        frame = Picture();
+    Save(frame, "world-minimap-clear");
+    const platform::Color32 clear = MiniMapMiddle(frame);
+    ASSERT_FALSE(Near(clear, Rgb(0, 0, 0), 20)) << "the hero's surroundings on the mini map";
+    // The shade lets 65 % through.
+    EXPECT_LT(Brightness(shaded), Brightness(clear) * 8 / 10) << "the message's shade lies over the mini map";
+    EXPECT_GT(Brightness(shaded), Brightness(clear) * 5 / 10) << "but the mini map still shows through it";
+}
+
+TEST_F(WorldFogWindowTest, TheWorldMapScreenShowsTheUncoveredLandWhereItLiesAndFogElsewhere)
+{
+    LoadWorld();
+    SpawnHeroAtTheCentre();
+    screens::HUD* hud = platform::FindFirst<screens::HUD>();
+    ASSERT_TRUE(hud && hud->worldMapScreen);
+    screens::WorldMapScreen* screen = hud->worldMapScreen.get();
+    screen->Show();
+    platform::Image frame;
+    for (int i = 0; i < 3; ++i)
+        frame = Picture();
+    Save(frame, "world-map-screen");
+    ASSERT_TRUE(screen->show());
+    // The picture frames the whole (square) map: a cell's place in it follows from the cell alone.
+    const worldmap::FogOfWar::Point at = map->WorldToMapPoint(hero->position());
+    const float side = static_cast<float>(std::max(map->width(), map->height()));
+    const float unit = screens::ScreensLayout::kMapSize / side;
+    const Vector3 middle = screen->mapView->node()->position();
+    platform::Camera* ui = ui::UIManager::current()->uiCamera.get();
+    auto pictured = [&](float x, float y) {
+        const Vector3 p = middle + Vector3((x - (static_cast<float>(map->width()) - 1.0f) * 0.5f) * unit,
+                                           -(y - (static_cast<float>(map->height()) - 1.0f) * 0.5f) * unit, 0.0f) *
+                                       ui->node()->lossyScale().x;
+        const Vector3 screenPoint = ui->WorldToScreenPoint(p);
+        return frame.At(static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
+    };
+    const platform::Color32 ground = pictured(static_cast<float>(at.x), static_cast<float>(at.y));
+    EXPECT_TRUE(ground.g > ground.r + 20 && ground.g > ground.b + 20) << "the hero's ground is green";
+    // The far corners are fogged: black.
+    EXPECT_TRUE(Near(pictured(2.0f, 2.0f), Rgb(0, 0, 0), 10)) << "the fogged north-west";
+    EXPECT_TRUE(Near(pictured(static_cast<float>(map->width() - 3), static_cast<float>(map->height() - 3)),
+                     Rgb(0, 0, 0), 10))
+        << "the fogged south-east";
 }
 
 } // namespace
