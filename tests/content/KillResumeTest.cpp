@@ -34,6 +34,7 @@ using testing_support::ScratchFolder;
 constexpr auto kReadyTimeout = std::chrono::seconds(240);
 const std::string kReady = "Autoplay: world ready: ";
 const std::string kBattle = "Autoplay: battle begins";
+const std::string kBattleScene = "Scene loaded: Battle";
 
 // What the store held after a run: every key with its value as text, and the current scenario's records.
 struct Saved
@@ -144,11 +145,16 @@ protected:
     static void ExpectWhereSaved(const Shown& shown, const Saved& saved)
     {
         const auto& scenario = saved.records.scenario;
+        const auto result = saved.records.battle.result;
         EXPECT_EQ(shown.turn, scenario.turn);
-        EXPECT_EQ(shown.x, scenario.player.x);
-        EXPECT_EQ(shown.y, scenario.player.y);
-        EXPECT_EQ(shown.gangs, static_cast<int32_t>(scenario.gangs.size()));
         EXPECT_EQ(shown.castles, static_cast<int32_t>(scenario.castles.size()));
+        // The battle scene takes a beaten gang off the records as it saves its way back; the world only applies the
+        // rest of the result when it starts again, and a beaten hero starts over elsewhere.
+        EXPECT_EQ(shown.gangs, static_cast<int32_t>(scenario.gangs.size())) << "result " << static_cast<int>(result);
+        if (result != gamedata::BattleData::Result::Defeat) {
+            EXPECT_EQ(shown.x, scenario.player.x) << "result " << static_cast<int>(result);
+            EXPECT_EQ(shown.y, scenario.player.y) << "result " << static_cast<int>(result);
+        }
     }
 };
 
@@ -221,7 +227,9 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
             return;
         }
         if (last.records.battle.result == gamedata::BattleData::Result::InProcess) {
-            EXPECT_NE(output.find(kBattle), std::string::npos) << "not back into the saved battle:\n" << output;
+            EXPECT_NE(output.find(kBattleScene), std::string::npos)
+                << "not back into the saved battle (" << output.size() << " bytes):\n"
+                << output;
             return;
         }
         const std::optional<Shown> shown = ParseShown(output);
