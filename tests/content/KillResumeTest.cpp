@@ -167,9 +167,9 @@ bool WaitForEither(GameProcess& game, const std::string& a, const std::string& b
     };
     while (!shown() && std::chrono::steady_clock::now() < until) {
         const auto before = std::chrono::steady_clock::now();
-        // A wait that gives up before its second is out met the end of the output.
+        // A wait that gives up well before its second is out met the end of the output.
         if (!game.WaitFor(a, std::chrono::seconds(1)) &&
-            std::chrono::steady_clock::now() - before < std::chrono::seconds(1))
+            std::chrono::steady_clock::now() - before < std::chrono::milliseconds(500))
             break;
     }
     return shown();

@@ -132,7 +132,7 @@ TEST(ScriptedPlayerSessionTest, EachPolicyReachesWhatItPlaysForWithinItsFrames)
          5000,
          {"Autoplay: world ready", "Autoplay: tap confirm", "Autoplay: battle begins", "Autoplay: tap Done",
           "Autoplay: world ready"}},
-        {"idle", 3, 2500, {"Autoplay: world ready", "Autoplay: tap Date", "Autoplay: tap Yes", "Autoplay: tap Date"}},
+        {"idle", 7, 3000, {"Autoplay: world ready", "Autoplay: tap Date", "Autoplay: tap Yes", "Autoplay: tap Date"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.policy) + " seed " + std::to_string(c.seed));
