@@ -34,6 +34,7 @@ using testing_support::ScratchFolder;
 constexpr auto kReadyTimeout = std::chrono::seconds(240);
 const std::string kReady = "Autoplay: world ready: ";
 const std::string kBattle = "Autoplay: battle begins";
+const std::string kBattleScene = "Scene loaded: Battle";
 
 // What the store held after a run: every key with its value as text, and the current scenario's records.
 struct Saved
@@ -41,6 +42,8 @@ struct Saved
     std::map<std::string, std::string> values;
     int32_t id = 0;
     bool hasScenario = false;
+    // The current scenario was played to its end (the final scene), so the next game starts another.
+    bool completed = false;
     gamedata::ScenarioResources::Records records;
 };
 
@@ -96,6 +99,7 @@ protected:
         }
         saved.id = store->GetInt("scenario.id", 0);
         const auto key = [&](const char* pattern) { return gamedata::ScenarioSettings::Key(pattern, saved.id); };
+        saved.completed = store->GetInt(key("scenario.{0}.completed"), 0) == 1;
         const std::string map = key("scenario.{0}.map.data");
         const std::string scenario = key("scenario.{0}.data");
         const std::string battle = key("scenario.{0}.battle.data");
@@ -115,9 +119,23 @@ protected:
 
     static void ExpectNothingLost(const Saved& before, const Saved& after)
     {
+        // Only a scenario played to its end makes way for another, which drops the old one's three records.
+        const bool next = before.hasScenario && after.id != before.id;
+        if (next) {
+            EXPECT_GT(after.id, before.id);
+            const std::string done = gamedata::ScenarioSettings::Key("scenario.{0}.completed", before.id);
+            EXPECT_TRUE(before.completed || (after.values.count(done) && after.values.at(done).rfind("1/", 0) == 0))
+                << "scenario " << before.id << " was given up unfinished";
+        }
+        const std::vector<std::string> dropped = {
+            gamedata::ScenarioSettings::Key("scenario.{0}.map.data", before.id),
+            gamedata::ScenarioSettings::Key("scenario.{0}.data", before.id),
+            gamedata::ScenarioSettings::Key("scenario.{0}.battle.data", before.id)};
         for (const auto& [key, value] : before.values)
-            EXPECT_TRUE(after.values.count(key)) << key << " was committed and is gone";
-        if (before.hasScenario) {
+            if (!next || std::find(dropped.begin(), dropped.end(), key) == dropped.end()) {
+                EXPECT_TRUE(after.values.count(key)) << key << " was committed and is gone";
+            }
+        if (before.hasScenario && !next) {
             EXPECT_EQ(after.id, before.id) << "Resume started another scenario";
             EXPECT_TRUE(after.hasScenario);
             EXPECT_GE(after.records.scenario.turn, before.records.scenario.turn) << "the clock went back";
@@ -127,13 +145,35 @@ protected:
     static void ExpectWhereSaved(const Shown& shown, const Saved& saved)
     {
         const auto& scenario = saved.records.scenario;
+        const auto result = saved.records.battle.result;
         EXPECT_EQ(shown.turn, scenario.turn);
-        EXPECT_EQ(shown.x, scenario.player.x);
-        EXPECT_EQ(shown.y, scenario.player.y);
-        EXPECT_EQ(shown.gangs, static_cast<int32_t>(scenario.gangs.size()));
         EXPECT_EQ(shown.castles, static_cast<int32_t>(scenario.castles.size()));
+        // The battle scene takes a beaten gang off the records as it saves its way back; the world only applies the
+        // rest of the result when it starts again, and a beaten hero starts over elsewhere.
+        EXPECT_EQ(shown.gangs, static_cast<int32_t>(scenario.gangs.size())) << "result " << static_cast<int>(result);
+        if (result != gamedata::BattleData::Result::Defeat) {
+            EXPECT_EQ(shown.x, scenario.player.x) << "result " << static_cast<int>(result);
+            EXPECT_EQ(shown.y, scenario.player.y) << "result " << static_cast<int>(result);
+        }
     }
 };
+
+// Reads output until it holds either text; false when the game ended or time ran out first.
+bool WaitForEither(GameProcess& game, const std::string& a, const std::string& b, std::chrono::seconds timeout)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    const auto shown = [&] {
+        return game.output.find(a) != std::string::npos || game.output.find(b) != std::string::npos;
+    };
+    while (!shown() && std::chrono::steady_clock::now() < until) {
+        const auto before = std::chrono::steady_clock::now();
+        // A wait that gives up well before its second is out met the end of the output.
+        if (!game.WaitFor(a, std::chrono::seconds(1)) &&
+            std::chrono::steady_clock::now() - before < std::chrono::milliseconds(500))
+            break;
+    }
+    return shown();
+}
 
 TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftIt)
 {
@@ -144,38 +184,85 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
     Saved last;
     // Early: the menu, the start screen or the world being made. Late: while the world is played, some time after
     // it shows. Polite: a stop instead of a kill, which quits the way a closed game does, through the quit save.
+    // The others die at a number of frames after a line of the session's log: while the hero walks a confirmed
+    // path, as the battle scene takes over from the world (its record saved just before), and after the
+    // statistics' Done, while the battle saves its result and the world comes back.
     enum class Stop
     {
         Early,
         Late,
         Polite,
+        Walk,
+        IntoBattle,
+        OutOfBattle,
     };
-    const Stop stops[] = {Stop::Late, Stop::Early, Stop::Late,   Stop::Polite,
-                          Stop::Late, Stop::Early, Stop::Polite, Stop::Late};
+    const struct
+    {
+        Stop stop;
+        const char* line;
+        int32_t frames; // the most frames after the line
+    } stops[] = {
+        {Stop::Late, nullptr, 0},
+        {Stop::Early, nullptr, 0},
+        {Stop::Walk, "Autoplay: tap confirm", 30},
+        {Stop::Late, nullptr, 0},
+        {Stop::IntoBattle, "Scene loaded: Battle", 10},
+        {Stop::Polite, nullptr, 0},
+        {Stop::OutOfBattle, "Autoplay: tap Done", 60},
+        {Stop::Walk, "Autoplay: tap confirm", 30},
+        {Stop::IntoBattle, "Scene loaded: Battle", 3},
+        {Stop::Late, nullptr, 0},
+        {Stop::Early, nullptr, 0},
+        {Stop::OutOfBattle, "Autoplay: tap Done", 10},
+        {Stop::Polite, nullptr, 0},
+        {Stop::Late, nullptr, 0},
+    };
+    // What the resumed session showed before it was stopped must be what the last run saved.
+    const auto expectResumed = [&](const std::string& output) {
+        if (!last.hasScenario)
+            return;
+        if (last.completed) {
+            // A finished scenario is not offered again: the menu's way on is a new game.
+            EXPECT_NE(output.find("Autoplay: tap NewGame"), std::string::npos) << output;
+            return;
+        }
+        if (last.records.battle.result == gamedata::BattleData::Result::InProcess) {
+            EXPECT_NE(output.find(kBattleScene), std::string::npos)
+                << "not back into the saved battle (" << output.size() << " bytes):\n"
+                << output;
+            return;
+        }
+        const std::optional<Shown> shown = ParseShown(output);
+        ASSERT_TRUE(shown) << output;
+        ExpectWhereSaved(*shown, last);
+        EXPECT_NE(output.find("Autoplay: tap ResumeGame"), std::string::npos) << "the menu offered no Resume";
+    };
     for (int kill = 0; kill < static_cast<int>(std::size(stops)); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        GameProcess game(AUTOPLAY_BINARY, Args(data, 11 + static_cast<uint64_t>(kill)));
+        const Stop stop = stops[kill].stop;
+        std::vector<std::string> args = Args(data, 11 + static_cast<uint64_t>(kill));
+        const bool atLine = stops[kill].line != nullptr;
+        if (atLine) {
+            // Bounded, so a session that never reaches its line ends instead of hanging the test.
+            args[4] = "30000";
+            args.insert(args.end(), {"--kill-after", stops[kill].line, "--kill-frames",
+                                     std::to_string(instants.Next(0, stops[kill].frames + 1))});
+        }
+        GameProcess game(AUTOPLAY_BINARY, args);
         ASSERT_TRUE(game.started());
-        const bool early = stops[kill] == Stop::Early;
-        if (early) {
+        if (stop == Stop::Early) {
             std::this_thread::sleep_for(std::chrono::milliseconds(instants.Next(0, 800)));
-        } else {
-            ASSERT_TRUE(game.WaitFor("Autoplay: world ready", kReadyTimeout) || game.WaitFor(kBattle)) << game.output;
-            if (last.hasScenario) {
-                if (last.records.battle.result == gamedata::BattleData::Result::InProcess) {
-                    EXPECT_TRUE(game.WaitFor(kBattle, std::chrono::seconds(5))) << "back into the saved battle";
-                } else {
-                    const std::optional<Shown> shown = ParseShown(game.output);
-                    ASSERT_TRUE(shown) << game.output;
-                    ExpectWhereSaved(*shown, last);
-                    EXPECT_NE(game.output.find("Autoplay: tap ResumeGame"), std::string::npos)
-                        << "the menu offered no Resume";
-                }
+        } else if (!atLine) {
+            ASSERT_TRUE(WaitForEither(game, "Autoplay: world ready", kBattle, kReadyTimeout)) << game.output;
+            if (last.records.battle.result == gamedata::BattleData::Result::InProcess && !last.completed) {
+                EXPECT_TRUE(game.WaitFor(kBattle, std::chrono::seconds(5))) << "back into the saved battle";
             }
+            expectResumed(game.output);
             std::this_thread::sleep_for(std::chrono::milliseconds(instants.Next(0, 1500)));
         }
-        const bool polite = stops[kill] == Stop::Polite;
-        game.Signal(polite ? SIGTERM : SIGKILL);
+        const bool polite = stop == Stop::Polite;
+        if (!atLine)
+            game.Signal(polite ? SIGTERM : SIGKILL);
         const int status = game.Wait();
         if (polite) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << game.output;
@@ -183,11 +270,17 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended before the kill:\n"
                                                                             << game.output;
         }
+        if (atLine)
+            expectResumed(game.output);
 
         const Saved now = ReadStore(file);
         ExpectNothingLost(last, now);
-        if (!early) {
+        if (stop != Stop::Early) {
             EXPECT_TRUE(now.hasScenario) << "a world was shown, so its scenario was saved";
+        }
+        if (stop == Stop::IntoBattle) {
+            // The battle scene loads only after the world saved the fight it hands over.
+            EXPECT_EQ(now.records.battle.result, gamedata::BattleData::Result::InProcess) << game.output;
         }
         last = now;
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "tests/content/Process.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -81,6 +84,95 @@ TEST_F(ScriptedPlayerTest, TheSameSeedPressesTheSameWay)
     ASSERT_TRUE(gamedata::RulesTables::Load());
     content::RegisterScenes();
     EXPECT_EQ(PlayMenuUntilNewScenario(5), first);
+}
+
+// A whole session as the autoplay tool plays it, headless on a fresh data folder; its log, line by line.
+std::vector<std::string> PlaySession(const std::string& policy, uint64_t seed, int frames)
+{
+    testing_support::ScratchFolder data("scripted-" + policy + "-" + std::to_string(seed));
+    const testing_support::ProcessResult run = testing_support::RunProcess(
+        AUTOPLAY_BINARY, {"--headless", "--new-game", "--policy", policy, "--seed", std::to_string(seed), "--frames",
+                          std::to_string(frames), "--data-dir", data.path().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> lines;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The index of the first line at or after from that starts with prefix; the line count when none does.
+size_t FindLine(const std::vector<std::string>& lines, const std::string& prefix, size_t from)
+{
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i].rfind(prefix, 0) == 0)
+            return i;
+    return lines.size();
+}
+
+// Each session must show these lines in this order within its frames: a walk confirmed, a fight entered from the
+// world and the way back through the statistics; the date pressed and its question answered. The frame bounds are
+// what the seeds need with some room, so a player that gets stuck runs out of them.
+TEST(ScriptedPlayerSessionTest, EachPolicyReachesWhatItPlaysForWithinItsFrames)
+{
+    const struct
+    {
+        const char* policy;
+        uint64_t seed;
+        int frames;
+        std::vector<std::string> inOrder;
+    } cases[] = {
+        {"explore",
+         7,
+         5000,
+         {"Autoplay: world ready", "Autoplay: tap confirm", "Autoplay: battle begins", "Autoplay: tap Done",
+          "Autoplay: world ready"}},
+        {"explore",
+         2,
+         5000,
+         {"Autoplay: world ready", "Autoplay: tap confirm", "Autoplay: battle begins", "Autoplay: tap Done",
+          "Autoplay: world ready"}},
+        {"idle", 7, 3000, {"Autoplay: world ready", "Autoplay: tap Date", "Autoplay: tap Yes", "Autoplay: tap Date"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.policy) + " seed " + std::to_string(c.seed));
+        const std::vector<std::string> lines = PlaySession(c.policy, c.seed, c.frames);
+        size_t at = 0;
+        for (const std::string& expected : c.inOrder) {
+            at = FindLine(lines, expected, at);
+            ASSERT_LT(at, lines.size()) << "never reached: " << expected;
+            ++at;
+        }
+    }
+}
+
+// A tap that draws no path gives the target up: the next look picks something else instead of tapping the same
+// point for ever, and the walks go on.
+TEST(ScriptedPlayerSessionTest, ATargetThatDrewNoPathIsNotTappedAgainFromTheSameSpot)
+{
+    for (uint64_t seed : {4u, 7u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<std::string> lines = PlaySession("explore", seed, 3000);
+        // The first taps of the walks given up since the hero last stood elsewhere.
+        std::set<std::string> given;
+        std::string lastTap;
+        int refused = 0;
+        int confirmed = 0;
+        for (const std::string& line : lines) {
+            if (line.rfind("Autoplay: world ready", 0) == 0 || line.rfind("Autoplay: tap confirm", 0) == 0) {
+                given.clear();
+                confirmed += line.rfind("Autoplay: tap confirm", 0) == 0;
+            } else if (line.rfind("Autoplay: no path to ", 0) == 0) {
+                ++refused;
+                given.insert(lastTap.substr(lastTap.find(" at ")));
+            } else if (line.rfind("Autoplay: tap ", 0) == 0 && line.find(" at ") != std::string::npos) {
+                lastTap = line;
+                EXPECT_FALSE(given.count(line.substr(line.find(" at ")))) << "tapped again: " << line;
+            }
+        }
+        EXPECT_GT(refused, 0) << "the seed no longer meets a target without a path; pick one that does";
+        EXPECT_GT(confirmed, 2);
+    }
 }
 
 TEST(ScriptedPlayerPolicyTest, NamesReadBackAndUnknownOnesAreRefused)

@@ -21,6 +21,7 @@
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
 #include "ui/UITabButton.h"
+#include "worldmap/PathRenderer.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
 
@@ -164,6 +165,7 @@ void ScriptedPlayer::EnterPhase(const std::string& phase)
         return;
     currentPhase = phase;
     pendingConfirm.reset();
+    unreachable.clear();
     stillFrames = 0;
     battleTurnFrames = 0;
     if (phase != "world")
@@ -201,7 +203,8 @@ bool ScriptedPlayer::AnswerDialogs(const std::vector<ShownButton>& shown)
             Press(b.screen, "No");
             return true;
         }
-    return PressButton(shown, "Yes") || PressButton(shown, "Ok") || PressButton(shown, "Close");
+    return PressButton(shown, "Yes") || PressButton(shown, "Ok") || PressButton(shown, "Done") ||
+           PressButton(shown, "Close");
 }
 
 void ScriptedPlayer::PlayMenu(const std::vector<ShownButton>& shown)
@@ -277,12 +280,23 @@ void ScriptedPlayer::PlayWorld(const std::vector<ShownButton>& shown)
     if (at != lastHeroPosition) {
         lastHeroPosition = at;
         stillFrames = 0;
+        // Standing elsewhere, with the fog lifted round the new place, what failed before may answer now.
+        unreachable.clear();
         return;
     }
     if (pendingConfirm) {
-        // The second press on the same point confirms the path the first one previewed.
         const Vector2 point = *pendingConfirm;
         pendingConfirm.reset();
+        const auto* markers = platform::FindFirst<worldmap::PathRenderer>();
+        if (!markers || markers->activePoints().empty()) {
+            // The first tap drew no path: no way there that the player may take. Something else, at once.
+            unreachable.insert(pendingCell);
+            platform::Log("Autoplay: no path to " + platform::FormatInt(pendingCell.first) + " " +
+                          platform::FormatInt(pendingCell.second));
+            stillFrames = kStillFrames;
+            return;
+        }
+        // The second press on the same point confirms the path the first one previewed.
         Press(point, "confirm");
         stillFrames = 0;
         return;
@@ -297,40 +311,104 @@ void ScriptedPlayer::PlayWorld(const std::vector<ShownButton>& shown)
         wait = kLookFrames * 6;
         return;
     }
+    if (ChooseWorldTarget(Project(camera, at)))
+        return;
+    // Nothing on the screen answers: let a day pass, as a stuck person would.
+    PressButton(shown, "Date");
+}
 
-    const Vector2 heroOnScreen = Project(camera, at);
-    std::vector<Vector3> targets;
-    if (options.policy == AutoplayPolicy::Rush)
-        for (adventure::Castle* castle : platform::FindAll<adventure::Castle>())
-            targets.push_back(castle->interactPoint());
-    if (options.policy != AutoplayPolicy::Cautious) {
-        for (adventure::Gang* gang : platform::FindAll<adventure::Gang>())
-            targets.push_back(gang->interactPoint());
-        for (adventure::FallenKnight* knight : platform::FindAll<adventure::FallenKnight>())
-            targets.push_back(knight->interactPoint());
-    }
-    // The nearest target on the screen; a person does not attack what it cannot see.
-    std::optional<Vector2> best;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (const Vector3& t : targets) {
-        const Vector2 p = Project(camera, t);
-        const float d = glm::length(p - heroOnScreen);
-        if (OnScreen(p) && d < bestDistance) {
-            bestDistance = d;
-            best = p;
+bool ScriptedPlayer::ChooseWorldTarget(Vector2 heroOnScreen)
+{
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    platform::Camera* camera = platform::Camera::main();
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    auto* grid = static_cast<grid::Map*>(map);
+    using Cell = std::pair<int32_t, int32_t>;
+    const auto cellOf = [&](Vector3 world) {
+        const auto c = grid->WorldToMapPoint(world);
+        return Cell{c.x, c.y};
+    };
+    // What a person may pick: on the screen, out of the fog, not tried in vain from here.
+    const auto pickable = [&](Vector3 world, Vector2& screen) {
+        screen = Project(camera, world);
+        const Cell cell = cellOf(world);
+        return OnScreen(screen) && map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first, cell.second}) &&
+               !unreachable.count(cell);
+    };
+    struct Target
+    {
+        Vector2 screen;
+        Cell cell;
+        const char* what;
+    };
+    const auto nearest = [&](const std::vector<std::pair<Vector3, const char*>>& candidates) -> std::optional<Target> {
+        std::optional<Target> best;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (const auto& [world, what] : candidates) {
+            Vector2 screen;
+            if (!pickable(world, screen))
+                continue;
+            const float d = glm::length(screen - heroOnScreen);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = Target{screen, cellOf(world), what};
+            }
         }
+        return best;
+    };
+
+    std::optional<Target> target;
+    if (options.policy == AutoplayPolicy::Rush) {
+        std::vector<std::pair<Vector3, const char*>> castles;
+        for (adventure::Castle* castle : platform::FindAll<adventure::Castle>())
+            castles.emplace_back(castle->position(), "castle");
+        target = nearest(castles);
     }
-    if (!best) {
-        // Explore: a point a short walk away in a direction the seed picks, inside the screen.
-        const float angle = static_cast<float>(random.NextDouble() * 6.283185307179586);
-        const float reach = 14.0f + static_cast<float>(random.NextDouble()) * 50.0f;
-        Vector2 p = heroOnScreen + Vector2(std::cos(angle), std::sin(angle)) * reach;
-        p.x = std::clamp(p.x, 20.0f, static_cast<float>(platform::Screen::width()) - 120.0f);
-        p.y = std::clamp(p.y, 20.0f, static_cast<float>(platform::Screen::height()) - 20.0f);
-        best = p;
+    if (!target && options.policy != AutoplayPolicy::Cautious) {
+        std::vector<std::pair<Vector3, const char*>> foes;
+        for (adventure::Gang* gang : platform::FindAll<adventure::Gang>())
+            foes.emplace_back(gang->position(), "gang");
+        for (adventure::FallenKnight* knight : platform::FindAll<adventure::FallenKnight>())
+            foes.emplace_back(knight->position(), "knight");
+        target = nearest(foes);
     }
-    Press(*best, "map");
-    pendingConfirm = *best;
+    if (!target) {
+        // Plain ground the hero may stand on at the edge of the fog, toward the unexplored; the seed picks among
+        // the few nearest, so a session does not walk the same line back and forth.
+        std::vector<Target> edge;
+        const auto movement = hero->movementType();
+        const auto& record = map->data();
+        for (int32_t y = 0; y < record.height; ++y)
+            for (int32_t x = 0; x < record.width; ++x) {
+                const worldmap::WorldMap::Point cell{x, y};
+                if (!map->CheckFogVisibility(cell) || unreachable.count(Cell{x, y}))
+                    continue;
+                bool fogNear = false;
+                for (int32_t dy = -2; dy <= 2 && !fogNear; ++dy)
+                    for (int32_t dx = -2; dx <= 2 && !fogNear; ++dx)
+                        fogNear = map->Contains(x + dx, y + dy) &&
+                                  !map->CheckFogVisibility(worldmap::WorldMap::Point{x + dx, y + dy});
+                if (!fogNear)
+                    continue;
+                const Vector3 world = grid->MapToWorldPoint(cell, true);
+                const Vector2 screen = Project(camera, world);
+                if (OnScreen(screen) && map->CheckPoint(world, movement))
+                    edge.push_back(Target{screen, Cell{x, y}, "ground"});
+            }
+        std::sort(edge.begin(), edge.end(), [&](const Target& a, const Target& b) {
+            const float da = glm::length(a.screen - heroOnScreen);
+            const float db = glm::length(b.screen - heroOnScreen);
+            return da != db ? da < db : a.cell < b.cell;
+        });
+        if (!edge.empty())
+            target = edge[static_cast<size_t>(random.Next(0, static_cast<int32_t>(std::min<size_t>(edge.size(), 6))))];
+    }
+    if (!target)
+        return false;
+    Press(target->screen, target->what);
+    pendingConfirm = target->screen;
+    pendingCell = target->cell;
+    return true;
 }
 
 void ScriptedPlayer::PlayBattle(const std::vector<ShownButton>& shown)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,7 @@ struct ShownButton
 std::vector<ShownButton> ShownButtons();
 
 // The world HUD's command bar buttons by the names the player looks them up by.
-inline constexpr const char* kHudButtonNames[] = {"Hero",     "Find", "ArtifactMap", "Dig",
-                                                  "Settings", "Menu", "WorldMap",    "Date"};
+inline constexpr const char* kHudButtonNames[] = {"Hero", "Find", "Map", "Dig", "Settings", "Menu", "WorldMap", "Date"};
 
 class ScriptedPlayer
 {
@@ -73,6 +73,8 @@ private:
     bool AnswerDialogs(const std::vector<ShownButton>& shown);
     void EnterPhase(const std::string& phase);
     void ReportWorld();
+    // Taps the next thing worth walking to; false when nothing on the screen is.
+    bool ChooseWorldTarget(platform::Vector2 heroOnScreen);
 
     Options options;
     platform::Prng random;
@@ -80,8 +82,12 @@ private:
     int wait = 0; // frames to let pass before the next look
     int tapCount = 0;
     int startScreenStep = 0;
-    // The walk: the screen point tapped once (the path preview) and waiting for its confirming tap.
+    // The walk: the screen point tapped once (the path preview) and waiting for its confirming tap, with the cell
+    // it was for, which is given up when the tap drew no path.
     std::optional<platform::Vector2> pendingConfirm;
+    std::pair<int32_t, int32_t> pendingCell{0, 0};
+    // Cells whose tap drew no path since the hero last walked: tried again only once the hero stands elsewhere.
+    std::set<std::pair<int32_t, int32_t>> unreachable;
     platform::Vector3 lastHeroPosition{0.0f};
     int stillFrames = 0;
     int battleTurnFrames = 0;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "content/ModelTemplates.h"
 #include "content/Scenes.h"
@@ -36,6 +37,9 @@ struct Options
     bool window = false;
     bool newGame = false;
     std::string dataDir;
+    // The kill runs' instant: SIGKILL on itself killFrames frames after the first log line containing killAfter.
+    std::string killAfter;
+    int killFrames = 0;
 };
 
 void PrintHelp()
@@ -48,6 +52,8 @@ void PrintHelp()
                 "  --window          play in the real window, to watch\n"
                 "  --new-game        start a new game even when the menu offers Resume\n"
                 "  --data-dir DIR    settings and saved games in DIR (default: a folder autoplay-data here)\n"
+                "  --kill-after TEXT die by SIGKILL, as a machine that loses power, once a log line holds TEXT\n"
+                "  --kill-frames N   ... N frames after that line (default 0)\n"
                 "  --help            this text\n"
                 "SIGTERM and SIGHUP stop it the way a quit does, saving on the way out.\n");
 }
@@ -64,7 +70,8 @@ std::string ParseOptions(int argc, char** argv, Options& options, bool& help)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg == "--seed" || arg == "--policy" || arg == "--frames" || arg == "--data-dir";
+        const bool takesValue = arg == "--seed" || arg == "--policy" || arg == "--frames" || arg == "--data-dir" ||
+                                arg == "--kill-after" || arg == "--kill-frames";
         if (takesValue && i + 1 >= argc)
             return arg + " needs a value";
         const std::string value = takesValue ? argv[++i] : "";
@@ -84,6 +91,14 @@ std::string ParseOptions(int argc, char** argv, Options& options, bool& help)
             if (!ParseNumber(value, number) || number > 2147483647u)
                 return "--frames takes a whole number from 0 up, not '" + value + "'";
             options.frames = static_cast<int>(number);
+        } else if (arg == "--kill-after") {
+            if (value.empty())
+                return "--kill-after needs a text to wait for, not an empty one";
+            options.killAfter = value;
+        } else if (arg == "--kill-frames") {
+            if (!ParseNumber(value, number) || number > 2147483647u)
+                return "--kill-frames takes a whole number from 0 up, not '" + value + "'";
+            options.killFrames = static_cast<int>(number);
         } else if (arg == "--policy") {
             const auto policy = testing_support::ParseAutoplayPolicy(value);
             if (!policy)
@@ -125,6 +140,32 @@ bool LockDataFolder(const std::string& dataDir)
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     return fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
+
+// Counts the frames down to the kill once its line was logged; a kill is no exit, so nothing after it runs.
+class KillAfterLine
+{
+public:
+    KillAfterLine(std::string text, int frames) : text(std::move(text)), frames(frames) {}
+    void Frame()
+    {
+        if (text.empty())
+            return;
+        if (!seen) {
+            seen = log.Contains(text);
+            log.Clear();
+        }
+        if (seen && frames-- <= 0) {
+            std::fflush(nullptr);
+            std::raise(SIGKILL);
+        }
+    }
+
+private:
+    platform::LogCapture log;
+    std::string text;
+    int frames = 0;
+    bool seen = false;
+};
 
 bool lastSaveCommitted = true;
 
@@ -186,6 +227,7 @@ int main(int argc, char** argv)
     }
 
     testing_support::ScriptedPlayer player({options.seed, options.policy, !options.newGame});
+    KillAfterLine killer(options.killAfter, options.killFrames);
     int status = 0;
     if (options.window) {
         std::unique_ptr<platform::GameWindow> window = platform::GameWindow::Open();
@@ -195,7 +237,8 @@ int main(int argc, char** argv)
         }
         platform::SceneManager::LoadScene(0);
         // The stop check runs before every frame: the player looks and presses there.
-        window->Run(options.frames, [&player] {
+        window->Run(options.frames, [&player, &killer] {
+            killer.Frame();
             player.Tick();
             return quitSignal != 0;
         });
@@ -204,6 +247,7 @@ int main(int argc, char** argv)
     } else {
         platform::SceneManager::LoadScene(0);
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            killer.Frame();
             player.Tick();
             platform::Engine::Step(platform::Engine::kDefaultStep);
             if (platform::Engine::quitRequested() || quitSignal)
