@@ -378,32 +378,28 @@ void Scenario::StartBattle(gamedata::InteractiveElement* target)
     gamedata::ScenarioResources* records = resources.get();
     if (!target || !world || !records)
         return;
-    ScenarioData& data = records->scenarioData;
     const bool creep = world->CheckCreep(target->position());
     const BattleData::Setting wild = creep ? BattleData::Setting::Creep : BattleData::Setting::Forest;
     const int32_t targetId = target->id();
-    auto squadsOf = [](auto* record) { return record ? record->squads : std::vector<gamedata::Squad>{}; };
+    // The elements' own squads: a gang's are drawn on first need, so its saved record may still hold none.
     auto unitSquads = [target]() {
         auto* unit = dynamic_cast<gamedata::Unit*>(target);
         std::vector<gamedata::Squad>* squads = unit ? unit->GetSquads() : nullptr;
         return squads ? *squads : std::vector<gamedata::Squad>{};
     };
     if (dynamic_cast<Pirate*>(target)) {
-        StartBattle(BattleData::TargetType::Gang, targetId, squadsOf(data.GetGang(targetId)), BattleData::Setting::Ship,
-                    true);
+        StartBattle(BattleData::TargetType::Gang, targetId, unitSquads(), BattleData::Setting::Ship, true);
     } else if (dynamic_cast<Gang*>(target)) {
-        StartBattle(BattleData::TargetType::Gang, targetId, squadsOf(data.GetGang(targetId)), wild, true);
+        StartBattle(BattleData::TargetType::Gang, targetId, unitSquads(), wild, true);
     } else if (auto* castle = dynamic_cast<Castle*>(target)) {
-        StartBattle(BattleData::TargetType::Castle, targetId, squadsOf(data.GetCastle(targetId)),
+        StartBattle(BattleData::TargetType::Castle, targetId, castle->GetSquads(),
                     castle->captured() ? BattleData::Setting::CastleCreep : BattleData::Setting::Castle, true);
     } else if (dynamic_cast<FallenKnight*>(target)) {
-        StartBattle(BattleData::TargetType::Knight, targetId, squadsOf(data.GetFallenKnight(targetId)), wild, true);
-    } else if (dynamic_cast<Village*>(target)) {
-        StartBattle(BattleData::TargetType::Village, targetId, squadsOf(data.GetVillage(targetId)),
-                    BattleData::Setting::Creep, true);
-    } else if (dynamic_cast<Dungeon*>(target)) {
-        StartBattle(BattleData::TargetType::Dungeon, targetId, squadsOf(data.GetDungeon(targetId)),
-                    BattleData::Setting::Dungeon, true);
+        StartBattle(BattleData::TargetType::Knight, targetId, unitSquads(), wild, true);
+    } else if (auto* village = dynamic_cast<Village*>(target)) {
+        StartBattle(BattleData::TargetType::Village, targetId, village->GetSquads(), BattleData::Setting::Creep, true);
+    } else if (auto* dungeon = dynamic_cast<Dungeon*>(target)) {
+        StartBattle(BattleData::TargetType::Dungeon, targetId, dungeon->GetSquads(), BattleData::Setting::Dungeon, true);
     } else if (dynamic_cast<Morthane*>(target)) {
         StartBattle(BattleData::TargetType::Morthane, targetId, unitSquads(), wild, true);
     } else if (auto* capital = dynamic_cast<Capital*>(target)) {

@@ -107,6 +107,19 @@ struct DecisionCase
     float rate;
 };
 
+// A new gang's record holds no squads until they are first needed: the battle must take the army the gang draws.
+TEST_F(GangTest, TheBattleAgainstANewGangTakesTheArmyItDraws)
+{
+    adventure::Bandit* gang = MakeGang({5, 4}, 200);
+    ASSERT_TRUE(resources->scenarioData.GetGang(gang->id())->squads.empty());
+    scenario->StartBattle(gang);
+    const gamedata::BattleData& battle = resources->battleData;
+    EXPECT_EQ(battle.result, gamedata::BattleData::Result::InProcess);
+    EXPECT_EQ(battle.targetType, gamedata::BattleData::TargetType::Gang);
+    EXPECT_FALSE(battle.targetSquads.empty());
+    EXPECT_EQ(battle.targetSquads, resources->scenarioData.GetGang(gang->id())->squads);
+}
+
 TEST_F(GangTest, DecidesToChaseOnlyAWeakerHeroStrictlyInsideItsSight)
 {
     using State = adventure::Gang::State;
