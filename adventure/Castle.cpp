@@ -78,6 +78,11 @@ std::vector<gamedata::Squad> Castle::GetSquads()
     return record->squads;
 }
 
+bool Castle::IsSiegeable()
+{
+    return faction() == Faction::Hero && !isEmpty();
+}
+
 void Castle::Siege()
 {
     onCastleSieged.Raise(this);

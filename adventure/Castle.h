@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/FallenKnight.h"
 #include "gamedata/InteractiveElement.h"
 #include "gamedata/ScenarioData.h"
 #include "platform/Component.h"
@@ -29,7 +30,7 @@ namespace adventure {
 
 class Scenario;
 
-class Castle : public gamedata::Structure
+class Castle : public gamedata::Structure, public SiegeTarget
 {
     PLATFORM_COMPONENT(Castle)
 public:
@@ -70,9 +71,11 @@ public:
 
     // The garrison, made or grown on demand; empty when the castle has no record.
     std::vector<gamedata::Squad> GetSquads();
-    void Siege();
+    // Held by the hero with somebody in the garrison: a knight must wear it down before taking it.
+    bool IsSiegeable() override;
+    void Siege() override;
     // Every non-empty squad loses power hit points; true when the garrison is empty afterwards.
-    bool Siege(float power);
+    bool Siege(float power) override;
     void SetFactionFlag(Faction value);
     void SetCreep(bool value);
     // The castle's own copy of the flag material, made on first use.

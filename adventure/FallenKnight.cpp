@@ -20,26 +20,6 @@ using platform::Vector3;
 
 // ---- FallenKnightView ----------------------------------------------------------------------------------------------
 
-void FallenKnightView::Start()
-{
-    if (grid::Movement* mover = movement.get()) {
-        mover->onStateChanged.Add(this, &FallenKnightView::OnStateChanged);
-        subscribed = mover;
-    }
-}
-
-void FallenKnightView::OnDestroy()
-{
-    if (grid::Movement* mover = subscribed.get())
-        mover->onStateChanged.Remove(this, &FallenKnightView::OnStateChanged);
-}
-
-void FallenKnightView::OnStateChanged(grid::Movement*, grid::Movement::State value)
-{
-    if (platform::Animator* animator = knightAnimator.get())
-        animator->SetBool(MOVE, value == grid::Movement::State::Moving);
-}
-
 void FallenKnightView::SetVisible(bool value)
 {
     for (const platform::Ref<platform::Renderer>& renderer : renderers)
@@ -47,28 +27,10 @@ void FallenKnightView::SetVisible(bool value)
             r->SetEnabled(value);
 }
 
-void FallenKnightView::SetSpeed(float value)
-{
-    if (platform::Animator* animator = knightAnimator.get())
-        animator->SetFloat(SPEED, value);
-}
-
 void FallenKnightView::Action(Vector3 target, std::function<void()> callback)
 {
     actionCallback = std::move(callback);
-    Aim(target - position());
-    if (platform::Animator* animator = knightAnimator.get())
-        animator->SetTrigger(ACTION);
-}
-
-void FallenKnightView::Aim(Vector3 vector)
-{
-    const Vector3 plain(1.0f, 1.0f, 1.0f);
-    const Vector3 mirrored(-1.0f, 1.0f, 1.0f);
-    if (vector.x < 0.0f)
-        SetLocalScale(modelDirection == grid::Map::Direction::Left ? plain : mirrored);
-    else if (vector.x > 0.0f)
-        SetLocalScale(modelDirection == grid::Map::Direction::Right ? plain : mirrored);
+    TriggerAction(target);
 }
 
 void FallenKnightView::OnActionComplete()
@@ -80,10 +42,8 @@ void FallenKnightView::OnActionComplete()
 
 void FallenKnightView::LateUpdate()
 {
-    grid::Movement* mover = movement.get();
-    if (!mover || !mover->isMoving())
+    if (!FaceMover())
         return;
-    Aim(mover->direction());
     platform::Renderer* renderer = mainRenderer.get();
     platform::AudioSource* source = audioSource.get();
     if (!renderer || !renderer->isVisible() || !source || source->isPlaying() || steps.empty())

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/ActorView.h"
 #include "adventure/Hero.h"
 #include "adventure/PersonsManager.h"
 #include "foundation/AObject.h"
@@ -72,41 +73,30 @@ public:
     virtual bool Siege(float power) = 0;
 };
 
-class FallenKnightView : public foundation::AObject
+class FallenKnightView : public ActorView
 {
     PLATFORM_COMPONENT(FallenKnightView)
-    PLATFORM_METHODS(foundation::AObject, PLATFORM_METHOD(OnActionComplete))
+    PLATFORM_METHODS(ActorView, PLATFORM_METHOD(OnActionComplete))
 public:
-    static constexpr const char* MOVE = "Move";
-    static constexpr const char* ACTION = "Action";
-    static constexpr const char* SPEED = "Speed";
-
     platform::Ref<platform::Renderer> mainRenderer;
     std::vector<platform::Ref<platform::Renderer>> renderers;
-    platform::Ref<grid::Movement> movement;
     platform::Ref<platform::Animator> knightAnimator;
     platform::Ref<platform::AudioSource> audioSource;
     std::vector<std::shared_ptr<platform::AudioClip>> steps;
     foundation::Interval pitch{0.95f, 1.05f};
-    grid::Map::Direction modelDirection = grid::Map::Direction::Left;
     int32_t audioClipIndex = 0;
 
     void SetVisible(bool value);
-    void SetSpeed(float value);
     // Faces the target and plays the action; callback runs once when the action animation ends.
     void Action(platform::Vector3 target, std::function<void()> callback);
-    void Aim(platform::Vector3 vector);
     void OnActionComplete();
 
 protected:
-    void Start() override;
+    platform::Animator* viewAnimator() const override { return knightAnimator.get(); }
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
-    void OnStateChanged(grid::Movement* mover, grid::Movement::State state);
     platform::NotCloned<std::function<void()>> actionCallback;
-    platform::NotCloned<platform::Ref<grid::Movement>> subscribed;
 };
 
 class FallenKnight : public gamedata::Unit

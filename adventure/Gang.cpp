@@ -47,56 +47,6 @@ platform::Vector3 NearestFreePoint(worldmap::WorldMap& map, Vector3 point, grid:
 
 // ---- BanditView --------------------------------------------------------------------------------------------------
 
-void BanditView::Start()
-{
-    if (grid::Movement* mover = movement.get()) {
-        mover->onStateChanged.Add(this, &BanditView::OnStateChanged);
-        subscribed = mover;
-    }
-}
-
-void BanditView::OnDestroy()
-{
-    if (grid::Movement* mover = subscribed.get())
-        mover->onStateChanged.Remove(this, &BanditView::OnStateChanged);
-}
-
-void BanditView::OnStateChanged(grid::Movement*, grid::Movement::State value)
-{
-    if (platform::Animator* animator = banditAnimator.get())
-        animator->SetBool(MOVE, value == grid::Movement::State::Moving);
-}
-
-void BanditView::SetSpeed(float value)
-{
-    if (platform::Animator* animator = banditAnimator.get())
-        animator->SetFloat(SPEED, value);
-}
-
-void BanditView::Action(Vector3 target)
-{
-    Aim(target - position());
-    if (platform::Animator* animator = banditAnimator.get())
-        animator->SetTrigger(ACTION);
-}
-
-void BanditView::Aim(Vector3 vector)
-{
-    const Vector3 plain(1.0f, 1.0f, 1.0f);
-    const Vector3 mirrored(-1.0f, 1.0f, 1.0f);
-    if (vector.x < 0.0f)
-        SetLocalScale(modelDirection == grid::Map::Direction::Left ? plain : mirrored);
-    else if (vector.x > 0.0f)
-        SetLocalScale(modelDirection == grid::Map::Direction::Right ? plain : mirrored);
-}
-
-void BanditView::LateUpdate()
-{
-    grid::Movement* mover = movement.get();
-    if (mover && mover->isMoving())
-        Aim(mover->direction());
-}
-
 void BanditView::OnStepAnimation()
 {
     platform::Renderer* renderer = banditRenderer.get();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "adventure/ActorView.h"
 #include "foundation/AObject.h"
 #include "gamedata/ArmySystem.h"
 #include "gamedata/InteractiveElement.h"
@@ -44,42 +45,27 @@ platform::Vector3 NearestFreePoint(worldmap::WorldMap& map, platform::Vector3 po
                                    const grid::Movement* self = nullptr, int32_t range = 3);
 
 // The model of a land gang: walk and action animations, facing by the way it walks, footsteps.
-class BanditView : public foundation::AObject
+class BanditView : public ActorView
 {
     PLATFORM_COMPONENT(BanditView)
-    PLATFORM_METHODS(foundation::AObject, PLATFORM_METHOD(OnStepAnimation) PLATFORM_METHOD(OnActionComplete))
+    PLATFORM_METHODS(ActorView, PLATFORM_METHOD(OnStepAnimation) PLATFORM_METHOD(OnActionComplete))
 public:
-    static constexpr const char* MOVE = "Move";
-    static constexpr const char* ACTION = "Action";
-    static constexpr const char* SPEED = "Speed";
-
     platform::Ref<platform::Renderer> banditRenderer;
     platform::Ref<platform::Animator> banditAnimator;
-    platform::Ref<grid::Movement> movement;
     platform::Ref<platform::AudioSource> audioSource;
     std::vector<std::shared_ptr<platform::AudioClip>> stepsClips;
     float minPitch = 0.95f;
     float maxPitch = 1.05f;
-    // The way the model faces unmirrored.
-    grid::Map::Direction modelDirection = grid::Map::Direction::Left;
     int32_t stepsClipIndex = 0;
 
-    void SetSpeed(float value);
-    void Action(platform::Vector3 target);
-    // Faces the way of vector's x; x 0 keeps the facing.
-    void Aim(platform::Vector3 vector);
+    void Action(platform::Vector3 target) { TriggerAction(target); }
     // Events of the walk and action animations.
     void OnStepAnimation();
     void OnActionComplete() {}
 
 protected:
-    void Start() override;
-    void LateUpdate() override;
-    void OnDestroy() override;
-
-private:
-    void OnStateChanged(grid::Movement* mover, grid::Movement::State state);
-    platform::NotCloned<platform::Ref<grid::Movement>> subscribed;
+    platform::Animator* viewAnimator() const override { return banditAnimator.get(); }
+    void LateUpdate() override { FaceMover(); }
 };
 
 class Gang : public gamedata::Unit

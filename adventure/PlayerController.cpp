@@ -12,14 +12,17 @@
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
 #include "adventure/Village.h"
+#include "foundation/Game.h"
 #include "foundation/Localizator.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Log.h"
+#include "worldmap/MiniMap.h"
 #include "worldmap/Pointer.h"
 
 namespace adventure {
 
 using gamedata::BattleData;
+using screens::ControlBar;
 using SoundClip = foundation::SoundManager::SoundClip;
 
 namespace {
@@ -29,12 +32,43 @@ std::string Text(std::string_view tag)
     return foundation::Localizator::GetTextByTag(tag);
 }
 
+screens::Reward ToScreen(const Reward& reward)
+{
+    return {static_cast<screens::Reward::Type>(reward.type), reward.value};
+}
+
+// What a signpost shows, read off the signpost at the moment the screen asks.
+class PointerView final : public screens::PointerModel
+{
+public:
+    explicit PointerView(worldmap::Pointer* pointer) : pointer(pointer) {}
+    std::array<std::optional<std::string>, 4> GetDirectionTitles() override
+    {
+        std::array<std::optional<std::string>, 4> titles;
+        worldmap::Pointer* shown = pointer.get();
+        if (!shown)
+            return titles;
+        for (size_t i = 0; i < titles.size(); ++i)
+            if (gamedata::Structure* named = shown->elements[i].get())
+                titles[i] = Text(named->GetDirectionTitle());
+        return titles;
+    }
+
+private:
+    platform::Ref<worldmap::Pointer> pointer;
+};
+
 } // namespace
+
+gamedata::ScenarioResources* PlayerController::records() const
+{
+    Scenario* owner = scenario.get();
+    return owner ? owner->resources.get() : nullptr;
+}
 
 gamedata::ScenarioData::Player* PlayerController::playerData() const
 {
-    Scenario* owner = scenario.get();
-    gamedata::ScenarioResources* holder = owner ? owner->resources.get() : nullptr;
+    gamedata::ScenarioResources* holder = records();
     return holder ? &holder->scenarioData.player : nullptr;
 }
 
@@ -42,6 +76,12 @@ worldmap::WorldMap* PlayerController::map() const
 {
     Scenario* owner = scenario.get();
     return owner ? owner->worldMap() : nullptr;
+}
+
+worldmap::WorldTimeEngine* PlayerController::clock() const
+{
+    Scenario* owner = scenario.get();
+    return owner ? owner->clock() : nullptr;
 }
 
 Hero* PlayerController::hero() const
@@ -55,18 +95,18 @@ void PlayerController::Init(Scenario* owner, BattleData::Result result)
     scenario = owner;
     if (gamedata::PlayerDataProvider* provider = dataProvider.get())
         provider->Init(owner ? owner->resources.get() : nullptr);
-    if (worldmap::InteractiveElementController* layer = elementsController.get()) {
-        layer->onTouchBegan.Add(this, &PlayerController::OnTouchBegan);
-        layer->onTouchEnded.Add(this, &PlayerController::OnTouchEnded);
-        layer->onElementTouch.Add(this, &PlayerController::OnElementTouch);
-        layer->onElementTap.Add(this, &PlayerController::OnElementTap);
-        layer->onTap.Add(this, &PlayerController::OnTap);
-        layer->onElementLongTap.Add(this, &PlayerController::OnElementLongTap);
-        touches = layer;
-    }
-    if (HudStandIn* screen = hud.get()) {
-        screen->onShowed.Add(this, &PlayerController::OnHudShowed);
-        subscribedHud = screen;
+    if (!hud)
+        hud = ui::UIController::Find<screens::HUD>();
+    if (!elementsController)
+        if (screens::HUD* screen = hud.get())
+            elementsController = dynamic_cast<worldmap::InteractiveElementController*>(screen->elementsController.get());
+    Subscribe();
+    RefreshBars();
+    if (screens::HUD* screen = hud.get()) {
+        if (ui::UIReportDialog* report = screen->reportView.get())
+            report->Init();
+        if (ui::UIDetailsDialog* details = screen->detailsView.get())
+            details->Init();
     }
     gamedata::ScenarioData::Player* player = playerData();
     worldmap::WorldMap* world = map();
@@ -76,6 +116,7 @@ void PlayerController::Init(Scenario* owner, BattleData::Result result)
     const platform::Vector3 spawnPoint = world->MapToWorldPoint(player->x, player->y, true);
     heroes->onHeroAttacked.Add(this, &PlayerController::OnHeroAttacked);
     heroes->onHeroLanded.Add(this, &PlayerController::OnHeroLanded);
+    listensToAttacks = true;
     heroes->Init(this, spawnPoint);
     if (worldmap::DynamicCamera* camera = dynamicCamera.get()) {
         if (worldmap::InteractiveElementController* layer = elementsController.get())
@@ -93,43 +134,127 @@ void PlayerController::Init(Scenario* owner, BattleData::Result result)
     Open(result);
 }
 
+void PlayerController::Subscribe()
+{
+    if (worldmap::InteractiveElementController* layer = elementsController.get(); layer && !touches) {
+        layer->onTouchBegan.Add(this, &PlayerController::OnTouchBegan);
+        layer->onTouchEnded.Add(this, &PlayerController::OnTouchEnded);
+        layer->onElementTouch.Add(this, &PlayerController::OnElementTouch);
+        layer->onElementTap.Add(this, &PlayerController::OnElementTap);
+        layer->onTap.Add(this, &PlayerController::OnTap);
+        layer->onElementLongTap.Add(this, &PlayerController::OnElementLongTap);
+        touches = layer;
+    }
+    screens::HUD* screen = hud.get();
+    if (screens::ControlBar* bar = screen ? screen->controlBar.get() : nullptr; bar && !subscribedBar) {
+        bar->Init();
+        bar->onHeroButtonClicked.Add(this, [this](ControlBar*) { OnHeroButtonClicked(); });
+        bar->onArtifactMapButtonClicked.Add(this, [this](ControlBar*) { OnArtifactMapButtonClicked(); });
+        bar->onDigButtonClicked.Add(this, [this](ControlBar*) { OnDigButtonClicked(); });
+        bar->onMenuButtonClicked.Add(this, [this](ControlBar*) { OnMenuButtonClicked(); });
+        bar->onWorldMapButtonClicked.Add(this, [this](ControlBar*) { OnWorldMapButtonClicked(); });
+        bar->onDateButtonClicked.Add(this, [this](ControlBar*) { OnDateButtonClicked(); });
+        bar->onSettingsButtonClicked.Add(this, [this](ControlBar*) { OnSettingsButtonClicked(); });
+        bar->onFindButtonClicked.Add(this, [this](ControlBar*) { OnFindButtonClicked(); });
+        subscribedBar = bar;
+    }
+    if (screen && !subscribedHud) {
+        screen->onShowed.Add(this, &PlayerController::OnHudShowed);
+        subscribedHud = screen;
+    }
+    // Last among the clock's listeners: the buildings', gangs' and villains' weekly handlers run first.
+    if (worldmap::WorldTimeEngine* time = clock(); time && !subscribedClock) {
+        time->onNextDay.Add(this, &PlayerController::OnScenarioNextDay);
+        time->onNextWeek.Add(this, &PlayerController::OnScenarioNextWeek);
+        subscribedClock = time;
+    }
+}
+
 void PlayerController::Open(BattleData::Result result)
 {
+    gamedata::ScenarioResources* holder = records();
     Scenario* owner = scenario.get();
-    gamedata::ScenarioResources* records = owner ? owner->resources.get() : nullptr;
-    if (!records)
+    if (!holder || !owner)
         return;
-    gamedata::ScenarioData& data = records->scenarioData;
+    gamedata::ScenarioData& data = holder->scenarioData;
+    screens::HUD* screen = hud.get();
     if (!data.initiated) {
         data.initiated = true;
-        if (MessageDialogStandIn* message = capitalScreen.get())
-            message->Show(Text(QUEST), Text("CapitalDialog"), nullptr);
+        if (screens::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
+            message->Show(Text(QUEST), Text(Capital::GetDialogTag()), nullptr);
         return;
     }
     if (result == BattleData::Result::Defeat) {
-        if (MessageDialogStandIn* message = messageDialog.get())
-            message->Show("", Text(DEFEATED_DIALOG),
-                          [this](MessageDialogStandIn* dialog) { OnDefeatedMessageCompleted(dialog); });
+        if (screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr)
+            message->Show(Text(DEFEATED_DIALOG),
+                          [this](screens::MessageDialog* dialog) { OnDefeatedMessageCompleted(dialog); });
         return;
     }
-    if (result == BattleData::Result::Victory && records->battleData.targetType == BattleData::TargetType::Gang) {
-        // Credited as it is drawn, so that a kill while the screen is open loses nothing.
-        const Reward reward{Reward::Type::Gold, records->battleData.reward};
-        Credit(reward);
-        if (ScreenStandIn* screen = rewardScreen.get())
-            screen->Show(nullptr, "", static_cast<int32_t>(reward.type), reward.value, [this](ScreenStandIn* shown) {
-                shown->Close();
-                ShowHud();
-            });
+    if (result == BattleData::Result::Victory) {
+        OpenVictory();
         return;
     }
-    if (result == BattleData::Result::None && owner->phase() == gamedata::ScenarioData::Phase::Final) {
-        if (HudStandIn* screen = hud.get())
-            screen->disable = true;
+    if (owner->phase() == gamedata::ScenarioData::Phase::Final) {
+        SetHudDisable(true);
         ShowHud();
+        if (gamedata::ScenarioData::Player* player = playerData(); player && player->artifact)
+            owner->InitSucceedLine();
+        else
+            owner->InitFailedLine();
         return;
     }
-    ShowHud();
+    if (!CheckForNewRank(nullptr))
+        ShowHud();
+}
+
+void PlayerController::OpenVictory()
+{
+    gamedata::ScenarioResources* holder = records();
+    Scenario* owner = scenario.get();
+    RewardController* rewards = owner ? owner->rewardController.get() : nullptr;
+    const BattleData& battle = holder->battleData;
+    switch (battle.targetType) {
+    case BattleData::TargetType::Dungeon: {
+        const Reward reward = rewards ? rewards->GetDungeonReward(battle.reward) : Reward{};
+        if (reward.type == Reward::Type::Artifact)
+            PlaySound(SoundClip::Congrats);
+        ShowReward(reward);
+        return;
+    }
+    case BattleData::TargetType::Knight: {
+        const Reward reward = rewards ? rewards->GetKnightReward() : Reward{};
+        if (reward.type != Reward::Type::None) {
+            PlaySound(SoundClip::Congrats);
+            ShowReward(reward);
+            return;
+        }
+        break;
+    }
+    case BattleData::TargetType::Gang:
+        ShowReward({Reward::Type::Gold, battle.reward});
+        return;
+    default:
+        break;
+    }
+    if (!CheckForNewRank(nullptr))
+        ShowHud();
+}
+
+// Credited as it is drawn, so that a kill while the screen is open loses nothing; the screen's callback keeps only
+// what follows.
+void PlayerController::ShowReward(const Reward& reward)
+{
+    Credit(reward);
+    screens::HUD* screen = hud.get();
+    screens::RewardScreen* shown = screen ? screen->rewardScreen.get() : nullptr;
+    if (!shown) {
+        if (!CheckForNewRank(nullptr))
+            ShowHud();
+        return;
+    }
+    shown->Show(ToScreen(reward), dataProvider.get(), [this](screens::RewardScreen* s, const screens::Reward& r) {
+        OnRewardTaken(s, r);
+    });
 }
 
 void PlayerController::OnDestroy()
@@ -142,8 +267,13 @@ void PlayerController::OnDestroy()
         layer->onTap.Remove(this, &PlayerController::OnTap);
         layer->onElementLongTap.Remove(this, &PlayerController::OnElementLongTap);
     }
-    if (HudStandIn* screen = subscribedHud.get())
+    if (screens::HUD* screen = subscribedHud.get())
         screen->onShowed.Remove(this, &PlayerController::OnHudShowed);
+    // The bar's handlers are bound to this controller and go with it.
+    if (worldmap::WorldTimeEngine* time = subscribedClock.get()) {
+        time->onNextDay.Remove(this, &PlayerController::OnScenarioNextDay);
+        time->onNextWeek.Remove(this, &PlayerController::OnScenarioNextWeek);
+    }
     if (HeroController* heroes = heroController.get()) {
         heroes->onHeroAttacked.Remove(this, &PlayerController::OnHeroAttacked);
         heroes->onHeroLanded.Remove(this, &PlayerController::OnHeroLanded);
@@ -152,50 +282,71 @@ void PlayerController::OnDestroy()
 
 void PlayerController::NextTurn()
 {
-    Scenario* owner = scenario.get();
-    worldmap::WorldTimeEngine* clock = owner ? owner->clock() : nullptr;
-    if (clock && !clock->realTimeMode)
-        clock->NextTurn();
+    worldmap::WorldTimeEngine* time = clock();
+    if (time && !time->realTimeMode)
+        time->NextTurn();
 }
 
 bool PlayerController::hudShown() const
 {
-    const HudStandIn* screen = hud.get();
-    return !screen || screen->shown;
+    const screens::HUD* screen = hud.get();
+    return !screen || screen->show();
 }
 
 void PlayerController::ShowHud()
 {
-    if (HudStandIn* screen = hud.get())
+    if (screens::HUD* screen = hud.get())
         screen->Show();
+}
+
+void PlayerController::SetHudDisable(bool value)
+{
+    if (screens::HUD* screen = hud.get())
+        screen->SetDisable(value);
+}
+
+screens::ConfirmDialog* PlayerController::menuQuestion() const
+{
+    screens::HUD* screen = hud.get();
+    return screen ? screen->menuConfirmDialog.get() : nullptr;
+}
+
+void PlayerController::SelectButton(int32_t id)
+{
+    screens::HUD* screen = hud.get();
+    if (screens::ControlBar* bar = screen ? screen->controlBar.get() : nullptr)
+        bar->SetSelectButton(id);
 }
 
 void PlayerController::ShortMessage(const char* tag)
 {
-    if (MessageDialogStandIn* message = messageView.get())
-        message->Show("", Text(tag), nullptr);
+    screens::HUD* screen = hud.get();
+    if (ui::UIMessageDialog* message = screen ? screen->messageView.get() : nullptr)
+        message->Show(Text(tag), true);
+}
+
+void PlayerController::ShowMessage(const std::string& title, const std::string& text)
+{
+    screens::HUD* screen = hud.get();
+    if (screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr)
+        message->Show(title, text, nullptr);
+}
+
+void PlayerController::Ask(screens::ConfirmDialog* dialog, const std::string& title, const std::string& text,
+                           std::function<void()> answer)
+{
+    if (!dialog)
+        return;
+    dialog->Show(title, text, [answer = std::move(answer)](screens::ConfirmDialog* asked) {
+        answer();
+        asked->Close();
+    });
 }
 
 void PlayerController::PlaySound(SoundClip clip)
 {
     if (foundation::SoundManager* sound = foundation::SoundManager::Find())
         sound->PlaySound(clip);
-}
-
-void PlayerController::Income(int32_t value)
-{
-    if (gamedata::ScenarioData::Player* player = playerData())
-        player->money += value;
-}
-
-bool PlayerController::Payment(int32_t value)
-{
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player || player->money < value)
-        return false;
-    player->money -= value;
-    PlaySound(SoundClip::Payment);
-    return true;
 }
 
 void PlayerController::Credit(const Reward& reward)
@@ -209,12 +360,18 @@ void PlayerController::Credit(const Reward& reward)
         Income(reward.value);
         break;
     case Reward::Type::Scroll:
-        player->scrolls.push_back(reward.value);
+        player->AddScroll(reward.value);
         break;
     case Reward::Type::Map:
-        player->map.push_back(reward.value);
+        player->AddMap(reward.value);
         break;
-    case Reward::Type::Artifact:
+    case Reward::Type::Artifact: {
+        gamedata::ScenarioResources* holder = records();
+        gamedata::ItemsManager* items = holder ? holder->itemsManager.get() : nullptr;
+        if (auto artifact = items ? items->GetArtifactById(reward.value) : nullptr)
+            player->AddArtifact(*artifact);
+        break;
+    }
     case Reward::Type::HiddenAtrifact:
     case Reward::Type::None:
         break;
@@ -227,99 +384,147 @@ void PlayerController::Interact(gamedata::InteractiveElement* element)
         return;
     gamedata::ScenarioData::Player* player = playerData();
     Scenario* owner = scenario.get();
+    screens::HUD* screen = hud.get();
     if (dynamic_cast<Gang*>(element) || dynamic_cast<FallenKnight*>(element)) {
         Attack(element);
     } else if (auto* castle = dynamic_cast<Castle*>(element)) {
-        gamedata::ScenarioResources* records = owner ? owner->resources.get() : nullptr;
-        const gamedata::ScenarioData::Castle* record =
-            records ? records->scenarioData.GetCastle(castle->id()) : nullptr;
-        if (record && record->faction == gamedata::ScenarioData::Castle::Faction::Hero) {
-            ShowLocation(castle);
+        if (castle->faction() == Castle::Faction::Hero) {
+            if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr) {
+                platform::Ref<Castle> kept(castle);
+                shown->Show(
+                    castle->screenModel(), dataProvider.get(),
+                    [this, kept](screens::CastleScreen*, int32_t a, int32_t b) { OnCastleSendUnits(kept.get(), a, b); },
+                    [this, kept](screens::CastleScreen*, int32_t a, int32_t b) { OnCastleTakeUnits(kept.get(), a, b); });
+            }
         } else if (player && !player->catapult) {
-            if (MessageDialogStandIn* message = messageDialog.get())
-                message->Show(Text("Castle"), Text("CastleNoCatapult"), nullptr);
-        } else if (ConfirmDialogStandIn* question = confirmDialog.get()) {
+            ShowMessage(Text("Castle"), Text(Castle::GetNoCatapultDialogTag()));
+        } else {
             platform::Ref<Castle> target(castle);
-            question->Show(Text("Castle"), Text("CastleDialog"), [this, target](ConfirmDialogStandIn* dialog) {
-                Attack(target.get());
-                dialog->Close();
-            });
+            Ask(screen ? screen->confirmDialog.get() : nullptr, Text("Castle"), Text(Castle::GetDialogTag()),
+                [this, target] { Attack(target.get()); });
         }
     } else if (auto* treasure = dynamic_cast<Treasure*>(element)) {
         RewardController* rewards = owner ? owner->rewardController.get() : nullptr;
         const Reward reward = rewards ? rewards->GetTreasure(treasure->level) : Reward{};
         const std::string tag = treasure->GetTag();
-        // Credited as it is drawn, so that a kill while the screen is open loses nothing.
         Credit(reward);
-        if (gamedata::ScenarioResources* records = owner ? owner->resources.get() : nullptr)
-            records->scenarioData.RemoveTreasure(treasure->id());
+        if (gamedata::ScenarioResources* holder = records())
+            holder->scenarioData.RemoveTreasure(treasure->id());
         treasure->Remove();
-        if (ScreenStandIn* screen = treasureScreen.get())
-            screen->Show(nullptr, tag, static_cast<int32_t>(reward.type), reward.value,
-                         [](ScreenStandIn* shown) { shown->Close(); });
+        if (screens::TreasureScreen* shown = screen ? screen->treasureScreen.get() : nullptr)
+            shown->Show(tag, ToScreen(reward), dataProvider.get(),
+                        [this](screens::TreasureScreen* s, const screens::Reward& r) { OnTreasureTaken(s, r); });
+    } else if (auto* town = dynamic_cast<Town*>(element)) {
+        if (screens::TownScreen* shown = screen ? screen->townScreen.get() : nullptr) {
+            platform::Ref<Town> kept(town);
+            shown->Show(
+                town->screenModel(), dataProvider.get(),
+                [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownRentShip(s, kept.get()); },
+                [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownPurchaseCatapult(s, kept.get()); },
+                [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownPurchaseScroll(s, kept.get()); });
+        }
     } else if (auto* ship = dynamic_cast<worldmap::Ship*>(element)) {
         PlaySound(SoundClip::Shipping);
         if (foundation::SoundManager* sound = foundation::SoundManager::Find())
             sound->SetSeaTheme();
         if (HeroController* heroes = heroController.get())
             heroes->MoveHeroToShip(ship);
+    } else if (auto* tavern = dynamic_cast<Tavern*>(element)) {
+        ShowRecruit(tavern, true);
+    } else if (auto* pointer = dynamic_cast<worldmap::Pointer*>(element)) {
+        if (screens::PointerScreen* shown = screen ? screen->pointerScreen.get() : nullptr) {
+            // The model lives as long as the screen may ask it.
+            pointerView = std::make_shared<PointerView>(pointer);
+            shown->Show(pointerView.get());
+        }
     } else if (auto* village = dynamic_cast<Village*>(element)) {
-        gamedata::ScenarioResources* records = owner ? owner->resources.get() : nullptr;
-        const gamedata::ScenarioData::Village* record =
-            records ? records->scenarioData.GetVillage(village->id()) : nullptr;
-        if (record && record->captured) {
-            if (ConfirmDialogStandIn* question = confirmDialog.get()) {
-                platform::Ref<Village> target(village);
-                question->Show(Text(village->GetTag()), Text("VillageDialog"),
-                               [this, target](ConfirmDialogStandIn* dialog) {
-                                   Attack(target.get());
-                                   dialog->Close();
-                               });
-            }
-        } else {
-            ShowLocation(village);
+        if (village->captured()) {
+            platform::Ref<Village> target(village);
+            Ask(screen ? screen->confirmDialog.get() : nullptr, Text(village->GetTag()),
+                Text(Village::GetDialogTag()), [this, target] { Attack(target.get()); });
+        } else if (village->IsQuestCompleted()) {
+            ShowRecruit(village, false);
+        } else if (screens::QuestScreen* shown = screen ? screen->questScreen.get() : nullptr) {
+            shown->Show(village, dataProvider.get(), [this](screens::QuestScreen* s) { OnQuestCompleted(s); });
         }
     } else if (auto* dungeon = dynamic_cast<Dungeon*>(element)) {
-        gamedata::ScenarioResources* records = owner ? owner->resources.get() : nullptr;
-        const gamedata::ScenarioData::Dungeon* record =
-            records ? records->scenarioData.GetDungeon(dungeon->id()) : nullptr;
-        if (record && record->captured) {
-            ShowLocation(dungeon);
-        } else if (ConfirmDialogStandIn* question = confirmDialog.get()) {
+        if (dungeon->captured()) {
+            ShowRecruit(dungeon, true);
+        } else {
             platform::Ref<Dungeon> target(dungeon);
-            question->Show(Text(dungeon->GetTag()), Text("DungeonDialog"),
-                           [this, target](ConfirmDialogStandIn* dialog) {
-                               Attack(target.get());
-                               dialog->Close();
-                           });
+            Ask(screen ? screen->confirmDialog.get() : nullptr, Text(dungeon->GetTag()),
+                Text(Dungeon::GetDialogTag()), [this, target] { Attack(target.get()); });
         }
     } else if (dynamic_cast<Capital*>(element)) {
-        if (MessageDialogStandIn* message = capitalScreen.get())
-            message->Show(Text(QUEST), Text("CapitalDialog"), nullptr);
-    } else if (dynamic_cast<Town*>(element) || dynamic_cast<Tavern*>(element) ||
-               dynamic_cast<worldmap::Pointer*>(element)) {
-        ShowLocation(element);
+        if (screens::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
+            message->Show(Text(QUEST), Text(Capital::GetDialogTag()), nullptr);
     } else if (dynamic_cast<Hero*>(element)) {
         if (HeroController* heroes = heroController.get())
             heroes->InterruptAction();
-        ShowLocation(element);
+        SelectButton(ControlBar::HERO_BUTTON);
+        ShowHeroScreen();
     } else if (owner && owner->enableLog) {
         platform::Log("Interact -> " + element->node()->name());
     }
 }
 
-void PlayerController::ShowLocation(gamedata::InteractiveElement* element)
+void PlayerController::ShowRecruit(Barrack* barrack, bool tellWhenNobody)
 {
-    if (ScreenStandIn* screen = locationScreen.get())
-        screen->Show(element, element->GetTag(), 0, 0, [](ScreenStandIn* shown) { shown->Close(); });
-    if (HudStandIn* screen = hud.get())
-        screen->Cover();
+    screens::HUD* screen = hud.get();
+    screens::RecruitScreen* shown = screen ? screen->recruitScreen.get() : nullptr;
+    const bool opened =
+        shown && shown->Show(barrack, dataProvider.get(), [this](screens::RecruitScreen* s, screens::BarrackModel* b,
+                                                                int32_t count) {
+            OnRecruitUnits(s, dynamic_cast<Barrack*>(b), count);
+        });
+    if (!opened && tellWhenNobody) {
+        ShortMessage(NOBODY_IS_HERE);
+        PlaySound(SoundClip::Notification);
+    }
 }
 
 void PlayerController::Inspect(gamedata::InteractiveElement* element)
 {
     if (!element)
         return;
+    screens::HUD* screen = hud.get();
+    ui::UIDetailsDialog* details = screen ? screen->detailsView.get() : nullptr;
+    if (details) {
+        const platform::Bounds bounds = screen->WorldToUIBounds(element->GetBounds());
+        const std::string tag = Text(element->GetTag());
+        auto description = [element] { return Text(element->GetDescription()); };
+        if (auto* gang = dynamic_cast<Gang*>(element)) {
+            if (auto* squads = gang->GetSquads())
+                details->Show(bounds, tag, *squads);
+            else
+                details->Show(bounds, tag);
+        } else if (auto* dungeon = dynamic_cast<Dungeon*>(element)) {
+            if (dungeon->captured())
+                details->Show(bounds, tag, description());
+            else
+                details->Show(bounds, tag, dungeon->GetSquads());
+        } else if (auto* castle = dynamic_cast<Castle*>(element)) {
+            details->Show(bounds, description(), castle->GetSquads());
+        } else if (auto* knight = dynamic_cast<FallenKnight*>(element)) {
+            if (auto* squads = knight->GetSquads())
+                details->Show(bounds, tag, *squads);
+            else
+                details->Show(bounds, tag);
+        } else if (dynamic_cast<Tavern*>(element)) {
+            details->Show(bounds, tag, description());
+        } else if (dynamic_cast<Town*>(element)) {
+            details->Show(bounds, description());
+        } else if (auto* village = dynamic_cast<Village*>(element)) {
+            if (village->captured())
+                details->Show(bounds, tag, village->GetSquads());
+            else if (village->IsQuestCompleted())
+                details->Show(bounds, tag, description());
+            else
+                details->Show(bounds, tag);
+        } else {
+            details->Show(bounds, description());
+        }
+    }
     onElementInspect.Raise(this, element);
 }
 
@@ -328,8 +533,7 @@ void PlayerController::Attack(gamedata::InteractiveElement* target)
     HeroController* heroes = heroController.get();
     if (!target || !heroes)
         return;
-    if (HudStandIn* screen = hud.get())
-        screen->disable = true;
+    SetHudDisable(true);
     PlaySound(SoundClip::Battle);
     platform::Ref<gamedata::InteractiveElement> kept(target);
     platform::Ref<Scenario> owner = scenario;
@@ -375,6 +579,22 @@ bool PlayerController::TransferSquad(std::vector<gamedata::Squad>& a, std::vecto
     return true;
 }
 
+bool PlayerController::CompleteQuest(const gamedata::QuestInfo& info)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!player)
+        return false;
+    switch (info.type) {
+    case gamedata::Quest::Type::Gold:
+        return Payment(info.level);
+    case gamedata::Quest::Type::Units:
+        return player->RemoveUnits(static_cast<gamedata::Creature::Kind>(info.option), info.level);
+    case gamedata::Quest::Type::Scroll:
+        return player->RemoveScroll(info.option, info.level);
+    }
+    return false;
+}
+
 worldmap::Ship* PlayerController::RentShip(gamedata::InteractiveElement* town)
 {
     worldmap::WorldMap* world = map();
@@ -395,22 +615,103 @@ worldmap::Ship* PlayerController::RentShip(gamedata::InteractiveElement* town)
     return ship;
 }
 
-void PlayerController::OnTownPurchaseCatapult(ScreenStandIn*, gamedata::InteractiveElement* town)
+void PlayerController::OnTownPurchaseScroll(screens::TownScreen* screen, Town* town)
 {
-    auto* seller = dynamic_cast<Town*>(town);
     gamedata::ScenarioData::Player* player = playerData();
-    if (seller && player && Payment(seller->catapultPrice))
-        player->catapult = true;
+    auto scroll = town ? town->GetMagicScroll() : nullptr;
+    if (!player || !scroll || !Payment(scroll->price))
+        return;
+    player->AddScroll(scroll->id);
+    if (screen)
+        screen->UpdateInfo();
 }
 
-void PlayerController::OnTownRentShip(ScreenStandIn*, gamedata::InteractiveElement* town)
+void PlayerController::OnTownPurchaseCatapult(screens::TownScreen* screen, Town* town)
 {
-    auto* seller = dynamic_cast<Town*>(town);
-    if (seller && Payment(seller->shipPrice))
-        RentShip(seller);
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!town || !player || !Payment(town->catapultPrice))
+        return;
+    player->catapult = true;
+    if (screen)
+        screen->UpdateInfo();
 }
 
-void PlayerController::OnHeroUnitsReplaced(ScreenStandIn*, int32_t source, int32_t target)
+void PlayerController::OnTownRentShip(screens::TownScreen* screen, Town* town)
+{
+    if (!town || !Payment(town->shipPrice))
+        return;
+    RentShip(town);
+    if (screen)
+        screen->UpdateInfo();
+}
+
+void PlayerController::OnRecruitUnits(screens::RecruitScreen* screen, Barrack* barrack, int32_t count)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    const gamedata::Creature* creature = barrack ? barrack->GetCreature() : nullptr;
+    if (!player || !creature || count < 1 || !Payment(count * creature->price))
+        return;
+    barrack->Recruit(count);
+    player->AddUnits(creature->kind, count);
+    // The screen reads the barrack and the player afresh.
+    if (screen)
+        screen->Show(barrack, dataProvider.get(),
+                     [this](screens::RecruitScreen* s, screens::BarrackModel* b, int32_t n) {
+                         OnRecruitUnits(s, dynamic_cast<Barrack*>(b), n);
+                     });
+}
+
+void PlayerController::OnQuestCompleted(screens::QuestScreen* screen)
+{
+    auto* village = screen ? dynamic_cast<Village*>(screen->village()) : nullptr;
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!village || !player)
+        return;
+    const gamedata::QuestInfo info = village->GetQuestInfo();
+    if (!CompleteQuest(info))
+        return;
+    // The experience comes from the quests catalogue, which the screen's info does not carry.
+    int32_t exp = 0;
+    Scenario* owner = scenario.get();
+    const gamedata::ScenarioData::Village* record = village->data();
+    if (QuestsController* quests = owner ? owner->questsController.get() : nullptr; quests && record)
+        exp = quests->GetQuestInfo(record->questType, record->questOption, record->level).exp;
+    village->CompleteQuest();
+    player->AddExp(exp);
+    if (CheckForNewRank(nullptr))
+        return;
+    screen->Close();
+    ShortMessage(QUEST_COMPLETED);
+    PlaySound(SoundClip::Quest);
+}
+
+void PlayerController::OnRewardTaken(screens::RewardScreen* screen, const screens::Reward& reward)
+{
+    // The reward itself was credited when it was drawn; the map picture follows the pieces found.
+    if (reward.type == screens::Reward::Type::Map) {
+        gamedata::ScenarioData::Player* player = playerData();
+        if (auto* pictures = platform::FindFirst<worldmap::TreasureMap>(); pictures && player)
+            pictures->UpdateTreasureMap(player->map);
+    }
+    if (!CheckForNewRank(nullptr) && screen)
+        screen->Close();
+}
+
+void PlayerController::OnHiddenArtifactFound(screens::RewardScreen*, const screens::Reward&)
+{
+    OnFindButtonClicked();
+    SetHudDisable(true);
+    ShowHud();
+    if (Scenario* owner = scenario.get())
+        owner->InitSucceedLine();
+}
+
+void PlayerController::OnTreasureTaken(screens::TreasureScreen*, const screens::Reward&)
+{
+    // Credited when the chest was opened.
+}
+
+void PlayerController::OnHeroUnitsReplaced(screens::HeroScreen* screen, int32_t source, int32_t target)
 {
     gamedata::ScenarioData::Player* player = playerData();
     if (!player || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
@@ -418,38 +719,69 @@ void PlayerController::OnHeroUnitsReplaced(ScreenStandIn*, int32_t source, int32
         return;
     std::swap(player->squads[static_cast<size_t>(source)], player->squads[static_cast<size_t>(target)]);
     PlaySound(SoundClip::Replace);
+    if (screen)
+        ShowHeroScreen();
 }
 
-void PlayerController::OnCastleSendUnits(gamedata::InteractiveElement* castle, int32_t source, int32_t target)
+void PlayerController::OnHeroUnitDismissed(screens::HeroScreen* screen, int32_t slot)
 {
     gamedata::ScenarioData::Player* player = playerData();
-    Scenario* owner = scenario.get();
-    gamedata::ScenarioResources* records = owner ? owner->resources.get() : nullptr;
-    gamedata::ScenarioData::Castle* record =
-        records && castle ? records->scenarioData.GetCastle(castle->id()) : nullptr;
+    if (!player || !player->DismissSquad(slot))
+        return;
+    if (screen)
+        ShowHeroScreen();
+}
+
+void PlayerController::OnHeroArtifactEquipped(screens::HeroScreen* screen,
+                                              std::shared_ptr<const gamedata::Artifact> artifact, int32_t slot)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!player || !artifact || !player->EquipArtifact(*artifact, slot))
+        return;
+    PlaySound(SoundClip::Equip);
+    if (screen)
+        ShowHeroScreen();
+}
+
+void PlayerController::OnHeroArtifactUnequipped(screens::HeroScreen* screen, int32_t slot)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!player || !player->UnequipArtifact(slot))
+        return;
+    PlaySound(SoundClip::Unequip);
+    if (screen)
+        ShowHeroScreen();
+}
+
+void PlayerController::OnCastleSendUnits(Castle* castle, int32_t source, int32_t target)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    gamedata::ScenarioData::Castle* record = castle ? castle->data() : nullptr;
     if (!player || !record || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
         static_cast<size_t>(target) >= record->squads.size())
         return;
-    const auto filled = std::count_if(player->squads.begin(), player->squads.end(),
-                                      [](const gamedata::Squad& squad) { return !squad.isEmpty(); });
     const gamedata::Squad& there = record->squads[static_cast<size_t>(target)];
-    if (filled <= 1 && (there.isEmpty() || there.kind == player->squads[static_cast<size_t>(source)].kind))
+    if (player->squadsCount() <= 1 &&
+        (there.isEmpty() || there.kind == player->squads[static_cast<size_t>(source)].kind))
         return;
     TransferSquad(player->squads, record->squads, source, target);
     PlaySound(SoundClip::Replace);
+    screens::HUD* screen = hud.get();
+    if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
+        shown->UpdateInfo(castle->screenModel(), dataProvider.get());
 }
 
-void PlayerController::OnCastleTakeUnits(gamedata::InteractiveElement* castle, int32_t source, int32_t target)
+void PlayerController::OnCastleTakeUnits(Castle* castle, int32_t source, int32_t target)
 {
     gamedata::ScenarioData::Player* player = playerData();
-    Scenario* owner = scenario.get();
-    gamedata::ScenarioResources* records = owner ? owner->resources.get() : nullptr;
-    gamedata::ScenarioData::Castle* record =
-        records && castle ? records->scenarioData.GetCastle(castle->id()) : nullptr;
+    gamedata::ScenarioData::Castle* record = castle ? castle->data() : nullptr;
     if (!player || !record)
         return;
     TransferSquad(record->squads, player->squads, source, target);
     PlaySound(SoundClip::Replace);
+    screens::HUD* screen = hud.get();
+    if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
+        shown->UpdateInfo(castle->screenModel(), dataProvider.get());
 }
 
 void PlayerController::OnTap(platform::Vector3 point)
@@ -457,17 +789,7 @@ void PlayerController::OnTap(platform::Vector3 point)
     HeroController* heroes = heroController.get();
     if (mode != Mode::Action || !heroes)
         return;
-    switch (heroes->OnTap(point)) {
-    case HeroController::ActionResult::ConfirmPath:
-        onHeroPathConfirmed.Raise(this, hero());
-        break;
-    case HeroController::ActionResult::SetPath:
-        PlaySound(SoundClip::SetPath);
-        onHeroPathSet.Raise(this, hero());
-        break;
-    case HeroController::ActionResult::None:
-        break;
-    }
+    OnHeroAction(heroes->OnTap(point));
 }
 
 void PlayerController::OnElementTap(gamedata::InteractiveElement* element)
@@ -475,7 +797,12 @@ void PlayerController::OnElementTap(gamedata::InteractiveElement* element)
     HeroController* heroes = heroController.get();
     if (mode != Mode::Action || !heroes)
         return;
-    switch (heroes->OnElementTap(element)) {
+    OnHeroAction(heroes->OnElementTap(element));
+}
+
+void PlayerController::OnHeroAction(HeroController::ActionResult result)
+{
+    switch (result) {
     case HeroController::ActionResult::ConfirmPath:
         onHeroPathConfirmed.Raise(this, hero());
         break;
@@ -490,9 +817,12 @@ void PlayerController::OnElementTap(gamedata::InteractiveElement* element)
 
 void PlayerController::OnElementLongTap(gamedata::InteractiveElement* element, float progress)
 {
+    screens::InfoIndicator* indicator = infoIndicator.get();
     if (progress != 1.0f) {
         if (mode == Mode::Info)
             mode = Mode::Action;
+        if (indicator && element)
+            indicator->Show(element->center(), progress);
         return;
     }
     if (mode == Mode::Info)
@@ -501,6 +831,10 @@ void PlayerController::OnElementLongTap(gamedata::InteractiveElement* element, f
     if (HeroController* heroes = heroController.get())
         heroes->InterruptAction();
     Inspect(element);
+    if (indicator) {
+        indicator->SetProgress(1.0f);
+        indicator->Hide();
+    }
 }
 
 void PlayerController::OnElementTouch(gamedata::InteractiveElement*)
@@ -513,6 +847,11 @@ void PlayerController::OnTouchBegan(platform::Vector3)
 {
     if (worldmap::DynamicCamera* camera = dynamicCamera.get())
         camera->Release();
+    if (mode != Mode::Info)
+        return;
+    screens::HUD* screen = hud.get();
+    if (ui::UIDetailsDialog* details = screen ? screen->detailsView.get() : nullptr)
+        details->Hide();
 }
 
 void PlayerController::OnTouchEnded(platform::Vector3)
@@ -524,8 +863,33 @@ void PlayerController::OnTouchEnded(platform::Vector3)
 void PlayerController::LeaveInfo()
 {
     mode = Mode::Action;
+    screens::HUD* screen = hud.get();
+    if (ui::UIDetailsDialog* details = screen ? screen->detailsView.get() : nullptr)
+        details->Hide();
     if (HeroController* heroes = heroController.get())
         heroes->InterruptAction();
+}
+
+void PlayerController::ShowHeroScreen()
+{
+    screens::HUD* screen = hud.get();
+    screens::HeroScreen* shown = screen ? screen->heroScreen.get() : nullptr;
+    if (!shown)
+        return;
+    shown->Show(
+        dataProvider.get(), [this](screens::HeroScreen* s, int32_t a, int32_t b) { OnHeroUnitsReplaced(s, a, b); },
+        [this](screens::HeroScreen* s, std::shared_ptr<const gamedata::Artifact> artifact, int32_t slot) {
+            OnHeroArtifactEquipped(s, std::move(artifact), slot);
+        },
+        [this](screens::HeroScreen* s, int32_t slot) { OnHeroArtifactUnequipped(s, slot); },
+        [this](screens::HeroScreen* s, int32_t slot) { OnHeroUnitDismissed(s, slot); });
+}
+
+void PlayerController::OnHeroButtonClicked()
+{
+    LeaveInfo();
+    SelectButton(ControlBar::HERO_BUTTON);
+    ShowHeroScreen();
 }
 
 void PlayerController::OnFindButtonClicked()
@@ -535,16 +899,62 @@ void PlayerController::OnFindButtonClicked()
             camera->MoveTo(spawned->position(), true);
 }
 
+void PlayerController::OnArtifactMapButtonClicked()
+{
+    LeaveInfo();
+    SelectButton(ControlBar::MAP_BUTTON);
+    screens::HUD* screen = hud.get();
+    if (screens::ArtifactMapScreen* shown = screen ? screen->artifactMapScreen.get() : nullptr)
+        shown->Show();
+}
+
+void PlayerController::OnWorldMapButtonClicked()
+{
+    LeaveInfo();
+    SelectButton(ControlBar::WORLD_MAP_BUTTON);
+    screens::HUD* screen = hud.get();
+    if (screens::WorldMapScreen* shown = screen ? screen->worldMapScreen.get() : nullptr)
+        shown->Show();
+}
+
+void PlayerController::OnSettingsButtonClicked()
+{
+    LeaveInfo();
+    SelectButton(ControlBar::SETTINGS_BUTTON);
+    screens::HUD* screen = hud.get();
+    screens::SettingsScreen* shown = screen ? screen->settingsScreen.get() : nullptr;
+    if (!shown)
+        return;
+    shown->Show(
+        foundation::GameplaySetting::sound(), foundation::GameplaySetting::speed(),
+        [](int32_t value) {
+            if (value <= 0) {
+                foundation::Game::SetSound(false);
+                return;
+            }
+            foundation::Game::SetSound(true);
+            if (foundation::SoundManager* sound = foundation::SoundManager::Find())
+                sound->SetEnableMusic(value == 2);
+            else
+                foundation::SoundManager::SetEnableMusicValue(value == 2);
+        },
+        [this](int32_t value) {
+            Scenario* owner = scenario.get();
+            if (foundation::GameplaySetting* setting = owner ? owner->gameplaySetting.get() : nullptr)
+                setting->SetSpeed(value);
+        });
+}
+
 void PlayerController::OnMenuButtonClicked()
 {
     LeaveInfo();
-    ConfirmDialogStandIn* question = menuConfirmDialog.get();
+    SelectButton(ControlBar::MENU_BUTTON);
+    screens::ConfirmDialog* question = menuQuestion();
     if (!question)
         return;
-    question->Show(Text("Quit"), Text(QUIT_DIALOG), [this](ConfirmDialogStandIn* dialog) {
-        dialog->Close();
-        if (HudStandIn* screen = hud.get())
-            screen->disable = true;
+    question->Show(Text("Quit"), Text(QUIT_DIALOG), [this](screens::ConfirmDialog* dialog) {
+        dialog->Disappear();
+        SetHudDisable(true);
         if (Scenario* owner = scenario.get())
             owner->Quit();
     });
@@ -553,14 +963,15 @@ void PlayerController::OnMenuButtonClicked()
 void PlayerController::OnDateButtonClicked()
 {
     LeaveInfo();
-    ConfirmDialogStandIn* question = menuConfirmDialog.get();
+    SelectButton(ControlBar::DATE_BUTTON);
+    screens::ConfirmDialog* question = menuQuestion();
     if (!question)
         return;
-    question->Show(Text("Skip"), Text(SKIP_DIALOG), [this](ConfirmDialogStandIn* dialog) {
+    // Closed first: the week's own messages must not be hidden by the HUD coming back.
+    question->Show(Text("Skip"), Text(SKIP_DIALOG), [this](screens::ConfirmDialog* dialog) {
         dialog->Close();
-        Scenario* owner = scenario.get();
-        if (worldmap::WorldTimeEngine* clock = owner ? owner->clock() : nullptr)
-            clock->NextWeek();
+        if (worldmap::WorldTimeEngine* time = clock())
+            time->NextWeek();
     });
 }
 
@@ -584,10 +995,11 @@ void PlayerController::OnDigButtonClicked()
         PlaySound(SoundClip::Notification);
         return;
     }
-    ConfirmDialogStandIn* question = menuConfirmDialog.get();
+    SelectButton(ControlBar::DIG_BUTTON);
+    screens::ConfirmDialog* question = menuQuestion();
     if (!question)
         return;
-    question->Show(Text("Digging"), Text(DIGGING_DIALOG), [this, point](ConfirmDialogStandIn* dialog) {
+    question->Show(Text("Digging"), Text(DIGGING_DIALOG), [this, point](screens::ConfirmDialog* dialog) {
         dialog->Close();
         Dig(point);
     });
@@ -601,45 +1013,39 @@ void PlayerController::Dig(platform::Vector3 point)
     if (!world || !owner || !player)
         return;
     world->Digging(point);
-    worldmap::WorldTimeEngine* clock = owner->clock();
+    screens::HUD* screen = hud.get();
     if (owner->CheckArifactLocation(point)) {
         player->artifact = true;
         owner->InitFinalPhase();
         PlaySound(SoundClip::Congrats);
-        if (ScreenStandIn* screen = rewardScreen.get())
-            screen->Show(nullptr, "", static_cast<int32_t>(Reward::Type::HiddenAtrifact), 0,
-                         [this](ScreenStandIn* shown) {
-                             shown->Close();
-                             OnFindButtonClicked();
-                             if (HudStandIn* hudScreen = hud.get())
-                                 hudScreen->disable = true;
-                             ShowHud();
-                         });
+        if (screens::RewardScreen* shown = screen ? screen->rewardScreen.get() : nullptr)
+            shown->Show({screens::Reward::Type::HiddenAtrifact, 0}, dataProvider.get(),
+                        [this](screens::RewardScreen* s, const screens::Reward& r) { OnHiddenArtifactFound(s, r); });
         return;
     }
     if (world->CheckHiddenTreasurePoint(point)) {
         RewardController* rewards = owner->rewardController.get();
         const Reward reward = rewards ? rewards->GetRandomGoldTreasure() : Reward{};
-        // Credited at once; the week passes once the screen is closed and the HUD is back.
+        // Credited at once; the week passes the frame after the screen has closed and the HUD is back, so that a
+        // message the week change shows is not covered unseen.
         Credit(reward);
-        if (ScreenStandIn* screen = treasureScreen.get())
-            screen->Show(nullptr, "Chest", static_cast<int32_t>(reward.type), reward.value,
-                         [this](ScreenStandIn* shown) {
-                             shown->Close();
-                             ShowHud();
-                             Invoke(
-                                 [this] {
-                                     Scenario* s = scenario.get();
-                                     if (worldmap::WorldTimeEngine* c = s ? s->clock() : nullptr)
-                                         c->SkipWeek();
-                                 },
-                                 0.0f);
-                         });
-        return;
+        if (screens::TreasureScreen* shown = screen ? screen->treasureScreen.get() : nullptr) {
+            shown->Show(screens::TreasureScreen::CHEST, ToScreen(reward), dataProvider.get(),
+                        [this](screens::TreasureScreen*, const screens::Reward&) {
+                            Invoke(
+                                [this] {
+                                    if (worldmap::WorldTimeEngine* time = clock())
+                                        time->SkipWeek();
+                                },
+                                0.0f);
+                        });
+            return;
+        }
+    } else {
+        ShortMessage(FOUND_NOTHING_HERE);
     }
-    ShortMessage(FOUND_NOTHING_HERE);
-    if (clock)
-        clock->SkipWeek();
+    if (worldmap::WorldTimeEngine* time = clock())
+        time->SkipWeek();
 }
 
 void PlayerController::OnHeroAttacked(HeroController*, gamedata::Unit* enemy)
@@ -656,7 +1062,7 @@ void PlayerController::OnHeroAttacked(HeroController*, gamedata::Unit* enemy)
         attacker = enemy;
 }
 
-void PlayerController::OnHudShowed(HudStandIn*)
+void PlayerController::OnHudShowed(ui::UIScreen*)
 {
     Scenario* owner = scenario.get();
     if (owner && owner->phase() == gamedata::ScenarioData::Phase::Final) {
@@ -675,13 +1081,17 @@ void PlayerController::OnHeroLanded(HeroController*)
         sound->SetForestTheme();
 }
 
-void PlayerController::OnDefeatedMessageCompleted(MessageDialogStandIn* dialog)
+void PlayerController::OnDefeatedMessageCompleted(screens::MessageDialog* dialog)
 {
+    if (CheckForNewRank([this] {
+            if (worldmap::WorldTimeEngine* time = clock())
+                time->NextWeek();
+        }))
+        return;
     if (dialog)
         dialog->Close();
-    Scenario* owner = scenario.get();
-    if (worldmap::WorldTimeEngine* clock = owner ? owner->clock() : nullptr)
-        clock->NextWeek();
+    if (worldmap::WorldTimeEngine* time = clock())
+        time->NextWeek();
 }
 
 } // namespace adventure

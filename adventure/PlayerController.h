@@ -3,17 +3,19 @@
 // The world-scene component through which the player plays a scenario. The scenario hands it control last; it spawns
 // the hero, opens the scenario (first-start message, the outcome of the last battle, the final act), turns touches
 // into hero actions, runs the control bar's buttons (digging among them), counts a world turn for every hero step,
-// and decides what arriving at each map element does, up to the battle hand-off.
+// decides what arriving at each map element does, up to the battle hand-off, and keeps the hero's weekly accounts
+// and promotions (PlayerEconomy.cpp).
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "adventure/HeroController.h"
 #include "adventure/RewardController.h"
 #include "adventure/Scenario.h"
-#include "adventure/ScreenStandIns.h"
 #include "foundation/AObject.h"
+#include "foundation/Achievement.h"
 #include "foundation/SoundManager.h"
 #include "gamedata/BattleData.h"
 #include "gamedata/InteractiveElement.h"
@@ -21,14 +23,21 @@
 #include "gamedata/ScenarioData.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "screens/interfaces/HUD.h"
+#include "screens/interfaces/InfoIndicator.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/InteractiveElementController.h"
 #include "worldmap/Ship.h"
 #include "worldmap/WorldMap.h"
+#include "worldmap/WorldTimeEngine.h"
 
 namespace adventure {
 
-class PlayerController : public foundation::AObject
+class Town;
+class Castle;
+class Barrack;
+
+class PlayerController : public foundation::AObject, public foundation::HeroRankEvents
 {
     PLATFORM_COMPONENT(PlayerController)
 public:
@@ -46,28 +55,30 @@ public:
     static constexpr const char* CANNOT_DIGGING_DIALOG = "CannotDiggingDialog";
     static constexpr const char* ALREADY_DUG_HERE = "AlreadyDugHere";
     static constexpr const char* FOUND_NOTHING_HERE = "FoundNothingHere";
+    static constexpr const char* NO_MONEY_DIALOG = "NoMoneyDialog";
+    static constexpr const char* TIME_IS_OVER = "TimeIsOver";
+    static constexpr const char* NOBODY_IS_HERE = "NobodyIsHere";
+    static constexpr const char* QUEST_COMPLETED = "QuestCompleted";
+    // The skill whose level yields scrolls every week.
+    static constexpr int32_t KNOWLEDGE_SKILL = 5;
+    // Seconds between the last day running out and the failing final act.
+    static constexpr float FINAL_DELAY = 2.0f;
 
     platform::Ref<gamedata::PlayerDataProvider> dataProvider;
     platform::Ref<worldmap::DynamicCamera> dynamicCamera;
     platform::Ref<HeroController> heroController;
+    platform::Ref<screens::InfoIndicator> infoIndicator;
     // The map's touch layer.
     platform::Ref<worldmap::InteractiveElementController> elementsController;
-    platform::Ref<HudStandIn> hud;
-    platform::Ref<MessageDialogStandIn> messageDialog;
-    platform::Ref<MessageDialogStandIn> capitalScreen;
-    // The short message that hides itself.
-    platform::Ref<MessageDialogStandIn> messageView;
-    platform::Ref<ConfirmDialogStandIn> confirmDialog;
-    platform::Ref<ConfirmDialogStandIn> menuConfirmDialog;
-    platform::Ref<ScreenStandIn> treasureScreen;
-    platform::Ref<ScreenStandIn> rewardScreen;
-    // Towns, taverns, signposts, village quests, recruits and the hero screen.
-    platform::Ref<ScreenStandIn> locationScreen;
+    // Found in the scene by Init when not set.
+    platform::Ref<screens::HUD> hud;
 
     platform::Ref<Scenario> scenario;
     Mode mode = Mode::Action;
     // An enemy whose attack waits for the HUD to be shown again.
     platform::Ref<gamedata::Unit> attacker;
+    // Runs once the last promotion of a chain is done.
+    platform::NotCloned<std::function<void()>> promotionCallback;
 
     platform::Event<PlayerController*, Hero*> onHeroSpawned;
     platform::Event<PlayerController*, Hero*> onHeroPathSet;
@@ -95,18 +106,46 @@ public:
                               int32_t indexB);
     // The first non-empty squad of squad's kind; -1 when none.
     static int32_t MergeSquads(const std::vector<gamedata::Squad>& squads, const gamedata::Squad& squad);
+    // Pays the village's price; false when it cannot be paid.
+    bool CompleteQuest(const gamedata::QuestInfo& info);
     // The scene's ship, spawned at the town's port when there is none yet, else moved there.
     worldmap::Ship* RentShip(gamedata::InteractiveElement* town);
-    void OnTownPurchaseCatapult(ScreenStandIn* screen, gamedata::InteractiveElement* town);
-    void OnTownRentShip(ScreenStandIn* screen, gamedata::InteractiveElement* town);
-    void OnHeroUnitsReplaced(ScreenStandIn* screen, int32_t source, int32_t target);
-    // The hero's castle garrison: refused when it would leave the hero without a squad.
-    void OnCastleSendUnits(gamedata::InteractiveElement* castle, int32_t source, int32_t target);
-    void OnCastleTakeUnits(gamedata::InteractiveElement* castle, int32_t source, int32_t target);
 
+    // Screen callbacks.
+    void OnTownPurchaseScroll(screens::TownScreen* screen, Town* town);
+    void OnTownPurchaseCatapult(screens::TownScreen* screen, Town* town);
+    void OnTownRentShip(screens::TownScreen* screen, Town* town);
+    void OnRecruitUnits(screens::RecruitScreen* screen, Barrack* barrack, int32_t count);
+    void OnQuestCompleted(screens::QuestScreen* screen);
+    void OnRewardTaken(screens::RewardScreen* screen, const screens::Reward& reward);
+    void OnHiddenArtifactFound(screens::RewardScreen* screen, const screens::Reward& reward);
+    void OnTreasureTaken(screens::TreasureScreen* screen, const screens::Reward& reward);
+    void OnHeroUnitsReplaced(screens::HeroScreen* screen, int32_t source, int32_t target);
+    void OnHeroUnitDismissed(screens::HeroScreen* screen, int32_t slot);
+    void OnHeroArtifactEquipped(screens::HeroScreen* screen, std::shared_ptr<const gamedata::Artifact> artifact,
+                                int32_t slot);
+    void OnHeroArtifactUnequipped(screens::HeroScreen* screen, int32_t slot);
+    // The hero's castle garrison: refused when it would leave the hero without a squad.
+    void OnCastleSendUnits(Castle* castle, int32_t source, int32_t target);
+    void OnCastleTakeUnits(Castle* castle, int32_t source, int32_t target);
+
+    // The weekly accounts and the days limit, on the world clock.
+    void OnScenarioNextWeek(gamedata::WorldClock* clock);
+    void OnScenarioNextDay(worldmap::WorldTimeEngine* clock);
     void Income(int32_t value);
     // Pays only when the money suffices.
     bool Payment(int32_t value);
+    // Pays what the money covers; debts is what is left unpaid.
+    bool Payment(int32_t value, int32_t& debts);
+    // Pays debts in creatures, from a random slot on.
+    void DismissPlayerUnits(int32_t debts);
+    // True when a promotion screen was opened; the callback runs after the last promotion of the chain.
+    bool CheckForNewRank(std::function<void()> callback);
+    void OnPromitionCompleted(screens::PromotionScreen* screen, int32_t skillId);
+    // Enough experience for the next level, then the promotion.
+    void LevelUp();
+    // The failing final act, by a timed call.
+    void InitFailedFinal();
 
     void OnTap(platform::Vector3 point);
     void OnElementTap(gamedata::InteractiveElement* element);
@@ -115,33 +154,60 @@ public:
     void OnTouchBegan(platform::Vector3 point);
     void OnTouchEnded(platform::Vector3 point);
 
+    void OnHeroButtonClicked();
     void OnFindButtonClicked();
+    void OnArtifactMapButtonClicked();
     void OnDigButtonClicked();
+    void OnSettingsButtonClicked();
     void OnMenuButtonClicked();
+    void OnWorldMapButtonClicked();
     void OnDateButtonClicked();
 
     void OnHeroAttacked(HeroController* from, gamedata::Unit* enemy);
-    void OnHudShowed(HudStandIn* screen);
+    void OnHudShowed(ui::UIScreen* screen);
     void OnHeroLanded(HeroController* from);
-    void OnDefeatedMessageCompleted(MessageDialogStandIn* dialog);
+    void OnDefeatedMessageCompleted(screens::MessageDialog* dialog);
+
+    PLATFORM_METHODS(foundation::AObject, PLATFORM_METHOD(InitFailedFinal))
 
 protected:
     void OnDestroy() override;
 
 private:
+    void Subscribe();
     void Open(gamedata::BattleData::Result result);
-    // Every control-bar button but find: back to Action, the hero stopped.
+    void OpenVictory();
+    // Every control-bar button but find: back to Action, the details hidden, the hero stopped.
     void LeaveInfo();
+    void SelectButton(int32_t id);
+    void OnHeroAction(HeroController::ActionResult result);
+    screens::ConfirmDialog* menuQuestion() const;
     void ShowHud();
     bool hudShown() const;
+    void SetHudDisable(bool value);
     void ShortMessage(const char* tag);
+    void ShowMessage(const std::string& title, const std::string& text);
+    // The question of the HUD's confirm dialog; on Yes the answer runs, then the dialog closes.
+    void Ask(screens::ConfirmDialog* dialog, const std::string& title, const std::string& text,
+             std::function<void()> answer);
+    void ShowReward(const Reward& reward);
     void PlaySound(foundation::SoundManager::SoundClip clip);
     void Credit(const Reward& reward);
     void Dig(platform::Vector3 point);
-    void ShowLocation(gamedata::InteractiveElement* element);
+    void ShowHeroScreen();
+    void ShowRecruit(Barrack* barrack, bool tellWhenNobody);
+    void RefreshBars();
+    worldmap::WorldTimeEngine* clock() const;
+    gamedata::ScenarioResources* records() const;
 
     platform::NotCloned<platform::Ref<worldmap::InteractiveElementController>> touches;
-    platform::NotCloned<platform::Ref<HudStandIn>> subscribedHud;
+    platform::NotCloned<platform::Ref<screens::HUD>> subscribedHud;
+    platform::NotCloned<platform::Ref<screens::ControlBar>> subscribedBar;
+    platform::NotCloned<platform::Ref<worldmap::WorldTimeEngine>> subscribedClock;
+    platform::NotCloned<std::shared_ptr<screens::PointerModel>> pointerView;
+    bool listensToAttacks = false;
+    // The days ran out during this visit of the world scene.
+    bool timeOver = false;
 };
 
 } // namespace adventure

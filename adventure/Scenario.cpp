@@ -8,6 +8,7 @@
 #include "adventure/Dungeon.h"
 #include "adventure/FallenKnight.h"
 #include "adventure/Gang.h"
+#include "adventure/LivingWorld.h"
 #include "adventure/Morthane.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Tavern.h"
@@ -143,14 +144,14 @@ void Scenario::Start()
         gamedata::ScenarioResources* created = resources.get();
         // A damaged world or scenario text counts as no saved data.
         if (!created->hasSavedData() || !created->Load()) {
-            if (LoadingScreenStandIn* screen = loadingScreen.get())
+            if (screens::LoadingScreen* screen = loadingScreen.get())
                 screen->ShowGeneratingScreen(0.0f);
             Generate();
             return;
         }
-        if (LoadingScreenStandIn* screen = loadingScreen.get())
+        if (screens::LoadingScreen* screen = loadingScreen.get())
             screen->ShowLoadingScreen(1.0f);
-    } else if (LoadingScreenStandIn* screen = loadingScreen.get()) {
+    } else if (screens::LoadingScreen* screen = loadingScreen.get()) {
         screen->ShowLoadingScreen(1.0f);
     }
     ready = true;
@@ -173,7 +174,7 @@ void Scenario::Generate()
 
 void Scenario::OnGeneratorProgress(worldgen::WorldGenerator*, float value)
 {
-    if (LoadingScreenStandIn* screen = loadingScreen.get())
+    if (screens::LoadingScreen* screen = loadingScreen.get())
         screen->SetProgress(value);
 }
 
@@ -232,6 +233,10 @@ void Scenario::StartScenario()
     if (gamedata::PopulationController* population = populationController.get())
         population->Init(this);
     SpawnStaticElements();
+    LivingWorld::Wire(*this);
+    if (worldmap::TreasureMap* treasure = treasureMap.get())
+        treasure->Init(world->MapToWorldPoint(records->scenarioData.artifact.x, records->scenarioData.artifact.y, true),
+                       records);
     SpawnDynamicElements();
     if (NewsController* news = newsController.get())
         news->Init(this);
@@ -239,6 +244,25 @@ void Scenario::StartScenario()
         villains->Init(this);
     if (RewardController* rewards = rewardController.get())
         rewards->Init(this);
+    if (worldmap::EnvironmentController* environment = environmentController.get())
+        environment->Init(world);
+    if (foundation::AchievementsController* achievements = achievementsController.get()) {
+        // The achievements watch the player's controller; they subscribe during Init and keep nothing else.
+        struct Watched final : foundation::AchievementScenario
+        {
+            PlayerController* player = nullptr;
+            foundation::HeroRankEvents* playerController() override
+            {
+                return dynamic_cast<foundation::HeroRankEvents*>(player);
+            }
+        } watched;
+        watched.player = playerController.get();
+        achievements->Init(&watched);
+    }
+    if (worldmap::MiniMap* mini = miniMap.get())
+        mini->Init(world, records);
+    if (worldmap::WorldMiniMap* whole = worldMiniMap.get())
+        whole->Init(*world, records);
 
     const BattleData::Result result = battle.result;
     ScenarioData& scenario = records->scenarioData;
@@ -414,15 +438,20 @@ void Scenario::Quit()
     LoadLater("Menu", localLoadingScreen.get());
 }
 
-void Scenario::LoadLater(const char* scene, LoadingScreenStandIn* screen)
+void Scenario::LoadLater(const char* scene, screens::LoadingScreen* screen)
 {
     const std::string name = scene;
     auto load = [this, name] { loadingProgress = platform::SceneManager::LoadSceneAsync(name); };
     if (screen)
-        screen->Show("Loading", 0.0f, load);
+        screen->ShowLoadingScreen(load, 0.0f);
     else
         load();
 }
+
+// The final act's two lines (placeholders until the final act is wired).
+void Scenario::InitSucceedLine() {}
+
+void Scenario::InitFailedLine() {}
 
 void Scenario::InitFinalPhase()
 {
@@ -452,7 +481,7 @@ void Scenario::Update()
 {
     if (!loadingProgress)
         return;
-    if (LoadingScreenStandIn* screen = localLoadingScreen.get())
+    if (screens::LoadingScreen* screen = localLoadingScreen.get())
         screen->SetProgress(loadingProgress->progress());
 }
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "adventure/LoadingScreenStandIn.h"
 #include "adventure/NewsController.h"
 #include "adventure/QuestsController.h"
 #include "adventure/RewardController.h"
 #include "adventure/VillainsController.h"
+#include "foundation/Achievement.h"
 #include "foundation/Game.h"
 #include "gamedata/BattleData.h"
 #include "gamedata/InteractiveElement.h"
@@ -26,7 +26,10 @@
 #include "platform/Component.h"
 #include "platform/EngineContext.h"
 #include "platform/Scene.h"
+#include "screens/interfaces/LoadingScreen.h"
 #include "worldmap/ElementsSpawner.h"
+#include "worldmap/EnvironmentController.h"
+#include "worldmap/MiniMap.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
 
@@ -59,8 +62,13 @@ public:
     platform::Ref<QuestsController> questsController;
     platform::Ref<NewsController> newsController;
     platform::Ref<foundation::GameplaySetting> gameplaySetting;
-    platform::Ref<LoadingScreenStandIn> loadingScreen;
-    platform::Ref<LoadingScreenStandIn> localLoadingScreen;
+    platform::Ref<worldmap::TreasureMap> treasureMap;
+    platform::Ref<worldmap::EnvironmentController> environmentController;
+    platform::Ref<foundation::AchievementsController> achievementsController;
+    platform::Ref<worldmap::MiniMap> miniMap;
+    platform::Ref<worldmap::WorldMiniMap> worldMiniMap;
+    platform::Ref<screens::LoadingScreen> loadingScreen;
+    platform::Ref<screens::LoadingScreen> localLoadingScreen;
     std::shared_ptr<const gamedata::ScenarioConfiguration> configuration;
     // When false nothing is written to the settings store.
     bool save = true;
@@ -86,6 +94,8 @@ public:
 
     gamedata::ScenarioResources* holder() const { return resources.get(); }
     int32_t daysLimit() const { return daysLimitValue; }
+    // Set by the start from the difficulty; a world set up by hand sets its own.
+    void SetDaysLimit(int32_t days) { daysLimitValue = days; }
     gamedata::ScenarioData::Phase phase() const;
     float progress() const;
     // Saves on pause or quit only once the world's records are real: a template holder mid-generation is not.
@@ -107,6 +117,10 @@ public:
     void SpawnStaticElements();
     void SpawnDynamicElements();
 
+    // The final act's two lines (placeholders until the final act is wired).
+    void InitSucceedLine();
+    void InitFailedLine();
+
 protected:
     void Start() override;
     void Update() override;
@@ -119,7 +133,7 @@ private:
     void OnGenerated();
     void OnGeneratorProgress(worldgen::WorldGenerator* generator, float value);
     void SaveRecords();
-    void LoadLater(const char* scene, LoadingScreenStandIn* screen);
+    void LoadLater(const char* scene, screens::LoadingScreen* screen);
 
     std::shared_ptr<platform::AsyncOperation> loadingProgress;
     int32_t daysLimitValue = 0;

@@ -7,17 +7,16 @@
 
 #include "adventure/GangsGenerator.h"
 #include "adventure/NameGenerator.h"
+#include "adventure/PersonsManager.h"
+#include "adventure/QuestsController.h"
 #include "foundation/Game.h"
 #include "gamedata/PopulationController.h"
 #include "gamedata/ScenarioConfiguration.h"
 #include "gamedata/ScenarioResources.h"
-#include "platform/EngineContext.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Maths.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
-#include "platform/Resources.h"
 #include "worldmap/Pointer.h"
 #include "worldmap/WorldMap.h"
 
@@ -29,119 +28,7 @@ using gamedata::ScenarioData;
 using worldgen::WorldGenerator;
 using MapElement = worldgen::WorldMapData::MapElement;
 
-int32_t PickPerson(const std::vector<std::vector<int32_t>>& table, int32_t level)
-{
-    if (table.empty())
-        return 0;
-    const auto& persons =
-        table[static_cast<size_t>(std::clamp<int32_t>(level, 0, static_cast<int32_t>(table.size()) - 1))];
-    if (persons.empty())
-        return 0;
-    if (persons.size() == 1)
-        return persons.front();
-    return persons[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(persons.size())))];
-}
-
-std::shared_ptr<const ScenarioGenerator::Tables>& CurrentTables()
-{
-    static platform::ContextSlot<std::shared_ptr<const ScenarioGenerator::Tables>> tables;
-    return *tables;
-}
-
-platform::LoadResult CheckPersons(const std::vector<std::vector<int32_t>>& table, const char* field)
-{
-    platform::LoadResult result;
-    const std::string name(field);
-    if (table.size() != static_cast<size_t>(ScenarioGenerator::MAX_GANG_LEVEL))
-        result.Add({ScenarioGenerator::Tables::ASSET, name,
-                    "one entry per gang level was expected (" + platform::FormatInt(ScenarioGenerator::MAX_GANG_LEVEL) +
-                        "), found " + platform::FormatInt(static_cast<int64_t>(table.size()))});
-    for (size_t level = 0; level < table.size(); ++level) {
-        const std::string where = name + "[" + platform::FormatInt(static_cast<int64_t>(level)) + "]";
-        if (table[level].empty())
-            result.Add({ScenarioGenerator::Tables::ASSET, where, "must name at least one leader"});
-        for (int32_t id : table[level])
-            if (id < 0)
-                result.Add({ScenarioGenerator::Tables::ASSET, where, "a leader id must not be negative"});
-    }
-    return result;
-}
-
 } // namespace
-
-// ---- Tables -----------------------------------------------------------------------------------------------------
-
-int32_t ScenarioGenerator::Tables::QuestEntry::randomOption() const
-{
-    return platform::Random::Range(0, static_cast<int>(options.size()));
-}
-
-const ScenarioGenerator::Tables::QuestEntry& ScenarioGenerator::Tables::GenerateQuest() const
-{
-    static const QuestEntry none;
-    if (quests.empty())
-        return none;
-    return quests[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(quests.size())))];
-}
-
-int32_t ScenarioGenerator::Tables::GetBanditPersonId(int32_t level) const
-{
-    return PickPerson(banditPersons, level);
-}
-
-int32_t ScenarioGenerator::Tables::GetWarlockPersonId(int32_t level) const
-{
-    return PickPerson(warlockPersons, level);
-}
-
-platform::LoadResult ScenarioGenerator::Tables::FromJson(const platform::json::Document& document, Tables& out)
-{
-    Tables tables;
-    if (platform::LoadResult read =
-            platform::json::ReadValue(document.root(), tables, ASSET, platform::json::ReadOptions::Authored());
-        !read)
-        return read;
-    platform::LoadResult result;
-    if (tables.quests.empty())
-        result.Add({ASSET, "quests", "must list at least one quest"});
-    for (size_t i = 0; i < tables.quests.size(); ++i) {
-        const QuestEntry& quest = tables.quests[i];
-        const std::string where = "quests[" + platform::FormatInt(static_cast<int64_t>(i)) + "]";
-        const auto type = static_cast<int32_t>(quest.type);
-        if (type < 0 || type >= gamedata::Quest::TYPES_COUNT)
-            result.Add({ASSET, where + ".type", "unknown quest type " + platform::FormatInt(type)});
-        if (quest.options.empty())
-            result.Add({ASSET, where + ".options", "must list at least one option"});
-        for (int32_t option : quest.options) {
-            if (quest.type == gamedata::Quest::Type::Units && (option < 0 || option >= gamedata::Creature::KINDS_COUNT))
-                result.Add({ASSET, where + ".options", "unknown creature kind " + platform::FormatInt(option)});
-            else if (option < 0)
-                result.Add({ASSET, where + ".options", "an option must not be negative"});
-        }
-    }
-    result.Add(CheckPersons(tables.banditPersons, "banditPersons"));
-    result.Add(CheckPersons(tables.warlockPersons, "warlockPersons"));
-    if (result)
-        out = std::move(tables);
-    return result;
-}
-
-platform::LoadResult ScenarioGenerator::Tables::Load()
-{
-    std::shared_ptr<const platform::json::Document> document;
-    if (platform::LoadResult loaded = platform::Resources::LoadJson(ASSET, document); !loaded)
-        return loaded;
-    auto tables = std::make_shared<Tables>();
-    if (platform::LoadResult built = FromJson(*document, *tables); !built)
-        return built;
-    CurrentTables() = std::move(tables);
-    return {};
-}
-
-const ScenarioGenerator::Tables* ScenarioGenerator::Tables::current()
-{
-    return CurrentTables().get();
-}
 
 // ---- Generation -------------------------------------------------------------------------------------------------
 
@@ -184,7 +71,7 @@ bool ScenarioGenerator::GenerateData()
     ScenarioData& data = resources.CreateScenarioData(setup.scenario);
     data.player = ScenarioData::Player(setup.character);
     const gamedata::ScenarioConfiguration& configuration = setup.configuration;
-    const Tables& tables = setup.tables;
+    const PersonsManager& persons = setup.persons;
     const float t =
         static_cast<float>(std::clamp(setup.difficulty, 0, 2)) * gamedata::ScenarioConfiguration::DIFFICULTY_STEP;
     NameGenerator names;
@@ -206,10 +93,12 @@ bool ScenarioGenerator::GenerateData()
         }
     for (worldgen::WorldMapData::Island& island : world.islands)
         for (MapElement& element : island.villages) {
-            const Tables::QuestEntry& quest = tables.GenerateQuest();
-            const int32_t option = quest.randomOption();
+            // Without a catalogue a village asks for gold, its first option.
+            const Quest* quest = setup.quests.GenerateQuest();
+            const gamedata::Quest::Type type = quest ? quest->type : gamedata::Quest::Type::Gold;
+            const int32_t option = quest ? quest->randomOption() : 0;
             element.id =
-                data.AddNewVillage(element.x, element.y, quest.type, option, GetBuildingLevel(element.x, element.y)).id;
+                data.AddNewVillage(element.x, element.y, type, option, GetBuildingLevel(element.x, element.y)).id;
         }
     for (worldgen::WorldMapData::Island& island : world.islands)
         for (MapElement& element : island.castles) {
@@ -282,14 +171,14 @@ bool ScenarioGenerator::GenerateData()
         int32_t person = 0;
         if (world.GetTile(spot.x, spot.y) == WorldGenerator::WATER) {
             kind = ScenarioData::Gang::Kind::Pirate;
-            person = tables.GetBanditPersonId(level);
+            person = persons.GetBanditPersonId(level);
         } else if (level >= MIN_WARLOCK_LEVEL && platform::Random::value() < configuration.warlocksRate &&
                    !data.CheckGangRange(spot.x, spot.y, ScenarioData::Gang::Kind::Warlock,
                                         configuration.warlocksMinRange)) {
             kind = ScenarioData::Gang::Kind::Warlock;
-            person = tables.GetWarlockPersonId(level);
+            person = persons.GetWarlockPersonId(level);
         } else {
-            person = tables.GetBanditPersonId(level);
+            person = persons.GetBanditPersonId(level);
         }
         data.AddNewGang(spot.x, spot.y, level, reward, kind, person);
     }

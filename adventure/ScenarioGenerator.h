@@ -16,15 +16,11 @@
 #include "gamedata/QuestInfo.h"
 #include "gamedata/ScenarioData.h"
 #include "grid/Pathfinder.h"
-#include "platform/LoadResult.h"
 #include "worldgen/WorldMapData.h"
 
 namespace platform {
 class Component;
 class RandomSource;
-namespace json {
-class Document;
-}
 } // namespace platform
 namespace gamedata {
 class PopulationController;
@@ -38,60 +34,13 @@ class WorldMap;
 
 namespace adventure {
 
+class PersonsManager;
+class QuestsController;
+
 class ScenarioGenerator
 {
 public:
     using Point = grid::Pathfinder::Point;
-
-    // The authored tables generation deals from: the village quests and the gang leaders by level
-    // ("data/generation").
-    struct Tables
-    {
-        struct QuestEntry
-        {
-            gamedata::Quest::Type type = gamedata::Quest::Type::Gold;
-            // Gold amounts, creature kinds or scroll ids; a village keeps the index of one.
-            std::vector<int32_t> options;
-
-            // An index into options, from one draw.
-            int32_t randomOption() const;
-
-            template <class V> void fields(V& v)
-            {
-                v("type", type);
-                v("options", options);
-            }
-        };
-
-        static constexpr const char* ASSET = "data/generation";
-
-        std::vector<QuestEntry> quests;
-        // Per gang level 0 to 9, the leaders a gang of that level may have; a bandit's leader also picks its class
-        // (1 Barbarian, 2 Brigand, any other Bandit).
-        std::vector<std::vector<int32_t>> banditPersons;
-        std::vector<std::vector<int32_t>> warlockPersons;
-
-        // One draw.
-        const QuestEntry& GenerateQuest() const;
-        // A draw only when the level lists more than one leader; a level outside the table reads as the nearest.
-        int32_t GetBanditPersonId(int32_t level) const;
-        int32_t GetWarlockPersonId(int32_t level) const;
-
-        // Every member is required; a table that breaks a rule fails naming the asset and the field, and leaves out
-        // unchanged.
-        static platform::LoadResult FromJson(const platform::json::Document& document, Tables& out);
-        // Reads and checks the authored table; on success it becomes the running game's.
-        static platform::LoadResult Load();
-        // The running game's tables; none before a successful Load.
-        static const Tables* current();
-
-        template <class V> void fields(V& v)
-        {
-            v("quests", quests);
-            v("banditPersons", banditPersons);
-            v("warlockPersons", warlockPersons);
-        }
-    };
 
     struct Setup
     {
@@ -102,7 +51,10 @@ public:
         const gamedata::ScenarioConfiguration& configuration;
         // Deals the taverns' factions.
         gamedata::PopulationController& population;
-        const Tables& tables;
+        // Deals the village quests.
+        QuestsController& quests;
+        // Gives the gang leaders by level.
+        const PersonsManager& persons;
         // 0 Easy, 1 Normal, 2 Hard; others are clamped.
         int32_t difficulty = 1;
         // The hero character of the new player record.

@@ -1,8 +1,12 @@
 #include "content/WorldScenario.h"
 
+#include "content/WorldFog.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "adventure/BuildingsTables.h"
 #include "adventure/Capital.h"
 #include "adventure/Castle.h"
 #include "adventure/Dungeon.h"
@@ -11,7 +15,9 @@
 #include "adventure/Hero.h"
 #include "adventure/HeroController.h"
 #include "adventure/HeroView.h"
+#include "adventure/LivingWorld.h"
 #include "adventure/Morthane.h"
+#include "adventure/PersonsManager.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
 #include "adventure/ScenarioGenerator.h"
@@ -19,19 +25,25 @@
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
 #include "adventure/Village.h"
+#include "foundation/Achievement.h"
 #include "foundation/Game.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/RulesTables.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
+#include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/ElementsSpawner.h"
+#include "worldmap/EnvironmentController.h"
 #include "worldmap/InteractiveElementController.h"
+#include "worldmap/MiniMap.h"
 #include "worldmap/Pointer.h"
 #include "worldmap/Ship.h"
 #include "worldmap/WorldMap.h"
@@ -54,6 +66,105 @@ Node* AddModel(Node* parent, const std::string& model)
     return original ? platform::Instantiate(original, parent) : nullptr;
 }
 
+// The authored tunables of the buildings, read once per template build; a broken table is logged and leaves the
+// classes' own defaults.
+const adventure::BuildingsTables& Buildings()
+{
+    static platform::ContextSlot<std::optional<adventure::BuildingsTables>> tables;
+    if (!*tables) {
+        adventure::BuildingsTables read;
+        if (const platform::LoadResult loaded = adventure::BuildingsTables::Load(read); !loaded)
+            platform::Log(loaded.ToString());
+        *tables = std::move(read);
+    }
+    return **tables;
+}
+
+std::shared_ptr<platform::Material> MaterialOf(const Node* model)
+{
+    // Only read: the search itself is not const.
+    auto* renderer = model ? const_cast<Node*>(model)->GetComponentInChildren<platform::MeshRenderer>(true) : nullptr;
+    return renderer ? renderer->sharedMaterial() : nullptr;
+}
+
+// The creeped look of a model is its villain variant's material.
+std::shared_ptr<platform::Material> CreepedMaterialOf(const std::string& model)
+{
+    return MaterialOf(platform::Resources::Load(model + "_villain"));
+}
+
+std::vector<platform::Ref<platform::Renderer>> RenderersOf(Node* model)
+{
+    std::vector<platform::Ref<platform::Renderer>> renderers;
+    if (model)
+        for (platform::MeshRenderer* renderer : model->GetComponentsInChildren<platform::MeshRenderer>(true))
+            renderers.emplace_back(renderer);
+    return renderers;
+}
+
+// What each building class takes from its model beyond the model itself: its looks and views.
+void DressElement(adventure::Castle& castle, Node* model, const std::string& name)
+{
+    castle.castleRenderers = RenderersOf(model);
+    castle.defaultMaterial = MaterialOf(model);
+    castle.creepedMaterial = CreepedMaterialOf(name);
+}
+
+void DressElement(adventure::Town& town, Node* model, const std::string& name)
+{
+    if (model)
+        town.townRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
+    town.defaultMaterial = MaterialOf(model);
+    town.creepedMaterial = CreepedMaterialOf(name);
+}
+
+void DressElement(adventure::Village& village, Node* model, const std::string& name)
+{
+    if (model)
+        village.mainRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
+    village.elements.push_back({RenderersOf(model), MaterialOf(model), CreepedMaterialOf(name)});
+}
+
+// One view per faction, each its own model; Init shows the tavern's.
+void DressElement(adventure::Tavern& tavern, Node* model, const std::string&)
+{
+    Node* root = tavern.node();
+    for (size_t i = 0; i < adventure::BuildingsTables::TAVERN_VIEWS_COUNT; ++i) {
+        const std::string look = "Tavern" + platform::FormatInt(static_cast<int64_t>(i));
+        Node* view = AddModel(root, look);
+        if (!view)
+            view = Node::Create(look, root);
+        adventure::Tavern::View entry;
+        entry.object = view;
+        entry.renderer = view->GetComponentInChildren<platform::MeshRenderer>(true);
+        entry.defaultMaterial = MaterialOf(view);
+        entry.creepedMaterial = CreepedMaterialOf(look);
+        tavern.views.push_back(std::move(entry));
+    }
+}
+
+// The intact dungeon and its ruins, once the hero has cleared it.
+void DressElement(adventure::Dungeon& dungeon, Node* model, const std::string&)
+{
+    Node* root = dungeon.node();
+    dungeon.views.emplace_back(model ? model : Node::Create("Dungeon", root));
+    Node* ruins = AddModel(root, "DungeonRuins");
+    if (!ruins)
+        ruins = Node::Create("DungeonRuins", root);
+    // Shown once the hero has cleared the dungeon.
+    ruins->SetActive(false);
+    dungeon.views.emplace_back(ruins);
+}
+
+// The built template of an element under its plain name: clones keep it, and it is their localisation tag.
+Node* LoadElement(const std::string& name)
+{
+    Node* original = platform::Resources::Load(kPrefix + name);
+    if (original)
+        original->SetName(name);
+    return original;
+}
+
 template <class T>
 void RegisterElement(const std::string& name, const std::string& model,
                      grid::Movement::Type type = grid::Movement::Type::Land)
@@ -65,7 +176,11 @@ void RegisterElement(const std::string& name, const std::string& model,
             element->movement = root->AddComponent<grid::Movement>();
             element->movement->type = type;
         }
-        AddModel(root, model);
+        Node* shown = model.empty() ? nullptr : AddModel(root, model);
+        if constexpr (requires { DressElement(*element, shown, model); })
+            DressElement(*element, shown, model);
+        if constexpr (requires { Buildings().Apply(*element); })
+            Buildings().Apply(*element);
         return root;
     });
 }
@@ -120,7 +235,7 @@ void RegisterTemplates()
     RegisterElement<adventure::Capital>("Capital", "Capital");
     RegisterElement<adventure::Town>("Town", "Town");
     RegisterElement<adventure::Castle>("Castle", "Castle");
-    RegisterElement<adventure::Tavern>("Tavern", "Tavern0");
+    RegisterElement<adventure::Tavern>("Tavern", "");
     RegisterElement<adventure::Village>("Village", "Village");
     RegisterElement<adventure::Dungeon>("Dungeon", "Dungeon");
     RegisterElement<worldmap::Pointer>("Pointer", "Pointer");
@@ -141,7 +256,7 @@ void RegisterTemplates()
 } // namespace
 
 void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
-                        worldmap::InteractiveElementController* layer)
+                        worldmap::InteractiveElementController* layer, const WorldFogObjects& fog)
 {
     // Registrations go with an engine reset, so they are checked for each build.
     if (!platform::Resources::HasTemplate(kPrefix + "Ship"))
@@ -154,7 +269,7 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     for (const char* name :
          {"Capital", "Town", "Castle", "Tavern", "Village", "Dungeon", "Pointer", "Chest", "Barrel", "Bandit",
           "Barbarian", "Brigand", "Pirate", "Warlock", "FallenKnight", "Morthane", "Ship"}) {
-        const Node* original = platform::Resources::Load(kPrefix + name);
+        const Node* original = LoadElement(name);
         auto* element = original ? original->GetComponent<gamedata::InteractiveElement>() : nullptr;
         if (!element)
             continue;
@@ -171,21 +286,29 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     scenario->rewardController = world->AddComponent<adventure::RewardController>();
     scenario->questsController = world->AddComponent<adventure::QuestsController>();
     scenario->newsController = world->AddComponent<adventure::NewsController>();
+    scenario->environmentController = world->AddComponent<worldmap::EnvironmentController>();
+    scenario->achievementsController = foundation::AchievementsController::Load();
+    scenario->treasureMap = fog.treasureMap;
+    scenario->miniMap = fog.miniMap;
+    scenario->worldMiniMap = fog.worldMiniMap;
     if (const gamedata::RulesTables* rules = gamedata::RulesTables::current())
         scenario->configuration = rules->configuration;
     adventure::Scenario::SetGenerator([](adventure::Scenario& owner) {
-        const adventure::ScenarioGenerator::Tables* tables = adventure::ScenarioGenerator::Tables::current();
+        adventure::LivingWorld::Prepare(owner);
         gamedata::ScenarioResources* records = owner.holder();
         worldmap::WorldMap* generated = owner.worldMap();
         gamedata::PopulationController* population = owner.populationController.get();
+        adventure::QuestsController* quests = owner.questsController.get();
+        const adventure::PersonsManager* persons = adventure::PersonsManager::Find();
         // Without the authored tables (a scene built outside the game) the new scenario stays empty.
-        if (!tables || !records || !generated || !population || !owner.configuration)
+        if (!records || !generated || !population || !owner.configuration || !quests || !persons)
             return true;
         const adventure::ScenarioGenerator::Setup setup{*records,
                                                         *generated,
                                                         *owner.configuration,
                                                         *population,
-                                                        *tables,
+                                                        *quests,
+                                                        *persons,
                                                         adventure::Scenario::difficulty(),
                                                         adventure::Scenario::character(),
                                                         platform::Random::Source(),
@@ -203,7 +326,7 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     controller->elementsController = layer;
     scenario->playerController = controller;
     for (const char* character : {"Knight", "Wizard"})
-        if (const Node* original = platform::Resources::Load(kPrefix + character))
+        if (const Node* original = LoadElement(character))
             heroes->heroTemplates.emplace_back(original->GetComponent<adventure::Hero>());
 }
 

@@ -12,9 +12,12 @@ class WorldMap;
 
 namespace content {
 
+struct WorldFogObjects;
+
 // Called by the World scene's build once its map, camera and touch layer exist; the scenario then starts the world
 // at the scene's first frame.
+// The scenario drives the fog's mini maps and treasure map.
 void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
-                        worldmap::InteractiveElementController* layer);
+                        worldmap::InteractiveElementController* layer, const WorldFogObjects& fog);
 
 } // namespace content

@@ -8,6 +8,7 @@
 #include "adventure/Scenario.h"
 #include "content/WorldArt.h"
 #include "content/WorldFog.h"
+#include "content/WorldHud.h"
 #include "content/WorldScenario.h"
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/ScenarioSettings.h"
@@ -41,8 +42,6 @@ namespace {
 
 // Beyond the farthest view (orthographic size 30 on a wide screen) past the border's edge.
 constexpr float kGroundMargin = 128.0f;
-// Covers any screen: the interface camera shows 640 units of height.
-constexpr float kTouchArea = 8192.0f;
 constexpr platform::Color kSea{0.06f, 0.1f, 0.2f, 1.0f};
 
 std::shared_ptr<platform::Mesh> UnitQuad()
@@ -70,27 +69,12 @@ worldmap::DynamicCamera* BuildRig()
     return dynamic;
 }
 
-worldmap::InteractiveElementController* BuildTouchLayer()
+// The desktop's right-button drags, in front of the map's touch layer.
+void AddMousePinch(worldmap::InteractiveElementController* layer)
 {
-    Node* root = Node::Create("UIManager");
-    root->SetLocalPosition(Vector3(0.0f, 0.0f, -5.0f));
-    auto* camera = root->AddComponent<platform::Camera>();
-    camera->orthographicSize = ui::UIManager::SIZE;
-    camera->nearClipPlane = 0.0f;
-    camera->farClipPlane = 10.0f;
-    camera->clearFlags = platform::Camera::ClearFlags::Depth;
-    camera->cullingMask = 1u << ui::UIElement::UI_LAYER;
-    camera->depth = 1.0f;
-    root->AddComponent<ui::UIManager>()->uiCamera = camera;
-
-    auto* layer = Node::Create("Touch Layer", root)->AddComponent<worldmap::InteractiveElementController>();
-    layer->size = Vector2(kTouchArea);
-    layer->enableLongTap = true;
-    Node* pinch = Node::Create("Mouse Pinch", root);
+    Node* pinch = Node::Create("Mouse Pinch", layer->node()->parent());
     pinch->AddComponent<MousePinch>()->touchLayer = layer;
-    // In front of the touch layer.
-    pinch->SetLocalPosition(Vector3(0.0f, 0.0f, -0.01f));
-    return layer;
+    pinch->SetLocalPosition(layer->node()->localPosition() + Vector3(0.0f, 0.0f, -0.01f));
 }
 
 worldmap::WorldView* BuildView(Node* parent)
@@ -144,15 +128,18 @@ worldmap::WorldMap* BuildMap(worldmap::WorldView*& view)
 
 } // namespace
 
-void BuildWorldScene(platform::Scene&)
+void BuildWorldScene(platform::Scene& scene)
 {
     // Before the rig, which looks for it as it wakes.
     Node::Create("Camera Border")->AddComponent<worldmap::CameraBorder>();
     worldmap::DynamicCamera* rig = BuildRig();
-    worldmap::InteractiveElementController* layer = BuildTouchLayer();
+    const WorldHud interface = BuildWorldHud(scene);
+    worldmap::InteractiveElementController* layer = interface.touchLayer;
+    AddMousePinch(layer);
     worldmap::WorldView* view = nullptr;
     worldmap::WorldMap* map = BuildMap(view);
-    AddWorldFog(map, rig, layer);
+    const WorldFogObjects fog = AddWorldFog(map, rig, layer);
+    ShowWorldMiniMap(interface, fog.worldMiniMap);
     auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
     ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
 
@@ -162,7 +149,8 @@ void BuildWorldScene(platform::Scene&)
     demo->rig = rig;
     demo->touchLayer = layer;
     demo->ground = ground;
-    BuildWorldScenario(map, rig, layer);
+    BuildWorldScenario(map, rig, layer, fog);
+    ConnectWorldHud(interface, scene);
 }
 
 void WorldDemo::Start()

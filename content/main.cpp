@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "adventure/ScenarioGenerator.h"
 #include "content/ModelTemplates.h"
 #include "content/Scenes.h"
 #include "foundation/Game.h"
@@ -268,12 +267,6 @@ bool LoadRules()
         return false;
     }
     gamedata::RulesTables::RegisterScenarioResourcesTemplate();
-    if (const platform::LoadResult generation = adventure::ScenarioGenerator::Tables::Load(); !generation) {
-        platform::Log("The scenario generation table is broken; the game cannot start:");
-        for (const platform::LoadError& error : generation.errors())
-            platform::Log(error.ToString());
-        return false;
-    }
     return true;
 }
 

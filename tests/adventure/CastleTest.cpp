@@ -107,6 +107,33 @@ TEST_F(CastleTest, SiegeTakesThePowerFromEverySquad)
     EXPECT_TRUE(castle->Siege(75.0f));
 }
 
+TEST_F(CastleTest, KnightsBesiegeOnlyAHeroCastleWithSomebodyInside)
+{
+    struct Case
+    {
+        Faction faction;
+        std::vector<gamedata::Squad> garrison;
+        bool siegeable;
+    };
+    const Case cases[] = {
+        {Faction::Hero, {{kHuman, 4}, {kHuman, 0}}, true},
+        {Faction::Hero, {{kHuman, 0}, {kHuman, 0}}, false}, // taken by the hero, nobody placed in it
+        {Faction::Hero, {}, false},
+        {Faction::None, {{kHuman, 4}}, false}, // a neutral castle is taken on arrival
+        {Faction::Undead, {{kUndead, 4}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.faction));
+        MakeCastle(1, c.faction);
+        record().InitSquads(c.garrison);
+        // The knights see the castle only through the siege interface.
+        auto* target = dynamic_cast<adventure::SiegeTarget*>(static_cast<gamedata::Structure*>(castle));
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->IsSiegeable(), c.siegeable);
+        platform::Destroy(castle->node());
+    }
+}
+
 TEST_F(CastleTest, SiegeOfAGarrisonNeverRaisedEndsAtOnce)
 {
     MakeCastle(3, Faction::None, 500);

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "adventure/Castle.h"
 #include "adventure/Gang.h"
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
+#include "adventure/Village.h"
+#include "foundation/Game.h"
+#include "foundation/SoundManager.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
-#include "tests/adventure/AdventureFixture.h"
+#include "tests/adventure/PlayerControllerFixture.h"
 #include "ui/UITouch.h"
 #include "worldmap/InteractiveElementController.h"
 
@@ -17,78 +22,6 @@ using adventure::PlayerController;
 using gamedata::BattleData;
 
 namespace {
-
-// The player controller on a hand-built world, with the map's touch layer reading taps through the world camera
-// and the HUD's dialogs as stand-ins.
-class PlayerControllerTest : public AdventureTest
-{
-protected:
-    void SetUp() override
-    {
-        AdventureTest::SetUp();
-        MakeWorld({"..........", ".gggggggg.", ".gggggggg.", ".gggggggg.", ".gggggggg.", ".........."});
-        auto* ground = platform::Node::Create("Ground")->AddComponent<platform::RectCollider>();
-        ground->size = platform::Vector2(200.0f);
-        ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
-        layer = platform::Node::Create("Touch Layer")->AddComponent<worldmap::InteractiveElementController>();
-        layer->size = platform::Vector2(4096.0f);
-        layer->gameCamera = camera->gameCamera;
-        playerController->elementsController = layer;
-        playerController->hud = platform::Node::Create("HUD")->AddComponent<adventure::HudStandIn>();
-        playerController->messageDialog = Dialog<adventure::MessageDialogStandIn>("Message");
-        playerController->capitalScreen = Dialog<adventure::MessageDialogStandIn>("Capital");
-        playerController->messageView = Dialog<adventure::MessageDialogStandIn>("Short");
-        playerController->confirmDialog = Dialog<adventure::ConfirmDialogStandIn>("Confirm");
-        playerController->menuConfirmDialog = Dialog<adventure::ConfirmDialogStandIn>("Menu");
-        playerController->treasureScreen = Dialog<adventure::ScreenStandIn>("Treasure");
-        playerController->rewardScreen = Dialog<adventure::ScreenStandIn>("Reward");
-        playerController->locationScreen = Dialog<adventure::ScreenStandIn>("Location");
-        scenario->rewardController = platform::Node::Create("Rewards")->AddComponent<adventure::RewardController>();
-        resources->scenarioData.initiated = true;
-        platform::Engine::Step(0.02f);
-    }
-
-    template <class T> static T* Dialog(const std::string& name)
-    {
-        return platform::Node::Create(name)->AddComponent<T>();
-    }
-
-    adventure::Hero* Start(Point cell, BattleData::Result result = BattleData::Result::None)
-    {
-        player().SetMapLocation(cell);
-        playerController->Init(scenario, result);
-        platform::Engine::Step(0.02f);
-        return hero();
-    }
-
-    // A finger down and up on a world point, a frame apart, through the touch layer.
-    void Tap(Vector3 point)
-    {
-        const Vector3 screen = camera->gameCamera->WorldToScreenPoint(point);
-        const platform::Vector2 at(screen.x, screen.y);
-        layer->SetEvent(
-            ui::UITouch(0, platform::Ray(), platform::TouchPhase::Began, at, platform::Vector2(0.0f), 0.0f, 1.0f));
-        platform::Engine::Step(0.02f);
-        layer->SetEvent(
-            ui::UITouch(0, platform::Ray(), platform::TouchPhase::Ended, at, platform::Vector2(0.0f), 0.0f, 1.0f));
-    }
-
-    template <class T> T* MakeElement(const std::string& name, Point cell)
-    {
-        platform::Node* node = platform::Node::Create(name);
-        node->SetPosition(At(cell));
-        T* element = node->AddComponent<T>();
-        if constexpr (std::is_base_of_v<gamedata::Unit, T>) {
-            element->movement = node->AddComponent<grid::Movement>();
-            element->Unit::Init();
-        } else {
-            element->RegisterElement();
-        }
-        return element;
-    }
-
-    worldmap::InteractiveElementController* layer = nullptr;
-};
 
 TEST_F(PlayerControllerTest, TwoTapsOnTheGroundPreviewAndThenWalkTheHero)
 {
@@ -133,14 +66,15 @@ TEST_F(PlayerControllerTest, AChestIsCreditedAndRemovedBeforeItsScreenShows)
     Tap(At(3, 1));
     Tap(At(3, 1));
     WalkToEnd();
-    ASSERT_TRUE(playerController->treasureScreen->shown);
-    EXPECT_EQ(playerController->treasureScreen->tag, "Chest");
+    ASSERT_TRUE(Shown(hud->treasureScreen.get()));
+    EXPECT_EQ(hud->treasureScreen->reward().type, screens::Reward::Type::Gold);
     EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD) << "before the screen is closed";
     EXPECT_TRUE(resources->scenarioData.treasures.empty());
     EXPECT_EQ(platform::FindFirst<adventure::Chest>(), nullptr);
-    playerController->treasureScreen->Take();
-    EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD);
-    EXPECT_FALSE(playerController->treasureScreen->shown);
+    Click(hud->treasureScreen->doneButton.get());
+    EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD) << "credited once";
+    EXPECT_FALSE(Shown(hud->treasureScreen.get()));
+    EXPECT_TRUE(Shown(hud)) << "the HUD comes back";
 }
 
 TEST_F(PlayerControllerTest, ACastleOfTheVillainsWithoutACatapultOnlyTellsSo)
@@ -151,27 +85,33 @@ TEST_F(PlayerControllerTest, ACastleOfTheVillainsWithoutACatapultOnlyTellsSo)
     gamedata::ScenarioData::Castle& record = resources->scenarioData.AddNewCastle(3, 2, "Croft", 1, 0, 0);
     castle->Init(record, scenario);
     Tap(At(3, 2));
-    EXPECT_TRUE(playerController->messageDialog->shown);
-    EXPECT_EQ(playerController->messageDialog->text, "CastleNoCatapult");
-    EXPECT_FALSE(playerController->confirmDialog->shown);
+    EXPECT_TRUE(Shown(hud->messageDialog.get()));
+    EXPECT_EQ(TextOf(hud->messageDialog->dialogText), "CastleNoCatapult");
+    EXPECT_FALSE(Shown(hud->confirmDialog.get()));
 
     player().catapult = true;
-    playerController->messageDialog->Close();
+    Ok(hud->messageDialog.get());
+    EXPECT_TRUE(Shown(hud));
     Tap(At(3, 2));
-    ASSERT_TRUE(playerController->confirmDialog->shown);
-    playerController->confirmDialog->Confirm();
+    ASSERT_TRUE(Shown(hud->confirmDialog.get()));
+    EXPECT_TRUE(BarButton(screens::ControlBar::MENU_BUTTON)->disable()) << "locked while the question is up";
+    Yes(hud->confirmDialog.get());
     EXPECT_FALSE(heroController->availableForAttack()) << "the hero attacks";
-    EXPECT_TRUE(playerController->hud->disable);
+    EXPECT_TRUE(hud->disable());
+    EXPECT_FALSE(Shown(hud->confirmDialog.get()));
+    EXPECT_TRUE(BarButton(screens::ControlBar::MENU_BUTTON)->disable())
+        << "the bar stays locked after the question until the battle starts";
 }
 
 TEST_F(PlayerControllerTest, AGangThatAttacksWhileAScreenIsUpIsFoughtWhenTheHudComesBack)
 {
     Start({2, 2});
     auto* gang = MakeElement<adventure::Bandit>("Bandit", {3, 2});
-    playerController->hud->Cover();
+    Click(BarButton(screens::ControlBar::SETTINGS_BUTTON));
+    ASSERT_FALSE(Shown(hud)) << "the settings cover the HUD";
     hero()->OnAttacked(gang);
     EXPECT_TRUE(heroController->availableForAttack());
-    playerController->hud->Show();
+    hud->settingsScreen->Close();
     EXPECT_FALSE(heroController->availableForAttack());
 }
 
@@ -179,10 +119,10 @@ TEST_F(PlayerControllerTest, InTheFinalActARememberedGangIsForgottenAndNotFought
 {
     Start({2, 2});
     auto* gang = MakeElement<adventure::Bandit>("Bandit", {3, 2});
-    playerController->hud->Cover();
+    Click(BarButton(screens::ControlBar::SETTINGS_BUTTON));
     hero()->OnAttacked(gang);
     scenario->InitFinalPhase();
-    playerController->hud->Show();
+    hud->settingsScreen->Close();
     EXPECT_TRUE(heroController->availableForAttack());
     EXPECT_FALSE(playerController->attacker);
     hero()->OnAttacked(gang);
@@ -196,16 +136,16 @@ TEST_F(PlayerControllerTest, DiggingNothingCostsAWeekAndTheSameCellCannotBeDugTw
     platform::ScriptedRandom random;
     random.PushValue(1.0f);
     platform::Random::ScopedSource scoped(random);
-    playerController->OnDigButtonClicked();
-    ASSERT_TRUE(playerController->menuConfirmDialog->shown);
-    EXPECT_EQ(playerController->menuConfirmDialog->text, "DiggingDialog");
-    playerController->menuConfirmDialog->Confirm();
-    EXPECT_EQ(playerController->messageView->text, "FoundNothingHere");
+    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    ASSERT_TRUE(Shown(hud->menuConfirmDialog.get()));
+    EXPECT_EQ(TextOf(hud->menuConfirmDialog->textView), "DiggingDialog");
+    Yes(hud->menuConfirmDialog.get());
+    EXPECT_FALSE(Shown(hud->menuConfirmDialog.get()));
+    EXPECT_EQ(ShortMessage(), "FoundNothingHere");
     EXPECT_EQ(resources->scenarioData.turn, turn + 70);
-    playerController->menuConfirmDialog->Close();
-    playerController->OnDigButtonClicked();
-    EXPECT_FALSE(playerController->menuConfirmDialog->shown);
-    EXPECT_EQ(playerController->messageView->text, "AlreadyDugHere");
+    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    EXPECT_FALSE(Shown(hud->menuConfirmDialog.get()));
+    EXPECT_EQ(ShortMessage(), "AlreadyDugHere");
 }
 
 TEST_F(PlayerControllerTest, ADugTreasureIsCreditedAtOnceAndTheWeekPassesOnceItsScreenCloses)
@@ -216,27 +156,31 @@ TEST_F(PlayerControllerTest, ADugTreasureIsCreditedAtOnceAndTheWeekPassesOnceIts
     platform::ScriptedRandom random;
     random.PushValue(0.0f);
     platform::Random::ScopedSource scoped(random);
-    playerController->OnDigButtonClicked();
-    playerController->menuConfirmDialog->Confirm();
-    ASSERT_TRUE(playerController->treasureScreen->shown);
-    EXPECT_EQ(playerController->treasureScreen->tag, "Chest");
+    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    Yes(hud->menuConfirmDialog.get());
+    ASSERT_TRUE(Shown(hud->treasureScreen.get()));
     EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD);
     EXPECT_EQ(resources->scenarioData.turn, turn) << "the week waits for the screen";
-    playerController->treasureScreen->Take();
+    Click(hud->treasureScreen->doneButton.get());
+    EXPECT_EQ(resources->scenarioData.turn, turn) << "and for the HUD to be back";
     platform::Engine::Step(0.02f);
     EXPECT_EQ(resources->scenarioData.turn, turn + 70);
-    EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD);
+    // The default salary of the week that passed; the chest is not credited twice.
+    EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD + 100);
 }
 
 TEST_F(PlayerControllerTest, DiggingTheArtifactsCellStartsTheFinalPhase)
 {
     Start({2, 2});
     resources->scenarioData.SetArtifact(2, 2);
-    playerController->OnDigButtonClicked();
-    playerController->menuConfirmDialog->Confirm();
+    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    Yes(hud->menuConfirmDialog.get());
     EXPECT_TRUE(player().artifact);
     EXPECT_EQ(scenario->phase(), gamedata::ScenarioData::Phase::Final);
-    EXPECT_TRUE(playerController->rewardScreen->shown);
+    ASSERT_TRUE(Shown(hud->rewardScreen.get()));
+    EXPECT_EQ(hud->rewardScreen->reward().type, screens::Reward::Type::HiddenAtrifact);
+    Click(hud->rewardScreen->doneButton.get());
+    EXPECT_TRUE(hud->disable()) << "the final act locks the HUD";
 }
 
 TEST_F(PlayerControllerTest, DiggingWhileWalkingDigsTheCellBeingEntered)
@@ -251,8 +195,8 @@ TEST_F(PlayerControllerTest, DiggingWhileWalkingDigsTheCellBeingEntered)
         platform::ScriptedRandom random;
         random.PushValue(1.0f);
         platform::Random::ScopedSource scoped(random);
-        playerController->OnDigButtonClicked();
-        playerController->menuConfirmDialog->Confirm();
+        Click(BarButton(screens::ControlBar::DIG_BUTTON));
+        Yes(hud->menuConfirmDialog.get());
     }
     WalkToEnd();
     EXPECT_EQ(CellOf(hero()->position()), entering);
@@ -362,6 +306,233 @@ TEST_F(PlayerControllerTest, TheHerosOnlySquadStaysUnlessItTradesPlacesWithAnoth
     EXPECT_EQ(resources->scenarioData.GetCastle(record.id)->squads[1], kPeasants5);
     playerController->OnCastleTakeUnits(castle, 1, 1);
     EXPECT_EQ(player().squads[1], kPeasants5) << "taking is never refused";
+}
+
+} // namespace
+
+namespace {
+
+using screens::ControlBar;
+
+TEST_F(PlayerControllerTest, EachScreenButtonLeavesTheDetailsStopsTheHeroMarksItselfAndOpensItsScreen)
+{
+    struct Case
+    {
+        int32_t button;
+        std::function<ui::UIScreen*(screens::HUD*)> screen;
+    };
+    const std::vector<Case> cases = {
+        {ControlBar::HERO_BUTTON, [](screens::HUD* h) { return h->heroScreen.get(); }},
+        {ControlBar::MAP_BUTTON, [](screens::HUD* h) { return h->artifactMapScreen.get(); }},
+        {ControlBar::SETTINGS_BUTTON, [](screens::HUD* h) { return h->settingsScreen.get(); }},
+        {ControlBar::WORLD_MAP_BUTTON, [](screens::HUD* h) { return h->worldMapScreen.get(); }},
+        {ControlBar::MENU_BUTTON, [](screens::HUD* h) { return h->menuConfirmDialog.get(); }},
+        {ControlBar::DATE_BUTTON, [](screens::HUD* h) { return h->menuConfirmDialog.get(); }},
+    };
+    Start({1, 2});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        hud->Show();
+        WalkToEnd();
+        const Point target = CellOf(hero()->position()).x < 4 ? Point{8, 2} : Point{1, 2};
+        heroController->OnTap(At(target));
+        heroController->OnTap(At(target));
+        Frames(3);
+        ASSERT_TRUE(hero()->isMoving());
+        playerController->mode = PlayerController::Mode::Info;
+        Click(BarButton(c.button));
+        EXPECT_EQ(playerController->mode, PlayerController::Mode::Action);
+        EXPECT_TRUE(Shown(c.screen(hud)));
+        EXPECT_FALSE(Shown(hud));
+        WalkToEnd();
+        EXPECT_NE(CellOf(hero()->position()), target) << "stopped at the cell it was entering";
+        ui::UIScreen* shown = c.screen(hud);
+        shown->Close();
+        EXPECT_TRUE(Shown(hud));
+    }
+}
+
+TEST_F(PlayerControllerTest, TheFindButtonOnlyMovesTheCamera)
+{
+    Start({1, 2});
+    heroController->OnTap(At(6, 2));
+    heroController->OnTap(At(6, 2));
+    Frames(3);
+    playerController->mode = PlayerController::Mode::Info;
+    Click(BarButton(ControlBar::FIND_BUTTON));
+    EXPECT_EQ(playerController->mode, PlayerController::Mode::Info);
+    EXPECT_TRUE(hero()->isMoving());
+    EXPECT_TRUE(Shown(hud));
+    WalkToEnd();
+    EXPECT_EQ(CellOf(hero()->position()), (Point{6, 2}));
+}
+
+TEST_F(PlayerControllerTest, TheSettingsSlidersSetTheSoundAndTheSpeed)
+{
+    Start({1, 2});
+    Click(BarButton(ControlBar::SETTINGS_BUTTON));
+    screens::SettingsScreen* settings = hud->settingsScreen.get();
+    settings->soundsSlider->SetValue(0, true);
+    EXPECT_FALSE(foundation::Game::sound());
+    settings->soundsSlider->SetValue(2, true);
+    EXPECT_TRUE(foundation::Game::sound());
+    EXPECT_TRUE(foundation::SoundManager::enableMusic());
+    settings->soundsSlider->SetValue(1, true);
+    EXPECT_TRUE(foundation::Game::sound());
+    EXPECT_FALSE(foundation::SoundManager::enableMusic());
+    settings->speedSlider->SetValue(2, true);
+    EXPECT_EQ(foundation::GameplaySetting::speed(), 2);
+}
+
+TEST_F(PlayerControllerTest, TappingTheHeroOpensItsSheetAndMarksItsButton)
+{
+    Start({2, 2});
+    Tap(hero()->position());
+    EXPECT_TRUE(Shown(hud->heroScreen.get()));
+    EXPECT_EQ(hud->heroScreen->dataProvider(), playerController->dataProvider.get());
+}
+
+TEST_F(PlayerControllerTest, AVillageQuestIsPaidOnDoneAndThenTheScreenClosesWithItsMessage)
+{
+    Start({3, 3});
+    auto* village = MakeElement<adventure::Village>("Village", {3, 2});
+    gamedata::ScenarioData::Village& record =
+        resources->scenarioData.AddNewVillage(3, 2, gamedata::Quest::Type::Gold, 0, 1);
+    village->Init(record, scenario);
+    village->questSource = [](gamedata::Quest::Type type, int32_t option, int32_t) {
+        return gamedata::QuestInfo{type, option, 50};
+    };
+    player().money = 40;
+    Tap(At(3, 2));
+    ASSERT_TRUE(Shown(hud->questScreen.get()));
+    Click(hud->questScreen->doneButton.get());
+    EXPECT_EQ(player().money, 40) << "not enough: nothing happens";
+    EXPECT_TRUE(Shown(hud->questScreen.get()));
+    EXPECT_FALSE(village->IsQuestCompleted());
+    player().money = 60;
+    hud->questScreen->Close();
+    Tap(At(3, 2));
+    ASSERT_TRUE(Shown(hud->questScreen.get()));
+    Click(hud->questScreen->doneButton.get());
+    EXPECT_EQ(player().money, 10);
+    EXPECT_TRUE(village->IsQuestCompleted());
+    EXPECT_FALSE(Shown(hud->questScreen.get()));
+    EXPECT_EQ(ShortMessage(), PlayerController::QUEST_COMPLETED);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerControllerTest, ACompletedLongTapShowsTheDetailsByTheElementsClassAndATouchHidesThem)
+{
+    Start({1, 1});
+    auto* town = MakeElement<adventure::Town>("Town", {5, 3});
+    auto* village = MakeElement<adventure::Village>("Village", {7, 3});
+    village->Init(resources->scenarioData.AddNewVillage(7, 3, gamedata::Quest::Type::Gold, 0, 1), scenario);
+    auto* chest = MakeElement<adventure::Chest>("Chest", {3, 4});
+    auto* castle = MakeElement<adventure::Castle>("Castle", {4, 2});
+    gamedata::ScenarioData::Castle& garrison = resources->scenarioData.AddNewCastle(4, 2, "Croft", 1, 0, 0);
+    castle->Init(garrison, scenario);
+    garrison.squads = {{gamedata::Creature::Kind::Archer, 12}};
+    struct Case
+    {
+        gamedata::InteractiveElement* element;
+        std::string title;
+        // The text form's text; empty for the other forms.
+        std::string text;
+        bool units;
+    };
+    const std::vector<Case> cases = {
+        {town, town->GetDescription(), "", false},
+        {village, village->GetTag(), "", false},
+        {chest, chest->GetDescription(), "", false},
+        {castle, castle->GetDescription(), "", true},
+    };
+    ui::UIDetailsDialog* details = hud->detailsView.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        int inspected = 0;
+        const auto token = playerController->onElementInspect.Add(
+            [&](PlayerController*, gamedata::InteractiveElement* e) { inspected += e == c.element; });
+        playerController->OnElementLongTap(c.element, 0.5f);
+        EXPECT_TRUE(details->hidden) << "not before the long tap completes";
+        playerController->OnElementLongTap(c.element, 1.0f);
+        EXPECT_FALSE(details->hidden);
+        EXPECT_EQ(inspected, 1);
+        EXPECT_EQ(TextOf(details->header), c.title);
+        if (c.units) {
+            EXPECT_FALSE(TextOf(details->unitsSlots[0]->textView).empty()) << "the garrison's amount";
+            EXPECT_TRUE(TextOf(details->unitsSlots[1]->textView).empty());
+        }
+        playerController->OnElementLongTap(c.element, 1.0f);
+        EXPECT_EQ(inspected, 1) << "already inspected";
+        playerController->OnTouchBegan(Vector3(0.0f));
+        EXPECT_TRUE(details->hidden) << "a touch hides the details";
+        playerController->OnTouchEnded(Vector3(0.0f));
+        EXPECT_EQ(playerController->mode, PlayerController::Mode::Action);
+        playerController->onElementInspect.Remove(token);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using gamedata::BattleData;
+
+TEST_F(PlayerControllerTest, AWonBattleOpensOnItsRewardCreditedAtOnceOrElseOnAPromotionOrTheHud)
+{
+    struct Case
+    {
+        std::string name;
+        BattleData::TargetType target;
+        int32_t reward;
+        std::vector<int32_t> pieces;
+        int32_t exp;
+        screens::Reward::Type shown;
+        int32_t moneyGained;
+        bool promotion;
+    };
+    const std::vector<Case> cases = {
+        {"gang gold", BattleData::TargetType::Gang, 60, {}, 0, screens::Reward::Type::Gold, 60, false},
+        {"a knight's map piece", BattleData::TargetType::Knight, 0, {3}, 0, screens::Reward::Type::Map, 0, false},
+        {"a knight with no piece left", BattleData::TargetType::Knight, 0, {}, 0, screens::Reward::Type::None, 0,
+         false},
+        {"a dungeon's gold", BattleData::TargetType::Dungeon, 1, {}, 0, screens::Reward::Type::DungeonGold, 80,
+         false},
+        {"a castle, with a new rank", BattleData::TargetType::Castle, 0, {}, 20, screens::Reward::Type::None, 0,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        resources->battleData.StartBattle(c.target, 0, {}, BattleData::Setting::Forest);
+        resources->battleData.reward = c.reward;
+        adventure::RewardController* rewards = scenario->rewardController.get();
+        rewards->goldsTable = {100};
+        rewards->dungeonsGoldTable = {50, 80};
+        rewards->treasureMapPieces = c.pieces;
+        rewards->Init(scenario);
+        player().exp = c.exp;
+        const int32_t money = player().money;
+        Start({2, 2}, BattleData::Result::Victory);
+        EXPECT_EQ(player().money, money + c.moneyGained) << "credited before the screen is closed";
+        const bool rewarded = c.shown != screens::Reward::Type::None;
+        ASSERT_EQ(Shown(hud->rewardScreen.get()), rewarded);
+        EXPECT_EQ(Shown(hud->promotionScreen.get()), c.promotion);
+        EXPECT_EQ(Shown(hud), !rewarded && !c.promotion);
+        if (!rewarded)
+            continue;
+        EXPECT_EQ(hud->rewardScreen->reward().type, c.shown);
+        if (c.shown == screens::Reward::Type::Map) {
+            EXPECT_EQ(player().map, (std::vector<int32_t>{3}));
+        }
+        Click(hud->rewardScreen->doneButton.get());
+        EXPECT_EQ(player().money, money + c.moneyGained) << "not again when taken";
+        EXPECT_TRUE(Shown(hud));
+    }
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "tests/adventure/ScenarioFixture.h"
 
+#include "tests/adventure/PlayerControllerHud.h"
+#include "ui/UIContainer.h"
+#include "ui/UIProgressBar.h"
+#include "ui/UIText.h"
+
 #include <memory>
 
 #include "adventure/Capital.h"
@@ -14,6 +19,20 @@
 #include "worldmap/ElementsSpawner.h"
 
 namespace adventure_testing {
+
+namespace {
+
+// A bare loading screen: its label and bar keep what they are shown.
+screens::LoadingScreen* LoadingScreen(const std::string& name)
+{
+    auto* screen = platform::Node::Create(name)->AddComponent<screens::LoadingScreen>();
+    screen->view = screen->node()->AddComponent<ui::UIContainer>();
+    screen->textLabel = BareLabel(screen->node(), "Text");
+    screen->progressBar = platform::Node::Create("Bar", screen->node())->AddComponent<ui::UIProgressBar>();
+    return screen;
+}
+
+} // namespace
 
 namespace {
 
@@ -112,9 +131,8 @@ void ScenarioTest::SetUp()
         scenarioObject->rewardController = world->AddComponent<adventure::RewardController>();
         scenarioObject->newsController = world->AddComponent<adventure::NewsController>();
         scenarioObject->questsController = world->AddComponent<adventure::QuestsController>();
-        scenarioObject->loadingScreen = world->AddComponent<adventure::LoadingScreenStandIn>();
-        scenarioObject->localLoadingScreen =
-            platform::Node::Create("Local loading")->AddComponent<adventure::LoadingScreenStandIn>();
+        scenarioObject->loadingScreen = LoadingScreen("LoadingScreen");
+        scenarioObject->localLoadingScreen = LoadingScreen("LocalLoadingScreen");
         auto configuration = std::make_shared<gamedata::ScenarioConfiguration>();
         configuration->daysLimits = daysLimits;
         scenarioObject->configuration = configuration;
@@ -125,10 +143,7 @@ void ScenarioTest::SetUp()
         auto* heroes = playerNode->AddComponent<adventure::HeroController>();
         controller->dataProvider = playerNode->AddComponent<gamedata::PlayerDataProvider>();
         controller->heroController = heroes;
-        controller->hud = playerNode->AddComponent<adventure::HudStandIn>();
-        controller->messageDialog = platform::Node::Create("Message")->AddComponent<adventure::MessageDialogStandIn>();
-        controller->capitalScreen = platform::Node::Create("Capital")->AddComponent<adventure::MessageDialogStandIn>();
-        controller->rewardScreen = platform::Node::Create("Reward")->AddComponent<adventure::ScreenStandIn>();
+        controller->hud = BuildBareHud();
         scenarioObject->playerController = controller;
         heroes->heroTemplates.push_back(platform::Resources::Load("Knight")->GetComponent<adventure::Hero>());
         // Last, so that its first frame follows the scenario's.

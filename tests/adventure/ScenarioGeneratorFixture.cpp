@@ -80,11 +80,9 @@ void GeneratorTest::SetUp()
     configuration.treasureRate = {0.3f, 0.3f, platform::AnimationCurve::Constant(1.0f)};
     configuration.castlesIncomes = {100, 150, 200, 300, 400};
     configuration.daysLimits = {168, 140, 112};
-    tables.quests = {{gamedata::Quest::Type::Gold, {200, 400}}, {gamedata::Quest::Type::Units, {1, 2, 3}}};
-    for (int32_t level = 0; level < ScenarioGenerator::MAX_GANG_LEVEL; ++level) {
-        tables.banditPersons.push_back({level});
-        tables.warlockPersons.push_back({100 + level});
-    }
+    persons = platform::Node::Create("Persons")->AddComponent<adventure::PersonsManager>();
+    persons->bandits.resize(3);
+    persons->warlocks.resize(2);
     ResetPopulation();
 }
 
@@ -93,6 +91,14 @@ void GeneratorTest::ResetPopulation()
     population = platform::Node::Create("Population")->AddComponent<gamedata::PopulationController>();
     population->tavernsFactions = {gamedata::Creature::Faction::Human, gamedata::Creature::Faction::Nature,
                                    gamedata::Creature::Faction::Mercenaries, gamedata::Creature::Faction::Undead};
+    quests = platform::Node::Create("Quests")->AddComponent<adventure::QuestsController>();
+    adventure::Quest gold;
+    gold.type = gamedata::Quest::Type::Gold;
+    gold.options = {200, 400};
+    adventure::Quest units;
+    units.type = gamedata::Quest::Type::Units;
+    units.options = {1, 2, 3};
+    quests->quests = {gold, units};
 }
 
 void GeneratorTest::MakeWorld(worldgen::WorldMapData record)
@@ -126,7 +132,8 @@ ScenarioGenerator::Setup GeneratorTest::MakeSetup(platform::RandomSource& random
                                     .map = *map,
                                     .configuration = configuration,
                                     .population = *population,
-                                    .tables = tables,
+                                    .quests = *quests,
+                                    .persons = *persons,
                                     .difficulty = difficulty,
                                     .character = character,
                                     .random = random};

@@ -2,7 +2,7 @@
 
 // A world drawn by rows (the tile letters of tests/support/WorldFixtures.h, row 0 on top) as a complete world record
 // with a run-time map on it, and everything a scenario generation takes beside it: the holder, the tavern factions'
-// dealer, a configuration and the generation tables with values a test can read off.
+// dealer, a configuration, a quest catalogue and the gang leaders with values a test can read off.
 //
 // The drawn buildings and signposts join island 0 in row order (or the island their digit names in islandRows); the
 // capital is the castle at the given cell; the treasure spots are the given cells with their tile bytes.
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "adventure/PersonsManager.h"
+#include "adventure/QuestsController.h"
 #include "adventure/ScenarioGenerator.h"
 #include "gamedata/PopulationController.h"
 #include "gamedata/ScenarioConfiguration.h"
@@ -54,7 +56,7 @@ protected:
         platform::Pcg32 random(seed);
         return Generate(random, difficulty);
     }
-    // A fresh dealer of tavern factions, so that a second generation deals as the first did.
+    // Fresh dealers of tavern factions and of quests, so that a second generation deals as the first did.
     void ResetPopulation();
 
     gamedata::ScenarioData& data() { return resources->scenarioData; }
@@ -66,8 +68,10 @@ protected:
     int32_t character = 0;
     // Castle resources 0 to 500 and dungeon resources 40 on a straight curve; treasure rate 0.3 throughout.
     gamedata::ScenarioConfiguration configuration;
-    // Gold quests with 2 options, Units quests with 3; a bandit leader of level L is L, a warlock 100 + L.
-    ScenarioGenerator::Tables tables;
+    // Gold quests with 2 options, Units quests with 3.
+    adventure::QuestsController* quests = nullptr;
+    // Three bandit chiefs and two warlocks.
+    adventure::PersonsManager* persons = nullptr;
 };
 
 } // namespace adventure_testing

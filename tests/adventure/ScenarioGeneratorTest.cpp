@@ -100,12 +100,13 @@ TEST_F(ScenarioGeneratorTest, NewScenarioOnTheSmallTemplateKeepsEveryRule)
             EXPECT_TRUE(group.insert(d.taverns[i].faction).second) << "tavern " << i;
     }
 
-    // Quests from the tables, options as indexes into the quest's list.
-    ASSERT_FALSE(d.villages.empty());
+    // Quests from the catalogue, every kind dealt before any repeats, options as indexes into the quest's list.
+    ASSERT_GE(d.villages.size(), 2u);
+    EXPECT_NE(d.villages[0].questType, d.villages[1].questType);
     for (const auto& village : d.villages) {
-        const auto quest = std::find_if(tables.quests.begin(), tables.quests.end(),
+        const auto quest = std::find_if(quests->quests.begin(), quests->quests.end(),
                                         [&](const auto& q) { return q.type == village.questType; });
-        ASSERT_NE(quest, tables.quests.end());
+        ASSERT_NE(quest, quests->quests.end());
         EXPECT_GE(village.questOption, 0);
         EXPECT_LT(village.questOption, static_cast<int32_t>(quest->options.size()));
     }
@@ -173,10 +174,11 @@ TEST_F(ScenarioGeneratorTest, NewScenarioOnTheSmallTemplateKeepsEveryRule)
         EXPECT_GT(Point::SqrDistance(gang.mapPoint(), w.capital->mapPoint()), 25.0f);
         if (gang.kind == Gang::Kind::Warlock) {
             EXPECT_GE(gang.level, 3);
-            EXPECT_EQ(gang.person, 100 + gang.level);
+            EXPECT_LT(gang.person, 2);
         } else {
-            EXPECT_EQ(gang.person, gang.level);
+            EXPECT_LT(gang.person, std::min(gang.level + 1, 3));
         }
+        EXPECT_GE(gang.person, 0);
         for (size_t j = 0; j < i; ++j) {
             EXPECT_GE(Point::SqrDistance(gang.mapPoint(), d.gangs[j].mapPoint()), 9.0f);
             if (gang.kind == Gang::Kind::Warlock && d.gangs[j].kind == Gang::Kind::Warlock) {
@@ -442,13 +444,14 @@ TEST_F(ScenarioGeneratorTest, GangKindFollowsTheSpotTheLevelAndEarlierWarlocks)
         Point cell;
         Gang::Kind kind;
         int32_t level;
-        int32_t person;
+        // Leaders are drawn below min(level + 1, leaders); this is the bound.
+        int32_t persons;
     };
     const Expected expected[] = {
-        {{27, 3}, Gang::Kind::Warlock, 3, 103}, // the first warlock of level 3 or more
-        {{11, 3}, Gang::Kind::Bandit, 3, 3},    // 16 cells from that warlock
-        {{3, 3}, Gang::Kind::Pirate, 7, 7},
-        {{19, 3}, Gang::Kind::Bandit, 0, 0}, // below level 3
+        {{27, 3}, Gang::Kind::Warlock, 3, 2}, // the first warlock of level 3 or more: either of the two
+        {{11, 3}, Gang::Kind::Bandit, 3, 3},  // 16 cells from that warlock
+        {{3, 3}, Gang::Kind::Pirate, 7, 3},   // a pirate's chief is a bandit chief
+        {{19, 3}, Gang::Kind::Bandit, 0, 1},  // below level 3; level 0 allows only the first chief
     };
     std::map<std::pair<int32_t, int32_t>, const Gang*> gangs;
     for (const Gang& gang : data().gangs)
@@ -462,7 +465,8 @@ TEST_F(ScenarioGeneratorTest, GangKindFollowsTheSpotTheLevelAndEarlierWarlocks)
         const Gang& gang = *gangs[{e.cell.x, e.cell.y}];
         EXPECT_EQ(gang.kind, e.kind);
         EXPECT_EQ(gang.level, e.level);
-        EXPECT_EQ(gang.person, e.person);
+        EXPECT_GE(gang.person, 0);
+        EXPECT_LT(gang.person, e.persons);
         EXPECT_EQ(gang.reward, 50 + 25 * (e.level + 1));
     }
 }
@@ -492,51 +496,6 @@ TEST_F(ScenarioGeneratorTest, SheepGrazeOnOpenGroundAwayFromGangs)
     platform::Pcg32 random(1);
     const ScenarioGenerator generator(MakeSetup(random));
     EXPECT_FALSE(generator.CheckSheepLocation(sheep.x, sheep.y));
-}
-
-class ScenarioGeneratorTablesTest : public testing_support::EngineTest
-{
-};
-
-TEST_F(ScenarioGeneratorTablesTest, TheAuthoredTablesLoadAndBrokenOnesNameTheField)
-{
-    EXPECT_EQ(ScenarioGenerator::Tables::current(), nullptr);
-    ASSERT_TRUE(ScenarioGenerator::Tables::Load());
-    ASSERT_NE(ScenarioGenerator::Tables::current(), nullptr);
-    const ScenarioGenerator::Tables tables = *ScenarioGenerator::Tables::current();
-    EXPECT_EQ(tables.quests.size(), 3u);
-    EXPECT_EQ(tables.banditPersons.size(), 10u);
-    EXPECT_EQ(tables.warlockPersons.size(), 10u);
-
-    const std::string persons = R"("banditPersons": [[0],[0],[0],[0],[0],[0],[0],[0],[0],[0]],
-                                   "warlockPersons": [[0],[0],[0],[0],[0],[0],[0],[0],[0],[0]])";
-    struct Case
-    {
-        std::string text;
-        const char* problem;
-    };
-    const Case cases[] = {
-        {R"({"quests": [], )" + persons + "}", "data/generation: quests: must list at least one quest"},
-        {R"({"quests": [{"type": 3, "options": [1]}], )" + persons + "}", "quests[0].type: unknown quest type 3"},
-        {R"({"quests": [{"type": 0, "options": []}], )" + persons + "}", "quests[0].options: must list"},
-        {R"({"quests": [{"type": 1, "options": [20]}], )" + persons + "}", "unknown creature kind 20"},
-        {R"({"quests": [{"type": 0, "options": [1]}], "banditPersons": [[0]], "warlockPersons": [[0],[0],[0],[0],[0],[0],[0],[0],[0],[]]})",
-         "banditPersons: one entry per gang level"},
-        {R"({"quests": [{"type": 0, "options": [1]}], "banditPersons": [[0],[0],[0],[0],[0],[0],[0],[0],[0],[0]], "warlockPersons": [[0],[0],[0],[0],[0],[0],[0],[0],[0],[]]})",
-         "warlockPersons[9]: must name at least one leader"},
-        {R"({"quests": [{"type": 0, "options": [1]}]})", "banditPersons"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.problem);
-        platform::json::Document document;
-        std::string error;
-        ASSERT_TRUE(document.Parse(c.text, error)) << error;
-        ScenarioGenerator::Tables out = tables;
-        const platform::LoadResult result = ScenarioGenerator::Tables::FromJson(document, out);
-        EXPECT_FALSE(result);
-        EXPECT_TRUE(result.Mentions(c.problem)) << result.ToString();
-        EXPECT_EQ(out.banditPersons, tables.banditPersons) << "a broken table changes nothing";
-    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gamedata/ScenarioSettings.h"
 #include "platform/SettingsStore.h"
 #include "tests/adventure/ScenarioFixture.h"
+#include "tests/adventure/PlayerControllerHud.h"
 #include "tests/support/WorldFixtures.h"
 #include "worldgen/WorldGenerator.h"
 
@@ -19,15 +20,14 @@ TEST_F(ScenarioTest, ANewGameIsGeneratedSavedAndHandedToThePlayer)
     LoadWorld();
     ASSERT_TRUE(started());
     EXPECT_EQ(generated, 1);
-    EXPECT_TRUE(scenario()->loadingScreen->shown);
-    EXPECT_EQ(scenario()->loadingScreen->title, "Generating");
+        EXPECT_EQ(TextOf(scenario()->loadingScreen->textLabel), "Generating");
     for (const std::string& key : RecordKeys())
         EXPECT_TRUE(platform::Settings().HasKey(key)) << key;
     EXPECT_FALSE(platform::Settings().HasUnsavedChanges()) << "saved right after generation";
     EXPECT_EQ(scenario()->daysLimit(), 20) << "normal difficulty";
     const gamedata::ScenarioData& data = holder()->scenarioData;
     EXPECT_TRUE(data.initiated);
-    EXPECT_TRUE(player()->capitalScreen->shown) << "the first start shows the capital's message";
+    EXPECT_TRUE(Shown(player()->hud->capitalScreen.get())) << "the first start shows the capital's message";
     const Point spawn = holder()->worldMapData.GetCapitalSpawnPoint();
     EXPECT_EQ(holder()->worldMapData.GetTile(spawn.x, spawn.y) != worldgen::WorldGenerator::WATER, true);
     EXPECT_EQ(HeroCell(), spawn);
@@ -79,13 +79,13 @@ TEST_F(ScenarioTest, APauseSaveSurvivesAKillAndTheSavedWorldIsResumedWithoutGene
     LoadWorld();
     ASSERT_TRUE(started());
     EXPECT_EQ(generated, 0);
-    EXPECT_EQ(scenario()->loadingScreen->title, "Loading");
-    EXPECT_FLOAT_EQ(scenario()->loadingScreen->progress, 1.0f);
+    EXPECT_EQ(TextOf(scenario()->loadingScreen->textLabel), "Loading");
+    EXPECT_FLOAT_EQ(scenario()->loadingScreen->progressBar->progress(), 1.0f);
     EXPECT_EQ(holder()->scenarioData.player.money, 777);
     EXPECT_EQ(HeroCell(), moved);
     EXPECT_NE(TheGang(), nullptr);
     EXPECT_NE(platform::FindFirst<adventure::Chest>(), nullptr);
-    EXPECT_FALSE(player()->capitalScreen->shown) << "the capital's message is for the first start only";
+    EXPECT_FALSE(Shown(player()->hud->capitalScreen.get())) << "the capital's message is for the first start only";
 }
 
 TEST_F(ScenarioTest, ABattleIsSavedInProcessAndAKillDuringItResumesStraightIntoIt)
@@ -96,7 +96,7 @@ TEST_F(ScenarioTest, ABattleIsSavedInProcessAndAKillDuringItResumesStraightIntoI
     ASSERT_NE(gang, nullptr);
     const int32_t gangId = gang->id();
     player()->Attack(gang);
-    EXPECT_TRUE(player()->hud->disable);
+    EXPECT_TRUE(player()->hud->disable());
     ASSERT_NE(hero()->view.get(), nullptr);
     hero()->view->OnActionComplete();
     const BattleData& battle = holder()->battleData;
@@ -105,7 +105,7 @@ TEST_F(ScenarioTest, ABattleIsSavedInProcessAndAKillDuringItResumesStraightIntoI
     EXPECT_EQ(battle.targetId, gangId);
     EXPECT_EQ(battle.setting, BattleData::Setting::Forest);
     EXPECT_FALSE(platform::Settings().HasUnsavedChanges()) << "saved before the battle loads";
-    EXPECT_TRUE(scenario()->localLoadingScreen->shown);
+    EXPECT_EQ(TextOf(scenario()->localLoadingScreen->textLabel), "Loading");
     ASSERT_TRUE(WaitForScene("Battle"));
 
     Kill();
@@ -134,9 +134,9 @@ TEST_F(ScenarioTest, ADefeatAboardRespawnsAtTheCapitalLosesTheShipAndIsAppliedOn
     EXPECT_FALSE(holder()->scenarioData.ship.rented);
     EXPECT_EQ(platform::FindFirst<worldmap::Ship>(), nullptr);
     EXPECT_EQ(holder()->battleData.result, BattleData::Result::None);
-    EXPECT_EQ(player()->messageDialog->text, "DefeatedDialog");
+    EXPECT_EQ(TextOf(player()->hud->messageDialog->dialogText), "DefeatedDialog");
     const int32_t turn = holder()->scenarioData.turn;
-    player()->messageDialog->Confirm();
+    Click(player()->hud->messageDialog->doneButton.get());
     EXPECT_EQ(holder()->scenarioData.turn % 70, 0) << "the defeat costs the rest of the week";
     EXPECT_GT(holder()->scenarioData.turn, turn);
 
@@ -144,7 +144,7 @@ TEST_F(ScenarioTest, ADefeatAboardRespawnsAtTheCapitalLosesTheShipAndIsAppliedOn
     LoadScene("Battle");
     LoadWorld();
     EXPECT_EQ(HeroCell(), (Point{spawn.x + 1, spawn.y})) << "no second respawn";
-    EXPECT_FALSE(player()->messageDialog->shown);
+    EXPECT_FALSE(Shown(player()->hud->messageDialog.get()));
 }
 
 TEST_F(ScenarioTest, ADefeatOnLandKeepsTheRentedShip)
@@ -182,9 +182,9 @@ TEST_F(ScenarioTest, AGangsGoldIsCreditedOnceAsTheVictoryIsApplied)
     LoadScene("Battle");
     LoadWorld();
     EXPECT_EQ(holder()->scenarioData.player.money, money + 60) << "before the reward screen is closed";
-    EXPECT_TRUE(player()->rewardScreen->shown);
-    EXPECT_EQ(player()->rewardScreen->value, 60);
-    player()->rewardScreen->Take();
+    EXPECT_TRUE(Shown(player()->hud->rewardScreen.get()));
+    EXPECT_EQ(player()->hud->rewardScreen->reward().value, 60);
+    Click(player()->hud->rewardScreen->doneButton.get());
     EXPECT_EQ(holder()->scenarioData.player.money, money + 60);
     LoadScene("Battle");
     LoadWorld();

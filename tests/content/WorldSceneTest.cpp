@@ -5,11 +5,14 @@
 
 #include "adventure/Hero.h"
 #include "content/WorldScene.h"
+#include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "screens/interfaces/HUD.h"
+#include "ui/UIManager.h"
 #include "tests/content/Process.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WorldFixtures.h"
@@ -32,6 +35,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        // The game's rules, the days limits among them, as the game loads them at start.
+        ASSERT_TRUE(gamedata::RulesTables::Load());
         platform::SceneManager::Register("World", content::BuildWorldScene);
     }
 
@@ -51,6 +56,29 @@ protected:
     bool Ready(content::WorldDemo* demo)
     {
         return testing_support::PumpUntil([demo] { return demo->ready(); }, 100000);
+    }
+    // A left click on the button where the interface camera shows it.
+    static void ClickAt(const ui::UIButton* button)
+    {
+        ui::UIManager* manager = ui::UIManager::current();
+        ASSERT_TRUE(manager && button);
+        const Vector3 screen =
+            manager->uiCamera->WorldToScreenPoint(const_cast<ui::UIButton*>(button)->node()->position());
+        const Vector2 at(screen.x, screen.y);
+        platform::InputInjection::MouseDown(0, at);
+        platform::Engine::Step();
+        platform::InputInjection::MouseUp(0, at);
+        platform::Engine::Step();
+    }
+    static screens::HUD* Hud() { return platform::FindFirst<screens::HUD>(); }
+    // The first start's message, answered with its Ok.
+    static void CloseTheCapitalsMessage()
+    {
+        screens::HUD* hud = Hud();
+        ASSERT_TRUE(hud);
+        if (hud->capitalScreen->show())
+            ClickAt(hud->capitalScreen->doneButton.get());
+        ASSERT_TRUE(hud->show());
     }
     // Every land cell but reefs has its tile, and no other cell has one.
     static void ExpectTilesOf(const worldmap::WorldMap& map, const worldgen::WorldMapData& data)
@@ -127,6 +155,7 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
 {
     content::WorldDemo* demo = LoadWorld();
     ASSERT_TRUE(Ready(demo));
+    CloseTheCapitalsMessage();
     worldmap::DynamicCamera* rig = demo->rig.get();
     const Vector3 start = rig->position();
     const float zoom = rig->zoom();
@@ -161,6 +190,47 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
     platform::Engine::Step();
     EXPECT_LT(rig->zoom(), zoom);
     EXPECT_EQ(rig->position(), before);
+}
+
+TEST_F(WorldSceneTest, TheHudsButtonsAnswerTheMouse)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    screens::HUD* hud = Hud();
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->capitalScreen->show()) << "a new game opens on the capital's message";
+    EXPECT_TRUE(hud->controlBar->show()) << "beside the bar";
+    EXPECT_FALSE(hud->show());
+    CloseTheCapitalsMessage();
+    const platform::Camera* main = platform::Camera::main();
+    ASSERT_TRUE(main);
+    EXPECT_LT(main->rect.width, 1.0f) << "the bar takes its width off the map's view";
+
+    // Quit asked and declined.
+    ClickAt(hud->controlBar->menuButton.get());
+    ASSERT_TRUE(hud->menuConfirmDialog->show());
+    EXPECT_EQ(hud->menuConfirmDialog->textView->text(), "QuitDialog");
+    ClickAt(hud->menuConfirmDialog->cancelButton.get());
+    EXPECT_FALSE(hud->menuConfirmDialog->show());
+    EXPECT_TRUE(hud->show());
+
+    // The week skipped: the clock jumps to the next week's first turn and the report comes up.
+    gamedata::ScenarioResources* held = gamedata::ScenarioResources::Find();
+    ASSERT_TRUE(held);
+    const int32_t turn = held->scenarioData.turn;
+    ClickAt(hud->controlBar->dateButton.get());
+    ASSERT_TRUE(hud->menuConfirmDialog->show());
+    EXPECT_EQ(hud->menuConfirmDialog->textView->text(), "SkipDialog");
+    ClickAt(hud->menuConfirmDialog->confirmButton.get());
+    EXPECT_EQ(held->scenarioData.turn, (turn / 70 + 1) * 70);
+    EXPECT_FALSE(hud->reportView->hidden);
+
+    // The hero's sheet opens beside the bar and closes again.
+    ClickAt(hud->controlBar->heroButton.get());
+    EXPECT_TRUE(hud->heroScreen->show());
+    EXPECT_FALSE(hud->show());
+    ClickAt(hud->heroScreen->closeButton.get());
+    EXPECT_TRUE(hud->show());
 }
 
 // As a player starts it. The scenario then plays on, so the game is ended from outside once the world is shown.

@@ -11,6 +11,7 @@
 #include "gamedata/ScenarioResources.h"
 #include "grid/Movement.h"
 #include "platform/Scene.h"
+#include "screens/interfaces/HUD.h"
 #include "tests/support/WindowFixture.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
@@ -59,6 +60,11 @@ protected:
             Vector3(static_cast<float>(map->width()) * 0.5f, -static_cast<float>(map->height()) * 0.5f, 0.0f), false);
         fog = platform::FindFirst<worldmap::FogOfWar>();
         ASSERT_NE(fog, nullptr);
+        // A new game opens on the capital's message, whose shade covers the map until it is closed.
+        if (screens::HUD* hud = platform::FindFirst<screens::HUD>(); hud && hud->capitalScreen->show()) {
+            hud->capitalScreen->Close();
+            Frame();
+        }
     }
 
     // A hero spawned on the ground cell nearest the centre of the view lifts the fog round it.
@@ -159,7 +165,9 @@ TEST_F(WorldFogWindowTest, FogCoversTheWorldButRoundTheHeroAtTwoZoomLevels)
     ASSERT_EQ(rig->gameCamera->orthographicSize, 30.0f);
     ExpectFogWhereTheRecordSaysSo("world-fog-far");
     const platform::Image frame = Picture();
-    EXPECT_TRUE(Near(frame.At(frame.width - 2, 1), kFog)) << "the bottom-right corner";
+    // The map's view ends at the control bar.
+    const int right = static_cast<int>(rig->gameCamera->pixelWidth()) - 2;
+    EXPECT_TRUE(Near(frame.At(right, 1), kFog)) << "the bottom-right corner";
 }
 
 TEST_F(WorldFogWindowTest, PathMarkersShowOverTheUncoveredGroundAndGoAsTheHeroWalks)

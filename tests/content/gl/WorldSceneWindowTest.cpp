@@ -6,7 +6,16 @@
 #include <string>
 #include <thread>
 
+#include "content/FoundationResources.h"
 #include "content/WorldScene.h"
+#include "platform/Resources.h"
+#include "foundation/Localizator.h"
+#include "gamedata/RulesTables.h"
+#include "platform/SettingsStore.h"
+#include "screens/ScreensLayout.h"
+#include "screens/interfaces/HUD.h"
+#include "ui/UIDefaultButtonView.h"
+#include "ui/UIManager.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlInput.h"
 #include "tests/support/WindowFixture.h"
@@ -28,8 +37,9 @@ namespace ev = platform::SdlEvents;
 class WorldSceneWindowTest : public testing_support::WindowTest
 {
 protected:
-    content::WorldDemo* LoadWorld()
+    content::WorldDemo* LoadWorld(bool closeMessage = true)
     {
+        EXPECT_TRUE(gamedata::RulesTables::Load());
         platform::SceneManager::Register("World", content::BuildWorldScene);
         platform::SceneManager::LoadScene("World");
         // The scene switches in at the end of a frame and starts at the next.
@@ -50,7 +60,41 @@ protected:
         // The picture under the fog: the fog's own test is WorldFogWindowTest.
         std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
         platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
+        // A new game opens on the capital's message, which covers the map until its Ok.
+        if (closeMessage)
+            if (screens::HUD* hud = platform::FindFirst<screens::HUD>(); hud && hud->capitalScreen->show())
+                Click(hud->capitalScreen->doneButton.get());
         return demo;
+    }
+
+    // A left click in the window where the interface camera shows the button.
+    void Click(ui::UIButton* button)
+    {
+        ASSERT_TRUE(button);
+        const Vector3 at = ui::UIManager::current()->uiCamera->WorldToScreenPoint(button->node()->position());
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(platform::Camera::main()->pixelHeight()) - static_cast<int>(at.y);
+        ev::Mouse(ev::MouseButton::Left, true, x, y);
+        Frame();
+        ev::Mouse(ev::MouseButton::Left, false, x, y);
+        Frame();
+        Frame();
+    }
+
+    // Pixels near the colour within a rectangle of interface units (centre, size).
+    static int Near(const platform::Image& frame, platform::Vector2 centre, platform::Vector2 size,
+                    platform::Color32 colour, int tolerance)
+    {
+        const float unit = static_cast<float>(frame.height) / (2.0f * ui::UIManager::SIZE);
+        const platform::Vector2 mid(static_cast<float>(frame.width) * 0.5f, static_cast<float>(frame.height) * 0.5f);
+        const platform::Vector2 lo = mid + (centre - size * 0.5f) * unit;
+        const platform::Vector2 hi = mid + (centre + size * 0.5f) * unit;
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(lo.y)); y < std::min(frame.height, static_cast<int>(hi.y)); ++y)
+            for (int x = std::max(0, static_cast<int>(lo.x)); x < std::min(frame.width, static_cast<int>(hi.x)); ++x)
+                if (testing_support::Near(frame.At(x, y), colour, tolerance))
+                    ++n;
+        return n;
     }
 
     // The centre of a cell whose 3x3 block passes the test, within the camera's view.
@@ -154,6 +198,70 @@ TEST_F(WorldSceneWindowTest, TheWorldIsDrawnWhereItsRecordSaysAndFollowsTheMouse
     Frame();
     EXPECT_LT(rig->gameCamera->orthographicSize, size);
     ExpectWaterLandAndCoastWhereTheRecordSays();
+}
+
+TEST_F(WorldSceneWindowTest, TheHudIsDrawnInBothLanguagesAndItsBarAnswersTheMouse)
+{
+    const struct
+    {
+        int language;
+        const char* name;
+        const char* ok;
+    } cases[] = {{0, "en", "Ok"}, {1, "ru", "Ок"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (IsSkipped())
+            return;
+        platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, c.language);
+        content::RegisterFoundationResources();
+        content::WorldDemo* demo = LoadWorld(false);
+        ASSERT_TRUE(demo->ready());
+        screens::HUD* hud = platform::FindFirst<screens::HUD>();
+        ASSERT_TRUE(hud);
+        ASSERT_TRUE(hud->capitalScreen->show());
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        platform::Image frame = Picture();
+        frame.WritePng(::testing::TempDir() + "world_hud_message_" + c.name + ".png");
+        auto* ok = dynamic_cast<ui::UITextButtonView*>(hud->capitalScreen->doneButton->view.get());
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(ok->text(), c.ok);
+        const platform::Color32 ink = Rgb(245, 235, 204);
+        const platform::Vector3 button = hud->capitalScreen->doneButton->node()->localPosition();
+        EXPECT_GT(Near(frame, {button.x, button.y}, {120.0f, 40.0f}, ink, 40), 20) << "the Ok caption";
+        EXPECT_GT(Near(frame, {0.0f, 30.0f}, {500.0f, 120.0f}, ink, 40), 100) << "the capital's text";
+
+        Click(hud->capitalScreen->doneButton.get());
+        ASSERT_TRUE(hud->show());
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        frame = Picture();
+        frame.WritePng(::testing::TempDir() + "world_hud_" + c.name + ".png");
+        // The bar at the right edge: its gold number at the top in gold, the sea nowhere under it.
+        const float barX = static_cast<float>(frame.width) / static_cast<float>(frame.height) * ui::UIManager::SIZE -
+                           screens::ScreensLayout::kBarWidth * 0.5f;
+        EXPECT_GT(Near(frame, {barX, 290.0f}, {200.0f, 30.0f}, Rgb(255, 214, 89), 60), 10) << "the gold";
+        EXPECT_EQ(Near(frame, {barX, 0.0f}, {200.0f, 400.0f}, Rgb(15, 25, 51), 6), 0) << "the bar covers the sea";
+
+        Click(hud->controlBar->menuButton.get());
+        EXPECT_TRUE(hud->menuConfirmDialog->show()) << "the mouse presses the bar's buttons";
+        frame = Picture();
+        frame.WritePng(::testing::TempDir() + "world_hud_quit_" + c.name + ".png");
+        Click(hud->menuConfirmDialog->cancelButton.get());
+        EXPECT_TRUE(hud->show());
+
+        Click(hud->controlBar->worldMapButton.get());
+        ASSERT_TRUE(hud->worldMapScreen->show());
+        frame = Picture();
+        frame.WritePng(::testing::TempDir() + "world_hud_map_" + c.name + ".png");
+        const platform::Vector3 caption = hud->worldMapScreen->headerText->node()->position();
+        EXPECT_GT(Near(frame, {caption.x, caption.y}, {300.0f, 40.0f}, ink, 40), 20) << "the screen's caption";
+        Click(hud->worldMapScreen->closeButton.get());
+        EXPECT_TRUE(hud->show());
+        platform::Resources::ClearRegistrations();
+    }
 }
 
 TEST_F(WorldSceneWindowTest, NearestAndFarthestZoomShowTheSameWorld)

@@ -1,0 +1,33 @@
+#pragma once
+
+// The World scene's interface: the HUD with its control bar and dialogs, the short message, the weekly report and
+// the details bubble, the long-tap ring, the world screens and the two loading screens, laid out in the skin under
+// the scene's one interface root, with the map's touch layer behind them all. The scene's scenario and player
+// controller are handed what they open.
+
+#include "adventure/PlayerController.h"
+#include "adventure/Scenario.h"
+#include "platform/Scene.h"
+#include "screens/interfaces/HUD.h"
+#include "ui/UIManager.h"
+#include "worldmap/InteractiveElementController.h"
+#include "worldmap/MiniMap.h"
+
+namespace content {
+
+struct WorldHud
+{
+    ui::UIManager* manager = nullptr;
+    screens::HUD* hud = nullptr;
+    worldmap::InteractiveElementController* touchLayer = nullptr;
+};
+
+// Before the scenario half, after the world camera: the interface root, the HUD and the touch layer.
+WorldHud BuildWorldHud(platform::Scene& scene);
+// After it: the scenario's loading screens and the player controller's HUD, touch layer and ring.
+void ConnectWorldHud(const WorldHud& built, platform::Scene& scene);
+
+// The world map screen shows the world mini map's picture, rendered afresh at each opening.
+void ShowWorldMiniMap(const WorldHud& built, worldmap::WorldMiniMap* miniMap);
+
+} // namespace content
