@@ -62,10 +62,10 @@ void TutorialStage::OnAction()
 {
     CancelInvoke("ShowMessage");
     Unsubscribe();
-    ui::UIMessageDialog* view = watchedView.get();
     // Unsubscribed first, or hiding the pop-up would bring the hint straight back.
     ReleaseView();
-    if (view)
+    TutorialController* owner = controller.get();
+    if (ui::UIMessageDialog* view = owner ? owner->messageView() : nullptr)
         view->Hide();
     Complete();
 }

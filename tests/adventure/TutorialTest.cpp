@@ -129,7 +129,6 @@ public:
     void Inspect() { player->onElementInspect.Raise(player, nullptr); }
 
 protected:
-
     screens::HUD* hud = nullptr;
     ui::UIMessageDialog* message = nullptr;
     PlayerController* player = nullptr;
@@ -211,8 +210,10 @@ TEST_F(TutorialTest, ActionBeforeTheFirstHintCancelsItAndTheNextStageBegins)
     adventure::TutorialStage* first = tutorial->stages[0].get();
     Wait(0.3f);
     ASSERT_TRUE(first->IsInvoking("ShowMessage"));
+    message->Show("Something else", true);
     SetPath();
     EXPECT_FALSE(first->IsInvoking("ShowMessage"));
+    EXPECT_EQ(Hint(), "") << "the action clears the pop-up";
     EXPECT_EQ(Tutorial::stage(), 1);
     Wait(0.3f);
     EXPECT_EQ(Hint(), "") << "the cancelled hint never shows";
@@ -336,7 +337,8 @@ TEST_F(TutorialDataTest, BrokenTablesNameTheFileAndField)
     const Case cases[] = {
         {R"({})", "data/tutorial"},
         {R"({"stages": []})", "data/tutorial: stages"},
-        {R"({"stages": [{"kind": "SetPath", "tag": "A"}, {"kind": "Jump", "tag": "B"}]})", "data/tutorial: stages[1].kind"},
+        {R"({"stages": [{"kind": "SetPath", "tag": "A"}, {"kind": "Jump", "tag": "B"}]})",
+         "data/tutorial: stages[1].kind"},
         {R"({"stages": [{"kind": "InspectObject", "tag": ""}]})", "data/tutorial: stages[0].tag"},
         {R"({"stages": [{"kind": "SetPath"}]})", "tag"},
         {R"({"stages": [{"kind": 3, "tag": "A"}]})", "kind"},
