@@ -98,9 +98,11 @@ void CreatureView::SetSpeed(float value)
         a->SetFloat(SPEED, value);
 }
 
-Vector3 CreatureView::GetScaleFromDirection(Map::Direction direction) const
+// The sign of the x scale turns the model; its size stays as the template made it.
+Vector3 CreatureView::GetScaleFromDirection(Map::Direction direction)
 {
-    return direction == modelDirection ? Vector3(1.0f, 1.0f, 1.0f) : Vector3(-1.0f, 1.0f, 1.0f);
+    const Vector3 size = glm::abs(localScale());
+    return direction == modelDirection ? size : Vector3(-size.x, size.y, size.z);
 }
 
 void CreatureView::SetDefaultPose()
@@ -123,7 +125,7 @@ void CreatureView::Aim(Vector3 vector)
         return;
     const Map::Direction toward = vector.x < 0.0f ? Map::Direction::Left : Map::Direction::Right;
     Vector3 scale = localScale();
-    scale.x = toward == modelDirection ? 1.0f : -1.0f;
+    scale.x = toward == modelDirection ? std::abs(scale.x) : -std::abs(scale.x);
     SetLocalScale(scale);
 }
 

@@ -102,7 +102,7 @@ public:
     void SetAmount(int32_t value, int32_t theme);
     void AddBuffIcon(MagicBuff::Icon icon);
     void RemoveBuffIcon(MagicBuff::Icon icon);
-    Vector3 GetScaleFromDirection(grid::Map::Direction direction) const;
+    Vector3 GetScaleFromDirection(grid::Map::Direction direction);
 
     bool isCorpse() const { return corpse; }
     CreatureLabel* label() const;

@@ -5,6 +5,7 @@
 #include "battle/SquadController.h"
 #include "platform/Event.h"
 #include "platform/Numbers.h"
+#include "platform/Random.h"
 
 namespace battle {
 
@@ -40,6 +41,30 @@ MagicBuff* MagicSpell::FindBuff(SquadController* controller)
         if (buff.spell.get() == this)
             return &buff;
     return nullptr;
+}
+
+void MagicSpell::LandBuff(SquadController* controller, const MagicBuff& buff, const std::function<void()>& apply,
+                          Callback caster)
+{
+    if (MagicBuff* held = FindBuff(controller)) {
+        held->time = buff.time;
+    } else {
+        if (apply)
+            apply();
+        controller->AddBuff(buff);
+    }
+    ShowEffect(effectTemplate, controller, std::move(caster));
+}
+
+bool MagicSpell::Resisted(const platform::Ref<foundation::Effect>& resistEffect, SquadController* controller,
+                          Callback& caster, bool landsOnEqual)
+{
+    const float draw = platform::Random::value();
+    const bool lands = landsOnEqual ? draw >= controller->resistance : draw > controller->resistance;
+    if (lands)
+        return false;
+    ShowEffect(resistEffect, controller, std::move(caster));
+    return true;
 }
 
 MagicSpell* MagicController::GetSpellByType(MagicSpell::Type type) const

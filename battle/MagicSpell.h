@@ -82,6 +82,14 @@ protected:
     static int32_t Duration(int32_t time, float power);
     // The squad's buff of this spell, or nullptr.
     MagicBuff* FindBuff(SquadController* controller);
+    // A buff spell landing: a buff of this spell already on the squad only takes buff's time; otherwise apply makes
+    // the spell's change and buff is added. The cast's effect is shown either way.
+    void LandBuff(SquadController* controller, const MagicBuff& buff, const std::function<void()>& apply,
+                  Callback callback);
+    // One draw against the squad's resistance. A spell that does not land shows resistEffect (the callback runs when
+    // it is done) and true is returned. landsOnEqual: a draw equal to the resistance still lands.
+    bool Resisted(const platform::Ref<foundation::Effect>& resistEffect, SquadController* controller,
+                  Callback& callback, bool landsOnEqual);
 
     // The caster's, while the effect plays: a clone starts without one.
     platform::NotCloned<Callback> callback;

@@ -1,13 +1,18 @@
 #include "battle/MagicSpells.h"
 
 #include "battle/SquadController.h"
-#include "platform/Random.h"
 
 namespace battle {
 
 using gamedata::Damage;
 
 namespace {
+
+// A strike or a cure: the basic value plus the power's share through its curve.
+float Strength(float basic, float byPower, const platform::AnimationCurve& curve, float power)
+{
+    return basic + byPower * curve.Evaluate(power);
+}
 
 Damage SpellDamage(float value)
 {
@@ -17,10 +22,11 @@ Damage SpellDamage(float value)
     return damage;
 }
 
-// A delayed spell's target may have died before its timed call.
-SquadController* Living(const platform::Ref<SquadController>& controller)
+// The target of a delayed spell, taken once by its timed call: none when it died meanwhile.
+SquadController* TakeLiving(platform::Ref<SquadController>& controller)
 {
     SquadController* c = controller.get();
+    controller.reset();
     return c && !c->destroyed() && c->hitpoints > 0.0f ? c : nullptr;
 }
 
@@ -28,13 +34,8 @@ SquadController* Living(const platform::Ref<SquadController>& controller)
 
 void MagicArmorSpell::CastSpell(SquadController* controller, float power, Callback caster)
 {
-    if (MagicBuff* buff = FindBuff(controller)) {
-        buff->time = Duration(time, power);
-    } else {
-        controller->defense += defense;
-        controller->AddBuff({Duration(time, power), MagicBuff::Icon::Armor, this, 0.0f});
-    }
-    ShowEffect(effectTemplate, controller, std::move(caster));
+    LandBuff(controller, {Duration(time, power), MagicBuff::Icon::Armor, this, 0.0f},
+             [&] { controller->defense += defense; }, std::move(caster));
 }
 
 void MagicArmorSpell::RemoveSpell(SquadController* controller)
@@ -44,13 +45,8 @@ void MagicArmorSpell::RemoveSpell(SquadController* controller)
 
 void MagicHasteSpell::CastSpell(SquadController* controller, float power, Callback caster)
 {
-    if (MagicBuff* buff = FindBuff(controller)) {
-        buff->time = Duration(time, power);
-    } else {
-        controller->baseSpeed += speed;
-        controller->AddBuff({Duration(time, power), MagicBuff::Icon::Haste, this, 0.0f});
-    }
-    ShowEffect(effectTemplate, controller, std::move(caster));
+    LandBuff(controller, {Duration(time, power), MagicBuff::Icon::Haste, this, 0.0f},
+             [&] { controller->baseSpeed += speed; }, std::move(caster));
 }
 
 void MagicHasteSpell::RemoveSpell(SquadController* controller)
@@ -60,17 +56,10 @@ void MagicHasteSpell::RemoveSpell(SquadController* controller)
 
 void MagicSlowSpell::CastSpell(SquadController* controller, float power, Callback caster)
 {
-    if (platform::Random::value() < controller->resistance) {
-        ShowEffect(resistTemplate, controller, std::move(caster));
+    if (Resisted(resistTemplate, controller, caster, true))
         return;
-    }
-    if (MagicBuff* buff = FindBuff(controller)) {
-        buff->time = Duration(time, power);
-    } else {
-        controller->baseSpeed -= speed;
-        controller->AddBuff({Duration(time, power), MagicBuff::Icon::Slow, this, 0.0f});
-    }
-    ShowEffect(effectTemplate, controller, std::move(caster));
+    LandBuff(controller, {Duration(time, power), MagicBuff::Icon::Slow, this, 0.0f},
+             [&] { controller->baseSpeed -= speed; }, std::move(caster));
 }
 
 void MagicSlowSpell::RemoveSpell(SquadController* controller)
@@ -80,18 +69,14 @@ void MagicSlowSpell::RemoveSpell(SquadController* controller)
 
 void MagicSleepSpell::CastSpell(SquadController* controller, float power, Callback caster)
 {
-    if (platform::Random::value() < controller->resistance) {
-        ShowEffect(resistTemplate, controller, std::move(caster));
+    if (Resisted(resistTemplate, controller, caster, true))
         return;
-    }
-    if (MagicBuff* buff = FindBuff(controller)) {
-        buff->time = Duration(time, power);
-    } else {
-        controller->sleeping = true;
-        controller->onDamaged.Add(this, &MagicSleepSpell::OnDamaged);
-        controller->AddBuff({Duration(time, power), MagicBuff::Icon::Sleep, this, 0.0f});
-    }
-    ShowEffect(effectTemplate, controller, std::move(caster));
+    LandBuff(controller, {Duration(time, power), MagicBuff::Icon::Sleep, this, 0.0f},
+             [&] {
+                 controller->sleeping = true;
+                 controller->onDamaged.Add(this, &MagicSleepSpell::OnDamaged);
+             },
+             std::move(caster));
 }
 
 void MagicSleepSpell::RemoveSpell(SquadController* controller)
@@ -114,23 +99,17 @@ void MagicSleepSpell::OnDamaged(SquadController* controller)
 
 void MagicPosionSpell::CastSpell(SquadController* controller, float power, Callback caster)
 {
-    if (!(platform::Random::value() > controller->resistance)) {
-        ShowEffect(resistTemplate, controller, std::move(caster));
+    if (Resisted(resistTemplate, controller, caster, false))
         return;
-    }
-    // A second poison keeps the first caster's power.
-    if (MagicBuff* buff = FindBuff(controller))
-        buff->time = time;
-    else
-        controller->AddBuff({time, MagicBuff::Icon::Poison, this, power});
-    ShowEffect(effectTemplate, controller, std::move(caster));
+    // A second poison only renews the time: it keeps the first caster's power.
+    LandBuff(controller, {time, MagicBuff::Icon::Poison, this, power}, nullptr, std::move(caster));
 }
 
 float MagicPosionSpell::UpdateSpell(SquadController* controller, float power)
 {
     if (foundation::Effect* effect = hitEffectTemplate.get())
         effect->Instantiate(controller->position(), platform::kIdentity);
-    controller->Hit(SpellDamage(basicDamage + powerDamage * powerDamageCurve.Evaluate(power)));
+    controller->Hit(SpellDamage(Strength(basicDamage, powerDamage, powerDamageCurve, power)));
     return hitEffectTime;
 }
 
@@ -149,10 +128,8 @@ void MagicDamageSpell::CastSpell(SquadController* target, float castPower, Callb
 
 void MagicDamageSpell::Hit()
 {
-    SquadController* c = Living(controller);
-    controller.reset();
-    if (c)
-        c->Hit(SpellDamage(basicDamage + powerDamage * powerDamageCurve.Evaluate(power)));
+    if (SquadController* c = TakeLiving(controller))
+        c->Hit(SpellDamage(Strength(basicDamage, powerDamage, powerDamageCurve, power)));
 }
 
 void MagicHealSpell::CastSpell(SquadController* target, float castPower, Callback caster)
@@ -170,10 +147,8 @@ bool MagicHealSpell::CheckSpell(SquadController* target)
 
 void MagicHealSpell::Heal()
 {
-    SquadController* c = Living(controller);
-    controller.reset();
-    if (c)
-        c->Heal(basicHeal + powerHeal * powerHealCurve.Evaluate(power));
+    if (SquadController* c = TakeLiving(controller))
+        c->Heal(Strength(basicHeal, powerHeal, powerHealCurve, power));
 }
 
 void MagicDispelSpell::CastSpell(SquadController* target, float, Callback caster)
@@ -193,8 +168,7 @@ bool MagicDispelSpell::CheckSpell(SquadController* target)
 
 void MagicDispelSpell::Dispel()
 {
-    SquadController* c = Living(controller);
-    controller.reset();
+    SquadController* c = TakeLiving(controller);
     if (!c)
         return;
     for (size_t i = 0; i < c->buffs.size();) {

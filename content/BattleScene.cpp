@@ -17,6 +17,8 @@
 #include "battle/Mount.h"
 #include "battle/PlayerBattleController.h"
 #include "battle/SquadLabel.h"
+#include "battle/TutorialBattleController.h"
+#include "content/BattleHud.h"
 #include "content/BattleSquads.h"
 #include "foundation/Effect.h"
 #include "foundation/SceneResources.h"
@@ -33,9 +35,11 @@
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "screens/interfaces/InfoIndicator.h"
 #include "screens/interfaces/LoadingScreen.h"
+#include "screens/interfaces/PlayerBattleScreen.h"
+#include "screens/interfaces/StatisticsScreen.h"
 #include "ui/UIController.h"
-#include "ui/UIManager.h"
 #include "ui/UISkin.h"
 #include "worldmap/InteractiveElementController.h"
 
@@ -121,27 +125,7 @@ std::string Name(BattleData::Setting setting)
     return BattleSceneLayout::SettingName(setting);
 }
 
-// The interface camera and the touch layer over the whole view; a press of the left button is touch 0.
-worldmap::InteractiveElementController* BuildBattleTouchLayer()
-{
-    Node* root = Node::Create("UIManager");
-    root->SetLocalPosition(Vector3(0.0f, 0.0f, -5.0f));
-    auto* camera = root->AddComponent<platform::Camera>();
-    camera->orthographicSize = ui::UIManager::SIZE;
-    camera->nearClipPlane = 0.0f;
-    camera->farClipPlane = 10.0f;
-    camera->clearFlags = platform::Camera::ClearFlags::Depth;
-    camera->cullingMask = 1u << ui::UIElement::UI_LAYER;
-    camera->depth = 1.0f;
-    root->AddComponent<ui::UIManager>()->uiCamera = camera;
-    auto* layer = Node::Create("Touch Layer", root)->AddComponent<worldmap::InteractiveElementController>();
-    layer->size = Vector2(8192.0f);
-    layer->enableLongTap = true;
-    return layer;
-}
-
-// The scene's loading screen, found when the battle quits; until the battle screens land the scene has none, and
-// the world loads at once.
+// The scene's loading screen, found when the battle quits; without one the world loads at once.
 class BattleLoading final : public platform::Component, public battle::BattleLoadingScreen
 {
     PLATFORM_COMPONENT(BattleLoading)
@@ -546,13 +530,13 @@ void BuildBattleScene(platform::Scene& scene)
     BuildDebugBattleScene(scene, BattleData::Setting::Forest);
 }
 
-void BuildDebugBattleScene(platform::Scene&, BattleData::Setting debugSetting)
+void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSetting)
 {
     using L = BattleSceneLayout;
     RegisterTemplates();
 
     Node* eye = Node::Create("Main Camera");
-    eye->SetLocalPosition(Vector3(0.0f, -0.2f, -20.0f));
+    eye->SetLocalPosition(Vector3(0.0f, L::kCameraHeight, -20.0f));
     auto* camera = eye->AddComponent<platform::Camera>();
     camera->isMain = true;
     camera->orthographicSize = L::kCameraSize;
@@ -567,9 +551,11 @@ void BuildDebugBattleScene(platform::Scene&, BattleData::Setting debugSetting)
     map->generator = generator;
     generator->gridRootTransform = Node::Create("Grid", field);
     Node* landscape = Node::Create("Landscape", field);
-    // Behind the cells and the scenery; the tiles reach past the ring on every side.
-    landscape->SetLocalPosition(Vector3(-4.3f, 3.6f, 2.0f));
+    // Behind the cells and the scenery, centred on the view; the tiles reach past the ring on every side.
+    landscape->SetLocalPosition(Vector3(-7.45f, 3.6f, 2.0f));
     generator->landscapeRootTransform = landscape;
+    generator->landscapeWidth = L::kLandscapeWidth;
+    generator->landscapeHeight = L::kLandscapeHeight;
     generator->cellTemplate = platform::Resources::Load("Battle.Cell")->GetComponent<battle::BattlefieldCell>();
     generator->settings.resize(kSettings.size());
     for (BattleData::Setting setting : kSettings)
@@ -608,8 +594,9 @@ void BuildDebugBattleScene(platform::Scene&, BattleData::Setting debugSetting)
         platform::Resources::Load("Battle.Catapult")->GetComponent<battle::CatapultContoller>();
     scenario->debugSetting = debugSetting;
     scenario->loadingScreen = root->AddComponent<BattleLoading>();
-    // The two sides: the player's by touch (the mouse on a desktop), the computer's by its own choice.
-    worldmap::InteractiveElementController* layer = BuildBattleTouchLayer();
+    // The two sides: the player's by touch (the mouse on a desktop) and the battle screens, the computer's by its
+    // own choice.
+    const BattleHud hud = BuildBattleHud(scene, camera);
     auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
     ground->size = Vector2(64.0f);
     ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
@@ -620,7 +607,13 @@ void BuildDebugBattleScene(platform::Scene&, BattleData::Setting debugSetting)
     player->labelTheme = 0;
     enemy->labelTheme = 1;
     player->battleCursor = cursor;
-    player->touchLayer = layer;
+    player->touchLayer = hud.touchLayer;
+    player->playerScreen = hud.command;
+    player->statisticsScreen = hud.statistics;
+    player->infoIndicator = hud.infoIndicator;
+    auto* tutorial = root->AddComponent<battle::TutorialBattleController>();
+    tutorial->battleScreen = hud.command;
+    scenario->tutorialController = tutorial;
     player->dataProvider = Node::Create("PlayerDataProvider")->AddComponent<gamedata::PlayerDataProvider>();
     enemy->debugSpells = {battle::MagicSpell::Type::Fireball, battle::MagicSpell::Type::Heal,
                           battle::MagicSpell::Type::Slow};

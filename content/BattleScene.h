@@ -24,9 +24,14 @@ void RegisterBattleDebugScenes();
 
 struct BattleSceneLayout
 {
-    // The field's centre sits a little below the middle of the view, leaving room for the backdrop above it.
+    // The field's centre sits a little above the middle of the view: its bottom row stays clear of the command bar
+    // along the bottom edge, and the backdrop shows above its top row.
     static constexpr platform::Vector3 kMapPosition{-3.85f, 2.0f, 0.0f};
+    static constexpr float kCameraHeight = -1.0f;
     static constexpr float kCameraSize = 4.6f;
+    // Landscape tiles, more than the generator's own 17 x 11: they reach the edges of a 21:9 view.
+    static constexpr int kLandscapeWidth = 23;
+    static constexpr int kLandscapeHeight = 13;
     static constexpr platform::Color kBackground{0.1f, 0.12f, 0.16f, 1.0f};
     static const char* SettingName(gamedata::BattleData::Setting setting);
 };

@@ -35,6 +35,7 @@ constexpr float kFlySpeed = 4.0f;
 // Lifetimes that decide when the caster gets control back.
 constexpr float kSpellEffectTime = 1.2f;
 constexpr float kPoisonHitTime = 0.6f;
+constexpr float kFigureScale = 1.4f;
 
 Node* FindDeep(Node* root, const std::string& name)
 {
@@ -184,6 +185,9 @@ battle::SquadController* SquadTemplate(const gamedata::CreatureRef& creature, No
 
     Node* model = ModelUnder(creature->name, root);
     model->SetLocalPosition(Vector3(0.0f, -0.45f, 0.0f));
+    // The figures are modelled at the size of a person beside a house; on a battle cell, with the amount plate at
+    // their feet, the small ones (the peasants above all, dressed close to the ground's colours) were hard to make out.
+    model->SetLocalScale(Vector3(kFigureScale));
     auto* animator = model->GetComponent<platform::Animator>();
     if (!animator) {
         platform::Log("battle: " + creature->name + " has no animated model; its squad plays stand-in clips");

@@ -81,37 +81,6 @@ void SetLookIcon(ui::UIButtonView* look, const IconPicture& icon)
 
 } // namespace
 
-IconPicture FindIcon(const std::string& icon)
-{
-    IconPicture picture;
-    if (icon.empty())
-        return picture;
-    static std::shared_ptr<const ui::UISkin> skin;
-    if (!skin)
-        if (const platform::LoadResult loaded = ui::UISkin::Load("ui/skin", skin); !loaded)
-            skin = std::make_shared<const ui::UISkin>();
-    std::string name = icon;
-    if (const size_t last = icon.rfind('/'); last != std::string::npos && last > 0)
-        if (const size_t before = icon.rfind('/', last - 1); before != std::string::npos)
-            name = icon.substr(before + 1);
-    if (const ui::UISkinSprite* s = skin ? skin->Find(name) : nullptr) {
-        picture.texture = platform::Resources::LoadTexture(s->texture);
-        picture.uv = s->uv;
-        return picture;
-    }
-    picture.texture = platform::Resources::LoadTexture(icon);
-    return picture;
-}
-
-void SetIcon(ui::UIView* view, const IconPicture& icon)
-{
-    if (!view)
-        return;
-    view->SetTexture(icon.texture);
-    if (auto* editor = view->node()->GetComponent<foundation::MeshEditor>())
-        editor->SetUV(icon.uv);
-}
-
 // --- HeroInfoBar ---
 
 void HeroInfoBar::Init()

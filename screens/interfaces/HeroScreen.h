@@ -15,6 +15,7 @@
 #include "gamedata/MagicScroll.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/SquadInfo.h"
+#include "screens/interfaces/ScreenIcons.h"
 #include "ui/UIButton.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDraggablePanel.h"
@@ -278,15 +279,5 @@ private:
     std::vector<gamedata::MagicScroll::Pack> scrolls;
 };
 
-// The texture and rectangle an icon name stands for: the interface skin's sprite of that name's last two parts
-// ("textures/artifacts/IronHelm" is the sprite "artifacts/IronHelm"), else the whole texture of that name.
-struct IconPicture
-{
-    std::shared_ptr<platform::Texture> texture;
-    platform::Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
-};
-IconPicture FindIcon(const std::string& icon);
-// The view's texture and rectangle; nothing for an empty view.
-void SetIcon(ui::UIView* view, const IconPicture& icon);
 
 } // namespace screens

@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "platform/Resources.h"
 #include "screens/interfaces/ScreenConventions.h"
+#include "screens/interfaces/ScreenIcons.h"
+#include "ui/UIScrollButtonView.h"
 
 namespace screens {
 
@@ -45,9 +46,11 @@ void MagicScreen::SelectedScrollsPage(int32_t page)
         const bool shown = i < scrolls.size() && scrolls[i].magicScroll;
         if (shown && button->view) {
             const gamedata::MagicScroll& scroll = *scrolls[i].magicScroll;
-            button->view->SetParams(Text(scroll.tag()), scrolls[i].count,
-                                    scroll.icon.empty() ? nullptr : platform::Resources::LoadTexture(scroll.icon));
+            const IconPicture icon = FindIcon(scroll.icon);
+            button->view->SetParams(Text(scroll.tag()), scrolls[i].count, icon.texture);
             button->view->SetParams(scroll.highlight);
+            if (auto* look = dynamic_cast<ui::UIScrollButtonView*>(button->view.get()))
+                SetIcon(look->iconView.get(), icon);
         }
         button->SetDisable(!shown);
     }

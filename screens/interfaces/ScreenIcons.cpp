@@ -2,6 +2,7 @@
 
 #include "foundation/MeshEditor.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace screens {
 
@@ -31,6 +32,34 @@ void SetIcon(const platform::Ref<ui::UIView>& view, const std::string& icon)
     if (ui::UIView* v = view.get())
         if (SkinIcon* skinIcon = v->node()->GetComponent<SkinIcon>())
             skinIcon->Set(icon);
+}
+
+IconPicture FindIcon(const std::string& icon)
+{
+    IconPicture picture;
+    if (icon.empty())
+        return picture;
+    static std::shared_ptr<const ui::UISkin> skin;
+    if (!skin)
+        if (const platform::LoadResult loaded = ui::UISkin::Load("ui/skin", skin); !loaded)
+            skin = std::make_shared<const ui::UISkin>();
+    const std::string name = SkinIcon::SpriteOf(icon);
+    if (const ui::UISkinSprite* s = skin ? skin->Find(name) : nullptr) {
+        picture.texture = platform::Resources::LoadTexture(s->texture);
+        picture.uv = s->uv;
+        return picture;
+    }
+    picture.texture = platform::Resources::LoadTexture(icon);
+    return picture;
+}
+
+void SetIcon(ui::UIView* view, const IconPicture& icon)
+{
+    if (!view)
+        return;
+    view->SetTexture(icon.texture);
+    if (auto* editor = view->node()->GetComponent<foundation::MeshEditor>())
+        editor->SetUV(icon.uv);
 }
 
 } // namespace screens

@@ -33,4 +33,15 @@ public:
 // Nothing for an empty reference or a view without a SkinIcon.
 void SetIcon(const platform::Ref<ui::UIView>& view, const std::string& icon);
 
+// The texture and rectangle an icon name stands for: the interface skin's sprite of that name's last two parts
+// (the path without "textures/"), else the whole texture of that name.
+struct IconPicture
+{
+    std::shared_ptr<platform::Texture> texture;
+    platform::Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+};
+IconPicture FindIcon(const std::string& icon);
+// The view's texture and rectangle; nothing for an empty view.
+void SetIcon(ui::UIView* view, const IconPicture& icon);
+
 } // namespace screens

@@ -72,24 +72,29 @@ protected:
     }
 };
 
+// The template's size stays whatever the facing: only the sign of x turns the model.
 TEST_F(CreatureViewTest, FacesItsSideAndAimsByTheSignOfX)
 {
     struct Case
     {
         Map::Direction model;
         Map::Direction side;
+        float size;
         float pose;
         float aimLeft;
         float aimRight;
     };
     const std::vector<Case> cases = {
-        {Map::Direction::Right, Map::Direction::Right, 1.0f, -1.0f, 1.0f},
-        {Map::Direction::Right, Map::Direction::Left, -1.0f, -1.0f, 1.0f},
-        {Map::Direction::Left, Map::Direction::Left, 1.0f, 1.0f, -1.0f},
-        {Map::Direction::Left, Map::Direction::Right, -1.0f, 1.0f, -1.0f},
+        {Map::Direction::Right, Map::Direction::Right, 1.0f, 1.0f, -1.0f, 1.0f},
+        {Map::Direction::Right, Map::Direction::Left, 1.0f, -1.0f, -1.0f, 1.0f},
+        {Map::Direction::Left, Map::Direction::Left, 1.0f, 1.0f, 1.0f, -1.0f},
+        {Map::Direction::Left, Map::Direction::Right, 1.0f, -1.0f, 1.0f, -1.0f},
+        {Map::Direction::Right, Map::Direction::Left, 1.5f, -1.5f, -1.5f, 1.5f},
+        {Map::Direction::Left, Map::Direction::Left, 1.5f, 1.5f, 1.5f, -1.5f},
     };
     for (const Case& c : cases) {
         CreatureView* view = MakeView(c.model);
+        view->SetLocalScale(Vector3(c.size));
         view->Init(c.side, 0, 1);
         EXPECT_FLOAT_EQ(view->localScale().x, c.pose);
         view->Aim({-1.0f, 0.3f, 0.0f});
@@ -100,6 +105,8 @@ TEST_F(CreatureViewTest, FacesItsSideAndAimsByTheSignOfX)
         EXPECT_FLOAT_EQ(view->localScale().x, c.aimRight);
         view->SetDefaultPose();
         EXPECT_FLOAT_EQ(view->localScale().x, c.pose);
+        EXPECT_FLOAT_EQ(view->localScale().y, c.size);
+        EXPECT_FLOAT_EQ(view->localScale().z, c.size);
     }
 }
 

@@ -7,6 +7,9 @@
 #include "battle/BattleCursor.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/ScenarioResources.h"
+#include "platform/Engine.h"
+#include "screens/interfaces/PlayerBattleScreen.h"
+#include "ui/UIButton.h"
 #include "tests/support/BattleCommanderFixture.h"
 
 using battle::BattleCursor;
@@ -338,6 +341,53 @@ TEST_F(PlayerBattleControllerTest, SurrenderPaysTheRansomOrTheTroopsPayTheRest)
         EXPECT_EQ(records->scenarioData.player.money, c.moneyAfter);
         EXPECT_FLOAT_EQ(three->hitpoints, 30.0f * c.keptShare);
         EXPECT_FLOAT_EQ(one->hitpoints, 10.0f * c.keptShare);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Surrender is switched off for the whole of a battle of the final act, through command and cast mode; in any other
+// battle command mode turns it on.
+TEST_F(PlayerBattleControllerTest, SurrenderStaysOffForTheWholeBattleOfTheFinalAct)
+{
+    using Phase = gamedata::ScenarioData::Phase;
+    struct Case
+    {
+        Phase phase;
+        bool surrender;
+    };
+    for (const Case c : {Case{Phase::Default, true}, Case{Phase::Final, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.phase));
+        Fresh();
+        Sides();
+        platform::Node* held = platform::Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME);
+        held->AddComponent<gamedata::ScenarioResources>()->scenarioData.phase = c.phase;
+        platform::Node* bar = platform::Node::Create("PlayerBattleScreen");
+        bar->SetActive(false);
+        auto* screen = bar->AddComponent<screens::PlayerBattleScreen>();
+        for (auto* button : {&screen->defenceButton, &screen->magicButton, &screen->surrenderButton})
+            *button = platform::Node::Create("Button", bar)->AddComponent<ui::UIButton>();
+        bar->SetActive(true);
+        me->playerScreen = screen;
+        // The scenario's first frame sets both sides up with it.
+        auto* scenario = platform::Node::Create("Scenario")->AddComponent<battle::BattleScenario>();
+        scenario->playerBattleCommander = me;
+        scenario->enemyBattleCommander = them;
+        platform::Engine::Step();
+        ASSERT_EQ(scenario->phase(), c.phase);
+
+        SquadController* squad = Melee(me, 0, 2);
+        Melee(them, 6, 2);
+        Turn(squad);
+        EXPECT_EQ(screen->surrenderButton->disable(), !c.surrender) << "command mode";
+        EXPECT_FALSE(screen->defenceButton->disable());
+        me->OnMagicScrollSelected(scrolls[0]);
+        ASSERT_EQ(me->command(), Command::Cast);
+        EXPECT_TRUE(screen->surrenderButton->disable()) << "cast mode";
+        me->OnMagicScreenClosed();
+        EXPECT_EQ(screen->surrenderButton->disable(), !c.surrender) << "back in command mode";
     }
 }
 

@@ -11,6 +11,58 @@
 
 namespace battle_testing {
 
+// How hard the spells of MakeSpells strike and heal; the other values are fixed.
+struct SpellValues
+{
+    float fireball = 10.0f;
+    float fireballPower = 0.0f;
+    float heal = 10.0f;
+    int32_t poisonTime = 2;
+    float poison = 5.0f;
+    float poisonHitTime = 0.0f;
+};
+
+// The eight spells in type order, with no effects.
+inline battle::MagicController* MakeSpells(const SpellValues& values = {})
+{
+    platform::Node* holder = platform::Node::Create("Magic");
+    auto* magic = holder->AddComponent<battle::MagicController>();
+    using Target = battle::MagicSpell::Target;
+    auto add = [&](battle::MagicSpell* s, Target target) {
+        s->target = target;
+        magic->spells.emplace_back(s);
+    };
+    auto* armor = holder->AddComponent<battle::MagicArmorSpell>();
+    armor->defense = 0.2f;
+    armor->time = 2;
+    add(armor, Target::Ally);
+    add(holder->AddComponent<battle::MagicDispelSpell>(), Target::Ally);
+    auto* fireball = holder->AddComponent<battle::MagicDamageSpell>();
+    fireball->basicDamage = values.fireball;
+    fireball->powerDamage = values.fireballPower;
+    add(fireball, Target::Enemy);
+    auto* haste = holder->AddComponent<battle::MagicHasteSpell>();
+    haste->speed = 1;
+    haste->time = 2;
+    add(haste, Target::Ally);
+    auto* heal = holder->AddComponent<battle::MagicHealSpell>();
+    heal->basicHeal = values.heal;
+    add(heal, Target::Ally);
+    auto* poison = holder->AddComponent<battle::MagicPosionSpell>();
+    poison->time = values.poisonTime;
+    poison->basicDamage = values.poison;
+    poison->hitEffectTime = values.poisonHitTime;
+    add(poison, Target::Enemy);
+    auto* sleep = holder->AddComponent<battle::MagicSleepSpell>();
+    sleep->time = 2;
+    add(sleep, Target::Enemy);
+    auto* slow = holder->AddComponent<battle::MagicSlowSpell>();
+    slow->speed = 1;
+    slow->time = 2;
+    add(slow, Target::Enemy);
+    return magic;
+}
+
 // A side whose army the test gives, for the losses.
 class ArmySide final : public battle::BattleCommander
 {
@@ -42,43 +94,7 @@ protected:
     }
 
     // The eight spells in type order, each with plain values and no effect.
-    battle::MagicController* MakeMagic()
-    {
-        platform::Node* holder = platform::Node::Create("Magic");
-        auto* magic = holder->AddComponent<battle::MagicController>();
-        using Target = battle::MagicSpell::Target;
-        auto add = [&](battle::MagicSpell* s, Target target) {
-            s->target = target;
-            magic->spells.emplace_back(s);
-        };
-        auto* armor = holder->AddComponent<battle::MagicArmorSpell>();
-        armor->defense = 0.2f;
-        armor->time = 2;
-        add(armor, Target::Ally);
-        add(holder->AddComponent<battle::MagicDispelSpell>(), Target::Ally);
-        auto* fireball = holder->AddComponent<battle::MagicDamageSpell>();
-        fireball->basicDamage = 10.0f;
-        add(fireball, Target::Enemy);
-        auto* haste = holder->AddComponent<battle::MagicHasteSpell>();
-        haste->speed = 1;
-        haste->time = 2;
-        add(haste, Target::Ally);
-        auto* heal = holder->AddComponent<battle::MagicHealSpell>();
-        heal->basicHeal = 10.0f;
-        add(heal, Target::Ally);
-        auto* poison = holder->AddComponent<battle::MagicPosionSpell>();
-        poison->time = 2;
-        poison->basicDamage = 5.0f;
-        add(poison, Target::Enemy);
-        auto* sleep = holder->AddComponent<battle::MagicSleepSpell>();
-        sleep->time = 2;
-        add(sleep, Target::Enemy);
-        auto* slow = holder->AddComponent<battle::MagicSlowSpell>();
-        slow->speed = 1;
-        slow->time = 2;
-        add(slow, Target::Enemy);
-        return magic;
-    }
+    static battle::MagicController* MakeMagic() { return MakeSpells(); }
 };
 
 } // namespace battle_testing

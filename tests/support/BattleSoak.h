@@ -19,13 +19,12 @@
 #include "foundation/SceneResources.h"
 #include "gamedata/RulesTables.h"
 #include "grid/Movement.h"
-#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "tests/support/BattleSquadFixture.h"
+#include "tests/support/BattleCommanderFixture.h"
 
 namespace battle_testing {
 
@@ -74,26 +73,11 @@ public:
         if (kind >= creatures.size() || !creatures[kind])
             return;
         auto creature = std::make_shared<Creature>(*creatures[kind]);
-        platform::Node* node = platform::Node::Create(creature->name);
-        node->SetPosition(position);
-        auto* movement = node->AddComponent<grid::Movement>();
-        movement->speed = 4.0f;
         const bool flies = creature->kind == Creature::Kind::Griffin || creature->kind == Creature::Kind::Sprite ||
                            creature->kind == Creature::Kind::Ghost || creature->kind == Creature::Kind::Vampire;
-        movement->type = flies ? grid::Movement::Type::Air : grid::Movement::Type::Land;
-        auto* made = node->AddComponent<SquadController>();
-        platform::Node* viewNode = platform::Node::Create("View", node);
-        auto* animator = viewNode->AddComponent<platform::Animator>();
-        const bool shooter = creature->attackType == Creature::AttackType::Range;
-        animator->controller = StandInController(shooter);
-        auto* view = viewNode->AddComponent<battle::CreatureView>();
-        view->creatureAnimator = animator;
-        view->movement = movement;
-        if (shooter && arrowTemplate)
-            view->mountTemplate = arrowTemplate->GetComponent<battle::Mount>();
-        made->creature = std::move(creature);
-        made->movement = movement;
-        made->view = view;
+        SquadController* made =
+            MakeStandInSquad(std::move(creature), position,
+                             flies ? grid::Movement::Type::Air : grid::Movement::Type::Land, arrowTemplate.get());
         made->slot = slot;
         if (auto* owner = dynamic_cast<battle::SquadOwner*>(&commander))
             made->Init(owner, squad.amount, direction);
@@ -184,7 +168,13 @@ public:
         spawner->result = &result;
         scenario->creatureSpawner = spawner;
 
-        battle::MagicController* magic = Magic();
+        // Stronger than the commanders' tests' spells, so that casts weigh in the battle.
+        battle::MagicController* magic = MakeSpells({.fireball = 20.0f,
+                                                     .fireballPower = 20.0f,
+                                                     .heal = 20.0f,
+                                                     .poisonTime = 3,
+                                                     .poison = 10.0f,
+                                                     .poisonHitTime = 0.5f});
         auto* player = Node::Create("Player")->AddComponent<SoakCommander>();
         auto* enemy = Node::Create("Enemy")->AddComponent<SoakCommander>();
         player->finishes = &result.playerFinishes;
@@ -230,46 +220,6 @@ private:
                 c->kind, std::max(1, static_cast<int32_t>(std::lround(platform::Random::Range(20.0f, 200.0f) / hp))));
         }
         return army;
-    }
-
-    static battle::MagicController* Magic()
-    {
-        platform::Node* holder = platform::Node::Create("Magic");
-        auto* magic = holder->AddComponent<battle::MagicController>();
-        using Target = battle::MagicSpell::Target;
-        auto add = [&](battle::MagicSpell* s, Target target) {
-            s->target = target;
-            magic->spells.emplace_back(s);
-        };
-        auto* armor = holder->AddComponent<battle::MagicArmorSpell>();
-        armor->defense = 0.2f;
-        armor->time = 2;
-        add(armor, Target::Ally);
-        add(holder->AddComponent<battle::MagicDispelSpell>(), Target::Ally);
-        auto* fireball = holder->AddComponent<battle::MagicDamageSpell>();
-        fireball->basicDamage = 20.0f;
-        fireball->powerDamage = 20.0f;
-        add(fireball, Target::Enemy);
-        auto* haste = holder->AddComponent<battle::MagicHasteSpell>();
-        haste->speed = 1;
-        haste->time = 2;
-        add(haste, Target::Ally);
-        auto* heal = holder->AddComponent<battle::MagicHealSpell>();
-        heal->basicHeal = 20.0f;
-        add(heal, Target::Ally);
-        auto* poison = holder->AddComponent<battle::MagicPosionSpell>();
-        poison->time = 3;
-        poison->basicDamage = 10.0f;
-        poison->hitEffectTime = 0.5f;
-        add(poison, Target::Enemy);
-        auto* sleep = holder->AddComponent<battle::MagicSleepSpell>();
-        sleep->time = 2;
-        add(sleep, Target::Enemy);
-        auto* slow = holder->AddComponent<battle::MagicSlowSpell>();
-        slow->speed = 1;
-        slow->time = 2;
-        add(slow, Target::Enemy);
-        return magic;
     }
 };
 

@@ -75,6 +75,32 @@ inline std::shared_ptr<Creature> MakeCreature(Creature::Kind kind, float hitpoin
     return c;
 }
 
+// A squad object with a stand-in view standing at position, not yet set up with a side; a shooter shoots copies of
+// arrowTemplate when there is one.
+inline SquadController* MakeStandInSquad(std::shared_ptr<Creature> creature, Vector3 position,
+                                         grid::Movement::Type type, platform::Node* arrowTemplate)
+{
+    platform::Node* node = platform::Node::Create(creature->name);
+    node->SetPosition(position);
+    auto* movement = node->AddComponent<grid::Movement>();
+    movement->speed = 4.0f;
+    movement->type = type;
+    auto* squad = node->AddComponent<SquadController>();
+    platform::Node* viewNode = platform::Node::Create("View", node);
+    auto* animator = viewNode->AddComponent<platform::Animator>();
+    const bool shooter = creature->attackType == Creature::AttackType::Range;
+    animator->controller = StandInController(shooter);
+    auto* view = viewNode->AddComponent<battle::CreatureView>();
+    view->creatureAnimator = animator;
+    view->movement = movement;
+    if (shooter && arrowTemplate)
+        view->mountTemplate = arrowTemplate->GetComponent<battle::Mount>();
+    squad->creature = std::move(creature);
+    squad->movement = movement;
+    squad->view = view;
+    return squad;
+}
+
 // A side whose orders come from a script; the line of fire is blocked exactly when the test says so.
 class ScriptedSide : public battle::BattleSide, public battle::SquadOwner
 {
@@ -173,24 +199,7 @@ protected:
     SquadController* Spawn(battle::SquadOwner& side, std::shared_ptr<Creature> creature, int32_t x, int32_t y,
                            int32_t amount, grid::Movement::Type type, grid::Map::Direction direction)
     {
-        platform::Node* node = platform::Node::Create(creature->name);
-        node->SetPosition(Cell(x, y));
-        auto* movement = node->AddComponent<grid::Movement>();
-        movement->speed = 4.0f;
-        movement->type = type;
-        auto* squad = node->AddComponent<SquadController>();
-        platform::Node* viewNode = platform::Node::Create("View", node);
-        auto* animator = viewNode->AddComponent<platform::Animator>();
-        const bool shooter = creature->attackType == Creature::AttackType::Range;
-        animator->controller = StandInController(shooter);
-        auto* view = viewNode->AddComponent<battle::CreatureView>();
-        view->creatureAnimator = animator;
-        view->movement = movement;
-        if (shooter)
-            view->mountTemplate = arrowTemplate->GetComponent<battle::Mount>();
-        squad->creature = std::move(creature);
-        squad->movement = movement;
-        squad->view = view;
+        SquadController* squad = MakeStandInSquad(std::move(creature), Cell(x, y), type, arrowTemplate);
         squad->Init(&side, amount, direction);
         return squad;
     }

@@ -16,6 +16,7 @@
 #include "platform/Node.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 #include "tests/support/WindowFixture.h"
 
 using namespace platform;
@@ -25,6 +26,12 @@ namespace {
 class BattleCommandersWindowTest : public testing_support::WindowTest
 {
 protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        // The battle tutorial has been seen: the fight starts without its dialog over the field.
+        platform::Settings().SetInt(battle::BattleScenario::TUTORIAL_KEY, 1);
+    }
     void TearDown() override
     {
         Resources::ClearRegistrations();

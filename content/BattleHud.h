@@ -1,0 +1,37 @@
+#pragma once
+
+// The Battle scene's interface: the passive state, the command bar with its spell picker, surrender question, squad
+// bubble, message pop-up and tutorial message, the statistics, the loading screen, and behind them all the touch
+// layer that takes every touch the screens leave; the long-tap ring stands in the field itself.
+
+namespace platform {
+class Camera;
+class Scene;
+} // namespace platform
+
+namespace screens {
+class InfoIndicator;
+class LoadingScreen;
+class PlayerBattleScreen;
+class StatisticsScreen;
+} // namespace screens
+
+namespace worldmap {
+class InteractiveElementController;
+}
+
+namespace content {
+
+struct BattleHud
+{
+    screens::PlayerBattleScreen* command = nullptr;
+    screens::StatisticsScreen* statistics = nullptr;
+    screens::LoadingScreen* loading = nullptr;
+    screens::InfoIndicator* infoIndicator = nullptr;
+    worldmap::InteractiveElementController* touchLayer = nullptr;
+};
+
+// Over the scene's main camera; the interface camera comes with it.
+BattleHud BuildBattleHud(platform::Scene& scene, platform::Camera* battleCamera);
+
+} // namespace content
