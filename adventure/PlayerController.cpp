@@ -11,6 +11,8 @@
 #include "adventure/Tavern.h"
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
+#include "adventure/Tutorial.h"
+#include "adventure/TutorialController.h"
 #include "adventure/Village.h"
 #include "foundation/Game.h"
 #include "foundation/Localizator.h"
@@ -181,7 +183,12 @@ void PlayerController::Open(BattleData::Result result)
     if (!data.initiated) {
         data.initiated = true;
         if (screens::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
-            message->Show(Text(QUEST), Text(Capital::GetDialogTag()), nullptr);
+            message->Show(
+                Text(QUEST), Text(Capital::GetDialogTag()),
+                Tutorial::completed() ? screens::MessageDialog::Callback() : [this](screens::MessageDialog* dialog) {
+                    dialog->Close();
+                    TutorialController::Start(this);
+                });
         return;
     }
     if (result == BattleData::Result::Defeat) {
@@ -203,8 +210,10 @@ void PlayerController::Open(BattleData::Result result)
             owner->InitFailedLine();
         return;
     }
-    if (!CheckForNewRank(nullptr))
+    if (!CheckForNewRank(nullptr)) {
         ShowHud();
+        TutorialController::Start(this);
+    }
 }
 
 void PlayerController::OpenVictory()

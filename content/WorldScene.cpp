@@ -10,6 +10,7 @@
 #include "content/WorldFog.h"
 #include "content/WorldHud.h"
 #include "content/WorldScenario.h"
+#include "content/WorldTutorial.h"
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Application.h"
@@ -151,6 +152,7 @@ void BuildWorldScene(platform::Scene& scene)
     demo->ground = ground;
     BuildWorldScenario(map, rig, layer, fog);
     ConnectWorldHud(interface, scene);
+    AddWorldTutorial(interface.hud);
 }
 
 void WorldDemo::Start()

@@ -332,6 +332,7 @@ const std::vector<NamedTags>& DataTags()
         {"persons", {"pirate"}, "name", {""}, 0},
         {"news", {"defaultTopics"}, nullptr, {""}, 0},
         {"buildings", {"tavern", "tags"}, nullptr, {""}, 0},
+        {"tutorial", {"stages"}, "tag", {""}, 0},
     };
     return sources;
 }
