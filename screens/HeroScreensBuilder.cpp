@@ -472,9 +472,9 @@ SettingsScreen* ScreensBuilder::MakeSettingsScreen()
     return s;
 }
 
-WorldMapScreen* ScreensBuilder::MakeWorldMapScreen()
+template <class T> T* ScreensBuilder::MakeMapSheet(const std::string& name)
 {
-    auto* s = MakeHeroLayer<WorldMapScreen>("WorldMapScreen", L::kSheetDepth);
+    auto* s = MakeHeroLayer<T>(name, L::kSheetDepth);
     Node* sheet = SheetPanel(s->node(), L::kMapPanel, false);
     const Vector2 half = L::kMapPanel * 0.5f;
     s->headerText = SheetHeader(sheet, half.y - 34.0f, 300.0f);
@@ -486,18 +486,14 @@ WorldMapScreen* ScreensBuilder::MakeWorldMapScreen()
     return s;
 }
 
+WorldMapScreen* ScreensBuilder::MakeWorldMapScreen()
+{
+    return MakeMapSheet<WorldMapScreen>("WorldMapScreen");
+}
+
 ArtifactMapScreen* ScreensBuilder::MakeArtifactMapScreen()
 {
-    auto* s = MakeHeroLayer<ArtifactMapScreen>("ArtifactMapScreen", L::kSheetDepth);
-    Node* sheet = SheetPanel(s->node(), L::kMapPanel, false);
-    const Vector2 half = L::kMapPanel * 0.5f;
-    s->headerText = SheetHeader(sheet, half.y - 34.0f, 300.0f);
-    s->closeButton = SheetClose(sheet, Vector2(half.x - 34.0f, half.y - 34.0f));
-    Picture("slots/item", sheet, At(L::kMapPicture, 1.0f), Vector2(L::kMapSize + 16.0f));
-    s->mapView = TexturePicture("pictures/RewardMapPiece", sheet, At(L::kMapPicture, 2.0f), Vector2(L::kMapSize));
-    s->node()->SetActive(true);
-    s->SetShow(false);
-    return s;
+    return MakeMapSheet<ArtifactMapScreen>("ArtifactMapScreen");
 }
 
 void ScreensBuilder::MakeHeroScreens(HUD* hud)

@@ -125,6 +125,8 @@ private:
         Item
     };
     template <class T> T* MakeHeroLayer(const std::string& name, float depth);
+    // The two map sheets: a picture of the map under a title, closed by its button.
+    template <class T> T* MakeMapSheet(const std::string& name);
     Node* SheetPanel(Node* screen, Vector2 size, bool shade);
     ui::UIText* SheetHeader(Node* sheet, float y, float width);
     ui::UIButton* SheetClose(Node* sheet, Vector2 at);
