@@ -91,6 +91,14 @@ public:
     WorldMapScreen* MakeWorldMapScreen();
     ArtifactMapScreen* MakeArtifactMapScreen();
 
+    // Pieces are made inactive, filled, then activated: under a screen still being built they wake with it.
+    static Node* MakeNode(const std::string& name, Node* parent, Vector3 at);
+    template <class T> static T* Finish(T* component)
+    {
+        component->node()->SetActive(true);
+        return component;
+    }
+
     // The pieces.
     ui::UIView* Picture(const std::string& sprite, Node* parent, Vector3 at, Vector2 size = Vector2(0.0f));
     // A picture of a whole texture from assets/pictures or elsewhere.

@@ -34,24 +34,9 @@ constexpr float kZ1 = -L::kStep;
 constexpr float kZ2 = -2.0f * L::kStep;
 constexpr float kZ3 = -3.0f * L::kStep;
 
-Node* MakeNode(const std::string& name, Node* parent, Vector3 at)
-{
-    Node* n = Node::Create(name, parent);
-    n->SetActive(false);
-    n->SetLocalPosition(at);
-    n->SetLayer(ui::UIElement::UI_LAYER);
-    return n;
-}
-
-template <class T> T* Finish(T* component)
-{
-    component->node()->SetActive(true);
-    return component;
-}
-
 template <class T> T* ModalScreen(ScreensBuilder& b, const std::string& name)
 {
-    Node* n = MakeNode(name, b.root(), Vector3(0.0f, 0.0f, L::kModalDepth));
+    Node* n = ScreensBuilder::MakeNode(name, b.root(), Vector3(0.0f, 0.0f, L::kModalDepth));
     auto* layer = n->AddComponent<ui::UILayer>();
     layer->size = L::kFullScreen;
     T* screen = n->AddComponent<T>();
@@ -103,20 +88,20 @@ template <size_t N>
 std::array<Node*, N> SubPages(Node* n, float y, Vector2 size, const std::array<const char*, N>& names,
                            platform::Ref<ui::UISubLayerController>& controllerOut)
 {
-    Node* pages = MakeNode("Pages", n, Vector3(0.0f, y, kZ2));
+    Node* pages = ScreensBuilder::MakeNode("Pages", n, Vector3(0.0f, y, kZ2));
     auto* controller = pages->AddComponent<ui::UISubLayerController>();
     controller->size = size;
     controller->clear = true;
     std::array<Node*, N> page{};
     for (size_t i = 0; i < N; ++i) {
-        Node* one = MakeNode(names[i], pages, Vector3(0.0f));
+        Node* one = ScreensBuilder::MakeNode(names[i], pages, Vector3(0.0f));
         page[i] = one;
         auto* layer = one->AddComponent<ui::UILayer>();
         layer->size = size;
         layer->clear = true;
-        controller->subLayers.emplace_back(Finish(layer));
+        controller->subLayers.emplace_back(ScreensBuilder::Finish(layer));
     }
-    controllerOut = Finish(controller);
+    controllerOut = ScreensBuilder::Finish(controller);
     return page;
 }
 
@@ -124,13 +109,13 @@ std::array<Node*, N> SubPages(Node* n, float y, Vector2 size, const std::array<c
 std::array<ui::UIContainer*, 3> ContentLooks(ScreensBuilder& b, Node* n, float y, const std::array<const char*, 3>& names,
                                              platform::Ref<ui::UIIndicator>& contentOut)
 {
-    Node* content = MakeNode("Content", n, Vector3(0.0f, y, kZ2));
+    Node* content = ScreensBuilder::MakeNode("Content", n, Vector3(0.0f, y, kZ2));
     auto* indicator = content->AddComponent<ui::UIIndicator>();
     std::array<ui::UIContainer*, 3> looks{};
     for (size_t i = 0; i < looks.size(); ++i)
         looks[i] = b.Group(content, names[i], Vector3(0.0f));
     indicator->states = {looks[0], looks[1], looks[2]};
-    contentOut = Finish(indicator);
+    contentOut = ScreensBuilder::Finish(indicator);
     return looks;
 }
 
