@@ -33,21 +33,6 @@ using platform::Vector3;
 
 namespace {
 
-Node* MakeHeroNode(const std::string& name, Node* parent, Vector3 at)
-{
-    Node* n = Node::Create(name, parent);
-    n->SetActive(false);
-    n->SetLocalPosition(at);
-    n->SetLayer(ui::UIElement::UI_LAYER);
-    return n;
-}
-
-template <class T> T* Done(T* component)
-{
-    component->node()->SetActive(true);
-    return component;
-}
-
 Vector3 At(Vector2 xy, float levels)
 {
     return Vector3(xy, -levels * L::kStep);
@@ -59,7 +44,7 @@ template <class T> T* ScreensBuilder::MakeHeroLayer(const std::string& name, flo
 {
     // Left of the bar, which keeps the right edge: the free area's centre stands still from 4:3 to 21:9. The controls
     // are the layer's own children, as touches reach only those.
-    Node* n = MakeHeroNode(name, rootNode, Vector3(L::kSheetCentre, depth));
+    Node* n = MakeNode(name, rootNode, Vector3(L::kSheetCentre, depth));
     auto* layer = n->AddComponent<ui::UILayer>();
     layer->size = L::kFullScreen;
     layer->clear = false;
@@ -90,23 +75,23 @@ ui::UIButton* ScreensBuilder::SheetClose(Node* sheet, Vector2 at)
 
 ui::UIPageIndicator* ScreensBuilder::PageDots(Node* parent, Vector3 at, int count)
 {
-    Node* dots = MakeHeroNode("Pages", parent, at);
+    Node* dots = MakeNode("Pages", parent, at);
     auto* pages = dots->AddComponent<ui::UIPageIndicator>();
     for (int i = 0; i < count; ++i) {
-        Node* dot = MakeHeroNode("Dot", dots, Vector3(0.0f));
+        Node* dot = MakeNode("Dot", dots, Vector3(0.0f));
         auto* indicator = dot->AddComponent<ui::UIIndicator>();
         indicator->states = {Picture("dots/normal", dot, Vector3(0.0f)),
                              Picture("dots/selected", dot, Vector3(0.0f, 0.0f, -L::kStep))};
-        pages->elements.emplace_back(Done(indicator));
+        pages->elements.emplace_back(Finish(indicator));
     }
     pages->elementOffset = Vector3(32.0f, 0.0f, 0.0f);
-    return Done(pages);
+    return Finish(pages);
 }
 
 ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 size, SlotLook look,
                                              const std::string& background)
 {
-    Node* n = MakeHeroNode("Slot", parent, at);
+    Node* n = MakeNode("Slot", parent, at);
     auto* slot = n->AddComponent<ui::UIDraggableSlot>();
     slot->size = size;
     switch (look) {
@@ -133,12 +118,12 @@ ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 
     case SlotLook::Item: {
         auto* v = n->AddComponent<ui::UIItemSlotButtonView>();
         v->elementTransform = n;
-        Node* back = MakeHeroNode("Background", n, Vector3(0.0f));
+        Node* back = MakeNode("Background", n, Vector3(0.0f));
         auto* indicator = back->AddComponent<ui::UIIndicator>();
         // 1 marks a slot the dragged artifact fits.
         indicator->states = {Picture(background, back, Vector3(0.0f), size),
                              Picture("slots/focus", back, Vector3(0.0f), size)};
-        v->background = Done(indicator);
+        v->background = Finish(indicator);
         v->titleText = Label(n, Vector3(0.0f, size.y * 0.5f - 16.0f, -L::kStep), L::kSmallText, L::kDimInk);
         v->fadeView = Picture("artifacts/IronHelm", n, Vector3(0.0f, -10.0f, -L::kStep), size * 0.6f);
         v->fadeView->SetAlpha(0.35f);
@@ -147,13 +132,13 @@ ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 
         break;
     }
     }
-    return Done(slot);
+    return Finish(slot);
 }
 
 ui::UIDraggablePanel* ScreensBuilder::DragPanel(Node* parent, const std::string& name, Vector2 at, Vector2 size,
                                                Vector2 area, Vector2 areaCentre)
 {
-    Node* n = MakeHeroNode(name, parent, At(at, 1.0f));
+    Node* n = MakeNode(name, parent, At(at, 1.0f));
     auto* panel = n->AddComponent<ui::UIDraggablePanel>();
     panel->size = size;
     // The whole tab, measured from the panel, so a drag may end on the other panel of the tab.
@@ -171,7 +156,7 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
 
     // The three tabs over their sub-layers.
     for (int i = 0; i < 3; ++i) {
-        Node* t = MakeHeroNode("Tab", sheet, At(Vector2((static_cast<float>(i) - 1.0f) * L::kTabStep, L::kTabsY), 1.0f));
+        Node* t = MakeNode("Tab", sheet, At(Vector2((static_cast<float>(i) - 1.0f) * L::kTabStep, L::kTabsY), 1.0f));
         auto* look = t->AddComponent<ui::UITextTabButtonView>();
         look->normal = Picture("tabs/normal", t, Vector3(0.0f), L::kSheetTab);
         look->selected = Picture("tabs/selected", t, Vector3(0.0f), L::kSheetTab);
@@ -182,19 +167,19 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         auto* tab = t->AddComponent<ui::UITabButton>();
         tab->size = L::kSheetTab;
         tab->view = look;
-        s->tabsButtons.emplace_back(Done(tab));
+        s->tabsButtons.emplace_back(Finish(tab));
     }
-    Node* content = MakeHeroNode("Tabs", sheet, At(L::kTabContent, 1.0f));
+    Node* content = MakeNode("Tabs", sheet, At(L::kTabContent, 1.0f));
     auto* controller = content->AddComponent<ui::UISubLayerController>();
     controller->size = L::kTabContentSize;
     controller->clear = false;
     std::array<Node*, 3> layers{};
     for (size_t i = 0; i < layers.size(); ++i) {
-        layers[i] = MakeHeroNode("Layer", content, Vector3(0.0f));
+        layers[i] = MakeNode("Layer", content, Vector3(0.0f));
         auto* layer = layers[i]->AddComponent<ui::UILayer>();
         layer->size = L::kTabContentSize;
         layer->clear = false;
-        controller->subLayers.emplace_back(Done(layer));
+        controller->subLayers.emplace_back(Finish(layer));
     }
     const Vector2 area = L::kTabContentSize;
 
@@ -203,25 +188,25 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         Node* info = layers[0];
         // The frame is the layer's own, so that it hides with the tab.
         Picture("slots/unit", info, At(Vector2(-190.0f, 145.0f), 1.0f), Vector2(160.0f, 160.0f));
-        Node* portrait = MakeHeroNode("Portrait", info, At(Vector2(-190.0f, 145.0f), 2.0f));
+        Node* portrait = MakeNode("Portrait", info, At(Vector2(-190.0f, 145.0f), 2.0f));
         auto* indicator = portrait->AddComponent<ui::UIIndicator>();
         indicator->states = {TexturePicture("pictures/characters/Knight", portrait, Vector3(0.0f), L::kSheetPortrait),
                              TexturePicture("pictures/characters/Wizard", portrait, Vector3(0.0f), L::kSheetPortrait)};
-        s->heroIconIndicator = Done(indicator);
+        s->heroIconIndicator = Finish(indicator);
         s->heroTitleText = Label(info, At(Vector2(-190.0f, 45.0f), 1.0f), L::kBodyText, L::kGold);
 
         const float x = 100.0f, half = 150.0f;
-        Node* infoNode = MakeHeroNode("InfoBar", info, At(Vector2(x, 0.0f), 1.0f));
+        Node* infoNode = MakeNode("InfoBar", info, At(Vector2(x, 0.0f), 1.0f));
         auto* bar = infoNode->AddComponent<HeroInfoBar>();
         const std::array<platform::Ref<ui::UIParamField> HeroInfoBar::*, 4> infoFields = {
             &HeroInfoBar::expParam, &HeroInfoBar::scoreParam, &HeroInfoBar::incomeParam, &HeroInfoBar::expensesParam};
         for (size_t i = 0; i < infoFields.size(); ++i)
             bar->*infoFields[i] = Param(infoNode, "Info", Vector3(0.0f, 215.0f - L::kRowStep * static_cast<float>(i), 0.0f),
                                         -half, half, L::kSmallText);
-        s->infoBar = Done(bar);
+        s->infoBar = Finish(bar);
         Picture("separators/horizontal", info, At(Vector2(x, 215.0f - L::kRowStep * 3.5f), 1.0f),
                 Vector2(2.0f * half, 4.0f));
-        Node* statsNode = MakeHeroNode("StatsBar", info, At(Vector2(x, 0.0f), 1.0f));
+        Node* statsNode = MakeNode("StatsBar", info, At(Vector2(x, 0.0f), 1.0f));
         auto* stats = statsNode->AddComponent<HeroStatsBar>();
         const std::array<platform::Ref<ui::UIParamField> HeroStatsBar::*, 7> statFields = {
             &HeroStatsBar::attackParam,     &HeroStatsBar::defenceParam, &HeroStatsBar::powerParam,
@@ -235,11 +220,11 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         stats->defaultColor = L::kInk;
         stats->positiveColor = L::kGreen;
         stats->negativeColor = L::kRed;
-        s->statsBar = Done(stats);
+        s->statsBar = Finish(stats);
 
         for (int k = 0; k < L::kSkillSlots; ++k) {
             const float sx = (static_cast<float>(k) - (L::kSkillSlots - 1) * 0.5f) * (L::kSkillButton.x + 8.0f);
-            Node* b = MakeHeroNode("Skill", info, At(Vector2(sx, -82.0f), 1.0f));
+            Node* b = MakeNode("Skill", info, At(Vector2(sx, -82.0f), 1.0f));
             auto* look = b->AddComponent<ui::UISkillButtonView>();
             look->elementTransform = b;
             look->backgroundView = Picture("slots/inventory", b, Vector3(0.0f), L::kSkillButton);
@@ -253,7 +238,7 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
             auto* button = b->AddComponent<ui::UIButton>();
             button->size = L::kSkillButton;
             button->view = look;
-            s->skillButtons.emplace_back(Done(button));
+            s->skillButtons.emplace_back(Finish(button));
         }
 
         const Vector2 armyAt(0.0f, -180.0f);
@@ -267,7 +252,7 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         }
         // A squad is dropped on another slot of the army, in slot order.
         army->targets = army->slots;
-        s->unitsPanel = Done(army);
+        s->unitsPanel = Finish(army);
     }
 
     // Equip: the five slots over a page of the inventory.
@@ -294,8 +279,8 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         }
         // An equipped artifact dragged out is taken off wherever it lands on the inventory.
         equipment->targets = inventory->slots;
-        s->equipmentPanel = Done(equipment);
-        s->inventoryPanel = Done(inventory);
+        s->equipmentPanel = Finish(equipment);
+        s->inventoryPanel = Finish(inventory);
         s->leftInventoryButton = TextButton(equip, "Left", At(Vector2(-200.0f, L::kPagerY), 1.0f), L::kPagerButton);
         s->rightInventoryButton = TextButton(equip, "Right", At(Vector2(200.0f, L::kPagerY), 1.0f), L::kPagerButton);
         s->leftInventoryButton->view->SetParams("<");
@@ -310,7 +295,7 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
             const int columns = L::kSheetScrolls / 2;
             const float sx = (static_cast<float>(i % columns) - (columns - 1) * 0.5f) * (L::kSheetScroll.x + 10.0f);
             const float sy = i < columns ? 140.0f : -25.0f;
-            Node* bn = MakeHeroNode("Scroll", scrolls, At(Vector2(sx, sy), 1.0f));
+            Node* bn = MakeNode("Scroll", scrolls, At(Vector2(sx, sy), 1.0f));
             auto* look = bn->AddComponent<ui::UIScrollButtonView>();
             look->elementTransform = bn;
             look->backgroundView = Picture("slots/scroll", bn, Vector3(0.0f), L::kSheetScroll);
@@ -321,7 +306,7 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
             auto* button = bn->AddComponent<ui::UIButton>();
             button->size = L::kSheetScroll;
             button->view = look;
-            s->scrollButtons.emplace_back(Done(button));
+            s->scrollButtons.emplace_back(Finish(button));
         }
         s->leftScrollsButton = TextButton(scrolls, "Left", At(Vector2(-200.0f, L::kPagerY), 1.0f), L::kPagerButton);
         s->rightScrollsButton = TextButton(scrolls, "Right", At(Vector2(200.0f, L::kPagerY), 1.0f), L::kPagerButton);
@@ -331,11 +316,11 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
     }
     for (Node* layer : layers)
         layer->SetActive(true);
-    s->subLayerController = Done(controller);
+    s->subLayerController = Finish(controller);
 
     // The bubble, in front of the tabs, kept inside the sheet.
     {
-        Node* d = MakeHeroNode("InfoDialog", sheet, At(Vector2(0.0f), 8.0f));
+        Node* d = MakeNode("InfoDialog", sheet, At(Vector2(0.0f), 8.0f));
         auto* dialog = d->AddComponent<HeroInfoDialog>();
         ui::UIContainer* view = Group(d, "View", Vector3(0.0f));
         Node* v = view->node();
@@ -343,7 +328,7 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         dialog->backgroundEditor = panel->node()->GetComponent<foundation::PlaneNineEditor>();
         // Drawn pointing down, under a bubble that stands above the point; mirrored for the other sides.
         dialog->pointerView = Picture("pointers/bubble/down", v, Vector3(0.0f, 0.0f, -L::kStep), Vector2(36.0f, 28.0f));
-        Node* c = MakeHeroNode("Content", v, Vector3(0.0f, 0.0f, -L::kStep));
+        Node* c = MakeNode("Content", v, Vector3(0.0f, 0.0f, -L::kStep));
         auto* contentView = c->AddComponent<ui::UIIndicator>();
         ui::UIContainer* params = Group(c, "Params", Vector3(0.0f));
         ui::UIContainer* description = Group(c, "Description", Vector3(0.0f));
@@ -351,17 +336,17 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         ui::UIContainer* header = Group(params->node(), "Header", Vector3(0.0f));
         dialog->headerView = header;
         dialog->headerText = Label(header->node(), Vector3(0.0f), L::kBodyText, L::kGold);
-        Node* rows = MakeHeroNode("Rows", params->node(), Vector3(0.0f));
+        Node* rows = MakeNode("Rows", params->node(), Vector3(0.0f));
         auto* bar = rows->AddComponent<ui::UIParamFieldsBar>();
         bar->elementOffset = Vector3(0.0f, -L::kBubbleRow, 0.0f);
         for (int i = 0; i < 4; ++i)
             bar->paramsFields.emplace_back(Param(rows, "Row", Vector3(0.0f, -L::kBubbleRow * static_cast<float>(i), 0.0f),
                                                  -L::kBubbleWidth * 0.5f + 20.0f, L::kBubbleWidth * 0.5f - 20.0f,
                                                  L::kSmallText));
-        dialog->paramsBar = Done(bar);
+        dialog->paramsBar = Finish(bar);
         dialog->descriptionText = Label(description->node(), Vector3(0.0f), L::kSmallText, L::kInk,
                                         TextAnchor::MiddleCenter, L::kBubbleTextWidth);
-        dialog->contentView = Done(contentView);
+        dialog->contentView = Finish(contentView);
         dialog->view = view;
         dialog->dialogArea = L::kSheetPanel - Vector2(20.0f, 20.0f);
         dialog->offset = Vector2(60.0f, 30.0f);
@@ -372,7 +357,7 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         dialog->headerHeight = 60.0f;
         dialog->headerOffset = 28.0f;
         dialog->paramsOffset = 70.0f;
-        s->infoDialog = Done(dialog);
+        s->infoDialog = Finish(dialog);
         dialog->Hide();
     }
 
@@ -419,7 +404,7 @@ PromotionScreen* ScreensBuilder::MakePromotionScreen()
                           L::kPromotionPanel.x - 80.0f);
     s->abilityText = Label(sheet, At(Vector2(0.0f, 58.0f), 1.0f), L::kSmallText, L::kDimInk);
     for (int i = 0; i < 3; ++i) {
-        Node* t = MakeHeroNode("Skill", sheet, At(Vector2(0.0f, L::kPromotionTabsY), 1.0f));
+        Node* t = MakeNode("Skill", sheet, At(Vector2(0.0f, L::kPromotionTabsY), 1.0f));
         auto* look = t->AddComponent<ui::UISkillTabView>();
         look->defaultView = Picture("tabs/normal", t, Vector3(0.0f), L::kPromotionTab);
         look->selectedView = Picture("tabs/selected", t, Vector3(0.0f), L::kPromotionTab);
@@ -429,7 +414,7 @@ PromotionScreen* ScreensBuilder::MakePromotionScreen()
         auto* tab = t->AddComponent<ui::UITabButton>();
         tab->size = L::kPromotionTab;
         tab->view = look;
-        s->tabs.emplace_back(Done(tab));
+        s->tabs.emplace_back(Finish(tab));
     }
     s->elementsLocation = At(Vector2(0.0f, L::kPromotionTabsY), 1.0f);
     s->elementsOffset = Vector3(L::kPromotionTab.x + 14.0f, 0.0f, 0.0f);
@@ -449,7 +434,7 @@ SettingsScreen* ScreensBuilder::MakeSettingsScreen()
     auto slider = [&](float y, platform::Ref<ui::UIText>& title, platform::Ref<ui::UISlider>& field,
                       platform::Ref<ui::UILabelsBar>& labels) {
         title = Label(sheet, At(Vector2(0.0f, y + 48.0f), 1.0f), L::kBodyText, L::kInk);
-        Node* n = MakeHeroNode("Slider", sheet, At(Vector2(0.0f, y), 1.0f));
+        Node* n = MakeNode("Slider", sheet, At(Vector2(0.0f, y), 1.0f));
         Picture("sliders/track", n, Vector3(0.0f), Vector2(L::kSliderLength + 48.0f, 24.0f));
         auto* sl = n->AddComponent<ui::UISlider>();
         sl->slider = Picture("sliders/knob", n, Vector3(0.0f, 0.0f, -L::kStep), Vector2(44.0f, 44.0f));
@@ -457,13 +442,13 @@ SettingsScreen* ScreensBuilder::MakeSettingsScreen()
         sl->length = L::kSliderLength;
         sl->minValue = 0;
         sl->maxValue = 2;
-        field = Done(sl);
-        Node* row = MakeHeroNode("Labels", sheet, At(Vector2(0.0f, y - 40.0f), 1.0f));
+        field = Finish(sl);
+        Node* row = MakeNode("Labels", sheet, At(Vector2(0.0f, y - 40.0f), 1.0f));
         auto* bar = row->AddComponent<ui::UILabelsBar>();
         for (int i = 0; i < 3; ++i)
             bar->labels.emplace_back(Label(row, Vector3((static_cast<float>(i) - 1.0f) * L::kSliderLength * 0.5f, 0.0f, 0.0f),
                                            L::kSmallText, L::kDimInk));
-        labels = Done(bar);
+        labels = Finish(bar);
     };
     slider(60.0f, s->soundTitle, s->soundsSlider, s->soundsLabels);
     slider(-110.0f, s->speedTitle, s->speedSlider, s->speedsLabels);
@@ -472,9 +457,9 @@ SettingsScreen* ScreensBuilder::MakeSettingsScreen()
     return s;
 }
 
-WorldMapScreen* ScreensBuilder::MakeWorldMapScreen()
+template <class T> T* ScreensBuilder::MakeMapSheet(const std::string& name)
 {
-    auto* s = MakeHeroLayer<WorldMapScreen>("WorldMapScreen", L::kSheetDepth);
+    auto* s = MakeHeroLayer<T>(name, L::kSheetDepth);
     Node* sheet = SheetPanel(s->node(), L::kMapPanel, false);
     const Vector2 half = L::kMapPanel * 0.5f;
     s->headerText = SheetHeader(sheet, half.y - 34.0f, 300.0f);
@@ -486,18 +471,14 @@ WorldMapScreen* ScreensBuilder::MakeWorldMapScreen()
     return s;
 }
 
+WorldMapScreen* ScreensBuilder::MakeWorldMapScreen()
+{
+    return MakeMapSheet<WorldMapScreen>("WorldMapScreen");
+}
+
 ArtifactMapScreen* ScreensBuilder::MakeArtifactMapScreen()
 {
-    auto* s = MakeHeroLayer<ArtifactMapScreen>("ArtifactMapScreen", L::kSheetDepth);
-    Node* sheet = SheetPanel(s->node(), L::kMapPanel, false);
-    const Vector2 half = L::kMapPanel * 0.5f;
-    s->headerText = SheetHeader(sheet, half.y - 34.0f, 300.0f);
-    s->closeButton = SheetClose(sheet, Vector2(half.x - 34.0f, half.y - 34.0f));
-    Picture("slots/item", sheet, At(L::kMapPicture, 1.0f), Vector2(L::kMapSize + 16.0f));
-    s->mapView = TexturePicture("pictures/RewardMapPiece", sheet, At(L::kMapPicture, 2.0f), Vector2(L::kMapSize));
-    s->node()->SetActive(true);
-    s->SetShow(false);
-    return s;
+    return MakeMapSheet<ArtifactMapScreen>("ArtifactMapScreen");
 }
 
 void ScreensBuilder::MakeHeroScreens(HUD* hud)

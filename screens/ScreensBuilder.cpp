@@ -37,7 +37,9 @@ constexpr std::array<const char*, gamedata::Creature::KINDS_COUNT> kKindNames = 
 constexpr std::array<const char*, 4> kScrollSprites = {"scrolls/Armor", "scrolls/Fireball", "scrolls/Haste",
                                                        "scrolls/Heal"};
 
-Node* MakeNode(const std::string& name, Node* parent, platform::Vector3 at)
+} // namespace
+
+Node* ScreensBuilder::MakeNode(const std::string& name, Node* parent, Vector3 at)
 {
     Node* n = Node::Create(name, parent);
     n->SetActive(false);
@@ -45,15 +47,6 @@ Node* MakeNode(const std::string& name, Node* parent, platform::Vector3 at)
     n->SetLayer(ui::UIElement::UI_LAYER);
     return n;
 }
-
-// Pieces are made inactive, filled, then activated: under a screen still being built they wake with it.
-template <class T> T* Finish(T* component)
-{
-    component->node()->SetActive(true);
-    return component;
-}
-
-} // namespace
 
 ScreensBuilder::ScreensBuilder()
 {

@@ -91,6 +91,14 @@ public:
     WorldMapScreen* MakeWorldMapScreen();
     ArtifactMapScreen* MakeArtifactMapScreen();
 
+    // Pieces are made inactive, filled, then activated: under a screen still being built they wake with it.
+    static Node* MakeNode(const std::string& name, Node* parent, Vector3 at);
+    template <class T> static T* Finish(T* component)
+    {
+        component->node()->SetActive(true);
+        return component;
+    }
+
     // The pieces.
     ui::UIView* Picture(const std::string& sprite, Node* parent, Vector3 at, Vector2 size = Vector2(0.0f));
     // A picture of a whole texture from assets/pictures or elsewhere.
@@ -125,6 +133,8 @@ private:
         Item
     };
     template <class T> T* MakeHeroLayer(const std::string& name, float depth);
+    // The two map sheets: a picture of the map under a title, closed by its button.
+    template <class T> T* MakeMapSheet(const std::string& name);
     Node* SheetPanel(Node* screen, Vector2 size, bool shade);
     ui::UIText* SheetHeader(Node* sheet, float y, float width);
     ui::UIButton* SheetClose(Node* sheet, Vector2 at);

@@ -34,24 +34,9 @@ constexpr float kZ1 = -L::kStep;
 constexpr float kZ2 = -2.0f * L::kStep;
 constexpr float kZ3 = -3.0f * L::kStep;
 
-Node* MakeNode(const std::string& name, Node* parent, Vector3 at)
-{
-    Node* n = Node::Create(name, parent);
-    n->SetActive(false);
-    n->SetLocalPosition(at);
-    n->SetLayer(ui::UIElement::UI_LAYER);
-    return n;
-}
-
-template <class T> T* Finish(T* component)
-{
-    component->node()->SetActive(true);
-    return component;
-}
-
 template <class T> T* ModalScreen(ScreensBuilder& b, const std::string& name)
 {
-    Node* n = MakeNode(name, b.root(), Vector3(0.0f, 0.0f, L::kModalDepth));
+    Node* n = ScreensBuilder::MakeNode(name, b.root(), Vector3(0.0f, 0.0f, L::kModalDepth));
     auto* layer = n->AddComponent<ui::UILayer>();
     layer->size = L::kFullScreen;
     T* screen = n->AddComponent<T>();
@@ -98,6 +83,64 @@ ui::UIView* ItemIcon(ScreensBuilder& b, const std::shared_ptr<const ui::UISkin>&
     return icon;
 }
 
+// Pages shown one at a time under a controller, one layer a page; the page nodes are returned.
+template <size_t N>
+std::array<Node*, N> SubPages(Node* n, float y, Vector2 size, const std::array<const char*, N>& names,
+                           platform::Ref<ui::UISubLayerController>& controllerOut)
+{
+    Node* pages = ScreensBuilder::MakeNode("Pages", n, Vector3(0.0f, y, kZ2));
+    auto* controller = pages->AddComponent<ui::UISubLayerController>();
+    controller->size = size;
+    controller->clear = true;
+    std::array<Node*, N> page{};
+    for (size_t i = 0; i < N; ++i) {
+        Node* one = ScreensBuilder::MakeNode(names[i], pages, Vector3(0.0f));
+        page[i] = one;
+        auto* layer = one->AddComponent<ui::UILayer>();
+        layer->size = size;
+        layer->clear = true;
+        controller->subLayers.emplace_back(ScreensBuilder::Finish(layer));
+    }
+    controllerOut = ScreensBuilder::Finish(controller);
+    return page;
+}
+
+// The content of a finds dialog: one look of three shown at a time.
+std::array<ui::UIContainer*, 3> ContentLooks(ScreensBuilder& b, Node* n, float y, const std::array<const char*, 3>& names,
+                                             platform::Ref<ui::UIIndicator>& contentOut)
+{
+    Node* content = ScreensBuilder::MakeNode("Content", n, Vector3(0.0f, y, kZ2));
+    auto* indicator = content->AddComponent<ui::UIIndicator>();
+    std::array<ui::UIContainer*, 3> looks{};
+    for (size_t i = 0; i < looks.size(); ++i)
+        looks[i] = b.Group(content, names[i], Vector3(0.0f));
+    indicator->states = {looks[0], looks[1], looks[2]};
+    contentOut = ScreensBuilder::Finish(indicator);
+    return looks;
+}
+
+// The finds dialogs' gold follows the width of its number, and one Ok button under the panel closes them.
+template <class S> void GoldAndOk(ScreensBuilder& b, S* s, Vector2 panel)
+{
+    s->dynamicGoldIconPosition = true;
+    s->iconOffset = L::kGoldIconOffset;
+    s->charOffset = L::kGoldCharOffset;
+    s->doneButton = b.TextButton(s->node(), "Ok", Vector3(0.0f, -panel.y * 0.5f + 56.0f, kZ2));
+}
+
+// The reward and treasure dialogs: a title, a text over the content, gold as the content's first look.
+template <class S> std::array<ui::UIContainer*, 3> FindsDialog(ScreensBuilder& b, S* s,
+                                                               const std::array<const char*, 3>& looks)
+{
+    Node* n = s->node();
+    s->headerText = Panel(b, n, L::kRewardPanel);
+    s->textView = b.Label(n, Vector3(0.0f, 104.0f, kZ2), L::kBodyText, L::kInk, TextAnchor::MiddleCenter,
+                          L::kRewardPanel.x - 100.0f);
+    std::array<ui::UIContainer*, 3> content = ContentLooks(b, n, L::kRewardContentY, looks, s->content);
+    Gold(b, content[0]->node(), Vector3(0.0f), s->goldTextView, s->goldIconView);
+    return content;
+}
+
 } // namespace
 
 ui::UIButton* ScreensBuilder::PurchaseButton(Node* parent, const std::string& name, Vector3 at)
@@ -142,19 +185,7 @@ TownScreen* ScreensBuilder::MakeTownScreen()
         s->tabsButtons.emplace_back(
             TabButton(n, TownScreen::tabsTags[static_cast<size_t>(i)], Vector3(x, L::kTownTabsY, kZ2), L::kTab));
     }
-    Node* pages = MakeNode("Pages", n, Vector3(0.0f, L::kTownPageY, kZ2));
-    auto* controller = pages->AddComponent<ui::UISubLayerController>();
-    controller->size = L::kTownPage;
-    controller->clear = true;
-    std::array<Node*, TownScreen::TABS> page{};
-    for (int i = 0; i < TownScreen::TABS; ++i) {
-        page[static_cast<size_t>(i)] = MakeNode(TownScreen::tabsTags[static_cast<size_t>(i)], pages, Vector3(0.0f));
-        auto* layer = page[static_cast<size_t>(i)]->AddComponent<ui::UILayer>();
-        layer->size = L::kTownPage;
-        layer->clear = true;
-        controller->subLayers.emplace_back(Finish(layer));
-    }
-    s->subLayerController = Finish(controller);
+    const auto page = SubPages(n, L::kTownPageY, L::kTownPage, TownScreen::tabsTags, s->subLayerController);
     const float wrap = L::kTownPage.x - 60.0f;
     // News: the town's current news.
     Picture("separators/horizontal", page[0], Vector3(0.0f, 120.0f, 0.0f), Vector2(wrap, 16.0f));
@@ -248,20 +279,8 @@ RecruitScreen* ScreensBuilder::MakeRecruitScreen()
     }
     s->abilitiesText = Label(n, Vector3(140.0f, -66.0f, kZ2), L::kBodyText, L::kGreen);
     // The hiring part, or the reason there is none.
-    Node* pages = MakeNode("Pages", n, Vector3(0.0f, L::kRecruitPageY, kZ2));
-    auto* controller = pages->AddComponent<ui::UISubLayerController>();
-    controller->size = L::kRecruitPage;
-    controller->clear = true;
-    std::array<Node*, 2> page{};
-    const char* pageNames[] = {"Recruit", "Info"};
-    for (int i = 0; i < 2; ++i) {
-        page[static_cast<size_t>(i)] = MakeNode(pageNames[i], pages, Vector3(0.0f));
-        auto* layer = page[static_cast<size_t>(i)]->AddComponent<ui::UILayer>();
-        layer->size = L::kRecruitPage;
-        layer->clear = true;
-        controller->subLayers.emplace_back(Finish(layer));
-    }
-    s->subLayerController = Finish(controller);
+    const auto page = SubPages(n, L::kRecruitPageY, L::kRecruitPage, std::array<const char*, 2>{"Recruit", "Info"},
+                            s->subLayerController);
     {
         Node* sn = MakeNode("Slider", page[0], Vector3(-110.0f, 0.0f, 0.0f));
         Picture("sliders/track", sn, Vector3(0.0f), Vector2(L::kRecruitSlider + 40.0f, 40.0f));
@@ -299,23 +318,14 @@ QuestScreen* ScreensBuilder::MakeQuestScreen()
     s->questText =
         Label(n, Vector3(0.0f, 104.0f, kZ2), L::kBodyText, L::kInk, TextAnchor::MiddleCenter, L::kDialogTextWidth);
     s->titleText = Label(n, Vector3(0.0f, 36.0f, kZ2), L::kTitleText, L::kGold);
-    Node* content = MakeNode("Content", n, Vector3(0.0f, -44.0f, kZ2));
-    auto* indicator = content->AddComponent<ui::UIIndicator>();
-    ui::UIContainer* units = Group(content, "Units", Vector3(0.0f));
-    ui::UIContainer* item = Group(content, "Item", Vector3(0.0f));
-    ui::UIContainer* gold = Group(content, "Gold", Vector3(0.0f));
-    indicator->states = {units, item, gold};
-    s->content = Finish(indicator);
+    const auto [units, item, gold] = ContentLooks(*this, n, -44.0f, {"Units", "Item", "Gold"}, s->content);
     Picture("slots/unit", units->node(), Vector3(0.0f), L::kSlot * 1.2f);
     s->creaturePreview = CreaturePreview(units->node(), Vector3(0.0f, 4.0f, kZ1), L::kSlot);
     s->creatureCountText = Label(units->node(), Vector3(L::kSlot.x * 0.6f - 12.0f, -L::kSlot.y * 0.6f + 18.0f, kZ2),
                                  L::kBodyText, L::kInk, TextAnchor::MiddleRight);
     s->itemIcon = ItemIcon(*this, skin, item->node(), Vector3(0.0f), "slots/scroll", L::kScrollFrame, "scrolls/Heal");
     Gold(*this, gold->node(), Vector3(0.0f), s->goldTextView, s->goldIconView);
-    s->dynamicGoldIconPosition = true;
-    s->iconOffset = L::kGoldIconOffset;
-    s->charOffset = L::kGoldCharOffset;
-    s->doneButton = TextButton(n, "Ok", Vector3(0.0f, -L::kQuestPanel.y * 0.5f + 56.0f, kZ2));
+    GoldAndOk(*this, s, L::kQuestPanel);
     Hide(s);
     return s;
 }
@@ -323,26 +333,12 @@ QuestScreen* ScreensBuilder::MakeQuestScreen()
 RewardScreen* ScreensBuilder::MakeRewardScreen()
 {
     auto* s = ModalScreen<RewardScreen>(*this, "RewardScreen");
-    Node* n = s->node();
-    s->headerText = Panel(*this, n, L::kRewardPanel);
-    s->textView = Label(n, Vector3(0.0f, 104.0f, kZ2), L::kBodyText, L::kInk, TextAnchor::MiddleCenter,
-                        L::kRewardPanel.x - 100.0f);
-    Node* content = MakeNode("Content", n, Vector3(0.0f, L::kRewardContentY, kZ2));
-    auto* indicator = content->AddComponent<ui::UIIndicator>();
-    ui::UIContainer* gold = Group(content, "Gold", Vector3(0.0f));
-    ui::UIContainer* artifact = Group(content, "Artifact", Vector3(0.0f));
-    ui::UIContainer* map = Group(content, "Map", Vector3(0.0f));
-    indicator->states = {gold, artifact, map};
-    s->content = Finish(indicator);
-    Gold(*this, gold->node(), Vector3(0.0f), s->goldTextView, s->goldIconView);
+    const auto [gold, artifact, map] = FindsDialog(*this, s, {"Gold", "Artifact", "Map"});
     s->itemIconView = ItemIcon(*this, skin, artifact->node(), Vector3(0.0f, 18.0f, 0.0f), "slots/item", L::kItemFrame,
                                "artifacts/TidesHeart");
     s->itemTextView = Label(artifact->node(), Vector3(0.0f, -60.0f, 0.0f), L::kBodyText, L::kGold);
     TexturePicture("pictures/RewardMapPiece", map->node(), Vector3(0.0f), L::kMapPiece);
-    s->dynamicGoldIconPosition = true;
-    s->iconOffset = L::kGoldIconOffset;
-    s->charOffset = L::kGoldCharOffset;
-    s->doneButton = TextButton(n, "Ok", Vector3(0.0f, -L::kRewardPanel.y * 0.5f + 56.0f, kZ2));
+    GoldAndOk(*this, s, L::kRewardPanel);
     Hide(s);
     return s;
 }
@@ -350,27 +346,13 @@ RewardScreen* ScreensBuilder::MakeRewardScreen()
 TreasureScreen* ScreensBuilder::MakeTreasureScreen()
 {
     auto* s = ModalScreen<TreasureScreen>(*this, "TreasureScreen");
-    Node* n = s->node();
-    s->headerText = Panel(*this, n, L::kRewardPanel);
-    s->textView = Label(n, Vector3(0.0f, 104.0f, kZ2), L::kBodyText, L::kInk, TextAnchor::MiddleCenter,
-                        L::kRewardPanel.x - 100.0f);
-    Node* content = MakeNode("Content", n, Vector3(0.0f, L::kRewardContentY, kZ2));
-    auto* indicator = content->AddComponent<ui::UIIndicator>();
-    ui::UIContainer* gold = Group(content, "Gold", Vector3(0.0f));
-    ui::UIContainer* scroll = Group(content, "Scroll", Vector3(0.0f));
-    ui::UIContainer* artifact = Group(content, "Artifact", Vector3(0.0f));
-    indicator->states = {gold, scroll, artifact};
-    s->content = Finish(indicator);
-    Gold(*this, gold->node(), Vector3(0.0f), s->goldTextView, s->goldIconView);
+    const auto [gold, scroll, artifact] = FindsDialog(*this, s, {"Gold", "Scroll", "Artifact"});
     // The scroll and the artifact share the item text and icon; only the frame differs.
     s->itemIconView = ItemIcon(*this, skin, scroll->node(), Vector3(0.0f, 18.0f, 0.0f), "slots/scroll", L::kScrollFrame,
                                "scrolls/Heal");
     s->itemTextView = Label(scroll->node(), Vector3(0.0f, -66.0f, 0.0f), L::kBodyText, L::kGold);
     Picture("slots/item", artifact->node(), Vector3(0.0f, 18.0f, 0.0f), L::kItemFrame);
-    s->dynamicGoldIconPosition = true;
-    s->iconOffset = L::kGoldIconOffset;
-    s->charOffset = L::kGoldCharOffset;
-    s->doneButton = TextButton(n, "Ok", Vector3(0.0f, -L::kRewardPanel.y * 0.5f + 56.0f, kZ2));
+    GoldAndOk(*this, s, L::kRewardPanel);
     Hide(s);
     return s;
 }

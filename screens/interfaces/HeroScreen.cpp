@@ -476,14 +476,7 @@ void HeroScreen::SelectedInventoryPage(int32_t page)
             SetLookIcon(slot->view.get(), FindIcon(a->icon));
         slot->SetDisable(!a);
     }
-    if (ui::UIButton* b = leftInventoryButton.get())
-        b->SetDisable(inventoryPage == 0);
-    if (ui::UIButton* b = rightInventoryButton.get())
-        b->SetDisable(inventoryPage >= inventoryPages - 1);
-    if (ui::UIPageIndicator* i = itemsPageIndicator.get()) {
-        i->SetElementsCount(p.indicatorCount());
-        i->SetSelectedElement(inventoryPage);
-    }
+    p.ShowControls(inventoryPage, leftInventoryButton.get(), rightInventoryButton.get(), itemsPageIndicator.get());
 }
 
 std::shared_ptr<const gamedata::Artifact> HeroScreen::GetInventoryArtifact(int32_t slot) const
@@ -525,30 +518,8 @@ void HeroScreen::SelectedScrollsPage(int32_t page)
     const Pages p = Pages::Of(static_cast<int32_t>(scrolls.size()), perPage);
     scrollsPages = p.count;
     scrollsPage = p.Clamp(page);
-    for (int32_t b = 0; b < perPage; ++b) {
-        ui::UIButton* button = scrollButtons[static_cast<size_t>(b)].get();
-        if (!button)
-            continue;
-        const size_t i = static_cast<size_t>(b + scrollsPage * perPage);
-        const bool shown = i < scrolls.size() && scrolls[i].magicScroll;
-        if (shown && button->view) {
-            const gamedata::MagicScroll& scroll = *scrolls[i].magicScroll;
-            const IconPicture icon = FindIcon(scroll.icon);
-            button->view->SetParams(Text(scroll.tag()), scrolls[i].count, icon.texture);
-            button->view->SetParams(scroll.highlight);
-            if (auto* look = dynamic_cast<ui::UIScrollButtonView*>(button->view.get()))
-                SetIcon(look->iconView.get(), icon);
-        }
-        button->SetDisable(!shown);
-    }
-    if (ui::UIButton* b = leftScrollsButton.get())
-        b->SetDisable(scrollsPage == 0);
-    if (ui::UIButton* b = rightScrollsButton.get())
-        b->SetDisable(scrollsPage >= scrollsPages - 1);
-    if (ui::UIPageIndicator* i = scrollsPageIndicator.get()) {
-        i->SetElementsCount(p.indicatorCount());
-        i->SetSelectedElement(scrollsPage);
-    }
+    ShowScrollsPage(scrollButtons, scrolls, scrollsPage);
+    p.ShowControls(scrollsPage, leftScrollsButton.get(), rightScrollsButton.get(), scrollsPageIndicator.get());
 }
 
 void HeroScreen::UpdateStatsInfo(gamedata::PlayerDataProvider* p)

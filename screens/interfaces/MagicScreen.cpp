@@ -38,30 +38,8 @@ void MagicScreen::SelectedScrollsPage(int32_t page)
     const Pages p = Pages::Of(static_cast<int32_t>(scrolls.size()), perPage);
     pages = p.count;
     selected = p.Clamp(page);
-    for (int32_t b = 0; b < perPage; ++b) {
-        ui::UIButton* button = scrollsButtons[static_cast<size_t>(b)].get();
-        if (!button)
-            continue;
-        const size_t i = static_cast<size_t>(b + selected * perPage);
-        const bool shown = i < scrolls.size() && scrolls[i].magicScroll;
-        if (shown && button->view) {
-            const gamedata::MagicScroll& scroll = *scrolls[i].magicScroll;
-            const IconPicture icon = FindIcon(scroll.icon);
-            button->view->SetParams(Text(scroll.tag()), scrolls[i].count, icon.texture);
-            button->view->SetParams(scroll.highlight);
-            if (auto* look = dynamic_cast<ui::UIScrollButtonView*>(button->view.get()))
-                SetIcon(look->iconView.get(), icon);
-        }
-        button->SetDisable(!shown);
-    }
-    if (ui::UIButton* b = leftButton.get())
-        b->SetDisable(selected == 0);
-    if (ui::UIButton* b = rightButton.get())
-        b->SetDisable(selected >= pages - 1);
-    if (ui::UIPageIndicator* indicator = pageIndicator.get()) {
-        indicator->SetElementsCount(p.indicatorCount());
-        indicator->SetSelectedElement(selected);
-    }
+    ShowScrollsPage(scrollsButtons, scrolls, selected);
+    p.ShowControls(selected, leftButton.get(), rightButton.get(), pageIndicator.get());
 }
 
 void MagicScreen::OnClose(ui::UIButton*)

@@ -5,6 +5,7 @@
 
 #include "platform/Font.h"
 #include "platform/Numbers.h"
+#include "ui/UIPageIndicator.h"
 
 namespace screens {
 
@@ -117,6 +118,18 @@ Pages Pages::Of(int32_t items, int32_t buttons)
     if (buttons > 0 && items > 0)
         p.count = std::max(1, (items + buttons - 1) / buttons);
     return p;
+}
+
+void Pages::ShowControls(int32_t page, ui::UIButton* left, ui::UIButton* right, ui::UIPageIndicator* indicator) const
+{
+    if (left)
+        left->SetDisable(page == 0);
+    if (right)
+        right->SetDisable(page >= count - 1);
+    if (indicator) {
+        indicator->SetElementsCount(indicatorCount());
+        indicator->SetSelectedElement(page);
+    }
 }
 
 } // namespace screens

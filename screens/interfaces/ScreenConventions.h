@@ -18,6 +18,10 @@
 #include "ui/UIText.h"
 #include "ui/UIView.h"
 
+namespace ui {
+class UIPageIndicator;
+}
+
 namespace screens {
 
 // Fixed tags are looked up where they are written, through Localizator::GetTextByTag with the literal, so that the
@@ -68,6 +72,9 @@ struct Pages
     int32_t Clamp(int32_t page) const { return page < 0 ? 0 : (page >= count ? count - 1 : page); }
     // What the page indicator is given: 0, so that it hides, below two pages.
     int32_t indicatorCount() const { return count < 2 ? 0 : count; }
+    // The arrows and the dots for page (a clamped one): no left arrow on the first, no right on the last. Absent
+    // controls are passed over.
+    void ShowControls(int32_t page, ui::UIButton* left, ui::UIButton* right, ui::UIPageIndicator* indicator) const;
 };
 
 } // namespace screens

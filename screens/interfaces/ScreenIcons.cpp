@@ -3,6 +3,8 @@
 #include "foundation/MeshEditor.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "screens/interfaces/ScreenConventions.h"
+#include "ui/UIScrollButtonView.h"
 
 namespace screens {
 
@@ -60,6 +62,28 @@ void SetIcon(ui::UIView* view, const IconPicture& icon)
     view->SetTexture(icon.texture);
     if (auto* editor = view->node()->GetComponent<foundation::MeshEditor>())
         editor->SetUV(icon.uv);
+}
+
+void ShowScrollsPage(const std::vector<platform::Ref<ui::UIButton>>& buttons,
+                     const std::vector<gamedata::MagicScroll::Pack>& scrolls, int32_t page)
+{
+    const auto perPage = static_cast<int32_t>(buttons.size());
+    for (int32_t b = 0; b < perPage; ++b) {
+        ui::UIButton* button = buttons[static_cast<size_t>(b)].get();
+        if (!button)
+            continue;
+        const size_t i = static_cast<size_t>(b + page * perPage);
+        const bool shown = i < scrolls.size() && scrolls[i].magicScroll;
+        if (shown && button->view) {
+            const gamedata::MagicScroll& scroll = *scrolls[i].magicScroll;
+            const IconPicture icon = FindIcon(scroll.icon);
+            button->view->SetParams(Text(scroll.tag()), scrolls[i].count, icon.texture);
+            button->view->SetParams(scroll.highlight);
+            if (auto* look = dynamic_cast<ui::UIScrollButtonView*>(button->view.get()))
+                SetIcon(look->iconView.get(), icon);
+        }
+        button->SetDisable(!shown);
+    }
 }
 
 } // namespace screens

@@ -7,9 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "gamedata/MagicScroll.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "ui/UIButton.h"
 #include "ui/UISkin.h"
 #include "ui/UIView.h"
 
@@ -43,5 +46,9 @@ struct IconPicture
 IconPicture FindIcon(const std::string& icon);
 // The view's texture and rectangle; nothing for an empty view.
 void SetIcon(ui::UIView* view, const IconPicture& icon);
+
+// The scroll buttons show the packs of the page (name, count, icon, highlight); a button past the list is disabled.
+void ShowScrollsPage(const std::vector<platform::Ref<ui::UIButton>>& buttons,
+                     const std::vector<gamedata::MagicScroll::Pack>& scrolls, int32_t page);
 
 } // namespace screens
