@@ -232,6 +232,13 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
                 << output;
             return;
         }
+        // The last battle of the final act, fought before the kill, sends the resumed world on to the final scene.
+        if (last.records.scenario.phase == gamedata::ScenarioData::Phase::Final &&
+            (last.records.battle.result == gamedata::BattleData::Result::Victory ||
+             last.records.battle.result == gamedata::BattleData::Result::Defeat)) {
+            EXPECT_NE(output.find("Scene loaded: Final"), std::string::npos) << output;
+            return;
+        }
         const std::optional<Shown> shown = ParseShown(output);
         ASSERT_TRUE(shown) << output;
         ExpectWhereSaved(*shown, last);
