@@ -105,28 +105,7 @@ public:
         if (!s)
             Log("error content: Menu: the skin has no sprite " + sprite);
         Textured(n, s ? s->texture : std::string("ui/skin"));
-        const Vector2 drawn = size == Vector2(0.0f) && s ? s->size : size;
-        const Rect uv = s ? s->uv : Rect{0.0f, 0.0f, 1.0f, 1.0f};
-        const ui::UISkinSlice slice = s && !plain ? s->slice : ui::UISkinSlice::None;
-        if (slice == ui::UISkinSlice::Nine) {
-            auto* e = n->AddComponent<foundation::PlaneNineEditor>();
-            e->sizeSource = drawn;
-            e->borderSource = s->border;
-            e->borderUVRateSource = s->borderUVRate;
-            e->uvSource = uv;
-        } else if (slice == ui::UISkinSlice::ThreeHorizontal || slice == ui::UISkinSlice::ThreeVertical) {
-            auto* e = n->AddComponent<foundation::PlaneThreeEditor>();
-            const bool vertical = slice == ui::UISkinSlice::ThreeVertical;
-            e->sizeSource = drawn;
-            e->verticalSorce = vertical;
-            e->borderSource = vertical ? s->border.y : s->border.x;
-            e->borderUVRateSource = vertical ? s->borderUVRate.y : s->borderUVRate.x;
-            e->uvSource = uv;
-        } else {
-            auto* e = n->AddComponent<foundation::PlaneEditor>();
-            e->sizeSource = drawn;
-            e->uvSource = uv;
-        }
+        ui::AddSkinPlane(n, s, size, !plain);
         return n->AddComponent<ui::UIView>();
     }
 

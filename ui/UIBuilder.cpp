@@ -79,28 +79,7 @@ const UIBuilder::Element& UIBuilder::Element::Picture(std::string_view name, Vec
     auto* renderer = target->AddComponent<platform::MeshRenderer>();
     if (owner->kit)
         renderer->SetSharedMaterial(owner->kit->MaterialOf(s ? s->texture : std::string("ui/skin")));
-    const Vector2 drawn = size == Vector2(0.0f) && s ? s->size : size;
-    const Rect uv = s ? s->uv : Rect{0.0f, 0.0f, 1.0f, 1.0f};
-    const UISkinSlice slice = s ? s->slice : UISkinSlice::None;
-    if (slice == UISkinSlice::Nine) {
-        auto* e = target->AddComponent<foundation::PlaneNineEditor>();
-        e->sizeSource = drawn;
-        e->borderSource = s->border;
-        e->borderUVRateSource = s->borderUVRate;
-        e->uvSource = uv;
-    } else if (slice == UISkinSlice::ThreeHorizontal || slice == UISkinSlice::ThreeVertical) {
-        auto* e = target->AddComponent<foundation::PlaneThreeEditor>();
-        const bool vertical = slice == UISkinSlice::ThreeVertical;
-        e->sizeSource = drawn;
-        e->verticalSorce = vertical;
-        e->borderSource = vertical ? s->border.y : s->border.x;
-        e->borderUVRateSource = vertical ? s->borderUVRate.y : s->borderUVRate.x;
-        e->uvSource = uv;
-    } else {
-        auto* e = target->AddComponent<foundation::PlaneEditor>();
-        e->sizeSource = drawn;
-        e->uvSource = uv;
-    }
+    AddSkinPlane(target, s, size);
     With<UIView>();
     return *this;
 }

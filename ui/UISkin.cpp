@@ -1,5 +1,7 @@
 #include "ui/UISkin.h"
 
+#include "foundation/MeshEditor.h"
+#include "platform/Node.h"
 #include "platform/Resources.h"
 
 namespace ui {
@@ -166,6 +168,33 @@ const UISkinSprite* UISkin::Find(std::string_view name) const
 {
     auto it = byName.find(name);
     return it == byName.end() ? nullptr : &it->second;
+}
+
+void AddSkinPlane(platform::Node* node, const UISkinSprite* sprite, Vector2 size, bool sliced)
+{
+    const UISkinSprite* s = sprite;
+    const Vector2 drawn = size == Vector2(0.0f) && s ? s->size : size;
+    const Rect uv = s ? s->uv : Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    const UISkinSlice slice = s && sliced ? s->slice : UISkinSlice::None;
+    if (slice == UISkinSlice::Nine) {
+        auto* e = node->AddComponent<foundation::PlaneNineEditor>();
+        e->sizeSource = drawn;
+        e->borderSource = s->border;
+        e->borderUVRateSource = s->borderUVRate;
+        e->uvSource = uv;
+    } else if (slice == UISkinSlice::ThreeHorizontal || slice == UISkinSlice::ThreeVertical) {
+        auto* e = node->AddComponent<foundation::PlaneThreeEditor>();
+        const bool vertical = slice == UISkinSlice::ThreeVertical;
+        e->sizeSource = drawn;
+        e->verticalSorce = vertical;
+        e->borderSource = vertical ? s->border.y : s->border.x;
+        e->borderUVRateSource = vertical ? s->borderUVRate.y : s->borderUVRate.x;
+        e->uvSource = uv;
+    } else {
+        auto* e = node->AddComponent<foundation::PlaneEditor>();
+        e->sizeSource = drawn;
+        e->uvSource = uv;
+    }
 }
 
 } // namespace ui

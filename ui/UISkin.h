@@ -18,6 +18,10 @@
 #include "platform/LoadResult.h"
 #include "platform/Maths.h"
 
+namespace platform {
+class Node;
+}
+
 namespace ui {
 
 using platform::Rect;
@@ -135,5 +139,10 @@ private:
     UISkinIndex stored;
     std::map<std::string, UISkinSprite, std::less<>> byName;
 };
+
+// Gives the node the plane editor its sprite asks for: nine- or three-slice as the sprite is cut (a plain quad when
+// not sliced), drawn at size, or at the sprite's own size when size is zero. Without a sprite, a plain quad over the
+// whole texture.
+void AddSkinPlane(platform::Node* node, const UISkinSprite* sprite, Vector2 size, bool sliced = true);
 
 } // namespace ui
