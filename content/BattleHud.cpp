@@ -118,6 +118,7 @@ BattleHud BuildBattleHud(platform::Scene& scene, platform::Camera* battleCamera)
             if (auto* camera = n->GetComponent<platform::Camera>(); camera && camera != battleCamera && camera->isMain)
                 platform::Destroy(n);
     BattleHud hud;
+    hud.root = b.root();
     hud.loading = b.MakeLoadingScreen();
     hud.statistics = b.MakeStatisticsScreen();
     hud.command = b.MakeBattleScreens();

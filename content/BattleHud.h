@@ -6,6 +6,7 @@
 
 namespace platform {
 class Camera;
+class Node;
 class Scene;
 } // namespace platform
 
@@ -29,6 +30,7 @@ struct BattleHud
     screens::LoadingScreen* loading = nullptr;
     screens::InfoIndicator* infoIndicator = nullptr;
     worldmap::InteractiveElementController* touchLayer = nullptr;
+    platform::Node* root = nullptr;
 };
 
 // Over the scene's main camera; the interface camera comes with it.

@@ -20,6 +20,7 @@
 #include "battle/TutorialBattleController.h"
 #include "content/BattleHud.h"
 #include "content/BattleSquads.h"
+#include "content/InterfaceSounds.h"
 #include "foundation/Effect.h"
 #include "foundation/SceneResources.h"
 #include "gamedata/PlayerDataProvider.h"
@@ -633,6 +634,7 @@ void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSett
     }
     if (const gamedata::RulesTables* rules = gamedata::RulesTables::current(); rules && rules->configuration)
         scenario->configuration = *rules->configuration;
+    AddInterfaceSounds(hud.root);
 }
 
 void RegisterBattleDebugScenes()

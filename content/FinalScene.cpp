@@ -11,6 +11,7 @@
 #include "adventure/Town.h"
 #include "adventure/Village.h"
 #include "content/FinalArt.h"
+#include "content/InterfaceSounds.h"
 #include "content/WorldArt.h"
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/ScenarioSettings.h"
@@ -266,6 +267,7 @@ void BuildFinalScene(platform::Scene&)
     auto* show = root->AddComponent<FinalFireworks>();
     show->finalScreen = screen;
     show->fireworks = fireworks;
+    AddInterfaceSounds(b.root());
 }
 
 } // namespace content

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/InterfaceSounds.h"
 #include "foundation/Game.h"
 #include "foundation/MainScene.h"
 #include "foundation/MeshEditor.h"
@@ -557,6 +558,7 @@ void BuildMenuScene(Scene&)
     }
     if (const LoadResult checked = ui::CheckInterface(root); !checked)
         Log("error content: Menu: " + checked.ToString());
+    AddInterfaceSounds(root);
     root->SetActive(true);
     for (ui::UIController* c : std::initializer_list<ui::UIController*>{menu, start, rate, loading})
         c->SetShow(false);

@@ -6,6 +6,7 @@
 
 #include "adventure/Hero.h"
 #include "adventure/Scenario.h"
+#include "content/InterfaceSounds.h"
 #include "content/WorldArt.h"
 #include "content/WorldFog.h"
 #include "content/WorldHud.h"
@@ -153,6 +154,7 @@ void BuildWorldScene(platform::Scene& scene)
     BuildWorldScenario(map, rig, layer, fog);
     ConnectWorldHud(interface, scene);
     AddWorldTutorial(interface.hud);
+    AddInterfaceSounds(interface.hud ? interface.hud->node()->parent() : nullptr);
 }
 
 void WorldDemo::Start()
