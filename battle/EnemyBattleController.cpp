@@ -32,7 +32,8 @@ void EnemyBattleController::Init(BattleScenario* value)
         return;
     const BattleData& battle = records->battleData;
     gamedata::ScenarioData& data = records->scenarioData;
-    const auto* persons = dynamic_cast<const BattlePersons*>(records->personsManager.get());
+    platform::Component* catalogue = personsCatalogue ? personsCatalogue.get() : records->personsManager.get();
+    const auto* persons = dynamic_cast<const BattlePersons*>(catalogue);
     const BattlePerson* person = nullptr;
     switch (battle.targetType) {
     case BattleData::TargetType::Knight:

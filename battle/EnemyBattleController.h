@@ -26,8 +26,9 @@ struct BattlePerson
     std::vector<MagicSpell::Type> spells;
 };
 
-// The catalogue of character templates, as the battle reads it; the scenario holder's personsManager implements it.
-// Each lookup returns none when the template is absent.
+// The catalogue of character templates, as the battle reads it: the scene hands one in (the adventure keeps the
+// templates, out of the battle's reach), or else the scenario holder's personsManager may implement it. Each lookup
+// returns none when the template is absent.
 class BattlePersons
 {
 public:
@@ -56,6 +57,8 @@ public:
 
     // A debug battle's spells.
     std::vector<MagicSpell::Type> debugSpells;
+    // A component that is BattlePersons; unset, the holder's personsManager is asked.
+    platform::Ref<platform::Component> personsCatalogue;
 
     void Init(BattleScenario* value) override;
     void StartTurn(BattleTurn& turn) override;

@@ -19,6 +19,7 @@
 #include "battle/SquadLabel.h"
 #include "battle/TutorialBattleController.h"
 #include "content/BattleHud.h"
+#include "content/BattlePersons.h"
 #include "content/BattleSquads.h"
 #include "content/InterfaceSounds.h"
 #include "foundation/Effect.h"
@@ -616,6 +617,7 @@ void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSett
     tutorial->battleScreen = hud.command;
     scenario->tutorialController = tutorial;
     player->dataProvider = Node::Create("PlayerDataProvider")->AddComponent<gamedata::PlayerDataProvider>();
+    enemy->personsCatalogue = enemy->node()->AddComponent<BattlePersonsCatalogue>();
     enemy->debugSpells = {battle::MagicSpell::Type::Fireball, battle::MagicSpell::Type::Heal,
                           battle::MagicSpell::Type::Slow};
     scenario->playerBattleCommander = player;
