@@ -12,6 +12,7 @@
 #include "content/WorldHud.h"
 #include "content/WorldScenario.h"
 #include "content/WorldTutorial.h"
+#include "foundation/SceneResources.h"
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Application.h"
@@ -132,6 +133,8 @@ worldmap::WorldMap* BuildMap(worldmap::WorldView*& view)
 
 void BuildWorldScene(platform::Scene& scene)
 {
+    // The pool the fog's dispersal, the splashes and the portal come from.
+    Node::Create("SceneResources")->AddComponent<foundation::SceneResources>();
     // Before the rig, which looks for it as it wakes.
     Node::Create("Camera Border")->AddComponent<worldmap::CameraBorder>();
     worldmap::DynamicCamera* rig = BuildRig();

@@ -2,6 +2,8 @@
 
 #include "content/Scenes.h"
 #include "foundation/Game.h"
+#include "foundation/SceneResources.h"
+#include "gamedata/RulesTables.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
@@ -43,6 +45,26 @@ TEST_F(ScenesTest, EveryShaderTheLayersDrawWithIsKnownOnceTheScenesAre)
         ASSERT_NE(shader, nullptr);
         EXPECT_FALSE(shader->fragment.empty());
         EXPECT_EQ(Material(name).shader().name, name);
+    }
+}
+
+// The scenes that spawn effects keep a pool of them, so a spent effect waits for its next use instead of being
+// destroyed and built again.
+TEST_F(ScenesTest, EveryPlayedSceneReusesWhatItSpawns)
+{
+    ASSERT_TRUE(gamedata::RulesTables::Load());
+    content::RegisterScenes();
+    for (const char* scene : {"World", "Battle", "Final"}) {
+        SCOPED_TRACE(scene);
+        SceneManager::LoadScene(scene);
+        Engine::StepFrames(2);
+        ASSERT_NE(foundation::SceneResources::current(), nullptr);
+        Node* original = Node::Create("Spark");
+        original->SetActive(false);
+        Node* spent = foundation::SceneResources::Pop(original, Vector3(0.0f), kIdentity);
+        ASSERT_NE(spent, nullptr);
+        foundation::SceneResources::Push(spent);
+        EXPECT_EQ(foundation::SceneResources::Pop(original, Vector3(1.0f), kIdentity), spent);
     }
 }
 
