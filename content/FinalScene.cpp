@@ -13,7 +13,6 @@
 #include "content/FinalArt.h"
 #include "content/InterfaceSounds.h"
 #include "content/WorldArt.h"
-#include "foundation/SceneResources.h"
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Node.h"
@@ -243,8 +242,6 @@ void BuildFinalScene(platform::Scene&)
     worldmap::WorldMap* map = BuildMap();
     Node::Create("Sea")->AddComponent<FinalSea>()->map = map;
 
-    // The pool the rockets come from.
-    Node::Create("SceneResources")->AddComponent<foundation::SceneResources>();
     screens::ScreensBuilder b;
     b.MakeInterface();
     screens::LoadingScreen* loading = b.MakeLoadingScreen();

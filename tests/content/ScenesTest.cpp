@@ -48,13 +48,13 @@ TEST_F(ScenesTest, EveryShaderTheLayersDrawWithIsKnownOnceTheScenesAre)
     }
 }
 
-// The scenes that spawn effects keep a pool of them, so a spent effect waits for its next use instead of being
-// destroyed and built again.
-TEST_F(ScenesTest, EveryPlayedSceneReusesWhatItSpawns)
+// The world and the battle keep a pool of the effects they spawn, so a spent effect waits for its next use instead
+// of being destroyed and built again.
+TEST_F(ScenesTest, TheWorldAndTheBattleReuseWhatTheySpawn)
 {
     ASSERT_TRUE(gamedata::RulesTables::Load());
     content::RegisterScenes();
-    for (const char* scene : {"World", "Battle", "Final"}) {
+    for (const char* scene : {"World", "Battle"}) {
         SCOPED_TRACE(scene);
         SceneManager::LoadScene(scene);
         Engine::StepFrames(2);
