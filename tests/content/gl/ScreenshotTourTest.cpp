@@ -329,15 +329,23 @@ protected:
     // Walks the hero into the map element as a player does: a tap shows the path, a second tap on the same point
     // confirms it. While the element is in the fog, the taps go to the uncovered ground nearest it, and the walk
     // goes on from where the hero then stands, until arrived() holds.
-    template <class Arrived> void WalkInto(gamedata::InteractiveElement* element, Arrived arrived)
+    template <class Arrived> void WalkInto(gamedata::InteractiveElement* into, Arrived arrived)
     {
-        worldmap::WorldMap* map = worldmap::WorldMap::Find();
-        auto* hero = FindFirst<adventure::Hero>();
-        auto* markers = FindFirst<worldmap::PathRenderer>();
-        ASSERT_TRUE(map && hero && markers);
-        const Ref<adventure::Hero> held(hero);
+        const std::string name = into->node()->name();
+        const Ref<gamedata::InteractiveElement> element(into);
+        const Ref<adventure::Hero> hero(FindFirst<adventure::Hero>());
+        const Ref<worldmap::PathRenderer> markers(FindFirst<worldmap::PathRenderer>());
+        const Ref<worldmap::WorldMap> map(worldmap::WorldMap::Find());
+        ASSERT_TRUE(hero && markers && map);
+        // A fight takes the hero out of the world: the walk's end, or a gang that caught it on the way.
+        const auto over = [&] { return arrived() || !element || !hero || !markers || !map; };
+        const auto settle = [&](int count) {
+            for (int i = 0; i < count && !over(); ++i)
+                Frame();
+            return over();
+        };
         int frames = 0;
-        for (int walk = 0; walk < 16 && !arrived(); ++walk) {
+        for (int walk = 0; walk < 16 && !over(); ++walk) {
             Vector3 target = element->center();
             if (!map->CheckFogVisibility(element->interactPoint())) {
                 const worldgen::WorldMapData& record = map->data();
@@ -355,35 +363,32 @@ protected:
             }
             // The camera is moved there as a drag of the map would.
             worldmap::DynamicCamera::Find()->MoveTo(target, false);
-            Settle(5);
+            if (settle(5))
+                break;
             const Vector2 tap = OnScreen(Camera::main(), target);
             Click(tap);
-            Settle(5);
+            if (settle(5))
+                break;
             if (markers->activePoints().empty())
                 continue;
             Click(tap);
+            if (over())
+                break;
             Vector3 last = hero->position();
-            int still = 0;
-            for (int i = 0; i < 2000 && still < 45 && !arrived(); ++i) {
-                Frame();
-                ++frames;
-                ASSERT_TRUE(held) << "the hero is gone from the world; the scene is "
-                                  << SceneManager::activeSceneName();
+            for (int still = 0, i = 0; i < 2000 && still < 45 && !settle(1); ++i, ++frames) {
                 still = hero->position() == last ? still + 1 : 0;
                 last = hero->position();
             }
         }
-        std::printf("walked %d frames\n", frames);
-        ASSERT_TRUE(arrived()) << "the walk into " << element->node()->name() << " did not end there";
+        std::printf("walk into %s: %d frames\n", name.c_str(), frames);
+        ASSERT_TRUE(arrived()) << "the walk into " << name << " did not end there; the scene is "
+                               << SceneManager::activeSceneName();
     }
 
     void Tour();
     void Battle();
-    static uint64_t WorldSeed()
-    {
-        const char* seed = std::getenv("TOUR_SEED");
-        return seed ? std::strtoull(seed, nullptr, 10) : 5;
-    }
+    // The generated world of the tour: a town and a gang lie within a few walks of the capital.
+    static constexpr uint64_t kWorldSeed = 5;
 
     int language = 0;
     std::string code = "en";
@@ -438,7 +443,7 @@ void ScreenshotTourTest::Tour()
                 std::erase_if(map->mapTemplates, [](const Ref<worldgen::MapTemplate>& t) {
                     return t->node()->name() != "Map Template small";
                 });
-                map->generator->seed = WorldSeed();
+                map->generator->seed = kWorldSeed;
                 trimmed = true;
             }
         demo = FindFirst<content::WorldDemo>();
@@ -453,6 +458,9 @@ void ScreenshotTourTest::Tour()
         ASSERT_TRUE(Press("Ok"));
     }
     ASSERT_TRUE(Until([&] { return hud->show() && Shown("Hero"); }, 300));
+    // Zoomed in on the hero, as a player does to see the way and aim the taps; it also leaves the software renderer
+    // less of the map to draw on the walks that follow.
+    worldmap::DynamicCamera::Find()->SetZoom(0.0f, false);
     Settle(30);
     {
         const Image frame = Keep(3, "world");
@@ -520,9 +528,7 @@ void ScreenshotTourTest::Tour()
     ASSERT_TRUE(Until([&] { return !hud->heroScreen->show() && hud->show(); }, 200));
     Settle(20);
 
-    // 5. A town: the nearest one to the hero, walked into. The view is zoomed in first, as a player does to aim
-    // the taps, which also leaves the software renderer less of the map to draw.
-    worldmap::DynamicCamera::Find()->SetZoom(0.0f, false);
+    // 5. A town: the nearest one to the hero, walked into.
     auto* hero = FindFirst<adventure::Hero>();
     ASSERT_NE(hero, nullptr);
     adventure::Town* town = nullptr;
@@ -536,7 +542,8 @@ void ScreenshotTourTest::Tour()
     Settle(30);
     {
         const Image frame = Keep(5, "town");
-        // The header is the town's name; its tabs are the words to read.
+        // The header is the town's name, which has its own spelling in each language.
+        ExpectLocalised(hud->townScreen->headerText.get(), "the town's name");
         ExpectInk(frame, hud->townScreen->headerText.get(), "the town's name");
         ASSERT_FALSE(hud->townScreen->tabsButtons.empty());
         ui::UIText* news = CaptionOf(hud->townScreen->tabsButtons[0].get());
