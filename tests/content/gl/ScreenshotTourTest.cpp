@@ -458,9 +458,6 @@ void ScreenshotTourTest::Tour()
         ASSERT_TRUE(Press("Ok"));
     }
     ASSERT_TRUE(Until([&] { return hud->show() && Shown("Hero"); }, 300));
-    // Zoomed in on the hero, as a player does to see the way and aim the taps; it also leaves the software renderer
-    // less of the map to draw on the walks that follow.
-    worldmap::DynamicCamera::Find()->SetZoom(0.0f, false);
     Settle(30);
     {
         const Image frame = Keep(3, "world");
