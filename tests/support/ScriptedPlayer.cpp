@@ -177,6 +177,7 @@ void ScriptedPlayer::EnterPhase(const std::string& phase)
 
 void ScriptedPlayer::Tick()
 {
+    ++tickCount;
     if (wait > 0) {
         --wait;
         return;
@@ -190,7 +191,8 @@ void ScriptedPlayer::Tick()
     } else if (scene == "Battle") {
         PlayBattle(shown);
     } else {
-        EnterPhase("other");
+        finalSeen = finalSeen || scene == "Final";
+        EnterPhase(scene == "Final" ? "final" : "other");
         AnswerDialogs(shown);
     }
 }
@@ -214,7 +216,8 @@ void ScriptedPlayer::PlayMenu(const std::vector<ShownButton>& shown)
         // The difficulty tab, a few turns of the hero carousel, then Start: the seed chooses both.
         if (startScreenStep == 0) {
             startScreenStep = 1;
-            const std::string tab = "Tab" + platform::FormatInt(random.Next(0, 3));
+            const int32_t difficulty = options.difficulty >= 0 ? options.difficulty : random.Next(0, 3);
+            const std::string tab = "Tab" + platform::FormatInt(difficulty);
             if (PressButton(shown, tab))
                 return;
         }
@@ -232,6 +235,15 @@ void ScriptedPlayer::PlayMenu(const std::vector<ShownButton>& shown)
     }
     if (FindButton(shown, "NewGame") || FindButton(shown, "ResumeGame")) {
         EnterPhase("menu");
+        if (finalSeen) {
+            // Back from the final screen: that scenario is over.
+            finalSeen = false;
+            ++scenariosOver;
+            platform::Log("Autoplay: scenario over, back at the menu after " + platform::FormatInt(tickCount) +
+                          " frames (" + platform::FormatInt(scenariosOver) + ")");
+            wait = kLookFrames;
+            return;
+        }
         if (options.resume && PressButton(shown, "ResumeGame"))
             return;
         PressButton(shown, "NewGame");
@@ -253,7 +265,8 @@ void ScriptedPlayer::ReportWorld()
     const int32_t castles = static_cast<int32_t>(platform::FindAll<adventure::Castle>().size());
     platform::Log("Autoplay: world ready: turn " + platform::FormatInt(clock ? clock->turn() : -1) + ", hero at " +
                   platform::FormatInt(cell.x) + " " + platform::FormatInt(cell.y) + ", gangs " +
-                  platform::FormatInt(gangs) + ", castles " + platform::FormatInt(castles));
+                  platform::FormatInt(gangs) + ", castles " + platform::FormatInt(castles) + ", size " +
+                  platform::FormatInt(map->data().width));
     worldReported = true;
 }
 

@@ -54,6 +54,8 @@ public:
         AutoplayPolicy policy = AutoplayPolicy::Explore;
         // Take "ResumeGame" when the menu offers it; otherwise always start a new game.
         bool resume = true;
+        // The difficulty tab pressed on the start screen (0 easy to 2 hard); below 0 the seed picks one.
+        int32_t difficulty = -1;
     };
 
     explicit ScriptedPlayer(Options options);
@@ -63,6 +65,8 @@ public:
     // Where the session is, as the log reports it: "menu", "start", "loading", "world", "battle" or "other".
     const std::string& phase() const { return currentPhase; }
     int taps() const { return tapCount; }
+    // Scenarios played through to the final scene and back to the menu.
+    int scenariosPlayed() const { return scenariosOver; }
 
 private:
     void Press(platform::Vector2 screen, const std::string& what);
@@ -95,6 +99,9 @@ private:
     const void* turnSquad = nullptr;
     bool worldReported = false;
     bool battleReported = false;
+    bool finalSeen = false;
+    int scenariosOver = 0;
+    int tickCount = 0;
 };
 
 } // namespace testing_support
