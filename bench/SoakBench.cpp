@@ -109,9 +109,10 @@ std::optional<std::string> WaitForAny(GameProcess& game, const std::vector<std::
         if (Clock::now() >= until)
             return std::nullopt;
         const auto before = Clock::now();
-        // A wait that gives up well before its second is out met the end of the output.
-        if (!game.WaitFor(texts.front(), std::chrono::seconds(1)) &&
-            Clock::now() - before < std::chrono::milliseconds(500)) {
+        // Short steps, as a headless game may pass several of the texts within one second. A wait that gives up
+        // well before its step is out met the end of the output.
+        if (!game.WaitFor(texts.front(), std::chrono::milliseconds(100)) &&
+            Clock::now() - before < std::chrono::milliseconds(50)) {
             for (const std::string& t : texts)
                 if (game.output.find(t) != std::string::npos)
                     return t;
@@ -354,8 +355,9 @@ void DamagedRuns(int count, uint64_t firstSeed, Figures& f)
         std::vector<std::string> mayChange = {gamedata::ScenarioSettings::Key("scenario.{0}.map.data", last.id),
                                               scenarioKey,
                                               gamedata::ScenarioSettings::Key("scenario.{0}.battle.data", last.id)};
-        // With no scenario to resume (none saved yet, or the last one played out) the menu's way on is a new game.
-        if (!last.hasScenario || last.completed)
+        // With no scenario to resume (none saved yet, or the last one played out) the menu's way on is a new game;
+        // Also when the resumed world went on to the final scene, which marks its scenario played.
+        if (!last.hasScenario || last.completed || game.output.find("Scene loaded: Final") != std::string::npos)
             mayChange.push_back("scenario.id");
         const std::vector<std::string> changed = testing_support::ChangedBesides(last, now, mayChange);
         if (changed.empty())

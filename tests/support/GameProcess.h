@@ -61,7 +61,7 @@ public:
     bool started() const { return pid > 0; }
 
     // Reads output until it contains text; false when the game ended or time ran out first.
-    bool WaitFor(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(60))
+    bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(60))
     {
         const auto until = std::chrono::steady_clock::now() + timeout;
         while (output.find(text) == std::string::npos) {
