@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "gamedata/ScenarioSettings.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/SaveChecks.h"
@@ -58,6 +59,7 @@ struct Figures
     int damaged = 0;
     int damagedTold = 0;
     int damagedKept = 0;
+    int killsBeforeDamage = 0;
     int largeSkipped = 0;
     int small = 0;
     int medium = 0;
@@ -309,7 +311,9 @@ void DamagedRuns(int count, uint64_t firstSeed, Figures& f)
     for (int i = 0; i < count; ++i) {
         const uint64_t seed = firstSeed + static_cast<uint64_t>(i);
         const std::string what = "damage " + std::to_string(i + 1) + " (seed " + std::to_string(seed) + ")";
+        const int killsBefore = f.kills;
         last = KilledSession(data, seed, 600 + instants.Next(0, kKillFrames + 1), last, what, f);
+        f.killsBeforeDamage += f.kills - killsBefore;
         const std::string scenarioKey = gamedata::ScenarioSettings::Key("scenario.{0}.data", last.id);
         // Named so that no other one's name holds it: each run must tell its own once.
         const std::string badRow = "bad.row." + std::to_string(i + 1) + ".x";
@@ -425,6 +429,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // The store's own lines, as the checks open it here, would bury the figures; the games' logs are read apart.
+    platform::SetLogToStderr(false);
     const auto start = Clock::now();
     Figures f;
     const uint64_t first = static_cast<uint64_t>(seed);
@@ -444,12 +450,13 @@ int main(int argc, char** argv)
         std::printf("  frames per scenario: %s\n", Stats(f.frames, "").c_str());
         std::printf("  wall time per scenario: %s\n", Stats(f.seconds, " s").c_str());
     }
-    if (part == "all" || part == "kills" || part == "damaged")
-        std::printf("  kills %d, resumes %d, consistent %d, lost commits %d\n", f.kills, f.resumes,
-                    f.resumesConsistent, f.lostCommits);
+    if (part == "all" || part == "kills")
+        std::printf("  kills %d, resumes %d, consistent %d, lost commits %d\n", f.kills - f.killsBeforeDamage,
+                    f.resumes, f.resumesConsistent, f.lostCommits);
     if (part == "all" || part == "damaged")
-        std::printf("  damaged stores %d, told once %d, kept every other key %d\n", f.damaged, f.damagedTold,
-                    f.damagedKept);
+        std::printf("  damaged stores %d (each after a session killed at a random frame: %d kills), told once %d, "
+                    "kept every other key %d, lost commits %d\n",
+                    f.damaged, f.killsBeforeDamage, f.damagedTold, f.damagedKept, f.lostCommits);
     std::printf("  peak resident memory of a game: %.1f MB\n", static_cast<double>(f.peakKilobytes) / 1024.0);
     std::printf("  problems %zu\n", f.problems.size());
     return f.problems.empty() ? 0 : 1;
