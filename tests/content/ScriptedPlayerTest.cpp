@@ -261,6 +261,36 @@ TEST(ScriptedPlayerSessionTest, ATargetThatDrewNoPathIsNotTappedAgainFromTheSame
     }
 }
 
+// The soak runs lean on autoplay's whole-scenario stop: frames that run out before the scenarios are played are a
+// hang (status 3), and a count or a difficulty it cannot take is refused naming the flag.
+TEST(ScriptedPlayerSessionTest, AutoplayCallsScenariosNotPlayedWithinTheFramesAHang)
+{
+    testing_support::ScratchFolder data("scripted-hang");
+    const testing_support::ProcessResult run =
+        testing_support::RunProcess(AUTOPLAY_BINARY, {"--headless", "--new-game", "--policy", "idle", "--scenarios", "1",
+                                                      "--frames", "600", "--data-dir", data.path().string()});
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_TRUE(run.Printed("0 of 1 scenarios played within 600 frames")) << run.output;
+
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* named;
+    } refused[] = {
+        {{"--scenarios", "0"}, "--scenarios"},
+        {{"--scenarios", "two"}, "--scenarios"},
+        {{"--difficulty", "3"}, "--difficulty"},
+        {{"--difficulty", "-1"}, "--difficulty"},
+        {{"--difficulty"}, "--difficulty"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.args.front());
+        const testing_support::ProcessResult wrong = testing_support::RunProcess(AUTOPLAY_BINARY, c.args);
+        EXPECT_EQ(wrong.status, 2) << wrong.output;
+        EXPECT_TRUE(wrong.Printed(c.named)) << wrong.output;
+    }
+}
+
 TEST(ScriptedPlayerPolicyTest, NamesReadBackAndUnknownOnesAreRefused)
 {
     for (auto policy : {testing_support::AutoplayPolicy::Cautious, testing_support::AutoplayPolicy::Explore,
