@@ -84,7 +84,7 @@ std::string Stats(std::vector<double> values, const char* unit)
         return "none";
     std::sort(values.begin(), values.end());
     const double median = values.size() % 2 ? values[values.size() / 2]
-                                             : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2.0;
+                                            : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2.0;
     char text[160];
     std::snprintf(text, sizeof text, "min %.1f%s, median %.1f%s, max %.1f%s", values.front(), unit, median, unit,
                   values.back(), unit);
@@ -155,10 +155,10 @@ void PlayScenarios(int count, uint64_t firstSeed, Figures& f)
         const int difficulty = (i / 4) % 3;
         ScratchFolder data("soakbench-scenario-" + std::to_string(seed));
         const auto start = Clock::now();
-        GameProcess game(autoplayBinary, {"--headless", "--new-game", "--policy", policy, "--seed",
-                                          std::to_string(seed), "--difficulty", std::to_string(difficulty),
-                                          "--scenarios", "1", "--frames", std::to_string(kScenarioFrames),
-                                          "--data-dir", data.path().string()});
+        GameProcess game(autoplayBinary,
+                         {"--headless", "--new-game", "--policy", policy, "--seed", std::to_string(seed),
+                          "--difficulty", std::to_string(difficulty), "--scenarios", "1", "--frames",
+                          std::to_string(kScenarioFrames), "--data-dir", data.path().string()});
         const auto shown = WaitForAny(game, {testing_support::kWorldReadyLine}, kRunTimeout);
         if (shown && WorldSize(game.output) == 256) {
             game.Signal(SIGKILL);
@@ -168,18 +168,18 @@ void PlayScenarios(int count, uint64_t firstSeed, Figures& f)
         }
         ++i;
         ++f.runs;
-        const std::string what = std::string(policy) + " seed " + std::to_string(seed) + " difficulty " +
-                                 std::to_string(difficulty);
-        const bool stopped = shown && game.WaitFor("Autoplay: stopped after",
-                                                   std::chrono::duration_cast<std::chrono::seconds>(
-                                                       kRunTimeout - (Clock::now() - start)));
+        const std::string what =
+            std::string(policy) + " seed " + std::to_string(seed) + " difficulty " + std::to_string(difficulty);
+        const bool stopped =
+            shown && game.WaitFor("Autoplay: stopped after", std::chrono::duration_cast<std::chrono::seconds>(
+                                                                 kRunTimeout - (Clock::now() - start)));
         if (!stopped)
             game.Signal(SIGKILL);
         const End end = Classify(game.Wait());
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         f.peakKilobytes = std::max(f.peakKilobytes, game.peakKilobytes);
-        if (end == End::Crashed || (end == End::Failed && game.output.find(" scenarios played within ") ==
-                                                               std::string::npos)) {
+        if (end == End::Crashed ||
+            (end == End::Failed && game.output.find(" scenarios played within ") == std::string::npos)) {
             ++f.crashes;
             f.Problem(what + ": crashed or exited unclean", {Tail(game.output)});
             continue;
@@ -253,10 +253,10 @@ SavedStore KilledSession(const ScratchFolder& data, uint64_t seed, int killFrame
                          const std::string& what, Figures& f)
 {
     const char* policy = kPolicies[seed % 4];
-    GameProcess game(autoplayBinary, {"--headless", "--policy", policy, "--seed", std::to_string(seed),
-                                      "--difficulty", std::to_string(seed % 3), "--frames",
-                                      std::to_string(kScenarioFrames), "--data-dir", data.path().string(),
-                                      "--kill-after", "Scene loaded: Boot", "--kill-frames", std::to_string(killFrame)});
+    GameProcess game(autoplayBinary, {"--headless", "--policy", policy, "--seed", std::to_string(seed), "--difficulty",
+                                      std::to_string(seed % 3), "--frames", std::to_string(kScenarioFrames),
+                                      "--data-dir", data.path().string(), "--kill-after", "Scene loaded: Boot",
+                                      "--kill-frames", std::to_string(killFrame)});
     ++f.runs;
     const bool ended = game.WaitFor("Autoplay: stopped after", kRunTimeout);
     const End end = Classify(game.Wait());
@@ -323,8 +323,9 @@ void DamagedRuns(int count, uint64_t firstSeed, Figures& f)
         if (kind != 1)
             statements.push_back("INSERT INTO settings(key, type, value) VALUES('" + badRow + "', 99, 'x')");
         if (kind != 0)
-            statements.push_back("UPDATE settings SET value = CAST('{\"turn\": 3, \"player\": {' AS BLOB) WHERE key = '" +
-                                 scenarioKey + "'");
+            statements.push_back(
+                "UPDATE settings SET value = CAST('{\"turn\": 3, \"player\": {' AS BLOB) WHERE key = '" + scenarioKey +
+                "'");
         if (const auto failed = testing_support::DamageRows(file, statements); !failed.empty()) {
             f.Problem(what + ": the damage could not be written", failed);
             continue;

@@ -195,9 +195,9 @@ TEST_F(KillResumeTest, ADamagedStoreIsToldOnceAndKeepsEveryOtherKey)
                                               scenarioKey,
                                               gamedata::ScenarioSettings::Key("scenario.{0}.battle.data", before.id)};
     const std::vector<std::string> failed = testing_support::DamageRows(
-        file, {"INSERT INTO settings(key, type, value) VALUES('bad.row', 99, 'x')",
-                      "UPDATE settings SET value = CAST('{\"turn\": 3, \"player\": {' AS BLOB) WHERE key = '" +
-                          scenarioKey + "'"});
+        file,
+        {"INSERT INTO settings(key, type, value) VALUES('bad.row', 99, 'x')",
+         "UPDATE settings SET value = CAST('{\"turn\": 3, \"player\": {' AS BLOB) WHERE key = '" + scenarioKey + "'"});
     ASSERT_TRUE(failed.empty()) << Lines(failed);
 
     GameProcess game(AUTOPLAY_BINARY, Args(data, 6));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -267,8 +268,8 @@ TEST(ScriptedPlayerSessionTest, AutoplayCallsScenariosNotPlayedWithinTheFramesAH
 {
     testing_support::ScratchFolder data("scripted-hang");
     const testing_support::ProcessResult run =
-        testing_support::RunProcess(AUTOPLAY_BINARY, {"--headless", "--new-game", "--policy", "idle", "--scenarios", "1",
-                                                      "--frames", "600", "--data-dir", data.path().string()});
+        testing_support::RunProcess(AUTOPLAY_BINARY, {"--headless", "--new-game", "--policy", "idle", "--scenarios",
+                                                      "1", "--frames", "600", "--data-dir", data.path().string()});
     EXPECT_EQ(run.status, 3) << run.output;
     EXPECT_TRUE(run.Printed("0 of 1 scenarios played within 600 frames")) << run.output;
 
@@ -277,10 +278,8 @@ TEST(ScriptedPlayerSessionTest, AutoplayCallsScenariosNotPlayedWithinTheFramesAH
         std::vector<std::string> args;
         const char* named;
     } refused[] = {
-        {{"--scenarios", "0"}, "--scenarios"},
-        {{"--scenarios", "two"}, "--scenarios"},
-        {{"--difficulty", "3"}, "--difficulty"},
-        {{"--difficulty", "-1"}, "--difficulty"},
+        {{"--scenarios", "0"}, "--scenarios"},   {{"--scenarios", "two"}, "--scenarios"},
+        {{"--difficulty", "3"}, "--difficulty"}, {{"--difficulty", "-1"}, "--difficulty"},
         {{"--difficulty"}, "--difficulty"},
     };
     for (const auto& c : refused) {

@@ -56,8 +56,8 @@ TEST(SoakTest, WholeScenariosEndOnTheFinalScreenAndComeBackToTheMenu)
         int worldSize; // 100 cells: the small template; 176: the medium one
         int frames;
     } runs[] = {
-        {"idle", 1, 0, 100, 12000},    {"rush", 4, 2, 100, 40000},     {"explore", 2, 1, 100, 60000},
-        {"idle", 5, 1, 176, 15000},    {"explore", 6, 2, 176, 60000},  {"idle", 3, 0, 176, 15000},
+        {"idle", 1, 0, 100, 12000},     {"rush", 4, 2, 100, 40000},    {"explore", 2, 1, 100, 60000},
+        {"idle", 5, 1, 176, 15000},     {"explore", 6, 2, 176, 60000}, {"idle", 3, 0, 176, 15000},
         {"cautious", 7, 2, 100, 60000},
     };
     // Under the sanitizers a run takes several times longer: the first two cover both templates' code paths.

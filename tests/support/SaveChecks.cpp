@@ -64,12 +64,13 @@ SavedStore ReadSavedStore(const std::string& file)
         return saved;
     }
     const std::string battleText = store->GetString(battle);
-    const platform::LoadResult loaded =
-        gamedata::ScenarioResources::ReadRecords(store->GetString(map), store->GetString(scenario),
-                                                 store->HasKey(battle) ? &battleText : nullptr, saved.id, saved.records);
+    const platform::LoadResult loaded = gamedata::ScenarioResources::ReadRecords(
+        store->GetString(map), store->GetString(scenario), store->HasKey(battle) ? &battleText : nullptr, saved.id,
+        saved.records);
     if (!loaded)
-        saved.problems.push_back("the saved records do not read: " +
-                                 (loaded.errors().empty() ? std::string("(no reason)") : loaded.errors().front().ToString()));
+        saved.problems.push_back("the saved records do not read: " + (loaded.errors().empty()
+                                                                          ? std::string("(no reason)")
+                                                                          : loaded.errors().front().ToString()));
     return saved;
 }
 
@@ -160,7 +161,8 @@ std::vector<std::string> ResumedAsSaved(const std::string& output, const SavedSt
     if (shown->gangs != static_cast<int32_t>(scenario.gangs.size()))
         wrong.push_back("shown " + Number(shown->gangs) + " gangs, saved " +
                         Number(static_cast<int32_t>(scenario.gangs.size())) + during);
-    if (result != gamedata::BattleData::Result::Defeat && (shown->x != scenario.player.x || shown->y != scenario.player.y))
+    if (result != gamedata::BattleData::Result::Defeat &&
+        (shown->x != scenario.player.x || shown->y != scenario.player.y))
         wrong.push_back("the hero shown at " + Number(shown->x) + " " + Number(shown->y) + ", saved at " +
                         Number(scenario.player.x) + " " + Number(scenario.player.y) + during);
     if (shown->size >= 0 && shown->size != last.records.world.width)

@@ -27,10 +27,10 @@
 #include "ui/UIDetailsDialog.h"
 #include "ui/UIDraggablePanel.h"
 #include "ui/UIDraggableSlot.h"
-#include "ui/UIUnitSlotButtonView.h"
-#include "ui/UIUnitSlotView.h"
 #include "ui/UIManager.h"
 #include "ui/UITabButton.h"
+#include "ui/UIUnitSlotButtonView.h"
+#include "ui/UIUnitSlotView.h"
 #include "worldmap/PathRenderer.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
@@ -76,12 +76,11 @@ struct SeenSquad
 // the details (Few is up to 5, Pack up to 10, ..., in the words of the language shown); 0 when it reads as neither.
 int32_t Creatures(const std::string& text)
 {
-    static constexpr std::pair<const char*, int32_t> kWords[] = {{"Few", 3},     {"Pack", 8},     {"Lots", 15},
-                                                                 {"Horde", 35},  {"Throng", 75},  {"Swarm", 175},
-                                                                 {"Zounds", 375}};
-    for (const auto& [tag, most] : kWords)
+    static constexpr std::pair<const char*, int32_t> kWords[] = {
+        {"Few", 3}, {"Pack", 8}, {"Lots", 15}, {"Horde", 35}, {"Throng", 75}, {"Swarm", 175}, {"Zounds", 375}};
+    for (const auto& [tag, count] : kWords)
         if (text == foundation::Localizator::GetTextByTag(tag))
-            return most;
+            return count;
     int32_t n = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
@@ -598,8 +597,7 @@ void ScriptedPlayer::ReadHeroSheet(const std::vector<ShownButton>& shown)
     PressButton(shown, "Close");
 }
 
-void ScriptedPlayer::BeginInspect(const void* foe, Vector2 screen, std::pair<int32_t, int32_t> cell,
-                                  const char* what)
+void ScriptedPlayer::BeginInspect(const void* foe, Vector2 screen, std::pair<int32_t, int32_t> cell, const char* what)
 {
     // Pressed and held still, as a finger kept on the element; released once the details were read.
     if (platform::Application::isTouchMode()) {
@@ -646,8 +644,8 @@ void ScriptedPlayer::FinishInspect()
     }
     // The finger is still down for the frames left of the hold.
     const int held = kLongTapFrames - kLongTapReadFrames + 1;
-    const std::string where = seen.what + " at " + platform::FormatInt(seen.cell.first) + " " +
-                              platform::FormatInt(seen.cell.second);
+    const std::string where =
+        seen.what + " at " + platform::FormatInt(seen.cell.first) + " " + platform::FormatInt(seen.cell.second);
     const double strength = foe.empty() ? -1.0 : Strength(foe);
     if (!foe.empty()) {
         platform::Log("Autoplay: the details show " + Describe(foe));
