@@ -2,16 +2,9 @@
 // resumed each time: the saved records must read and check clean, the resumed world must stand where the last save
 // put it, and nothing committed before a kill may be lost. Also a store damaged between two runs.
 
-#include <sqlite3.h>
-
-#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <iterator>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +15,9 @@
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Random.h"
-#include "platform/SettingsStore.h"
 #include "tests/content/Process.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SaveChecks.h"
 
 namespace {
 
@@ -32,41 +25,16 @@ using testing_support::GameProcess;
 using testing_support::ScratchFolder;
 
 constexpr auto kReadyTimeout = std::chrono::seconds(240);
-const std::string kReady = "Autoplay: world ready: ";
 const std::string kBattle = "Autoplay: battle begins";
-const std::string kBattleScene = "Scene loaded: Battle";
 
-// What the store held after a run: every key with its value as text, and the current scenario's records.
-struct Saved
-{
-    std::map<std::string, std::string> values;
-    int32_t id = 0;
-    bool hasScenario = false;
-    // The current scenario was played to its end (the final scene), so the next game starts another.
-    bool completed = false;
-    gamedata::ScenarioResources::Records records;
-};
+using Saved = testing_support::SavedStore;
 
-// The resumed world as the scripted player reported it on the screen.
-struct Shown
+std::string Lines(const std::vector<std::string>& problems)
 {
-    int32_t turn = -1;
-    int32_t x = -1;
-    int32_t y = -1;
-    int32_t gangs = -1;
-    int32_t castles = -1;
-};
-
-std::optional<Shown> ParseShown(const std::string& output)
-{
-    const size_t at = output.find(kReady);
-    if (at == std::string::npos)
-        return std::nullopt;
-    Shown s;
-    if (std::sscanf(output.c_str() + at + kReady.size(), "turn %d, hero at %d %d, gangs %d, castles %d", &s.turn, &s.x,
-                    &s.y, &s.gangs, &s.castles) != 5)
-        return std::nullopt;
-    return s;
+    std::string text;
+    for (const std::string& p : problems)
+        text += p + "\n";
+    return text;
 }
 
 class KillResumeTest : public testing_support::EngineTest
@@ -84,77 +52,12 @@ protected:
                 "100000000",  "--data-dir", data.path().string()};
     }
 
-    // Opens the store as the next game will, reads every key and checks the current scenario's records; a store
-    // with a scenario but records that do not read is a failure of the last save.
+    // A store with a scenario but records that do not read is a failure of the last save.
     static Saved ReadStore(const std::string& file)
     {
-        Saved saved;
-        std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::OpenFile(file);
-        EXPECT_EQ(store->status(), platform::SettingsStatus::Ok);
-        for (const std::string& key : store->Keys()) {
-            std::string text = store->GetString(key, "\x01");
-            if (text == "\x01")
-                text = std::to_string(store->GetInt(key, 0)) + "/" + std::to_string(store->GetFloat(key, 0.0f));
-            saved.values[key] = text;
-        }
-        saved.id = store->GetInt("scenario.id", 0);
-        const auto key = [&](const char* pattern) { return gamedata::ScenarioSettings::Key(pattern, saved.id); };
-        saved.completed = store->GetInt(key("scenario.{0}.completed"), 0) == 1;
-        const std::string map = key("scenario.{0}.map.data");
-        const std::string scenario = key("scenario.{0}.data");
-        const std::string battle = key("scenario.{0}.battle.data");
-        saved.hasScenario = store->HasKey(scenario);
-        if (!saved.hasScenario) {
-            // A world is saved with its scenario, never alone.
-            EXPECT_FALSE(store->HasKey(map)) << "a world without its scenario";
-            return saved;
-        }
-        const std::string battleText = store->GetString(battle);
-        const platform::LoadResult loaded = gamedata::ScenarioResources::ReadRecords(
-            store->GetString(map), store->GetString(scenario), store->HasKey(battle) ? &battleText : nullptr, saved.id,
-            saved.records);
-        EXPECT_TRUE(loaded) << (loaded.errors().empty() ? std::string() : loaded.errors().front().ToString());
+        Saved saved = testing_support::ReadSavedStore(file);
+        EXPECT_TRUE(saved.problems.empty()) << Lines(saved.problems);
         return saved;
-    }
-
-    static void ExpectNothingLost(const Saved& before, const Saved& after)
-    {
-        // Only a scenario played to its end makes way for another, which drops the old one's three records.
-        const bool next = before.hasScenario && after.id != before.id;
-        if (next) {
-            EXPECT_GT(after.id, before.id);
-            const std::string done = gamedata::ScenarioSettings::Key("scenario.{0}.completed", before.id);
-            EXPECT_TRUE(before.completed || (after.values.count(done) && after.values.at(done).rfind("1/", 0) == 0))
-                << "scenario " << before.id << " was given up unfinished";
-        }
-        const std::vector<std::string> dropped = {
-            gamedata::ScenarioSettings::Key("scenario.{0}.map.data", before.id),
-            gamedata::ScenarioSettings::Key("scenario.{0}.data", before.id),
-            gamedata::ScenarioSettings::Key("scenario.{0}.battle.data", before.id)};
-        for (const auto& [key, value] : before.values)
-            if (!next || std::find(dropped.begin(), dropped.end(), key) == dropped.end()) {
-                EXPECT_TRUE(after.values.count(key)) << key << " was committed and is gone";
-            }
-        if (before.hasScenario && !next) {
-            EXPECT_EQ(after.id, before.id) << "Resume started another scenario";
-            EXPECT_TRUE(after.hasScenario);
-            EXPECT_GE(after.records.scenario.turn, before.records.scenario.turn) << "the clock went back";
-        }
-    }
-
-    static void ExpectWhereSaved(const Shown& shown, const Saved& saved)
-    {
-        const auto& scenario = saved.records.scenario;
-        const auto result = saved.records.battle.result;
-        EXPECT_EQ(shown.turn, scenario.turn);
-        EXPECT_EQ(shown.castles, static_cast<int32_t>(scenario.castles.size()));
-        // The battle scene takes a beaten gang off the records as it saves its way back; the world only applies the
-        // rest of the result when it starts again, and a beaten hero starts over elsewhere.
-        EXPECT_EQ(shown.gangs, static_cast<int32_t>(scenario.gangs.size())) << "result " << static_cast<int>(result);
-        if (result != gamedata::BattleData::Result::Defeat) {
-            EXPECT_EQ(shown.x, scenario.player.x) << "result " << static_cast<int>(result);
-            EXPECT_EQ(shown.y, scenario.player.y) << "result " << static_cast<int>(result);
-        }
     }
 };
 
@@ -219,30 +122,8 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
     };
     // What the resumed session showed before it was stopped must be what the last run saved.
     const auto expectResumed = [&](const std::string& output) {
-        if (!last.hasScenario)
-            return;
-        if (last.completed) {
-            // A finished scenario is not offered again: the menu's way on is a new game.
-            EXPECT_NE(output.find("Autoplay: tap NewGame"), std::string::npos) << output;
-            return;
-        }
-        if (last.records.battle.result == gamedata::BattleData::Result::InProcess) {
-            EXPECT_NE(output.find(kBattleScene), std::string::npos)
-                << "not back into the saved battle (" << output.size() << " bytes):\n"
-                << output;
-            return;
-        }
-        // The last battle of the final act, fought before the kill, sends the resumed world on to the final scene.
-        if (last.records.scenario.phase == gamedata::ScenarioData::Phase::Final &&
-            (last.records.battle.result == gamedata::BattleData::Result::Victory ||
-             last.records.battle.result == gamedata::BattleData::Result::Defeat)) {
-            EXPECT_NE(output.find("Scene loaded: Final"), std::string::npos) << output;
-            return;
-        }
-        const std::optional<Shown> shown = ParseShown(output);
-        ASSERT_TRUE(shown) << output;
-        ExpectWhereSaved(*shown, last);
-        EXPECT_NE(output.find("Autoplay: tap ResumeGame"), std::string::npos) << "the menu offered no Resume";
+        const std::vector<std::string> wrong = testing_support::ResumedAsSaved(output, last);
+        EXPECT_TRUE(wrong.empty()) << Lines(wrong) << "session output (" << output.size() << " bytes):\n" << output;
     };
     for (int kill = 0; kill < static_cast<int>(std::size(stops)); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
@@ -281,7 +162,8 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
             expectResumed(game.output);
 
         const Saved now = ReadStore(file);
-        ExpectNothingLost(last, now);
+        const std::vector<std::string> lost = testing_support::LostSince(last, now);
+        EXPECT_TRUE(lost.empty()) << Lines(lost);
         if (stop != Stop::Early) {
             EXPECT_TRUE(now.hasScenario) << "a world was shown, so its scenario was saved";
         }
@@ -291,24 +173,6 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
         }
         last = now;
     }
-}
-
-// Writes straight into the database file, as a bad sector or a half-copied backup would leave it.
-void DamageRows(const std::string& file, const std::vector<std::string>& statements)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    for (const std::string& sql : statements)
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    sqlite3_close(db);
-}
-
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
 }
 
 // A damaged row, and a scenario record whose text no longer parses: the game still starts, says so once, plays on
@@ -330,24 +194,24 @@ TEST_F(KillResumeTest, ADamagedStoreIsToldOnceAndKeepsEveryOtherKey)
     const std::vector<std::string> records = {gamedata::ScenarioSettings::Key("scenario.{0}.map.data", before.id),
                                               scenarioKey,
                                               gamedata::ScenarioSettings::Key("scenario.{0}.battle.data", before.id)};
-    DamageRows(file, {"INSERT INTO settings(key, type, value) VALUES('bad.row', 99, 'x')",
-                      "UPDATE settings SET value = CAST('{\"turn\": 3, \"player\": {' AS BLOB) WHERE key = '" +
-                          scenarioKey + "'"});
+    const std::vector<std::string> failed = testing_support::DamageRows(
+        file,
+        {"INSERT INTO settings(key, type, value) VALUES('bad.row', 99, 'x')",
+         "UPDATE settings SET value = CAST('{\"turn\": 3, \"player\": {' AS BLOB) WHERE key = '" + scenarioKey + "'"});
+    ASSERT_TRUE(failed.empty()) << Lines(failed);
 
     GameProcess game(AUTOPLAY_BINARY, Args(data, 6));
     ASSERT_TRUE(game.WaitFor("Autoplay: world ready", kReadyTimeout)) << game.output;
     game.Signal(SIGKILL);
     game.Wait();
     // Told once each: the skipped row when the store opens, the unreadable scenario when the world looks for it.
-    EXPECT_EQ(Occurrences(game.output, "bad.row"), 1u) << game.output;
-    EXPECT_EQ(Occurrences(game.output, scenarioKey + ": parse error"), 1u) << game.output;
+    EXPECT_EQ(testing_support::Occurrences(game.output, "bad.row"), 1u) << game.output;
+    EXPECT_EQ(testing_support::Occurrences(game.output, scenarioKey + ": parse error"), 1u) << game.output;
 
     const Saved after = ReadStore(file);
     EXPECT_TRUE(after.hasScenario) << "the unreadable scenario was replaced by one that reads";
-    for (const auto& [key, value] : before.values)
-        if (std::find(records.begin(), records.end(), key) == records.end()) {
-            EXPECT_EQ(after.values.count(key) ? after.values.at(key) : "(gone)", value) << key;
-        }
+    const std::vector<std::string> changed = testing_support::ChangedBesides(before, after, records);
+    EXPECT_TRUE(changed.empty()) << Lines(changed);
     EXPECT_EQ(after.values.count("scenario.id"), 1u);
 }
 

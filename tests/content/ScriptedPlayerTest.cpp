@@ -3,21 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "adventure/Gang.h"
+#include "adventure/Hero.h"
+#include "content/ModelTemplates.h"
 #include "content/Scenes.h"
+#include "foundation/Localizator.h"
 #include "gamedata/RulesTables.h"
+#include "gamedata/ScenarioResources.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "tests/content/Process.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptedPlayer.h"
+#include "worldmap/WorldMap.h"
 
 namespace {
 
@@ -84,6 +93,84 @@ TEST_F(ScriptedPlayerTest, TheSameSeedPressesTheSameWay)
     ASSERT_TRUE(gamedata::RulesTables::Load());
     content::RegisterScenes();
     EXPECT_EQ(PlayMenuUntilNewScenario(5), first);
+}
+
+// "kind x text" per squad with creatures, as the explorer logs what a screen showed.
+template <class Text> std::string Squads(const std::vector<gamedata::Squad>& squads, Text text)
+{
+    std::string shown;
+    for (const gamedata::Squad& squad : squads)
+        if (!squad.isEmpty())
+            shown += (shown.empty() ? "" : ", ") + platform::FormatInt(static_cast<int32_t>(squad.kind)) + " x " +
+                     text(squad);
+    return shown;
+}
+
+// The explorer judges by what the screens show: the hero sheet's counts for its own army, the long tap's amount
+// words for a foe's. What it read must be the squads the game holds, for the hero and for the very foe it pressed;
+// a foe it found too strong is not walked to.
+TEST_F(ScriptedPlayerTest, TheExplorerReadsItsArmyAndEachFoeAsTheScreensShowThem)
+{
+    gamedata::RulesTables::RegisterScenarioResourcesTemplate();
+    ASSERT_TRUE(content::LoadModelTemplates(*gamedata::RulesTables::current()));
+    platform::Random::Seed(1);
+    platform::LogCapture log;
+    platform::SceneManager::LoadScene("Menu");
+    testing_support::ScriptedPlayer player({1, testing_support::AutoplayPolicy::Explore, false, 0});
+    int sheets = 0;
+    int foes = 0;
+    std::string details;
+    std::set<std::string> tooStrong;
+    bool cleared = false; // the last foe looked at was judged beatable
+    for (int frame = 0; frame < 12000 && (sheets < 2 || foes < 2); ++frame) {
+        player.Tick();
+        platform::Engine::Step();
+        for (const std::string& line : log.Lines()) {
+            SCOPED_TRACE(line);
+            const std::string sheet = "Autoplay: the hero sheet shows ";
+            if (line.rfind(sheet, 0) == 0) {
+                const auto* records = gamedata::ScenarioResources::Find();
+                ASSERT_NE(records, nullptr);
+                const std::string expected = Squads(records->scenarioData.player.squads, [](const auto& squad) {
+                    return platform::FormatInt(squad.amount);
+                });
+                EXPECT_EQ(line.substr(sheet.size(), line.find(':', sheet.size()) - sheet.size()), expected);
+                ++sheets;
+            } else if (line.rfind("Autoplay: the details show ", 0) == 0) {
+                details = line.substr(std::string("Autoplay: the details show ").size());
+            } else if (line.find(" was seen beatable") != std::string::npos) {
+                cleared = true;
+            } else if (int x = 0, y = 0; line.find(" looks ") != std::string::npos &&
+                                         std::sscanf(line.c_str(), "Autoplay: gang at %d %d", &x, &y) == 2) {
+                // The gang standing on that cell now, as the game holds it.
+                const adventure::Gang* pressed = nullptr;
+                auto* grid = static_cast<grid::Map*>(worldmap::WorldMap::Find());
+                for (adventure::Gang* gang : platform::FindAll<adventure::Gang>()) {
+                    const auto cell = grid->WorldToMapPoint(gang->position());
+                    if (cell.x == x && cell.y == y)
+                        pressed = gang;
+                }
+                ASSERT_NE(pressed, nullptr);
+                auto* squads = const_cast<adventure::Gang*>(pressed)->GetSquads();
+                ASSERT_NE(squads, nullptr);
+                EXPECT_EQ(details, Squads(*squads, [](const auto& squad) {
+                              return foundation::Localizator::GetTextByTag(squad.GetAmountDescription());
+                          }));
+                if (line.find("too strong") != std::string::npos)
+                    tooStrong.insert(platform::FormatInt(x) + " " + platform::FormatInt(y));
+                cleared = line.find("looks beatable") != std::string::npos;
+                details.clear();
+                ++foes;
+            } else if (line.rfind("Autoplay: tap gang", 0) == 0 || line.rfind("Autoplay: tap knight", 0) == 0) {
+                EXPECT_TRUE(cleared) << "walked to a foe it did not judge beatable";
+                cleared = false;
+            }
+        }
+        log.Clear();
+    }
+    EXPECT_GE(sheets, 2) << "the hero sheet was not read again after the army changed";
+    EXPECT_GE(foes, 2) << "too few foes looked at; the seed no longer meets them";
+    EXPECT_FALSE(tooStrong.empty()) << "the seed meets no foe too strong; pick one that does";
 }
 
 // A whole session as the autoplay tool plays it, headless on a fresh data folder; its log, line by line.
@@ -172,6 +259,34 @@ TEST(ScriptedPlayerSessionTest, ATargetThatDrewNoPathIsNotTappedAgainFromTheSame
         }
         EXPECT_GT(refused, 0) << "the seed no longer meets a target without a path; pick one that does";
         EXPECT_GT(confirmed, 2);
+    }
+}
+
+// The soak runs lean on autoplay's whole-scenario stop: frames that run out before the scenarios are played are a
+// hang (status 3), and a count or a difficulty it cannot take is refused naming the flag.
+TEST(ScriptedPlayerSessionTest, AutoplayCallsScenariosNotPlayedWithinTheFramesAHang)
+{
+    testing_support::ScratchFolder data("scripted-hang");
+    const testing_support::ProcessResult run =
+        testing_support::RunProcess(AUTOPLAY_BINARY, {"--headless", "--new-game", "--policy", "idle", "--scenarios",
+                                                      "1", "--frames", "600", "--data-dir", data.path().string()});
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_TRUE(run.Printed("0 of 1 scenarios played within 600 frames")) << run.output;
+
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* named;
+    } refused[] = {
+        {{"--scenarios", "0"}, "--scenarios"},   {{"--scenarios", "two"}, "--scenarios"},
+        {{"--difficulty", "3"}, "--difficulty"}, {{"--difficulty", "-1"}, "--difficulty"},
+        {{"--difficulty"}, "--difficulty"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.args.front());
+        const testing_support::ProcessResult wrong = testing_support::RunProcess(AUTOPLAY_BINARY, c.args);
+        EXPECT_EQ(wrong.status, 2) << wrong.output;
+        EXPECT_TRUE(wrong.Printed(c.named)) << wrong.output;
     }
 }
 

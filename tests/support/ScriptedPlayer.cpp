@@ -11,6 +11,8 @@
 #include "battle/PlayerBattleController.h"
 #include "battle/SquadController.h"
 #include "content/WorldScene.h"
+#include "foundation/Localizator.h"
+#include "gamedata/RulesTables.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -18,9 +20,17 @@
 #include "platform/Numbers.h"
 #include "platform/Renderers.h"
 #include "platform/Scene.h"
+#include "screens/interfaces/HUD.h"
+#include "screens/interfaces/HeroScreen.h"
 #include "ui/UIButton.h"
+#include "ui/UICreaturePreview.h"
+#include "ui/UIDetailsDialog.h"
+#include "ui/UIDraggablePanel.h"
+#include "ui/UIDraggableSlot.h"
 #include "ui/UIManager.h"
 #include "ui/UITabButton.h"
+#include "ui/UIUnitSlotButtonView.h"
+#include "ui/UIUnitSlotView.h"
 #include "worldmap/PathRenderer.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
@@ -49,6 +59,70 @@ constexpr int kLookFrames = 20;
 constexpr int kStillFrames = 45;
 // A battle turn that the player's press did not carry on within this long is given up with a defence.
 constexpr int kTurnFrames = 90;
+
+// A long tap is held past the world's long-tap time (a quarter second of slack, then two seconds) and its details
+// are read while the finger is still down, a few frames before the release.
+constexpr int kLongTapFrames = 150;
+constexpr int kLongTapReadFrames = 142;
+
+// A squad as a slot shows it: the creature's picture (its kind) and the count or amount word under it.
+struct SeenSquad
+{
+    int32_t kind = -1;
+    std::string text;
+};
+
+// The creatures a slot's text stands for: its number on the hero sheet, or the middle of the amount word's band in
+// the details (Few is up to 5, Pack up to 10, ..., in the words of the language shown); 0 when it reads as neither.
+int32_t Creatures(const std::string& text)
+{
+    static constexpr std::pair<const char*, int32_t> kWords[] = {
+        {"Few", 3}, {"Pack", 8}, {"Lots", 15}, {"Horde", 35}, {"Throng", 75}, {"Swarm", 175}, {"Zounds", 375}};
+    for (const auto& [tag, count] : kWords)
+        if (text == foundation::Localizator::GetTextByTag(tag))
+            return count;
+    int32_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = std::min(n * 10 + (c - '0'), 1000000);
+    }
+    return n;
+}
+
+// How strong squads look to someone who knows the creatures (the recruit screens show their hit points and
+// damage): a side lasts as long as its hit points and wins as fast as its damage, so the product of the two sums.
+double Strength(const std::vector<SeenSquad>& squads)
+{
+    const gamedata::RulesTables* tables = gamedata::RulesTables::current();
+    double hitPoints = 0.0;
+    double damage = 0.0;
+    for (const SeenSquad& squad : squads) {
+        if (!tables || squad.kind < 0 || static_cast<size_t>(squad.kind) >= tables->creatures.size())
+            continue;
+        const gamedata::Creature* creature = tables->creatures[static_cast<size_t>(squad.kind)].get();
+        if (!creature)
+            continue;
+        const double amount = Creatures(squad.text);
+        hitPoints += amount * creature->hitpoins;
+        damage += amount * (creature->minDamage + creature->maxDamage) * 0.5;
+    }
+    return hitPoints * damage;
+}
+
+// "kind x text" per squad, for the log.
+std::string Describe(const std::vector<SeenSquad>& squads)
+{
+    std::string text;
+    for (const SeenSquad& squad : squads)
+        text += (text.empty() ? "" : ", ") + platform::FormatInt(squad.kind) + " x " + squad.text;
+    return text;
+}
+
+std::string Figure(double value)
+{
+    return platform::FormatInt(static_cast<int32_t>(std::min(value, 2.0e9)));
+}
 
 bool OnScreen(Vector2 p)
 {
@@ -168,8 +242,14 @@ void ScriptedPlayer::EnterPhase(const std::string& phase)
     unreachable.clear();
     stillFrames = 0;
     battleTurnFrames = 0;
-    if (phase != "world")
+    if (phase != "world") {
         worldReported = false;
+        armyStrength = -1.0;
+        heroSheetTries = 0;
+        heroSheetOpened = false;
+        inspecting.reset();
+        tooStrong.clear();
+    }
     if (phase != "battle")
         battleReported = false;
     platform::Log("Autoplay: " + phase);
@@ -177,6 +257,7 @@ void ScriptedPlayer::EnterPhase(const std::string& phase)
 
 void ScriptedPlayer::Tick()
 {
+    ++tickCount;
     if (wait > 0) {
         --wait;
         return;
@@ -190,7 +271,8 @@ void ScriptedPlayer::Tick()
     } else if (scene == "Battle") {
         PlayBattle(shown);
     } else {
-        EnterPhase("other");
+        finalSeen = finalSeen || scene == "Final";
+        EnterPhase(scene == "Final" ? "final" : "other");
         AnswerDialogs(shown);
     }
 }
@@ -214,7 +296,8 @@ void ScriptedPlayer::PlayMenu(const std::vector<ShownButton>& shown)
         // The difficulty tab, a few turns of the hero carousel, then Start: the seed chooses both.
         if (startScreenStep == 0) {
             startScreenStep = 1;
-            const std::string tab = "Tab" + platform::FormatInt(random.Next(0, 3));
+            const int32_t difficulty = options.difficulty >= 0 ? options.difficulty : random.Next(0, 3);
+            const std::string tab = "Tab" + platform::FormatInt(difficulty);
             if (PressButton(shown, tab))
                 return;
         }
@@ -232,6 +315,16 @@ void ScriptedPlayer::PlayMenu(const std::vector<ShownButton>& shown)
     }
     if (FindButton(shown, "NewGame") || FindButton(shown, "ResumeGame")) {
         EnterPhase("menu");
+        remembered.clear();
+        if (finalSeen) {
+            // Back from the final screen: that scenario is over.
+            finalSeen = false;
+            ++scenariosOver;
+            platform::Log("Autoplay: scenario over, back at the menu after " + platform::FormatInt(tickCount) +
+                          " frames (" + platform::FormatInt(scenariosOver) + ")");
+            wait = kLookFrames;
+            return;
+        }
         if (options.resume && PressButton(shown, "ResumeGame"))
             return;
         PressButton(shown, "NewGame");
@@ -253,7 +346,8 @@ void ScriptedPlayer::ReportWorld()
     const int32_t castles = static_cast<int32_t>(platform::FindAll<adventure::Castle>().size());
     platform::Log("Autoplay: world ready: turn " + platform::FormatInt(clock ? clock->turn() : -1) + ", hero at " +
                   platform::FormatInt(cell.x) + " " + platform::FormatInt(cell.y) + ", gangs " +
-                  platform::FormatInt(gangs) + ", castles " + platform::FormatInt(castles));
+                  platform::FormatInt(gangs) + ", castles " + platform::FormatInt(castles) + ", size " +
+                  platform::FormatInt(map->data().width));
     worldReported = true;
 }
 
@@ -272,8 +366,19 @@ void ScriptedPlayer::PlayWorld(const std::vector<ShownButton>& shown)
         wait = kLookFrames;
         return;
     }
-    if (AnswerDialogs(shown))
+    if (inspecting) {
+        FinishInspect();
         return;
+    }
+    if (heroSheetOpened) {
+        ReadHeroSheet(shown);
+        return;
+    }
+    if (AnswerDialogs(shown)) {
+        // An answer may have hired or lost creatures: the army is looked at again before the next fight.
+        armyStrength = -1.0;
+        return;
+    }
 
     // The walk under way: wait until the hero stands still.
     const Vector3 at = hero->position();
@@ -309,6 +414,10 @@ void ScriptedPlayer::PlayWorld(const std::vector<ShownButton>& shown)
         // Ends the day through the HUD once it is there; until then the clock runs on by itself.
         PressButton(shown, "Date");
         wait = kLookFrames * 6;
+        return;
+    }
+    if (options.policy == AutoplayPolicy::Explore && armyStrength < 0.0 && heroSheetTries < 3) {
+        OpenHeroSheet(shown);
         return;
     }
     if (ChooseWorldTarget(Project(camera, at)))
@@ -364,13 +473,59 @@ bool ScriptedPlayer::ChooseWorldTarget(Vector2 heroOnScreen)
             castles.emplace_back(castle->position(), "castle");
         target = nearest(castles);
     }
-    if (!target && options.policy != AutoplayPolicy::Cautious) {
+    if (!target && options.policy == AutoplayPolicy::Rush) {
         std::vector<std::pair<Vector3, const char*>> foes;
         for (adventure::Gang* gang : platform::FindAll<adventure::Gang>())
             foes.emplace_back(gang->position(), "gang");
         for (adventure::FallenKnight* knight : platform::FindAll<adventure::FallenKnight>())
             foes.emplace_back(knight->position(), "knight");
         target = nearest(foes);
+    }
+    if (!target && options.policy == AutoplayPolicy::Explore && armyStrength > 0.0) {
+        // The nearest foe not yet found too strong is looked at closer before it is fought.
+        struct Foe
+        {
+            const void* id;
+            Vector3 world;
+            const char* what;
+        };
+        std::vector<Foe> foes;
+        for (adventure::Gang* gang : platform::FindAll<adventure::Gang>())
+            foes.push_back({gang, gang->position(), "gang"});
+        for (adventure::FallenKnight* knight : platform::FindAll<adventure::FallenKnight>())
+            foes.push_back({knight, knight->position(), "knight"});
+        const Foe* best = nullptr;
+        Vector2 bestScreen(0.0f);
+        float bestDistance = std::numeric_limits<float>::max();
+        for (const Foe& foe : foes) {
+            Vector2 screen;
+            if (tooStrong.count(foe.id) || !pickable(foe.world, screen))
+                continue;
+            const float d = glm::length(screen - heroOnScreen);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = &foe;
+                bestScreen = screen;
+            }
+        }
+        if (best) {
+            const Cell cell = cellOf(best->world);
+            const auto seen = remembered.find(cell);
+            if (seen == remembered.end()) {
+                BeginInspect(best->id, bestScreen, cell, best->what);
+                return true;
+            }
+            if (seen->second >= armyStrength) {
+                tooStrong.insert(best->id);
+                stillFrames = kStillFrames;
+                wait = 1;
+                return true;
+            }
+            platform::Log("Autoplay: " + std::string(best->what) + " at " + platform::FormatInt(cell.first) + " " +
+                          platform::FormatInt(cell.second) + " was seen beatable: " + Figure(seen->second) +
+                          " against " + Figure(armyStrength));
+            target = Target{bestScreen, cell, best->what};
+        }
     }
     if (!target) {
         // Plain ground the hero may stand on at the edge of the fog, toward the unexplored; the seed picks among
@@ -409,6 +564,106 @@ bool ScriptedPlayer::ChooseWorldTarget(Vector2 heroOnScreen)
     pendingConfirm = target->screen;
     pendingCell = target->cell;
     return true;
+}
+
+void ScriptedPlayer::OpenHeroSheet(const std::vector<ShownButton>& shown)
+{
+    ++heroSheetTries;
+    if (PressButton(shown, "Hero"))
+        heroSheetOpened = true;
+}
+
+void ScriptedPlayer::ReadHeroSheet(const std::vector<ShownButton>& shown)
+{
+    heroSheetOpened = false;
+    auto* sheet = platform::FindFirst<screens::HeroScreen>();
+    ui::UIDraggablePanel* panel = sheet && sheet->show() ? sheet->unitsPanel.get() : nullptr;
+    if (!panel)
+        return;
+    std::vector<SeenSquad> army;
+    for (const auto& ref : panel->slots) {
+        ui::UIDraggableSlot* slot = ref.get();
+        auto* look = slot && !slot->disable() ? dynamic_cast<ui::UIUnitSlotButtonView*>(slot->view.get()) : nullptr;
+        auto* picture = look ? dynamic_cast<ui::UICreaturePreview*>(look->iconView.get()) : nullptr;
+        if (picture && look->textView)
+            army.push_back({picture->selectedElement(), look->textView->text()});
+    }
+    const double strength = Strength(army);
+    if (strength != armyStrength)
+        tooStrong.clear();
+    armyStrength = strength;
+    heroSheetTries = 0;
+    platform::Log("Autoplay: the hero sheet shows " + Describe(army) + ": strength " + Figure(strength));
+    PressButton(shown, "Close");
+}
+
+void ScriptedPlayer::BeginInspect(const void* foe, Vector2 screen, std::pair<int32_t, int32_t> cell, const char* what)
+{
+    // Pressed and held still, as a finger kept on the element; released once the details were read.
+    if (platform::Application::isTouchMode()) {
+        platform::Touch touch;
+        touch.position = screen;
+        touch.phase = platform::TouchPhase::Began;
+        platform::InputInjection::Touches({touch});
+        touch.phase = platform::TouchPhase::Stationary;
+        for (int i = 0; i < kLongTapFrames; ++i)
+            platform::InputInjection::Touches({touch});
+    } else {
+        platform::InputInjection::MouseDown(0, screen);
+        for (int i = 0; i < kLongTapFrames; ++i)
+            platform::InputInjection::MouseHeld(0, screen);
+    }
+    ++tapCount;
+    inspecting = Inspection{foe, screen, cell, what};
+    wait = kLongTapReadFrames;
+    platform::Log("Autoplay: long tap " + std::string(what) + " at " + Pixel(screen));
+}
+
+void ScriptedPlayer::FinishInspect()
+{
+    const Inspection seen = *inspecting;
+    inspecting.reset();
+    std::vector<SeenSquad> foe;
+    const auto* hud = platform::FindFirst<screens::HUD>();
+    const ui::UIDetailsDialog* details = hud ? hud->detailsView.get() : nullptr;
+    const ui::UIIndicator* form = details ? details->content.get() : nullptr;
+    if (details && details->show() && !details->hidden && form && form->state == 0)
+        for (const auto& ref : details->unitsSlots) {
+            ui::UIUnitSlotView* slot = ref.get();
+            if (!slot || !slot->preview || !slot->textView || slot->preview->selectedElement() < 0)
+                continue;
+            foe.push_back({slot->preview->selectedElement(), slot->textView->text()});
+        }
+    if (platform::Application::isTouchMode()) {
+        platform::Touch touch;
+        touch.position = seen.screen;
+        touch.phase = platform::TouchPhase::Ended;
+        platform::InputInjection::Touches({touch});
+    } else {
+        platform::InputInjection::MouseUp(0, seen.screen);
+    }
+    // The finger is still down for the frames left of the hold.
+    const int held = kLongTapFrames - kLongTapReadFrames + 1;
+    const std::string where =
+        seen.what + " at " + platform::FormatInt(seen.cell.first) + " " + platform::FormatInt(seen.cell.second);
+    const double strength = foe.empty() ? -1.0 : Strength(foe);
+    if (!foe.empty()) {
+        platform::Log("Autoplay: the details show " + Describe(foe));
+        remembered[seen.cell] = strength;
+    }
+    if (strength < 0.0 || strength >= armyStrength) {
+        tooStrong.insert(seen.foe);
+        platform::Log("Autoplay: " + where + (strength < 0.0 ? " showed no squads" : " looks too strong: ") +
+                      (strength < 0.0 ? std::string() : Figure(strength) + " against " + Figure(armyStrength)));
+        stillFrames = kStillFrames;
+        wait = held + kLookFrames;
+        return;
+    }
+    platform::Log("Autoplay: " + where + " looks beatable: " + Figure(strength) + " against " + Figure(armyStrength));
+    Press(seen.screen, seen.what);
+    pendingConfirm = seen.screen;
+    pendingCell = seen.cell;
+    wait = held + kLookFrames;
 }
 
 void ScriptedPlayer::PlayBattle(const std::vector<ShownButton>& shown)

@@ -8,6 +8,7 @@
 // Call Tick() once before every engine step. The same seed and policy on the same game replay the same session.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ namespace testing_support {
 enum class AutoplayPolicy
 {
     Cautious, // walks about and never starts a fight
-    Explore,  // walks to the nearest gang or knight and fights it, else explores
+    Explore,  // fights the nearest gang or knight its long-tap details show it can beat, else explores
     Rush,     // heads for castles first, then whatever it can attack
     Idle,     // stands still and lets the days run out (through the date button once the HUD offers it)
 };
@@ -54,6 +55,8 @@ public:
         AutoplayPolicy policy = AutoplayPolicy::Explore;
         // Take "ResumeGame" when the menu offers it; otherwise always start a new game.
         bool resume = true;
+        // The difficulty tab pressed on the start screen (0 easy to 2 hard); below 0 the seed picks one.
+        int32_t difficulty = -1;
     };
 
     explicit ScriptedPlayer(Options options);
@@ -63,6 +66,8 @@ public:
     // Where the session is, as the log reports it: "menu", "start", "loading", "world", "battle" or "other".
     const std::string& phase() const { return currentPhase; }
     int taps() const { return tapCount; }
+    // Scenarios played through to the final scene and back to the menu.
+    int scenariosPlayed() const { return scenariosOver; }
 
 private:
     void Press(platform::Vector2 screen, const std::string& what);
@@ -75,6 +80,11 @@ private:
     void ReportWorld();
     // Taps the next thing worth walking to; false when nothing on the screen is.
     bool ChooseWorldTarget(platform::Vector2 heroOnScreen);
+    // The explorer's eyes: the hero sheet's squads for its own army, a long tap's details for a foe's.
+    void OpenHeroSheet(const std::vector<ShownButton>& shown);
+    void ReadHeroSheet(const std::vector<ShownButton>& shown);
+    void BeginInspect(const void* foe, platform::Vector2 screen, std::pair<int32_t, int32_t> cell, const char* what);
+    void FinishInspect();
 
     Options options;
     platform::Prng random;
@@ -95,6 +105,27 @@ private:
     const void* turnSquad = nullptr;
     bool worldReported = false;
     bool battleReported = false;
+    // The explorer's judgement. Its own army's strength as the hero sheet last showed it (below 0: not read since
+    // the army may have changed), and the foes whose details showed them too strong for that army; compared,
+    // never followed.
+    double armyStrength = -1.0;
+    bool heroSheetOpened = false;
+    int heroSheetTries = 0;
+    std::set<const void*> tooStrong;
+    // What the details showed of the foe on each cell, kept for the scenario: a person remembers a gang seen
+    // before rather than holding a finger on it again.
+    std::map<std::pair<int32_t, int32_t>, double> remembered;
+    struct Inspection
+    {
+        const void* foe = nullptr;
+        platform::Vector2 screen{0.0f};
+        std::pair<int32_t, int32_t> cell{0, 0};
+        std::string what;
+    };
+    std::optional<Inspection> inspecting;
+    bool finalSeen = false;
+    int scenariosOver = 0;
+    int tickCount = 0;
 };
 
 } // namespace testing_support

@@ -34,6 +34,9 @@ struct Options
     uint64_t seed = 1;
     testing_support::AutoplayPolicy policy = testing_support::AutoplayPolicy::Explore;
     int frames = -1;
+    // Stop at the menu once this many scenarios were played to the final screen and back; 0: no such stop.
+    int scenarios = 0;
+    int32_t difficulty = -1;
     bool window = false;
     bool newGame = false;
     std::string dataDir;
@@ -48,6 +51,10 @@ void PrintHelp()
                 "  --seed N          the seed of the game and of the player (default 1): a run replays with it\n"
                 "  --policy NAME     cautious, explore (default), rush or idle\n"
                 "  --frames N        stop after N frames (default: run until stopped)\n"
+                "  --scenarios N     stop at the menu after N scenarios played to the final screen and back; with\n"
+                "                    --frames, running out of frames first is a hang (exit status 3)\n"
+                "  --difficulty N    press difficulty N (0 easy, 1 normal, 2 hard) on the start screen (default: the\n"
+                "                    seed picks)\n"
                 "  --headless        no window (the default)\n"
                 "  --window          play in the real window, to watch\n"
                 "  --new-game        start a new game even when the menu offers Resume\n"
@@ -71,7 +78,8 @@ std::string ParseOptions(int argc, char** argv, Options& options, bool& help)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue = arg == "--seed" || arg == "--policy" || arg == "--frames" || arg == "--data-dir" ||
-                                arg == "--kill-after" || arg == "--kill-frames";
+                                arg == "--kill-after" || arg == "--kill-frames" || arg == "--scenarios" ||
+                                arg == "--difficulty";
         if (takesValue && i + 1 >= argc)
             return arg + " needs a value";
         const std::string value = takesValue ? argv[++i] : "";
@@ -91,6 +99,14 @@ std::string ParseOptions(int argc, char** argv, Options& options, bool& help)
             if (!ParseNumber(value, number) || number > 2147483647u)
                 return "--frames takes a whole number from 0 up, not '" + value + "'";
             options.frames = static_cast<int>(number);
+        } else if (arg == "--scenarios") {
+            if (!ParseNumber(value, number) || number < 1 || number > 1000000u)
+                return "--scenarios takes a whole number from 1 to 1000000, not '" + value + "'";
+            options.scenarios = static_cast<int>(number);
+        } else if (arg == "--difficulty") {
+            if (!ParseNumber(value, number) || number > 2u)
+                return "--difficulty takes 0, 1 or 2, not '" + value + "'";
+            options.difficulty = static_cast<int32_t>(number);
         } else if (arg == "--kill-after") {
             if (value.empty())
                 return "--kill-after needs a text to wait for, not an empty one";
@@ -226,9 +242,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    testing_support::ScriptedPlayer player({options.seed, options.policy, !options.newGame});
+    testing_support::ScriptedPlayer player({options.seed, options.policy, !options.newGame, options.difficulty});
+    const auto played = [&player, &options] {
+        return options.scenarios > 0 && player.scenariosPlayed() >= options.scenarios;
+    };
     KillAfterLine killer(options.killAfter, options.killFrames);
     int status = 0;
+    int frame = 0;
     if (options.window) {
         std::unique_ptr<platform::GameWindow> window = platform::GameWindow::Open();
         if (!window) {
@@ -237,25 +257,34 @@ int main(int argc, char** argv)
         }
         platform::SceneManager::LoadScene(0);
         // The stop check runs before every frame: the player looks and presses there.
-        window->Run(options.frames, [&player, &killer] {
+        window->Run(options.frames, [&player, &killer, &played, &frame] {
             killer.Frame();
             player.Tick();
-            return quitSignal != 0;
+            ++frame;
+            return quitSignal != 0 || played();
         });
         platform::Engine::SendQuit();
         platform::Engine::Reset();
     } else {
         platform::SceneManager::LoadScene(0);
-        for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        for (; options.frames < 0 || frame < options.frames; ++frame) {
             killer.Frame();
             player.Tick();
+            if (played())
+                break;
             platform::Engine::Step(platform::Engine::kDefaultStep);
             if (platform::Engine::quitRequested() || quitSignal)
                 break;
         }
         platform::Engine::SendQuit();
     }
-    platform::Log("Autoplay: stopped after " + platform::FormatInt(player.taps()) + " taps");
+    platform::Log("Autoplay: stopped after " + platform::FormatInt(player.taps()) + " taps and " +
+                  platform::FormatInt(frame) + " frames");
+    if (options.scenarios > 0 && !played() && !quitSignal) {
+        std::fprintf(stderr, "autoplay: %d of %d scenarios played within %d frames\n", player.scenariosPlayed(),
+                     options.scenarios, frame);
+        status = 3;
+    }
     if (!lastSaveCommitted) {
         std::fputs("autoplay: the last changes could not be saved\n", stderr);
         status = 1;

@@ -1,0 +1,105 @@
+// Whole scenarios played by the scripted player, each from the menu through the world, its battles and the final
+// act to the final screen and back to the menu, on the small and the medium world and every difficulty: no crash,
+// no hang (every run is over within its frames and its time), a clean exit, and a store that reads clean with the
+// scenario marked played. The long form of these runs, with kills and damaged stores, is bench/SoakBench.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gamedata/ScenarioSettings.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/SaveChecks.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+const std::string kOver = "Autoplay: scenario over, back at the menu";
+
+std::string Lines(const std::vector<std::string>& problems)
+{
+    std::string text;
+    for (const std::string& p : problems)
+        text += p + "\n";
+    return text;
+}
+
+// The integer part of a stored value as ReadSavedStore writes it ("2/2.000000"); -1 when absent.
+int StoredInt(const testing_support::SavedStore& saved, const std::string& key)
+{
+    const auto at = saved.values.find(key);
+    return at == saved.values.end() ? -1 : std::stoi(at->second);
+}
+
+TEST(SoakTest, WholeScenariosEndOnTheFinalScreenAndComeBackToTheMenu)
+{
+    // The seed makes the world (the templates are picked by the game's random source); the frames are what the
+    // policy needs with about twice the room, so a player or a game that gets stuck runs out of them.
+    const struct
+    {
+        const char* policy;
+        uint64_t seed;
+        int difficulty;
+        int worldSize; // 100 cells: the small template; 176: the medium one
+        int frames;
+    } runs[] = {
+        {"idle", 1, 0, 100, 12000},     {"rush", 4, 2, 100, 40000},    {"explore", 2, 1, 100, 60000},
+        {"idle", 5, 1, 176, 15000},     {"explore", 6, 2, 176, 60000}, {"idle", 3, 0, 176, 15000},
+        {"cautious", 7, 2, 100, 60000},
+    };
+    // Under the sanitizers a run takes several times longer: the first two cover both templates' code paths.
+    const size_t count = kSanitized ? 2 : std::size(runs);
+    for (size_t i = 0; i < count; ++i) {
+        const auto& run = runs[i];
+        SCOPED_TRACE(std::string(run.policy) + " seed " + std::to_string(run.seed) + " difficulty " +
+                     std::to_string(run.difficulty));
+        testing_support::ScratchFolder data("soak-" + std::to_string(i));
+        testing_support::GameProcess game(
+            AUTOPLAY_BINARY, {"--headless", "--new-game", "--policy", run.policy, "--seed", std::to_string(run.seed),
+                              "--difficulty", std::to_string(run.difficulty), "--scenarios", "1", "--frames",
+                              std::to_string(run.frames), "--data-dir", data.path().string()});
+        ASSERT_TRUE(game.started());
+        // A hang that stops the frames themselves is caught by the clock.
+        const bool stopped = game.WaitFor("Autoplay: stopped after", std::chrono::seconds(kSanitized ? 240 : 120));
+        const int status = game.Wait();
+        ASSERT_TRUE(stopped) << "hung:\n" << game.output;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ":\n" << game.output;
+
+        const size_t final = game.output.find("Scene loaded: Final");
+        const size_t over = game.output.find(kOver);
+        ASSERT_NE(final, std::string::npos) << game.output;
+        ASSERT_NE(over, std::string::npos) << game.output;
+        EXPECT_LT(final, over);
+        EXPECT_NE(game.output.find("Autoplay: world ready"), std::string::npos);
+
+        const testing_support::SavedStore saved = testing_support::ReadSavedStore(data / "settings.db");
+        EXPECT_TRUE(saved.problems.empty()) << Lines(saved.problems);
+        EXPECT_TRUE(saved.completed) << "the final screen did not mark the scenario played";
+        EXPECT_EQ(saved.records.world.width, run.worldSize)
+            << "the seed now makes another world: pick one that makes a world of " << run.worldSize << " cells";
+        EXPECT_EQ(StoredInt(saved, gamedata::ScenarioSettings::Key("scenario.{0}.difficulty", saved.id)),
+                  run.difficulty);
+        // The last battle was fought: a won one puts the score on the ladder, a lost one shows the game over.
+        const auto result = saved.records.battle.result;
+        EXPECT_TRUE(result == gamedata::BattleData::Result::Victory || result == gamedata::BattleData::Result::Defeat)
+            << static_cast<int>(result);
+        if (result == gamedata::BattleData::Result::Victory) {
+            EXPECT_TRUE(saved.values.count("scenario.highscores")) << "a victory's score did not reach the ladder";
+        }
+    }
+}
+
+} // namespace
