@@ -558,6 +558,11 @@ void ScreenshotTourTest::Tour()
         if (!gang || distance(g->position()) < distance(gang->position()))
             gang = g;
     ASSERT_NE(gang, nullptr) << "the world has a gang";
+    // A starting army meets a gang's leader and his spells: made larger, it lives to be pictured mid-fight.
+    gamedata::ScenarioResources* records = gamedata::ScenarioResources::Find();
+    ASSERT_NE(records, nullptr);
+    for (gamedata::Squad& squad : records->scenarioData.player.squads)
+        squad.amount *= 40;
     WalkInto(gang, [] { return SceneManager::activeSceneName() == "Battle"; });
     Battle();
 }
