@@ -13,6 +13,7 @@
 #include "gamedata/BattleData.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 #include "worldmap/MapRenderer.h"
 #include "worldmap/Pointer.h"
 
@@ -124,6 +125,9 @@ void FinalScenario::StartScenario()
     if (score > 0)
         list = GetHightscore(score, list, highlight);
     Scenario::SetHighscores(list);
+    // The scenario's last save came before the ladder changed: a game killed on the final screen or back at the menu
+    // would lose the new score.
+    platform::Settings().Save();
     if (screens::FinalScreen* screen = finalScreen.get())
         screen->Show(foundation::Localizator::GetTextByTag("Victory"), victoryType, score, list, highlight, quit);
     if (sound)

@@ -251,7 +251,11 @@ foundation::TextEffect* TextTemplate(const std::string& name, Node* holder, Colo
 {
     Node* n = Node::Create(name, holder);
     auto* text = n->AddComponent<platform::TextMesh>();
-    text->SetFont(platform::Font::Fallback());
+    // The fallback has metrics but no atlas: its glyphs would draw as solid blocks.
+    std::shared_ptr<const platform::Font> font;
+    if (const platform::LoadResult loaded = platform::Font::Load("fonts/DejaVuSans", font); !loaded)
+        platform::Log(loaded.ToString());
+    text->SetFont(font ? font : platform::Font::Fallback());
     text->color = colour;
     text->SetText("0");
     const float height = text->bounds().size().y;

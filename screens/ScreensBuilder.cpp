@@ -325,7 +325,7 @@ template <class D> static void DialogLayout(ScreensBuilder& b, D* d, Node* n)
     d->backgroundMinWidth = L::kDialogMinWidth;
     d->backgroundMaxWidth = L::kDialogMaxWidth;
     // A shade over what is behind, then the panel.
-    b.Picture("panels/details", n, Vector3(0.0f, 0.0f, 0.0f), L::kFullScreen)->SetColor(L::kShade);
+    b.Picture("panels/details", n, Vector3(0.0f, 0.0f, 0.0f), L::kShadeCover)->SetColor(L::kShade);
     ui::UIView* panel = b.Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), L::kDialog);
     d->backgroundEditor = panel->node()->GetComponent<foundation::MeshEditor>();
     b.Picture("bars/header", n, Vector3(0.0f, L::kDialogHeader, -2.0f * L::kStep), Vector2(360.0f, 56.0f));
@@ -457,12 +457,12 @@ PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
     auto* magic = MakeScreen<MagicScreen>("MagicScreen", L::kModalDepth, L::kFullScreen);
     {
         Node* n = magic->node();
-        Picture("panels/details", n, Vector3(0.0f), L::kFullScreen)->SetColor(L::kShade);
+        Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
         Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), L::kPickerPanel);
         Picture("bars/header", n, Vector3(0.0f, 196.0f, -2.0f * L::kStep), Vector2(360.0f, 56.0f));
         magic->headerText = Label(n, Vector3(0.0f, 198.0f, -3.0f * L::kStep), L::kTitleText, L::kInk);
         magic->closeButton =
-            IconButton(n, "Close", Vector3(340.0f, 186.0f, -2.0f * L::kStep), Vector2(64.0f, 64.0f), "controls/Menu");
+            IconButton(n, "Close", Vector3(340.0f, 186.0f, -2.0f * L::kStep), Vector2(64.0f, 64.0f), "controls/Close");
         for (int i = 0; i < L::kScrollButtons; ++i) {
             const float x = (static_cast<float>(i) - (L::kScrollButtons - 1) * 0.5f) * (L::kScrollButton.x + 16.0f);
             Node* bn = MakeNode("Scroll", n, Vector3(x, 0.0f, -2.0f * L::kStep));
@@ -501,7 +501,7 @@ PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
     auto* surrender = MakeScreen<SurrenderScreen>("SurrenderScreen", L::kModalDepth, L::kFullScreen);
     {
         Node* n = surrender->node();
-        Picture("panels/details", n, Vector3(0.0f), L::kFullScreen)->SetColor(L::kShade);
+        Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
         Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), Vector2(640.0f, 340.0f));
         Picture("bars/header", n, Vector3(0.0f, 132.0f, -2.0f * L::kStep), Vector2(360.0f, 56.0f));
         surrender->headerText = Label(n, Vector3(0.0f, 134.0f, -3.0f * L::kStep), L::kTitleText, L::kInk);
@@ -610,7 +610,7 @@ StatisticsScreen* ScreensBuilder::MakeStatisticsScreen()
 {
     auto* s = MakeScreen<StatisticsScreen>("StatisticsScreen", L::kTopDepth, L::kFullScreen);
     Node* n = s->node();
-    Picture("panels/details", n, Vector3(0.0f), L::kFullScreen)->SetColor(L::kShade);
+    Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
     Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), L::kStatisticsPanel);
     Node* banner = MakeNode("Banner", n, Vector3(0.0f, 236.0f, -2.0f * L::kStep));
     auto* bannerView = banner->AddComponent<ui::UIIndicator>();

@@ -43,7 +43,7 @@ template <class T> T* ModalScreen(ScreensBuilder& b, const std::string& name)
     screen->view = layer;
     screen->rootControler = b.states();
     // A shade over the map and the bar, then the panel.
-    b.Picture("panels/details", n, Vector3(0.0f), L::kFullScreen)->SetColor(L::kShade);
+    b.Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
     return screen;
 }
 
@@ -62,7 +62,7 @@ ui::UIText* Panel(ScreensBuilder& b, Node* n, Vector2 size, ui::UIView** panel =
 ui::UIButton* CloseButton(ScreensBuilder& b, Node* n, Vector2 panel)
 {
     return b.IconButton(n, "Close", Vector3(panel.x * 0.5f - 44.0f, panel.y * 0.5f - 44.0f, kZ2), L::kCloseButton,
-                        "controls/Menu");
+                        "controls/Close");
 }
 
 // The gold icon and its number; the icon is placed left of the number by the gold icon rule.
@@ -314,7 +314,7 @@ QuestScreen* ScreensBuilder::MakeQuestScreen()
     // Inside the narrowest panel.
     s->closeButton =
         IconButton(n, "Close", Vector3(L::kQuestMinWidth * 0.5f - 44.0f, L::kQuestPanel.y * 0.5f - 44.0f, kZ2),
-                   L::kCloseButton, "controls/Menu");
+                   L::kCloseButton, "controls/Close");
     s->questText =
         Label(n, Vector3(0.0f, 104.0f, kZ2), L::kBodyText, L::kInk, TextAnchor::MiddleCenter, L::kDialogTextWidth);
     s->titleText = Label(n, Vector3(0.0f, 36.0f, kZ2), L::kTitleText, L::kGold);

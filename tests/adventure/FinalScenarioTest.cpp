@@ -249,6 +249,7 @@ TEST_F(FinalScenarioTest, TheScoreEntersTheStoredLadder)
         data.player.score = c.score;
         Start();
         EXPECT_EQ(Stored(), c.stored);
+        EXPECT_FALSE(platform::Settings().HasUnsavedChanges()) << "a kill on the final screen keeps the ladder";
         for (int k = 0; k < 5; ++k) {
             EXPECT_EQ(Row(k), c.rows[static_cast<size_t>(k)]) << k;
             EXPECT_EQ(RowColor(k), k == c.highlight ? screen->highlightColor : screen->defaultColor) << k;

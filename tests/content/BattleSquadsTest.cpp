@@ -6,7 +6,10 @@
 #include "battle/MagicSpells.h"
 #include "content/BattleSquads.h"
 #include "content/ModelTemplates.h"
+#include "foundation/Effect.h"
 #include "gamedata/RulesTables.h"
+#include "platform/Font.h"
+#include "platform/TextMesh.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
 #include "tests/support/BattleSquadFixture.h"
@@ -71,6 +74,33 @@ TEST_F(BattleSquadsTest, EveryKindHasATemplateOnItsOwnModel)
         EXPECT_NE(view->hitEffect.get(), nullptr);
         EXPECT_NE(view->textEffect.get(), nullptr);
         EXPECT_NE(view->corpseAnimation.get(), nullptr);
+    }
+}
+
+// The numbers that rise over a struck squad and the "Resist" label are drawn from a font atlas; without one each
+// glyph is a solid block of the text's colour.
+TEST_F(BattleSquadsTest, FloatingTextsAreDrawnWithTheGameFont)
+{
+    std::vector<const foundation::TextEffect*> texts;
+    for (const auto& squad : squads.creatures)
+        if (squad && squad->view.get())
+            texts.push_back(squad->view->textEffect.get());
+    const battle::MagicController* magic = squads.magicController.get();
+    ASSERT_NE(magic, nullptr);
+    auto* poison = dynamic_cast<battle::MagicPosionSpell*>(magic->GetSpellByType(MagicSpell::Type::Poison));
+    ASSERT_NE(poison, nullptr);
+    auto* resist = dynamic_cast<const foundation::ResistEffect*>(poison->resistTemplate.get());
+    ASSERT_NE(resist, nullptr);
+    texts.push_back(resist->hitEffect.get());
+    ASSERT_GT(texts.size(), 1u);
+    for (const foundation::TextEffect* text : texts) {
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->textMesh.get(), nullptr);
+        const platform::Font* font = text->textMesh->font().get();
+        ASSERT_NE(font, nullptr);
+        EXPECT_NE(font->atlas, nullptr) << text->node()->name();
+        for (char32_t c : std::u32string(U"-0123456789Resist"))
+            EXPECT_NE(font->Find(c), nullptr) << text->node()->name();
     }
 }
 
