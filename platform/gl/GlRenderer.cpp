@@ -33,6 +33,7 @@ struct GpuMesh
     GLuint indices = 0;
     bool present[4] = {false, false, false, false};
     GLsizei indexCount = 0;
+    int64_t vertexCount = 0;
     bool drawable = false;
     uint32_t pending = Mesh::kAll; // attributes written while the mesh was not drawable
 };
@@ -365,6 +366,7 @@ GpuMesh* GlRenderer::Impl::Upload(Mesh& mesh)
                        mesh.triangleData().data(), GL_DYNAMIC_DRAW);
         g.indexCount = static_cast<GLsizei>(mesh.triangleData().size());
     }
+    g.vertexCount = static_cast<int64_t>(mesh.vertexData().size());
     gl::BindVertexArray(0);
     g.drawable = true;
     return &g;
@@ -638,6 +640,7 @@ void GlRenderer::Impl::Draw(const DrawList::Batch& batch, const Matrix4& viewPro
     list->MarkDrawn(batch, Time::frameCount());
     ++current.batches;
     current.instances += static_cast<int>(batch.count);
+    current.vertices += mesh->vertexCount * static_cast<int64_t>(batch.count);
 }
 
 void GlRenderer::Impl::SetScissor(const Camera::PixelBox& box)
