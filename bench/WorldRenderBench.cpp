@@ -4,7 +4,8 @@
 // Drag: a scripted fast drag, the camera moving a third of a cell every frame across the map, at a zoom level (the
 // argument, in percent: 50 is the default, 100 the farthest). "main_ms" is the main thread's own CPU time per frame
 // (the engine step, the draw lists and the submission), "gl_ms" the rest of the frame's wall time, spent waiting for
-// the renderer's threads to rasterise it; "fps" whole frames a second.
+// the renderer's threads to rasterise it; "fps" whole frames a second; "vertices" those submitted a frame, on average.
+// The drag starts at the map's west edge: give it frames enough to cross land (--benchmark_min_time).
 // Still: the same with the camera at rest, frames left undrawn when nothing changed, as the window runs them.
 // BuildNodes: making the render nodes of the whole map, as at world start and again after every battle.
 //
@@ -92,19 +93,21 @@ void Drag(benchmark::State& state)
     float x = 0.0f;
     double cpu = 0.0;
     double gpu = 0.0;
+    double vertices = 0.0;
     for (auto _ : state) {
         x += 0.33f;
         if (x > w)
             x = 0.0f;
         rig->SetPosition(Vector3(x, -h * 0.5f + 10.0f * std::sin(x * 0.05f), 0.0f));
         RunFrame(cpu, gpu);
+        vertices += static_cast<double>(window->renderer().lastFrame().vertices);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["main_ms"] = cpu / n;
     state.counters["gl_ms"] = gpu / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["batches"] = window->renderer().lastFrame().batches;
-    state.counters["vertices"] = static_cast<double>(window->renderer().lastFrame().vertices);
+    state.counters["vertices"] = vertices / n;
     state.counters["msaa"] = window->renderer().software() ? 0 : Application::msaaSamples();
 }
 BENCHMARK(Drag)->ArgName("zoom")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
