@@ -5,7 +5,6 @@
 // argument, in percent: 50 is the default, 100 the farthest). "main_ms" is the main thread's own CPU time per frame
 // (the engine step, the draw lists and the submission), "gl_ms" the rest of the frame's wall time, spent waiting for
 // the renderer's threads to rasterise it; "fps" whole frames a second; "vertices" those submitted a frame, on average.
-// The drag starts at the map's west edge: give it frames enough to cross land (--benchmark_min_time).
 // Still: the same with the camera at rest, frames left undrawn when nothing changed, as the window runs them.
 // BuildNodes: making the render nodes of the whole map, as at world start and again after every battle.
 //
@@ -110,7 +109,8 @@ void Drag(benchmark::State& state)
     state.counters["vertices"] = vertices / n;
     state.counters["msaa"] = window->renderer().software() ? 0 : Application::msaaSamples();
 }
-BENCHMARK(Drag)->ArgName("zoom")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same path every run, a hundred cells of it, so that runs compare.
+BENCHMARK(Drag)->ArgName("zoom")->Arg(50)->Arg(100)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Still(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 #include "content/WorldArt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -282,15 +283,28 @@ Node* ModelView(const std::string& name, Node* parent)
         return nullptr;
     }
     Node* view = platform::gltf::BuildTree(model, name);
-    for (platform::MeshRenderer* drawn : view->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+    const std::vector<platform::MeshRenderer*> drawns = view->GetComponentsInChildren<platform::MeshRenderer>(true);
+    std::map<const platform::Mesh*, int32_t> uses;
+    for (platform::MeshRenderer* drawn : drawns)
+        if (auto* filter = drawn->node()->GetComponent<platform::MeshFilter>())
+            ++uses[filter->sharedMesh().get()];
+    const platform::Matrix4 fromRoot = view->worldToLocalMatrix();
+    for (platform::MeshRenderer* drawn : drawns) {
         // The map's models are closed, never mirrored and seen from the front only: their back faces never show, and
         // culling them spares the software renderer a third of its triangle work. Blended ones show their backs.
-        for (const std::shared_ptr<platform::Material>& material : drawn->sharedMaterials())
+        bool culled = !drawn->sharedMaterials().empty();
+        for (const std::shared_ptr<platform::Material>& material : drawn->sharedMaterials()) {
             if (material && !material->shader().transparent)
                 material->cullBackFaces = true;
+            culled = culled && material && material->cullBackFaces;
+        }
         if (auto* filter = drawn->node()->GetComponent<platform::MeshFilter>())
-            if (const std::shared_ptr<platform::Mesh>& mesh = filter->sharedMesh())
+            if (const std::shared_ptr<platform::Mesh>& mesh = filter->sharedMesh()) {
                 WeldVertices(*mesh);
+                // A mesh shared by parts placed differently faces the camera differently in each.
+                if (culled && uses[mesh.get()] == 1)
+                    DropUnseenFaces(*mesh, fromRoot * drawn->node()->localToWorldMatrix());
+            }
     }
     view->SetParent(parent);
     view->SetLocalPosition(Vector3(0.0f, 0.0f, kModelLift));
@@ -360,6 +374,67 @@ platform::Ref<worldmap::Environment> RoadPiece(int32_t mask, std::shared_ptr<pla
 }
 
 } // namespace
+
+bool DropUnseenFaces(platform::Mesh& mesh, const platform::Matrix4& toView)
+{
+    // Twice the area, in square model units, below which a face counts as edge-on.
+    constexpr float kEdgeOn = 1e-5f;
+    const auto& vertices = mesh.vertexData();
+    const std::vector<int32_t>& triangles = mesh.triangleData();
+    const size_t n = vertices.size();
+    if (triangles.size() % 3 != 0)
+        return false;
+    std::vector<Vector2> seen;
+    seen.reserve(n);
+    for (const Vector3& v : vertices) {
+        const platform::Vector4 p = toView * platform::Vector4(v, 1.0f);
+        seen.emplace_back(p.x, p.y);
+    }
+    std::vector<int32_t> kept;
+    kept.reserve(triangles.size());
+    for (size_t t = 0; t < triangles.size(); t += 3) {
+        const int32_t a = triangles[t];
+        const int32_t b = triangles[t + 1];
+        const int32_t c = triangles[t + 2];
+        if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(std::max({a, b, c})) >= n)
+            return false;
+        const Vector2 ab = seen[static_cast<size_t>(b)] - seen[static_cast<size_t>(a)];
+        const Vector2 ac = seen[static_cast<size_t>(c)] - seen[static_cast<size_t>(a)];
+        // The renderer's front faces wind clockwise on the screen, whose y points up. A face all but edge-on may
+        // turn the other way once placed and swayed, so only the clear back faces go.
+        if (ab.x * ac.y - ac.x * ab.y < kEdgeOn)
+            kept.insert(kept.end(), {a, b, c});
+    }
+    if (kept.size() == triangles.size())
+        return true;
+    std::vector<int32_t> remap(n, -1);
+    std::vector<size_t> used;
+    for (int32_t& t : kept) {
+        int32_t& to = remap[static_cast<size_t>(t)];
+        if (to < 0) {
+            to = static_cast<int32_t>(used.size());
+            used.push_back(static_cast<size_t>(t));
+        }
+        t = to;
+    }
+    auto pick = [&](const auto& from) {
+        std::remove_cvref_t<decltype(from)> out;
+        if (from.size() == n)
+            for (size_t i : used)
+                out.push_back(from[i]);
+        return out;
+    };
+    auto newVertices = pick(vertices);
+    auto newUv = pick(mesh.uvData());
+    auto newUv2 = pick(mesh.uv2Data());
+    auto newColors = pick(mesh.colorData());
+    mesh.SetTriangles(std::move(kept));
+    mesh.SetVertices(std::move(newVertices));
+    mesh.SetUVs(std::move(newUv));
+    mesh.SetUV2s(std::move(newUv2));
+    mesh.SetColors(std::move(newColors));
+    return true;
+}
 
 void RegisterWorldArtShaders()
 {

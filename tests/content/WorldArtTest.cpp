@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -181,6 +182,70 @@ TEST_F(WorldArtTest, TheCoastPiecesLineEveryShore)
                 }
             }
     }
+}
+
+
+// Faces as the map camera sees them (x right, y up, looking along +z): clockwise ones show.
+TEST(WorldArtFacesTest, OnlyFacesTurnedAwayFromTheMapCameraAndTheirOwnVerticesGo)
+{
+    using platform::Color;
+    using platform::Vector3;
+    const Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    const Color blue(0.0f, 0.0f, 1.0f, 1.0f);
+    const Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    auto fixture = [&] {
+        auto mesh = std::make_shared<platform::Mesh>();
+        // 0-2 a front face, 3-5 a back face of its own, 6-7 with 0 an edge-on sliver, 8 a back face sharing 0 and 2.
+        mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}, {0, 0, 1}, {0, 0, 2},
+                           {1, 1, 0.5f}});
+        mesh->SetColors({red, red, red, blue, blue, blue, green, green, red});
+        mesh->SetTriangles({0, 1, 2, 3, 4, 5, 0, 6, 7, 0, 2, 8});
+        return mesh;
+    };
+    struct Case
+    {
+        const char* name;
+        platform::Matrix4 toView;
+        std::vector<std::array<Vector3, 3>> kept;
+    };
+    const std::array<Vector3, 3> front{{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}};
+    const std::array<Vector3, 3> sliver{{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}};
+    const std::array<Vector3, 3> back{{{2, 0, 0}, {3, 0, 0}, {2, 1, 0}}};
+    const std::array<Vector3, 3> shared{{{0, 0, 0}, {1, 0, 0}, {1, 1, 0.5f}}};
+    const Case cases[] = {
+        {"as modelled", platform::Matrix4(1.0f), {front, sliver}},
+        // A model turned half round about y shows its other side.
+        {"turned about y", glm::rotate(platform::Matrix4(1.0f), glm::pi<float>(), Vector3(0, 1, 0)),
+         {back, sliver, shared}},
+        // Turning about the view's own axis and scaling keep what shows.
+        {"turned about z and scaled",
+         glm::scale(glm::rotate(platform::Matrix4(1.0f), 0.7f, Vector3(0, 0, 1)), Vector3(1.4f, 1.4f, 0.15f)),
+         {front, sliver}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<platform::Mesh> mesh = fixture();
+        ASSERT_TRUE(content::DropUnseenFaces(*mesh, c.toView));
+        const auto& v = mesh->vertexData();
+        const auto& t = mesh->triangleData();
+        ASSERT_EQ(t.size(), c.kept.size() * 3);
+        std::vector<bool> used(v.size(), false);
+        for (size_t k = 0; k < c.kept.size(); ++k)
+            for (size_t corner = 0; corner < 3; ++corner) {
+                const size_t at = static_cast<size_t>(t[k * 3 + corner]);
+                ASSERT_LT(at, v.size());
+                EXPECT_EQ(v[at], c.kept[k][corner]) << "face " << k << " corner " << corner;
+                used[at] = true;
+            }
+        EXPECT_EQ(std::count(used.begin(), used.end(), true), static_cast<long>(v.size())) << "no unused vertex left";
+        ASSERT_EQ(mesh->colorData().size(), v.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            EXPECT_EQ(mesh->colorData()[i], v[i].x >= 2.0f ? blue : v[i].z >= 1.0f ? green : red) << "vertex " << i;
+    }
+    auto broken = fixture();
+    broken->SetTriangles({0, 1});
+    EXPECT_FALSE(content::DropUnseenFaces(*broken, platform::Matrix4(1.0f)));
+    EXPECT_EQ(broken->vertexData().size(), 9u);
 }
 
 } // namespace
