@@ -271,8 +271,19 @@ bool GlRenderer::Impl::BuildProgram(const Shader& shader, std::string& error)
         error = "no GLSL for shader " + shader.name;
         return failed();
     }
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, glsl::kVertex, error);
-    GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    std::string vertexSource = glsl::kVertex;
+    std::string fragmentSource = fragment;
+    if (shader.flatColors) {
+        // Both stages must declare the colour alike.
+        auto qualify = [](std::string& source, const std::string& declaration) {
+            if (const size_t at = source.find(declaration); at != std::string::npos)
+                source.insert(at, "flat ");
+        };
+        qualify(vertexSource, "out vec4 vColor;");
+        qualify(fragmentSource, "in vec4 vColor;");
+    }
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource.c_str(), error);
+    GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragmentSource.c_str(), error) : 0;
     if (!vs || !fs) {
         error = shader.name + ": " + error;
         if (vs)

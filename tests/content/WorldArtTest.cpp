@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/WorldArt.h"
@@ -246,6 +247,76 @@ TEST(WorldArtFacesTest, OnlyFacesTurnedAwayFromTheMapCameraAndTheirOwnVerticesGo
     broken->SetTriangles({0, 1});
     EXPECT_FALSE(content::DropUnseenFaces(*broken, platform::Matrix4(1.0f)));
     EXPECT_EQ(broken->vertexData().size(), 9u);
+}
+
+// What a flat-coloured draw shows of a face: its corners' positions in drawing order, from any start, and the colour
+// of the corner it ends on.
+struct FlatFace
+{
+    std::array<platform::Vector3, 3> corners;
+    platform::Color color;
+};
+
+std::vector<FlatFace> FlatFacesOf(const platform::Mesh& mesh)
+{
+    std::vector<FlatFace> faces;
+    const auto& t = mesh.triangleData();
+    const auto& v = mesh.vertexData();
+    for (size_t k = 0; k + 2 < t.size(); k += 3) {
+        std::array<platform::Vector3, 3> corners{v[static_cast<size_t>(t[k])], v[static_cast<size_t>(t[k + 1])],
+                                                 v[static_cast<size_t>(t[k + 2])]};
+        // The same turn of the corners, starting at the least.
+        const size_t first = static_cast<size_t>(
+            std::min_element(corners.begin(), corners.end(), [](const auto& a, const auto& b) {
+                return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+            }) -
+            corners.begin());
+        std::rotate(corners.begin(), corners.begin() + static_cast<long>(first), corners.end());
+        faces.push_back({corners, mesh.colorData()[static_cast<size_t>(t[k + 2])]});
+    }
+    return faces;
+}
+
+TEST(WorldArtFacesTest, FlatColouredFacesShareTheirCornersAndStillEndOnTheirOwnColour)
+{
+    using platform::Color;
+    using platform::Vector3;
+    // A low pyramid of four faces in four colours round one apex, each face with corners of its own, as exported.
+    const Vector3 apex(0, 0, -0.5f);
+    const std::array<Vector3, 4> base{{{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}}};
+    const std::array<Color, 4> colours{{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}}};
+    auto pyramid = std::make_shared<platform::Mesh>();
+    std::vector<Vector3> vertices;
+    std::vector<Color> colors;
+    std::vector<int32_t> triangles;
+    for (size_t f = 0; f < 4; ++f) {
+        for (const Vector3& p : {apex, base[f], base[(f + 1) % 4]}) {
+            triangles.push_back(static_cast<int32_t>(vertices.size()));
+            vertices.push_back(p);
+            colors.push_back(colours[f]);
+        }
+    }
+    pyramid->SetVertices(vertices);
+    pyramid->SetColors(colors);
+    pyramid->SetTriangles(triangles);
+    const std::vector<FlatFace> before = FlatFacesOf(*pyramid);
+
+    ASSERT_TRUE(content::ShareCornersOfFlatFaces(*pyramid));
+    const std::vector<FlatFace> after = FlatFacesOf(*pyramid);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t f = 0; f < after.size(); ++f) {
+        EXPECT_EQ(after[f].corners, before[f].corners) << "face " << f << " keeps its corners and its winding";
+        EXPECT_EQ(after[f].color, before[f].color) << "face " << f;
+    }
+    EXPECT_LT(pyramid->vertexData().size(), 8u) << "five corners, a colour more where one cannot serve";
+
+    // A face blended between colours cannot be drawn flat.
+    auto blended = std::make_shared<platform::Mesh>();
+    blended->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    blended->SetColors({colours[0], colours[0], colours[1]});
+    blended->SetTriangles({0, 1, 2});
+    EXPECT_FALSE(content::ShareCornersOfFlatFaces(*blended));
+    EXPECT_EQ(blended->colorData()[2], colours[1]);
 }
 
 } // namespace
