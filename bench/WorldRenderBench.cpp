@@ -4,12 +4,16 @@
 // Drag: a scripted fast drag, the camera moving a third of a cell every frame across the map, at a zoom level (the
 // argument, in percent: 50 is the default, 100 the farthest). "main_ms" is the main thread's own CPU time per frame
 // (the engine step, the draw lists and the submission), "gl_ms" the rest of the frame's wall time, spent waiting for
-// the renderer's threads to rasterise it; "fps" whole frames a second.
+// the renderer's threads to rasterise it; "fps" whole frames a second; "vertices" those submitted a frame, on average.
 // Still: the same with the camera at rest, frames left undrawn when nothing changed, as the window runs them.
 // BuildNodes: making the render nodes of the whole map, as at world start and again after every battle.
+//
+// WORLD_SHOTS=DIR writes pictures of three spots at two zoom levels into DIR instead, the same on every run, for
+// comparing what the player sees before and after a change to the renderer.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,14 +31,18 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/Random.h"
 #include "platform/Renderers.h"
 #include "platform/SettingsStore.h"
+#include "platform/Time.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/GameWindow.h"
+#include "ui/UIManager.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/CreepRenderer.h"
 #include "worldmap/DynamicCamera.h"
+#include "worldmap/FogOfWar.h"
 #include "worldmap/MapRenderer.h"
 #include "worldmap/Road.h"
 #include "worldmap/WorldMap.h"
@@ -84,21 +92,25 @@ void Drag(benchmark::State& state)
     float x = 0.0f;
     double cpu = 0.0;
     double gpu = 0.0;
+    double vertices = 0.0;
     for (auto _ : state) {
         x += 0.33f;
         if (x > w)
             x = 0.0f;
         rig->SetPosition(Vector3(x, -h * 0.5f + 10.0f * std::sin(x * 0.05f), 0.0f));
         RunFrame(cpu, gpu);
+        vertices += static_cast<double>(window->renderer().lastFrame().vertices);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["main_ms"] = cpu / n;
     state.counters["gl_ms"] = gpu / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["batches"] = window->renderer().lastFrame().batches;
+    state.counters["vertices"] = vertices / n;
     state.counters["msaa"] = window->renderer().software() ? 0 : Application::msaaSamples();
 }
-BENCHMARK(Drag)->ArgName("zoom")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same path every run, a hundred cells of it, so that runs compare.
+BENCHMARK(Drag)->ArgName("zoom")->Arg(50)->Arg(100)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Still(benchmark::State& state)
 {
@@ -144,6 +156,41 @@ void BuildNodes(benchmark::State& state)
 }
 BENCHMARK(BuildNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Each spot after the same frames from the same draws, so two builds that draw alike write the same pixels.
+int WriteShots(const std::string& folder)
+{
+    const worldgen::WorldMapData& data = demo->map->data();
+    const float w = static_cast<float>(data.width);
+    const float h = static_cast<float>(data.height);
+    struct Spot
+    {
+        const char* name;
+        float x, y;
+    };
+    const Spot spots[] = {{"west", 0.3f, 0.4f}, {"centre", 0.5f, 0.5f}, {"east", 0.75f, 0.65f}};
+    // The world itself: no fog over it and no interface in front of it.
+    std::fill(demo->map->data().fogsMap.begin(), demo->map->data().fogsMap.end(), uint8_t{0});
+    FindFirst<worldmap::FogOfWar>()->UpdateFog();
+    if (ui::UIManager* manager = ui::UIManager::current())
+        if (Camera* camera = manager->uiCamera.get())
+            camera->SetEnabled(false);
+    for (const int zoom : {50, 100})
+        for (const Spot& spot : spots) {
+            Random::Seed(11);
+            demo->rig->SetZoom(static_cast<float>(zoom) / 100.0f, false);
+            demo->rig->SetPosition(Vector3(spot.x * w, -spot.y * h, 0.0f));
+            for (int i = 0; i < 40; ++i)
+                Engine::Step();
+            window->renderer().Finish();
+            const std::string path = folder + "/" + spot.name + "_" + std::to_string(zoom) + ".png";
+            if (!window->renderer().ReadScreen().WritePng(path)) {
+                std::fprintf(stderr, "WorldRenderBench: cannot write %s\n", path.c_str());
+                return 1;
+            }
+        }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,6 +221,10 @@ int main(int argc, char** argv)
     if (const char* batch = std::getenv("WORLD_BATCH"); batch && std::string(batch) == "0")
         map->mapRenderer->batchRegions = false;
     demo = FindFirst<content::WorldDemo>();
+    // Pictures start from the same clock whatever number of frames the generation took.
+    const bool shots = std::getenv("WORLD_SHOTS") && *std::getenv("WORLD_SHOTS");
+    if (shots)
+        Time::SetTimeScale(0.0f);
     for (int i = 0; i < 1000000 && !demo->ready(); ++i) {
         Engine::Step();
         std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -183,6 +234,12 @@ int main(int argc, char** argv)
         return 1;
     }
     std::fprintf(stderr, "WorldRenderBench: %d x %d cells\n", map->width(), map->height());
+    if (shots) {
+        Time::SetTimeScale(1.0f);
+        const int failed = WriteShots(std::getenv("WORLD_SHOTS"));
+        Engine::Reset();
+        return failed;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Engine::Reset();

@@ -355,9 +355,9 @@ Shader WithIds(Shader s)
 std::deque<Shader>& Shaders()
 {
     static std::deque<Shader> shaders = {
-        WithIds({"Unlit/Texture", {"_MainTex"}, {"_Color"}, {}, false, {}, {}, {}, {}, {}}),
-        WithIds({"Unlit/Transparent", {"_MainTex"}, {"_Color"}, {}, true, {}, {}, {}, {}, {}}),
-        WithIds({"Hidden/Blur", {"_MainTex"}, {}, {"_Radius"}, false, {}, {}, {}, {}, {}}),
+        WithIds({"Unlit/Texture", {"_MainTex"}, {"_Color"}, {}, false, {}, {}, false, {}, {}, {}}),
+        WithIds({"Unlit/Transparent", {"_MainTex"}, {"_Color"}, {}, true, {}, {}, false, {}, {}, {}}),
+        WithIds({"Hidden/Blur", {"_MainTex"}, {}, {"_Radius"}, false, {}, {}, false, {}, {}, {}}),
     };
     return shaders;
 }

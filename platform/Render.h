@@ -246,6 +246,9 @@ struct Shader
     // further texture P needs "uniform sampler2D P;" and "uniform vec4 P_ST;" (scale.xy, offset.xy), each float F
     // "uniform float F;". Empty for the engine's own, whose sources the renderer holds.
     std::string fragment;
+    // vColor is not blended across a face: each triangle takes its last corner's, so meshes whose faces are flat
+    // colours can share corners between faces of different colours.
+    bool flatColors = false;
     // The property ids of those names, parallel to them (Material::PropertyId); filled in when registered.
     std::vector<int> textureIds;
     std::vector<int> colorIds;
@@ -256,7 +259,7 @@ struct Shader
     {
         return name == other.name && textures == other.textures && colors == other.colors &&
                floats == other.floats && transparent == other.transparent && overlays == other.overlays &&
-               fragment == other.fragment;
+               fragment == other.fragment && flatColors == other.flatColors;
     }
 
     // nullptr for an unknown name. A found shader stays at its address for the whole run.

@@ -33,6 +33,7 @@ struct GpuMesh
     GLuint indices = 0;
     bool present[4] = {false, false, false, false};
     GLsizei indexCount = 0;
+    int64_t vertexCount = 0;
     bool drawable = false;
     uint32_t pending = Mesh::kAll; // attributes written while the mesh was not drawable
 };
@@ -270,8 +271,19 @@ bool GlRenderer::Impl::BuildProgram(const Shader& shader, std::string& error)
         error = "no GLSL for shader " + shader.name;
         return failed();
     }
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, glsl::kVertex, error);
-    GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    std::string vertexSource = glsl::kVertex;
+    std::string fragmentSource = fragment;
+    if (shader.flatColors) {
+        // Both stages must declare the colour alike.
+        auto qualify = [](std::string& source, const std::string& declaration) {
+            if (const size_t at = source.find(declaration); at != std::string::npos)
+                source.insert(at, "flat ");
+        };
+        qualify(vertexSource, "out vec4 vColor;");
+        qualify(fragmentSource, "in vec4 vColor;");
+    }
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource.c_str(), error);
+    GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragmentSource.c_str(), error) : 0;
     if (!vs || !fs) {
         error = shader.name + ": " + error;
         if (vs)
@@ -365,6 +377,7 @@ GpuMesh* GlRenderer::Impl::Upload(Mesh& mesh)
                        mesh.triangleData().data(), GL_DYNAMIC_DRAW);
         g.indexCount = static_cast<GLsizei>(mesh.triangleData().size());
     }
+    g.vertexCount = static_cast<int64_t>(mesh.vertexData().size());
     gl::BindVertexArray(0);
     g.drawable = true;
     return &g;
@@ -638,6 +651,7 @@ void GlRenderer::Impl::Draw(const DrawList::Batch& batch, const Matrix4& viewPro
     list->MarkDrawn(batch, Time::frameCount());
     ++current.batches;
     current.instances += static_cast<int>(batch.count);
+    current.vertices += mesh->vertexCount * static_cast<int64_t>(batch.count);
 }
 
 void GlRenderer::Impl::SetScissor(const Camera::PixelBox& box)

@@ -46,6 +46,7 @@ public:
         int batches = 0;
         int instances = 0;
         int culled = 0;
+        int64_t vertices = 0; // submitted: each drawn mesh's vertex count times its instances
         int64_t texelsUploaded = 0; // of CPU-written textures
     };
     // Totals of the last finished frame.

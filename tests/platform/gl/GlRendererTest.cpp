@@ -386,6 +386,42 @@ TEST_F(GlRendererTest, MirroredMeshesDrawUnlessTheirMaterialCullsBackFaces)
     }
 }
 
+TEST_F(GlRendererTest, FlatColoursGiveEachTriangleItsLastCornersColour)
+{
+    Shader flat;
+    flat.name = "Test/FlatColours";
+    flat.textures = {"_MainTex"};
+    flat.colors = {"_Color"};
+    flat.flatColors = true;
+    flat.fragment = "void main() { fragColor = texture(_MainTex, MainUv()) * vColor; }\n";
+    if (!Shader::Find(flat.name))
+        Shader::Register(flat);
+    // Corners bottom-left, top-left, top-right, bottom-right; faces (0, 1, 2) above the diagonal, (0, 2, 3) below.
+    const std::vector<Color> corners = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    const Vector3 nearBottomLeftAbove(-0.8f, -0.6f, 0.0f);
+    const Vector3 nearBottomLeftBelow(-0.6f, -0.8f, 0.0f);
+    Camera* camera = OrthoCamera();
+    for (const char* shader : {"Test/FlatColours", "Unlit/Texture"}) {
+        SCOPED_TRACE(shader);
+        auto mesh = QuadMesh(2.0f);
+        mesh->SetColors(corners);
+        MeshRenderer* r = Drawn(mesh, Solid({1, 1, 1, 1}, shader));
+        const Image frame = Picture();
+        const Color32 above = Seen(frame, *camera, nearBottomLeftAbove);
+        const Color32 below = Seen(frame, *camera, nearBottomLeftBelow);
+        if (shader == flat.name) {
+            EXPECT_TRUE(Near(above, Rgb(0, 0, 255))) << "the top-right corner's";
+            EXPECT_TRUE(Near(below, Rgb(255, 255, 0))) << "the bottom-right corner's";
+        } else {
+            // Blended, mostly the bottom-left corner's red.
+            EXPECT_GT(above.r, 150);
+            EXPECT_GT(below.r, 150);
+            EXPECT_LT(above.b, 100);
+        }
+        Destroy(r->node());
+    }
+}
+
 TEST_F(GlRendererTest, InconsistentMeshIsSkippedWithOneLogLineUntilItIsMended)
 {
     Camera* camera = OrthoCamera();
