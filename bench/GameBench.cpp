@@ -4,12 +4,14 @@
 //
 // play (the default): one scenario played by the scripted player through injected input, from the menu through a
 // new game, walks, a fast camera drag, a pause, a battle fought to its end, the final act (the days limit is moved
-// to the next day so that it comes within bounded time) and the final scene back to the menu, then a quit. Prints
-// the frame times of the walks, the drag and the battles (whole frames a second, mean and 95th percentile wall
-// time, "main" the main thread's own CPU time, "wait" the rest, spent waiting for the renderer's threads), the time
-// of every scene change (from the start of the frame that loads the next scene to the end of its first drawn
-// frame), New game to a playable world, the time of every save, and the peak resident memory. The frames run back
-// to back, without the frame rate cap, so the figures say what the machine can do.
+// to the next day so that it comes within bounded time), the final scene back to the menu, and a second new game
+// quit from its world. Prints the frame times of the walks, the drag and the battles (whole frames a second, mean
+// and 95th percentile wall time, "main" the main thread's own CPU time, "wait" the rest, spent waiting for the
+// renderer's threads), the time of every scene change (from the start of the frame that loads the next scene to the
+// end of its first drawn frame), New game to a playable world, the time of every save (and of making its texts
+// again, to tell them from the commit), and the peak resident memory. The frames run back to back, without the
+// frame rate cap, so the figures say what the machine can do. BENCH_LOG=1 adds the game's log and the world's
+// readiness after Start.
 //
 // startup [GAME [RUNS]]: starts the game binary (default: game beside this one) RUNS times (default 7) on one data
 // folder and prints the time to the first menu frame: when the menu logged its start, and when a game told to stop
@@ -52,6 +54,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/GameWindow.h"
+#include "screens/interfaces/LoadingScreen.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "worldgen/MapTemplate.h"
 #include "worldmap/WorldMap.h"
@@ -166,18 +169,21 @@ struct Save
 {
     std::string where;
     double ms = 0.0;
+    double textsMs = -1.0; // of which making the texts, when known
+    size_t bytes = 0;
 };
 
-// --- Play -------------------------------------------------------------------------------------------------------------
+// --- Play
+// -------------------------------------------------------------------------------------------------------------
 
 class Session
 {
 public:
     Session(platform::GameWindow& window, uint64_t seed)
-        : window(window), explorer({seed, AutoplayPolicy::Explore, false}), walker({seed, AutoplayPolicy::Cautious, false}),
-          idler({seed, AutoplayPolicy::Idle, false})
-    {
-    }
+        : window(window), explorer({seed, AutoplayPolicy::Explore, false}),
+          walker({seed, AutoplayPolicy::Cautious, false}), idler({seed, AutoplayPolicy::Idle, false}),
+          again({seed + 1, AutoplayPolicy::Explore, false})
+    {}
 
     void Play();
     void Report() const;
@@ -192,6 +198,7 @@ private:
         Fight,
         FinalAct,
         Final,
+        Again,
         Done,
     };
 
@@ -199,6 +206,7 @@ private:
     void KeepLargeTemplate();
     bool Playable() const;
     void Drive();
+    void ShowWhatIsMissing();
     void Enter(Stage next, const char* why);
     const char* StageName() const;
     adventure::Hero* hero() const { return platform::FindFirst<adventure::Hero>(); }
@@ -207,6 +215,7 @@ private:
     ScriptedPlayer explorer;
     ScriptedPlayer walker;
     ScriptedPlayer idler;
+    ScriptedPlayer again;
     platform::LogCapture log;
     Stage stage = Stage::Menu;
     int stageFrames = 0;
@@ -218,6 +227,7 @@ private:
     std::vector<SceneChange> changes;
     std::vector<Save> saves;
     std::vector<std::string> notes;
+    std::string shownConditions;
 
     // The scene change under way: where it started and from which scene.
     std::optional<Clock::time_point> changeStart;
@@ -228,8 +238,11 @@ private:
     std::optional<Clock::time_point> startPressed;
     double toPlayableFromStart = -1.0;
     double toPlayableFromNewGame = -1.0;
+    double secondToPlayable = -1.0;
     double dragCells = 0.0;
     int battles = 0;
+    int battlesBeforeFight = 0;
+    int dragFrames = 0;
     bool sawFinal = false;
     platform::Vector3 lastHero{0.0f};
     platform::Vector2 dragAt{0.0f};
@@ -254,6 +267,8 @@ const char* Session::StageName() const
         return "final act";
     case Stage::Final:
         return "final";
+    case Stage::Again:
+        return "second game";
     case Stage::Done:
         return "quit";
     }
@@ -313,6 +328,9 @@ void Session::Frame()
     ++frame;
     ++stageFrames;
 
+    if (wall > 40.0 && std::getenv("BENCH_LOG") && stage == Stage::Menu && startPressed)
+        std::printf("  %8.1f ms  frame %d took %.1f ms, %.1f ms on the main thread\n", Ms(Clock::now() - *startPressed),
+                    frame, wall, cpu);
     const std::string after = platform::SceneManager::activeSceneName();
     if (after != before) {
         changeStart = start;
@@ -327,7 +345,7 @@ void Session::Frame()
     }
     if (after == "Battle" && !changeStart) {
         battle.Add(wall, cpu, drawn);
-    } else if (after == "World" && stage == Stage::Drag && stageFrames > 1) {
+    } else if (after == "World" && stage == Stage::Drag && dragFrames > 1) {
         drag.Add(wall, cpu, drawn);
     } else if (after == "World" && stage == Stage::Walk) {
         if (adventure::Hero* h = hero()) {
@@ -339,12 +357,37 @@ void Session::Frame()
     }
 }
 
+// Between Start and a playable world: prints each of the conditions the first time it changes.
+void Session::ShowWhatIsMissing()
+{
+    const auto* demo = platform::FindFirst<content::WorldDemo>();
+    bool loading = false;
+    for (screens::LoadingScreen* screen : platform::FindAll<screens::LoadingScreen>())
+        loading = loading || screen->node()->activeInHierarchy();
+    bool hud = false;
+    for (const testing_support::ShownButton& b : testing_support::ShownButtons())
+        hud = hud || b.name == "Hero";
+    const std::string now = std::string("ready ") + (demo && demo->ready() ? "1" : "0") + ", hero " +
+                            (hero() ? "1" : "0") + ", loading screen " + (loading ? "1" : "0") + ", HUD " +
+                            (hud ? "1" : "0");
+    if (now != shownConditions || frame % 20 == 0)
+        std::printf("  %8.1f ms  frame %d: %s, VmRSS %.0f MB\n", Ms(Clock::now() - *startPressed), frame, now.c_str(),
+                    StatusMb("VmRSS"));
+    shownConditions = now;
+}
+
 void Session::Drive()
 {
     KeepLargeTemplate();
     const std::string scene = platform::SceneManager::activeSceneName();
     switch (stage) {
     case Stage::Menu:
+        // BENCH_LOG=1 shows the game's log as it comes, each line with its time since Start was pressed.
+        if (std::getenv("BENCH_LOG") && startPressed)
+            for (const std::string& line : log.Lines())
+                std::printf("  %8.1f ms  %s\n", Ms(Clock::now() - *startPressed), line.c_str());
+        if (std::getenv("BENCH_LOG") && startPressed)
+            ShowWhatIsMissing();
         explorer.Tick();
         if (!newGamePressed && log.Contains("Autoplay: tap NewGame"))
             newGamePressed = Clock::now();
@@ -365,24 +408,26 @@ void Session::Drive()
         const float w = static_cast<float>(platform::Screen::width());
         const float h = static_cast<float>(platform::Screen::height());
         // Quick strokes across the screen and back, a fifth of its width each, 40 pixels a frame.
+        ++dragFrames;
         if (dragStep == 0.0f) {
             dragAt = platform::Vector2(w * 0.4f, h * 0.35f);
             dragStep = 40.0f;
             platform::InputInjection::MouseDown(0, dragAt);
             break;
         }
-        if (stageFrames >= 600) {
+        if (dragFrames >= 600) {
             platform::InputInjection::MouseUp(0, dragAt);
             Enter(Stage::Pause, "dragged");
             break;
         }
-        const int stroke = (stageFrames / 6) % 4;
-        const platform::Vector2 delta = stroke < 2 ? platform::Vector2(dragStep, 0.0f) : platform::Vector2(-dragStep, 0.0f);
+        const int stroke = (dragFrames / 6) % 4;
+        const platform::Vector2 delta =
+            stroke < 2 ? platform::Vector2(dragStep, 0.0f) : platform::Vector2(-dragStep, 0.0f);
         dragAt += delta;
         platform::InputInjection::MouseHeld(0, dragAt, delta);
         if (platform::Camera* camera = platform::Camera::main()) {
             const platform::Vector3 at = camera->node()->position();
-            if (stageFrames > 1)
+            if (dragFrames > 2)
                 dragCells += static_cast<double>(glm::length(at - lastCamera));
             lastCamera = at;
         }
@@ -392,12 +437,20 @@ void Session::Drive()
         // As the window does when it loses focus and gets it back.
         platform::Engine::SendPause(true);
         platform::Engine::SendPause(false);
+        battlesBeforeFight = battles;
         Enter(Stage::Fight, "paused and resumed");
         break;
     }
     case Stage::Fight:
         explorer.Tick();
-        if (battles > 0 && Playable()) {
+        // A lost battle ends the scenario: the final scene comes at once.
+        if (scene == "Final") {
+            sawFinal = true;
+            Enter(Stage::Final, "the final scene after a lost battle");
+            break;
+        }
+        // A gang may have attacked during the walks: this battle is the one the hero goes looking for.
+        if (battles > battlesBeforeFight && Playable()) {
             Enter(Stage::FinalAct, "back from the battle");
             if (auto* scenario = platform::FindFirst<adventure::Scenario>())
                 if (worldmap::WorldTimeEngine* clock = scenario->clock())
@@ -424,11 +477,29 @@ void Session::Drive()
         break;
     case Stage::Final:
         explorer.Tick();
-        if (scene == "Menu" && !changeStart)
-            Enter(Stage::Done, "back in the menu");
+        if (scene == "Menu" && !changeStart) {
+            // A second new game, to quit from the world it makes.
+            startPressed.reset();
+            newGamePressed.reset();
+            Enter(Stage::Again, "back in the menu");
+        }
         if (stageFrames >= 6000) {
             notes.push_back("the menu not reached from the final scene within 6000 frames");
             Enter(Stage::Done, "stuck in the final scene");
+        }
+        break;
+    case Stage::Again:
+        again.Tick();
+        if (!startPressed && log.Contains("Autoplay: tap Start"))
+            startPressed = Clock::now();
+        log.Clear();
+        if (startPressed && Playable() && !changeStart) {
+            secondToPlayable = Ms(Clock::now() - *startPressed);
+            Enter(Stage::Done, "playable");
+        }
+        if (stageFrames >= 6000) {
+            notes.push_back("the second game not playable within 6000 frames");
+            Enter(Stage::Done, "no second game");
         }
         break;
     case Stage::Done:
@@ -443,8 +514,18 @@ void Session::Play()
             began = Clock::now();
             return;
         }
-        saves.push_back({std::string(StageName()) + " in " + platform::SceneManager::activeSceneName(),
-                         Ms(Clock::now() - began)});
+        const double total = Ms(Clock::now() - began);
+        // The same texts made again, untimed by the game, to tell making them from committing them.
+        double texts = 0.0;
+        size_t bytes = 0;
+        if (const gamedata::ScenarioResources* records = gamedata::ScenarioResources::Find()) {
+            const Clock::time_point made = Clock::now();
+            bytes = records->worldMapData.Save().size() + records->scenarioData.Save().size() +
+                    records->battleData.Save().size();
+            texts = Ms(Clock::now() - made);
+        }
+        saves.push_back(
+            {std::string(StageName()) + " in " + platform::SceneManager::activeSceneName(), total, texts, bytes});
     };
     // The game commits the store after every pause, resume and quit.
     platform::Engine::afterLifecycle = [this](platform::Engine::Lifecycle) {
@@ -459,7 +540,7 @@ void Session::Play()
         Frame();
         const std::string scene = platform::SceneManager::activeSceneName();
         if (scene != lastScene) {
-            std::printf("  frame %6d: scene %s\n", frame, scene.c_str());
+            std::printf("  frame %6d: scene %s, VmRSS %.0f MB\n", frame, scene.c_str(), StatusMb("VmRSS"));
             lastScene = scene;
             if (scene == "Battle")
                 ++battles;
@@ -481,7 +562,8 @@ void Session::Play()
     stage = Stage::Done;
     const Clock::time_point quit = Clock::now();
     platform::Engine::SendQuit();
-    saves.push_back({"quit, whole", Ms(Clock::now() - quit)});
+    saves.push_back(
+        {"quit in " + platform::SceneManager::activeSceneName() + ", all its handlers", Ms(Clock::now() - quit)});
     gamedata::ScenarioResources::onSaving = nullptr;
     platform::Engine::afterLifecycle = nullptr;
 }
@@ -495,15 +577,20 @@ void Session::Report() const
     battle.Print("battle");
     std::printf("camera dragged %.0f world units; battles %d; final scene %s\n", dragCells, battles,
                 sawFinal ? "reached" : "not reached");
-    std::printf("\nNew game to a playable world: %.0f ms from Start, %.0f ms from New game\n", toPlayableFromStart,
-                toPlayableFromNewGame);
+    std::printf("\nNew game to a playable world: %.0f ms from Start, %.0f ms from New game; the second game %.0f ms "
+                "from Start\n",
+                toPlayableFromStart, toPlayableFromNewGame, secondToPlayable);
     std::printf("\nScene changes (start of the loading frame to the end of the first frame drawn)\n");
     for (const SceneChange& c : changes)
         std::printf("  %-8s -> %-8s %8.1f ms  %3d frames\n", c.from.c_str(), c.to.c_str(), c.ms, c.frames);
     std::printf("\nSaves (texts made and committed)\n");
     double worst = 0.0;
     for (const Save& s : saves) {
-        std::printf("  %-26s %8.2f ms\n", s.where.c_str(), s.ms);
+        if (s.textsMs >= 0.0)
+            std::printf("  %-26s %8.2f ms  (texts %6.2f ms, %7zu bytes; commit %7.2f ms)\n", s.where.c_str(), s.ms,
+                        s.textsMs, s.bytes, s.ms - s.textsMs);
+        else
+            std::printf("  %-26s %8.2f ms\n", s.where.c_str(), s.ms);
         worst = std::max(worst, s.ms);
     }
     std::printf("  worst %.2f ms of %zu\n", worst, saves.size());
@@ -525,7 +612,7 @@ int RunPlay(uint64_t seed)
         std::filesystem::temp_directory_path() / ("gamebench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    platform::SetLogToStderr(std::getenv("BENCH_LOG") != nullptr);
+    platform::SetLogToStderr(false);
     content::RegisterScenes();
     platform::SetSettings(platform::SettingsStore::OpenFile((data / "settings.db").string()));
     platform::Random::Seed(seed);
