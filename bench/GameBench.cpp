@@ -18,6 +18,7 @@
 // after that frame had exited.
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -280,7 +281,11 @@ void Session::Enter(Stage next, const char* why)
     std::printf("  frame %6d: %s -> ", frame, StageName());
     stage = next;
     stageFrames = 0;
-    std::printf("%s (%s), VmHWM %.0f MB, load %s\n", StageName(), why, StatusMb("VmHWM"), LoadAverage().c_str());
+    // What malloc holds for the game (and the software renderer) against what the process keeps resident.
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("%s (%s), VmHWM %.0f MB, VmRSS %.0f MB, malloc in use %.0f MB of %.0f MB, load %s\n", StageName(), why,
+                StatusMb("VmHWM"), StatusMb("VmRSS"), static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0,
+                static_cast<double>(heap.arena + heap.hblkhd) / 1048576.0, LoadAverage().c_str());
     std::fflush(stdout);
 }
 
