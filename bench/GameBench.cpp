@@ -278,6 +278,13 @@ const char* Session::StageName() const
 
 void Session::Enter(Stage next, const char* why)
 {
+    // BENCH_SHOTS=DIR keeps the last frame drawn before each stage ends, to see what was measured.
+    if (const char* shots = std::getenv("BENCH_SHOTS")) {
+        std::string name = StageName();
+        std::replace(name.begin(), name.end(), ' ', '-');
+        const std::string file = std::string(shots) + "/" + std::to_string(frame) + "-" + name + ".png";
+        window.ReadFrame().WritePng(file);
+    }
     std::printf("  frame %6d: %s -> ", frame, StageName());
     stage = next;
     stageFrames = 0;
