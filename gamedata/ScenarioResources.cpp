@@ -96,8 +96,29 @@ platform::LoadResult ScenarioResources::Load()
     return {};
 }
 
+namespace {
+
+struct SaveWatch
+{
+    SaveWatch()
+    {
+        if (ScenarioResources::onSaving)
+            ScenarioResources::onSaving(false);
+    }
+    ~SaveWatch()
+    {
+        if (ScenarioResources::onSaving)
+            ScenarioResources::onSaving(true);
+    }
+    SaveWatch(const SaveWatch&) = delete;
+    SaveWatch& operator=(const SaveWatch&) = delete;
+};
+
+} // namespace
+
 bool ScenarioResources::SaveAll()
 {
+    const SaveWatch watch;
     platform::SettingsStore& store = platform::Settings();
     store.SetString(MAP_DATA_KEY(), worldMapData.Save());
     store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());
@@ -107,6 +128,7 @@ bool ScenarioResources::SaveAll()
 
 bool ScenarioResources::SaveScenario()
 {
+    const SaveWatch watch;
     platform::SettingsStore& store = platform::Settings();
     store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());
     store.SetString(BATTLE_DATA_KEY(), battleData.Save());

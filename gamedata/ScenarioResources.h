@@ -7,6 +7,7 @@
 // instant leaves the previous complete save or the new one, never a mix.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,9 @@ public:
     bool SaveAll();
     // The scenario and battle texts only.
     bool SaveScenario();
+    // Told before (false) and after (true) each of the two saves, for timing the save points from a benchmark;
+    // nothing in the game sets it.
+    static inline std::function<void(bool saved)> onSaving;
     worldgen::WorldMapData& CreateMapData(const worldgen::WorldGenerator& generator);
     // A new scenario record and a new empty battle record.
     ScenarioData& CreateScenarioData(ScenarioHost* scenario);
