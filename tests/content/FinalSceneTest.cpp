@@ -19,7 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "screens/interfaces/FinalScreen.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/content/GameScenesFixture.h"
 #include "ui/UIBuilder.h"
 #include "ui/UIManager.h"
 
@@ -27,20 +27,9 @@ namespace {
 
 using gamedata::BattleData;
 
-class FinalSceneTest : public testing_support::EngineTest
+class FinalSceneTest : public testing_support::GameScenesTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        ASSERT_TRUE(gamedata::RulesTables::Load());
-        content::RegisterScenes();
-    }
-    void TearDown() override
-    {
-        platform::Resources::ClearRegistrations();
-        EngineTest::TearDown();
-    }
     void Load()
     {
         platform::SceneManager::LoadScene("Final");

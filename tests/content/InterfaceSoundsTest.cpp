@@ -16,7 +16,7 @@
 #include "screens/interfaces/ControlBar.h"
 #include "screens/interfaces/HUD.h"
 #include "screens/interfaces/LoadingScreen.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/content/GameScenesFixture.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreen.h"
@@ -27,20 +27,9 @@ namespace {
 using platform::Vector2;
 using platform::Vector3;
 
-class InterfaceSoundsTest : public testing_support::EngineTest
+class InterfaceSoundsTest : public testing_support::GameScenesTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        ASSERT_TRUE(gamedata::RulesTables::Load());
-        content::RegisterScenes();
-    }
-    void TearDown() override
-    {
-        platform::Resources::ClearRegistrations();
-        EngineTest::TearDown();
-    }
     static void Load(const std::string& scene)
     {
         platform::SceneManager::LoadScene(scene);

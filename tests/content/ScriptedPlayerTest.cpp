@@ -23,28 +23,16 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "tests/content/GameScenesFixture.h"
 #include "tests/content/Process.h"
-#include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "worldmap/WorldMap.h"
 
 namespace {
 
-class ScriptedPlayerTest : public testing_support::EngineTest
+class ScriptedPlayerTest : public testing_support::GameScenesTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        ASSERT_TRUE(gamedata::RulesTables::Load());
-        content::RegisterScenes();
-    }
-    void TearDown() override
-    {
-        platform::Resources::ClearRegistrations();
-        EngineTest::TearDown();
-    }
-
     // Plays the menu until a new scenario is started (its keys are written) or the frames run out; the presses
     // it made, in order.
     static std::vector<std::string> PlayMenuUntilNewScenario(uint64_t seed)
