@@ -66,9 +66,21 @@ struct ScreensLayout
 
     // The command bar: a strip at the right edge, its buttons in a column.
     static constexpr float kBarWidth = 256.0f;
+    static constexpr float kBarHeight = 640.0f;
     static constexpr Vector2 kBarButton{104.0f, 96.0f};
     static constexpr float kBarTop = 250.0f;
     static constexpr float kBarStep = 104.0f;
+    // The gold along the bar's top and the day over the days left at its bottom: rows of text across the bar.
+    static constexpr float kBarGoldY = 290.0f;
+    static constexpr float kBarTimeY = -276.0f;
+    static constexpr float kBarDayY = 14.0f;
+    static constexpr float kBarDaysLeftY = -12.0f;
+    // The bar's rivets stand on a lattice, kept this far from every row of text and off the buttons' faces (a
+    // button's sprite leaves this much clear round its face).
+    static constexpr float kRivetStep = 64.0f;
+    static constexpr Vector2 kRivet{10.0f, 10.0f};
+    static constexpr float kRivetClearance = 6.0f;
+    static constexpr float kBarButtonMargin = 4.0f;
 
     // Battle: the command bar along the bottom edge.
     static constexpr Vector2 kCommandButton{112.0f, 112.0f};
