@@ -294,10 +294,17 @@ FinalScreen* ScreensBuilder::MakeFinalScreen()
 
     Picture("bars/header", victory->node(), Vector3(0.0f, 236.0f, 0.0f), Vector2(420.0f, 60.0f));
     s->victoryTitle = Label(victory->node(), Vector3(0.0f, 238.0f, -L::kStep), L::kTitleText, L::kGold);
-    Node* kind = MakeNode("VictoryType", victory->node(), Vector3(-180.0f, 40.0f, 0.0f));
+    // Each kind of victory shows its own picture and its own line under the title.
+    Node* kind = MakeNode("VictoryType", victory->node(), Vector3(0.0f));
     auto* victoryType = kind->AddComponent<ui::UIIndicator>();
-    victoryType->states = {TexturePicture("pictures/FinalVictory", kind, Vector3(0.0f), L::kFinalPicture),
-                           TexturePicture("pictures/FinalCapitalFallen", kind, Vector3(0.0f), L::kFinalPicture)};
+    const char* pictures[] = {"pictures/FinalVictory", "pictures/FinalCapitalFallen"};
+    for (size_t i = 0; i < FinalScreen::VICTORY_TYPE_TAGS.size(); ++i) {
+        ui::UIContainer* state = Group(kind, FinalScreen::VICTORY_TYPE_TAGS[i], Vector3(0.0f));
+        TexturePicture(pictures[i], state->node(), Vector3(L::kFinalPictureAt, 0.0f), L::kFinalPicture);
+        s->victoryTypeTexts.emplace_back(
+            Label(state->node(), Vector3(0.0f, L::kFinalKindY, 0.0f), L::kBodyText, L::kInk));
+        victoryType->states.emplace_back(state);
+    }
     s->victoryType = Finish(victoryType);
     s->scoreField = Param(victory->node(), "Score", Vector3(-180.0f, -120.0f, 0.0f), -170.0f, 170.0f, L::kBodyText);
     for (int k = 0; k < L::kLadderRows; ++k) {

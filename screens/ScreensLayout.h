@@ -62,6 +62,9 @@ struct ScreensLayout
     // Final screen: the title over the picture of the outcome, the score and the ladder beside it.
     static constexpr Vector2 kFinalPanel{800.0f, 560.0f};
     static constexpr Vector2 kFinalPicture{360.0f, 240.0f};
+    static constexpr Vector2 kFinalPictureAt{-180.0f, 40.0f};
+    // The kind of victory, a line between the title and the picture.
+    static constexpr float kFinalKindY = 184.0f;
     static constexpr int kLadderRows = 5;
 
     // The command bar: a strip at the right edge, its buttons in a column.
