@@ -165,8 +165,11 @@ struct ScreensLayout
     static constexpr int kArmySlots = 5;
     static constexpr Vector2 kArmySlot{96.0f, 96.0f};
     static constexpr float kSheetSlotStep = 110.0f;
-    static constexpr Vector2 kEquipSlot{104.0f, 116.0f};
+    // The equipment row, its captions under the frames, over the inventory's two rows.
+    static constexpr Vector2 kEquipSlot{104.0f, 104.0f};
     static constexpr float kEquipStep = 114.0f;
+    static constexpr float kEquipY = 172.0f;
+    static constexpr float kSlotCaptionGap = 13.0f;
     static constexpr int kInventoryColumns = 5;
     static constexpr Vector2 kInventorySlot{100.0f, 100.0f};
     static constexpr int kSheetScrolls = 8;
