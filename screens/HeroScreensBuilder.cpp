@@ -57,7 +57,7 @@ template <class T> T* ScreensBuilder::MakeHeroLayer(const std::string& name, flo
 Node* ScreensBuilder::SheetPanel(Node* screen, Vector2 size, bool shade)
 {
     if (shade)
-        Picture("panels/details", screen, Vector3(-L::kSheetCentre, L::kStep), L::kShadeCover)->SetColor(L::kShade);
+        Shade(screen, Vector3(-L::kSheetCentre, L::kStep));
     Picture("panels/dialog", screen, Vector3(0.0f), size);
     return screen;
 }

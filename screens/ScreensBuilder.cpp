@@ -136,6 +136,22 @@ ui::UIView* ScreensBuilder::TexturePicture(const std::string& texture, Node* par
     return Finish(n->AddComponent<ui::UIView>());
 }
 
+ui::UIView* ScreensBuilder::Shade(Node* parent, Vector3 at)
+{
+    // Untextured, so the tint alone says how much shows through; and a plain quad, since every build of a plain
+    // quad takes the stored colour and alpha again where a sliced panel's comes out white and opaque.
+    if (!shadeMaterial)
+        shadeMaterial = std::make_shared<platform::Material>("Unlit/Transparent");
+    Node* n = MakeNode("Shade", parent, at);
+    n->AddComponent<platform::MeshFilter>();
+    n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(shadeMaterial);
+    auto* plane = n->AddComponent<foundation::PlaneEditor>();
+    plane->sizeSource = L::kShadeCover;
+    plane->colorSource = L::kShade;
+    plane->alphaSource = L::kShade.a;
+    return Finish(n->AddComponent<ui::UIView>());
+}
+
 ui::UIText* ScreensBuilder::Label(Node* parent, Vector3 at, float height, Color color, TextAnchor anchor,
                                   float wrapWidth)
 {
@@ -332,7 +348,7 @@ template <class D> static void DialogLayout(ScreensBuilder& b, D* d, Node* n)
     d->backgroundMinWidth = L::kDialogMinWidth;
     d->backgroundMaxWidth = L::kDialogMaxWidth;
     // A shade over what is behind, then the panel.
-    b.Picture("panels/details", n, Vector3(0.0f, 0.0f, 0.0f), L::kShadeCover)->SetColor(L::kShade);
+    b.Shade(n);
     ui::UIView* panel = b.Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), L::kDialog);
     d->backgroundEditor = panel->node()->GetComponent<foundation::MeshEditor>();
     b.Picture("bars/header", n, Vector3(0.0f, L::kDialogHeader, -2.0f * L::kStep), Vector2(360.0f, 56.0f));
@@ -490,7 +506,7 @@ PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
     auto* magic = MakeScreen<MagicScreen>("MagicScreen", L::kModalDepth, L::kFullScreen);
     {
         Node* n = magic->node();
-        Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
+        Shade(n);
         Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), L::kPickerPanel);
         Picture("bars/header", n, Vector3(0.0f, 196.0f, -2.0f * L::kStep), Vector2(360.0f, 56.0f));
         magic->headerText = Label(n, Vector3(0.0f, 198.0f, -3.0f * L::kStep), L::kTitleText, L::kInk);
@@ -534,7 +550,7 @@ PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
     auto* surrender = MakeScreen<SurrenderScreen>("SurrenderScreen", L::kModalDepth, L::kFullScreen);
     {
         Node* n = surrender->node();
-        Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
+        Shade(n);
         Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), Vector2(640.0f, 340.0f));
         Picture("bars/header", n, Vector3(0.0f, 132.0f, -2.0f * L::kStep), Vector2(360.0f, 56.0f));
         surrender->headerText = Label(n, Vector3(0.0f, 134.0f, -3.0f * L::kStep), L::kTitleText, L::kInk);
@@ -643,7 +659,7 @@ StatisticsScreen* ScreensBuilder::MakeStatisticsScreen()
 {
     auto* s = MakeScreen<StatisticsScreen>("StatisticsScreen", L::kTopDepth, L::kFullScreen);
     Node* n = s->node();
-    Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
+    Shade(n);
     Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), L::kStatisticsPanel);
     Node* banner = MakeNode("Banner", n, Vector3(0.0f, 236.0f, -2.0f * L::kStep));
     auto* bannerView = banner->AddComponent<ui::UIIndicator>();

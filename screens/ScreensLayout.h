@@ -27,7 +27,7 @@ struct ScreensLayout
 
     // Wider than 21:9, so a full-screen cover reaches every edge.
     static constexpr Vector2 kFullScreen{1600.0f, 640.0f};
-    // The shade behind a modal screen is drawn with a panel sprite; its rim lies past the screen's edges.
+    // The shade behind a modal screen reaches a little past the screen's edges.
     static constexpr Vector2 kShadeCover{kFullScreen.x + 96.0f, kFullScreen.y + 96.0f};
 
     static constexpr Color kInk{0.96f, 0.92f, 0.80f, 1.0f};
