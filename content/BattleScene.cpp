@@ -617,6 +617,8 @@ void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSett
     tutorial->battleScreen = hud.command;
     scenario->tutorialController = tutorial;
     player->dataProvider = Node::Create("PlayerDataProvider")->AddComponent<gamedata::PlayerDataProvider>();
+    if (const gamedata::RulesTables* rules = gamedata::RulesTables::current())
+        player->dataProvider->playerProgressSystem = rules->progress;
     enemy->personsCatalogue = enemy->node()->AddComponent<BattlePersonsCatalogue>();
     enemy->debugSpells = {battle::MagicSpell::Type::Fireball, battle::MagicSpell::Type::Heal,
                           battle::MagicSpell::Type::Slow};

@@ -294,8 +294,11 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     scenario->treasureMap = fog.treasureMap;
     scenario->miniMap = fog.miniMap;
     scenario->worldMiniMap = fog.worldMiniMap;
-    if (const gamedata::RulesTables* rules = gamedata::RulesTables::current())
+    const gamedata::RulesTables* rules = gamedata::RulesTables::current();
+    if (rules) {
         scenario->configuration = rules->configuration;
+        rules->Apply(*scenario->populationController);
+    }
     adventure::Scenario::SetGenerator([](adventure::Scenario& owner) {
         adventure::LivingWorld::Prepare(owner);
         gamedata::ScenarioResources* records = owner.holder();
@@ -324,8 +327,11 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     auto* controller = playerNode->AddComponent<adventure::PlayerController>();
     auto* heroes = playerNode->AddComponent<adventure::HeroController>();
     controller->dataProvider = playerNode->AddComponent<gamedata::PlayerDataProvider>();
+    if (rules)
+        controller->dataProvider->playerProgressSystem = rules->progress;
     controller->dynamicCamera = rig;
     controller->heroController = heroes;
+    heroes->pathRenderer = fog.pathRenderer;
     controller->elementsController = layer;
     scenario->playerController = controller;
     for (const char* character : {"Knight", "Wizard"})
