@@ -32,6 +32,7 @@
 #include "gamedata/RulesTables.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
+#include "platform/Curve.h"
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
 #include "platform/Log.h"
@@ -155,6 +156,77 @@ void DressElement(adventure::Dungeon& dungeon, Node* model, const std::string&)
     // Shown once the hero has cleared the dungeon.
     ruins->SetActive(false);
     dungeon.views.emplace_back(ruins);
+}
+
+// A land gang walks and gestures by its model's animations, which the view on the animator's node drives.
+void DressGang(adventure::Gang& gang, Node* model)
+{
+    if (!model)
+        return;
+    auto* view = model->AddComponent<adventure::BanditView>();
+    view->movement = gang.movement;
+    view->banditAnimator = model->GetComponent<platform::Animator>();
+    view->banditRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
+    view->audioSource = model->AddComponent<platform::AudioSource>();
+    view->modelDirection = grid::Map::Direction::Right;
+    gang.view = view;
+}
+
+void DressElement(adventure::Bandit& gang, Node* model, const std::string&)
+{
+    DressGang(gang, model);
+}
+
+void DressElement(adventure::Barbarian& gang, Node* model, const std::string&)
+{
+    DressGang(gang, model);
+}
+
+void DressElement(adventure::Brigand& gang, Node* model, const std::string&)
+{
+    DressGang(gang, model);
+}
+
+void DressElement(adventure::Warlock& gang, Node* model, const std::string&)
+{
+    DressGang(gang, model);
+}
+
+void DressElement(adventure::FallenKnight& knight, Node* model, const std::string&)
+{
+    if (!model)
+        return;
+    auto* view = model->AddComponent<adventure::FallenKnightView>();
+    view->movement = knight.movement;
+    view->knightAnimator = model->GetComponent<platform::Animator>();
+    view->audioSource = model->AddComponent<platform::AudioSource>();
+    view->modelDirection = grid::Map::Direction::Right;
+    for (platform::MeshRenderer* renderer : model->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        view->renderers.emplace_back(renderer);
+        if (!view->mainRenderer)
+            view->mainRenderer = renderer;
+    }
+    knight.view = view;
+}
+
+// The creeped signpost is its villain model, shown in place of the plain one.
+void DressElement(worldmap::Pointer& pointer, Node* model, const std::string& name)
+{
+    pointer.defaultView = model;
+    Node* creeped = AddModel(pointer.node(), name + "_villain");
+    if (creeped)
+        creeped->SetActive(false);
+    pointer.creepedView = creeped;
+}
+
+void DressElement(adventure::Barrel& barrel, Node* model, const std::string&)
+{
+    if (!model)
+        return;
+    barrel.mainRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
+    barrel.barrelTransform = model;
+    // A gentle bob on the waves, eased at both ends: a tenth of the cell at its lowest.
+    barrel.floatingCurve = platform::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.1f}, {1.0f, 0.0f}});
 }
 
 // The built template of an element under its plain name: clones keep it, and it is their localisation tag.
