@@ -311,6 +311,13 @@ std::vector<Row> WorldRows()
         To<ui::UIReportDialog>("HUD::reportView", hud->reportView),
         To<ui::UIDetailsDialog>("HUD::detailsView", hud->detailsView),
         To<ui::UIMessageDialog>("HUD::messageView", hud->messageView),
+        {"UIDetailsDialog::separatorEditor",
+         [hud] {
+             const ui::UIDetailsDialog* details = hud->detailsView.get();
+             return details ? Set(details->separatorEditor && details->separatorRenderer &&
+                                  details->separatorEditor->node() == details->separatorRenderer->node())
+                            : "no details view";
+         }},
 
         To<worldgen::WorldGenerator>("WorldMap::generator", map->generator),
         To<worldmap::MapRenderer>("WorldMap::mapRenderer", map->mapRenderer),
