@@ -25,8 +25,8 @@
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
 #include "adventure/Village.h"
-#include "foundation/Achievement.h"
 #include "content/WorldFinalAct.h"
+#include "foundation/Achievement.h"
 #include "foundation/Game.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/RulesTables.h"
@@ -48,6 +48,7 @@
 #include "worldmap/MiniMap.h"
 #include "worldmap/Pointer.h"
 #include "worldmap/Ship.h"
+#include "worldmap/ShipView.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
 
@@ -258,6 +259,43 @@ void RegisterElement(const std::string& name, const std::string& model,
     });
 }
 
+Node* FindPart(Node* root, const std::string& name)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        Node* child = root->child(i);
+        if (child->name() == name)
+            return child;
+        if (Node* found = FindPart(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The ship's model rocks on the waves, faster under way, its sails swell and its flag waves: the parts the view
+// moves are the model's own.
+void RigShip(worldmap::ShipView& view, Node* ship, Node* model)
+{
+    // One swing to each side per period, eased at the turns.
+    const platform::AnimationCurve swing({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.75f, -1.0f}, {1.0f, 0.0f}});
+    worldmap::ShipView::BoardAnimation& board = view.boardAnimation;
+    board.shipTransform = ship;
+    board.boardTransform = FindPart(model, "Board");
+    board.shadowTransform = FindPart(model, "Shadow");
+    board.sailsTransform = FindPart(model, "Sails");
+    board.animationCurve = swing;
+    board.speedRange = foundation::Interval{0.4f, 1.2f};
+    board.accelerationSpeed = 2.0f;
+    board.wavingVector = Vector3(0.0f, 0.03f, 0.0f);
+    board.shadowVector = Vector3(0.04f, 0.0f, 0.0f);
+    board.sailsVector = Vector3(0.02f, 0.0f, 0.0f);
+    worldmap::ShipView::FlagAnimation& flag = view.flagAnimation;
+    if (Node* cloth = FindPart(model, "Flag"))
+        flag.points.emplace_back(cloth);
+    flag.animationCurve = swing;
+    flag.vector = Vector3(0.0f, 0.015f, 0.0f);
+    flag.speed = 1.5f;
+}
+
 void RegisterShip()
 {
     platform::Resources::RegisterTemplate(kPrefix + "Ship", [] {
@@ -270,8 +308,10 @@ void RegisterShip()
         view->movement = ship->movement;
         view->audioSource = viewNode->AddComponent<platform::AudioSource>();
         ship->view = view;
-        if (Node* model = AddModel(viewNode, "Ship"))
+        if (Node* model = AddModel(viewNode, "Ship")) {
             view->shipRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
+            RigShip(*view, root, model);
+        }
         ship->cargo = Node::Create("Cargo", root);
         return root;
     });

@@ -71,6 +71,8 @@
 #include "worldmap/PathRenderer.h"
 #include "worldmap/Pointer.h"
 #include "worldmap/Road.h"
+#include "worldmap/Ship.h"
+#include "worldmap/ShipView.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
 #include "worldmap/WorldView.h"
@@ -362,6 +364,17 @@ std::vector<Row> WorldRows()
          [spawner] {
              const auto* pointer = Template<worldmap::Pointer>(*spawner);
              return pointer && pointer->defaultView && pointer->creepedView ? "" : "unset";
+         }},
+        {"Ship template: the view's rocking parts and flag",
+         [spawner] {
+             const auto* ship = Template<worldmap::Ship>(*spawner);
+             const worldmap::ShipView* view = ship ? ship->view.get() : nullptr;
+             if (!view)
+                 return std::string("no view");
+             const auto& board = view->boardAnimation;
+             return Set(board.shipTransform.get() == ship->node() && board.boardTransform && board.shadowTransform &&
+                        board.sailsTransform && view->flagAnimation.points.size() == 1 &&
+                        view->flagAnimation.points.front());
          }},
         {"Barrel template: mainRenderer and barrelTransform",
          [spawner] {
