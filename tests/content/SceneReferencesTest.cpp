@@ -19,6 +19,7 @@
 #include "battle/BattleScenario.h"
 #include "battle/BattleTimeEngine.h"
 #include "battle/BattlefieldGenerator.h"
+#include "battle/Catapult.h"
 #include "battle/CreatureSpawner.h"
 #include "battle/EnemyBattleController.h"
 #include "battle/MagicSpell.h"
@@ -404,6 +405,12 @@ std::vector<Row> BattleRows()
         To<battle::CreatureSpawner>("BattleScenario::creatureSpawner", scenario->creatureSpawner),
         To<battle::TutorialBattleController>("BattleScenario::tutorialController", scenario->tutorialController),
         {"BattleScenario::catapultTemplate", [scenario] { return Set(bool(scenario->catapultTemplate)); }},
+        {"Catapult template: the view's mountPoint",
+         [scenario] {
+             const battle::CatapultContoller* catapult = scenario->catapultTemplate.get();
+             const battle::CatapultView* view = catapult ? catapult->view.get() : nullptr;
+             return view ? Set(view->mountPoint && view->mountPoint->name() == "MountPoint") : "no view";
+         }},
         {"BattleScenario::loadingScreen", [scenario] { return Set(bool(scenario->loadingScreen)); }},
         {"BattleScenario::configuration",
          [scenario] {
