@@ -90,10 +90,16 @@ std::shared_ptr<platform::Material> MaterialOf(const Node* model)
     return renderer ? renderer->sharedMaterial() : nullptr;
 }
 
-// The creeped look of a model is its villain variant's material.
-std::shared_ptr<platform::Material> CreepedMaterialOf(const std::string& model)
+// The creep darkens a building towards the villains' purple. The models' looks are in their vertex colours, which a
+// material cannot swap for the villain variant's, so the creeped material is the building's own, tinted.
+std::shared_ptr<platform::Material> CreepedMaterialOf(const std::shared_ptr<platform::Material>& material)
 {
-    return MaterialOf(platform::Resources::Load(model + "_villain"));
+    constexpr platform::Color kCreepTint{0.5f, 0.45f, 0.65f, 1.0f};
+    auto creeped = material ? std::make_shared<platform::Material>(*material)
+                            : std::make_shared<platform::Material>("Unlit/Texture");
+    const platform::Color own = creeped->color();
+    creeped->SetColor(platform::Color{own.r * kCreepTint.r, own.g * kCreepTint.g, own.b * kCreepTint.b, own.a});
+    return creeped;
 }
 
 std::vector<platform::Ref<platform::Renderer>> RenderersOf(Node* model)
@@ -106,26 +112,27 @@ std::vector<platform::Ref<platform::Renderer>> RenderersOf(Node* model)
 }
 
 // What each building class takes from its model beyond the model itself: its looks and views.
-void DressElement(adventure::Castle& castle, Node* model, const std::string& name)
+void DressElement(adventure::Castle& castle, Node* model, const std::string&)
 {
     castle.castleRenderers = RenderersOf(model);
     castle.defaultMaterial = MaterialOf(model);
-    castle.creepedMaterial = CreepedMaterialOf(name);
+    castle.creepedMaterial = CreepedMaterialOf(castle.defaultMaterial);
 }
 
-void DressElement(adventure::Town& town, Node* model, const std::string& name)
+void DressElement(adventure::Town& town, Node* model, const std::string&)
 {
     if (model)
         town.townRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
     town.defaultMaterial = MaterialOf(model);
-    town.creepedMaterial = CreepedMaterialOf(name);
+    town.creepedMaterial = CreepedMaterialOf(town.defaultMaterial);
 }
 
-void DressElement(adventure::Village& village, Node* model, const std::string& name)
+void DressElement(adventure::Village& village, Node* model, const std::string&)
 {
     if (model)
         village.mainRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
-    village.elements.push_back({RenderersOf(model), MaterialOf(model), CreepedMaterialOf(name)});
+    const std::shared_ptr<platform::Material> own = MaterialOf(model);
+    village.elements.push_back({RenderersOf(model), own, CreepedMaterialOf(own)});
 }
 
 // One view per faction, each its own model; Init shows the tavern's.
@@ -141,7 +148,7 @@ void DressElement(adventure::Tavern& tavern, Node* model, const std::string&)
         entry.object = view;
         entry.renderer = view->GetComponentInChildren<platform::MeshRenderer>(true);
         entry.defaultMaterial = MaterialOf(view);
-        entry.creepedMaterial = CreepedMaterialOf(look);
+        entry.creepedMaterial = CreepedMaterialOf(entry.defaultMaterial);
         tavern.views.push_back(std::move(entry));
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/Castle.h"
 #include "adventure/CutScene.h"
 #include "adventure/FallenKnight.h"
 #include "adventure/FinalActLines.h"
@@ -12,8 +13,11 @@
 #include "adventure/HeroController.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
+#include "adventure/Tavern.h"
+#include "adventure/Town.h"
 #include "adventure/Treasure.h"
 #include "adventure/TutorialController.h"
+#include "adventure/Village.h"
 #include "battle/BattleCursor.h"
 #include "battle/BattleMap.h"
 #include "battle/BattleScenario.h"
@@ -376,6 +380,24 @@ std::vector<Row> WorldRows()
              return Set(board.shipTransform.get() == ship->node() && board.boardTransform && board.shadowTransform &&
                         board.sailsTransform && view->flagAnimation.points.size() == 1 &&
                         view->flagAnimation.points.front());
+         }},
+        {"Town, Castle, Village and Tavern templates: a creeped material of their own look",
+         [spawner] {
+             const auto* town = Template<adventure::Town>(*spawner);
+             const auto* castle = Template<adventure::Castle>(*spawner);
+             const auto* village = Template<adventure::Village>(*spawner);
+             const auto* tavern = Template<adventure::Tavern>(*spawner);
+             if (!town || !castle || !village || !tavern || village->elements.empty() || tavern->views.empty())
+                 return std::string("a template is missing");
+             const std::pair<const platform::Material*, const platform::Material*> pairs[] = {
+                 {town->defaultMaterial.get(), town->creepedMaterial.get()},
+                 {castle->defaultMaterial.get(), castle->creepedMaterial.get()},
+                 {village->elements.front().defaultMaterial.get(), village->elements.front().creepedMaterial.get()},
+                 {tavern->views.front().defaultMaterial.get(), tavern->views.front().creepedMaterial.get()}};
+             for (const auto& [own, creeped] : pairs)
+                 if (!own || !creeped || creeped->color() == own->color())
+                     return std::string("a creeped material is unset or looks as the building's own");
+             return std::string();
          }},
         {"Barrel template: mainRenderer and barrelTransform",
          [spawner] {
