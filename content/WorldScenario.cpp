@@ -112,9 +112,29 @@ std::vector<platform::Ref<platform::Renderer>> RenderersOf(Node* model)
 }
 
 // What each building class takes from its model beyond the model itself: its looks and views.
+Node* FindPart(Node* root, const std::string& name)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        Node* child = root->child(i);
+        if (child->name() == name)
+            return child;
+        if (Node* found = FindPart(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The flag shows who holds the castle in its own colour, creep or not; the rest of the model takes the creep.
 void DressElement(adventure::Castle& castle, Node* model, const std::string&)
 {
-    castle.castleRenderers = RenderersOf(model);
+    Node* flag = model ? FindPart(model, "Flag") : nullptr;
+    if (flag)
+        castle.flagsRendere = flag->GetComponent<platform::MeshRenderer>();
+    if (platform::Renderer* cloth = castle.flagsRendere.get())
+        castle.defaultFlagMaterial = cloth->sharedMaterial();
+    for (const platform::Ref<platform::Renderer>& renderer : RenderersOf(model))
+        if (renderer.get() != castle.flagsRendere.get())
+            castle.castleRenderers.push_back(renderer);
     castle.defaultMaterial = MaterialOf(model);
     castle.creepedMaterial = CreepedMaterialOf(castle.defaultMaterial);
 }
@@ -264,18 +284,6 @@ void RegisterElement(const std::string& name, const std::string& model,
             Buildings().Apply(*element);
         return root;
     });
-}
-
-Node* FindPart(Node* root, const std::string& name)
-{
-    for (int i = 0; i < root->childCount(); ++i) {
-        Node* child = root->child(i);
-        if (child->name() == name)
-            return child;
-        if (Node* found = FindPart(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // The ship's model rocks on the waves, faster under way, its sails swell and its flag waves: the parts the view

@@ -399,6 +399,16 @@ std::vector<Row> WorldRows()
                      return std::string("a creeped material is unset or looks as the building's own");
              return std::string();
          }},
+        {"Castle template: flagsRendere and defaultFlagMaterial, apart from the renderers the creep takes",
+         [spawner] {
+             const auto* castle = Template<adventure::Castle>(*spawner);
+             if (!castle || !castle->flagsRendere || !castle->defaultFlagMaterial)
+                 return std::string("unset");
+             for (const platform::Ref<platform::Renderer>& each : castle->castleRenderers)
+                 if (each.get() == castle->flagsRendere.get())
+                     return std::string("the creep would take the flag's colour");
+             return castle->castleRenderers.empty() ? std::string("no renderer takes the creep") : std::string();
+         }},
         {"Barrel template: mainRenderer and barrelTransform",
          [spawner] {
              const auto* barrel = Template<adventure::Barrel>(*spawner);
