@@ -322,6 +322,18 @@ Node* BuildStone()
     return root;
 }
 
+Node* FindPart(Node* root, const std::string& name)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        Node* child = root->child(i);
+        if (child->name() == name)
+            return child;
+        if (Node* found = FindPart(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // Fires by its animator's "Fire" trigger; the release and the end of the shot are the animation's own events.
 Node* BuildCatapult()
 {
@@ -336,6 +348,8 @@ Node* BuildCatapult()
     root->SetLocalScale(Vector3(1.3f));
     auto* view = root->AddComponent<battle::CatapultView>();
     view->viewAnimator = root->GetComponent<platform::Animator>();
+    // The stone leaves from the bucket at the arm's end.
+    view->mountPoint = FindPart(root, "MountPoint");
     view->mountTemplate = platform::Resources::Load("Battle.Stone")->GetComponent<battle::Mount>();
     root->AddComponent<battle::CatapultContoller>()->view = view;
     return root;
@@ -617,6 +631,8 @@ void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSett
     tutorial->battleScreen = hud.command;
     scenario->tutorialController = tutorial;
     player->dataProvider = Node::Create("PlayerDataProvider")->AddComponent<gamedata::PlayerDataProvider>();
+    if (const gamedata::RulesTables* rules = gamedata::RulesTables::current())
+        player->dataProvider->playerProgressSystem = rules->progress;
     enemy->personsCatalogue = enemy->node()->AddComponent<BattlePersonsCatalogue>();
     enemy->debugSpells = {battle::MagicSpell::Type::Fireball, battle::MagicSpell::Type::Heal,
                           battle::MagicSpell::Type::Slow};
