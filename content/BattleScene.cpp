@@ -527,12 +527,9 @@ const char* BattleSceneLayout::SettingName(BattleData::Setting setting)
     return "Forest";
 }
 
-void BuildBattleScene(platform::Scene& scene)
-{
-    BuildDebugBattleScene(scene, BattleData::Setting::Forest);
-}
+namespace {
 
-void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSetting)
+void BuildScene(platform::Scene& scene, BattleData::Setting debugSetting, bool firstBattleDialog)
 {
     using L = BattleSceneLayout;
     RegisterTemplates();
@@ -613,9 +610,11 @@ void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSett
     player->playerScreen = hud.command;
     player->statisticsScreen = hud.statistics;
     player->infoIndicator = hud.infoIndicator;
-    auto* tutorial = root->AddComponent<battle::TutorialBattleController>();
-    tutorial->battleScreen = hud.command;
-    scenario->tutorialController = tutorial;
+    if (firstBattleDialog) {
+        auto* tutorial = root->AddComponent<battle::TutorialBattleController>();
+        tutorial->battleScreen = hud.command;
+        scenario->tutorialController = tutorial;
+    }
     player->dataProvider = Node::Create("PlayerDataProvider")->AddComponent<gamedata::PlayerDataProvider>();
     enemy->personsCatalogue = enemy->node()->AddComponent<BattlePersonsCatalogue>();
     enemy->debugSpells = {battle::MagicSpell::Type::Fireball, battle::MagicSpell::Type::Heal,
@@ -637,6 +636,18 @@ void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSett
     if (const gamedata::RulesTables* rules = gamedata::RulesTables::current(); rules && rules->configuration)
         scenario->configuration = *rules->configuration;
     AddInterfaceSounds(hud.root);
+}
+
+} // namespace
+
+void BuildBattleScene(platform::Scene& scene)
+{
+    BuildScene(scene, BattleData::Setting::Forest, true);
+}
+
+void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSetting)
+{
+    BuildScene(scene, debugSetting, false);
 }
 
 void RegisterBattleDebugScenes()

@@ -4,6 +4,10 @@
 // scenery, props and constructions: the castle with its walls and towers and the catapult, the crypt fence, the
 // ship's decks), the clock and the battle scenario. Started without an initiated scenario it runs the debug
 // battle; "Battle.<Setting>" (Battle.Forest ... Battle.Ship) starts the debug battle in that setting.
+//
+// The game's own scene shows the first battle's dialog until it has been closed once, a debug battle included. The
+// setting variants are there to look at a setting and its squads, so they have no such dialog: they fight at once,
+// and starting one leaves the dialog unseen for the game.
 
 #include <string>
 
@@ -17,7 +21,7 @@ class Scene;
 namespace content {
 
 void BuildBattleScene(platform::Scene& scene);
-// The same, with the debug battle's setting.
+// The same, with the debug battle's setting and without the first battle's dialog.
 void BuildDebugBattleScene(platform::Scene& scene, gamedata::BattleData::Setting debugSetting);
 // The six debug variants "Battle.Forest" ... "Battle.Ship", listed after the game's own scenes.
 void RegisterBattleDebugScenes();
