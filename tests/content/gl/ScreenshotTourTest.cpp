@@ -57,6 +57,7 @@
 #include "screens/interfaces/PlayerBattleScreen.h"
 #include "screens/interfaces/StatisticsScreen.h"
 #include "screens/interfaces/SurrenderScreen.h"
+#include "tests/content/gl/BattlePictureChecks.h"
 #include "tests/content/gl/ScreenLookChecks.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/WindowFixture.h"
@@ -669,6 +670,7 @@ void ScreenshotTourTest::Battle()
         }
         // The field's words are numbers on the plates and the bar's buttons are pictures: no text need be shown.
         ExpectNoStrayTexts("battle", false);
+        battle_pictures::ExpectReadableBattle("battle", *command);
     }
 
     // 7. Surrender, Yes, and the statistics of the lost battle.
