@@ -36,9 +36,8 @@ using platform::Vector3;
 
 namespace {
 
-// Half extents of the fog window: the farthest zoom (orthographic size 30) on a 19.5:9 screen, with a cell to spare.
-constexpr int32_t kFogHalfWidth = 66;
-constexpr int32_t kFogHalfHeight = 31;
+// The widest screen the fog window covers, width over height.
+constexpr float kWidestAspect = 19.5f / 9.0f;
 constexpr Color kFogColor{0.149f, 0.18f, 0.243f, 1.0f};
 // Drawn after the world's own transparent art.
 constexpr int kFogQueue = 1000;
@@ -94,12 +93,17 @@ platform::Camera* FilmCamera(const std::string& name, Node* parent, uint32_t lay
     return camera;
 }
 
-worldmap::FogOfWar* BuildFog()
+worldmap::FogOfWar* BuildFog(const worldmap::DynamicCamera* rig)
 {
     Node* node = Node::Create("Fog Of War");
     auto* fog = node->AddComponent<worldmap::FogOfWar>();
-    fog->width = kFogHalfWidth;
-    fog->height = kFogHalfHeight;
+    // Half extents of the window: the farthest view on the widest screen, with a cell to spare, since the window
+    // stands on the camera's cell and the camera may be half a cell beside it.
+    // Without a rig, the camera's creation value.
+    const float farthest = rig ? rig->zoomRange.max : 30.0f;
+    const auto cells = [](float extent) { return static_cast<int32_t>(std::ceil(extent - 1e-3f)) + 1; };
+    fog->width = cells(farthest * kWidestAspect);
+    fog->height = cells(farthest);
 
     Node* quad = Quad("FogElement", node, Colored("Unlit/Transparent", kFogColor, kFogQueue), 0);
     // Towards the camera, over the world's art.
@@ -293,7 +297,7 @@ WorldFogObjects AddWorldFog(worldmap::WorldMap* map, worldmap::DynamicCamera* ri
         if (platform::Camera* camera = rig->gameCamera.get())
             camera->cullingMask &= ~(1u << kMiniMapLayer);
     WorldFogObjects objects;
-    objects.fog = BuildFog();
+    objects.fog = BuildFog(rig);
     objects.miniMap = BuildMiniMap(touchLayer ? touchLayer->node()->parent() : nullptr);
     objects.worldMiniMap = BuildWorldMiniMap();
     objects.treasureMap = BuildTreasureMap();

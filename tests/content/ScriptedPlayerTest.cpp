@@ -203,7 +203,7 @@ TEST(ScriptedPlayerSessionTest, EachPolicyReachesWhatItPlaysForWithinItsFrames)
          {"Autoplay: world ready", "Autoplay: tap confirm", "Autoplay: battle begins", "Autoplay: tap Done",
           "Autoplay: world ready"}},
         {"explore",
-         2,
+         4,
          5000,
          {"Autoplay: world ready", "Autoplay: tap confirm", "Autoplay: battle begins", "Autoplay: tap Done",
           "Autoplay: world ready"}},

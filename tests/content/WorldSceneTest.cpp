@@ -7,19 +7,20 @@
 
 #include "adventure/Hero.h"
 #include "adventure/Scenario.h"
-#include "foundation/Effect.h"
 #include "content/WorldScene.h"
+#include "foundation/Effect.h"
 #include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 #include "screens/interfaces/HUD.h"
-#include "ui/UIManager.h"
 #include "tests/content/Process.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WorldFixtures.h"
+#include "ui/UIManager.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/CameraBorder.h"
@@ -127,7 +128,8 @@ TEST_F(WorldSceneTest, GeneratesAWorldShowsItAndFramesTheCameraOnIt)
     rig->MoveTo(Vector3(-500.0f, 500.0f, 0.0f), false);
     EXPECT_EQ(rig->position(), Vector3(-0.5f, 0.5f, 0.0f)) << "the map's top-left corner";
     const platform::Vector2 reach = demo->ground->size * 0.5f;
-    EXPECT_GT(reach.x, 50.0f + 30.0f * 1136.0f / 640.0f) << "the ground lies under the widest view";
+    EXPECT_GT(reach.x, 50.0f + rig->zoomRange.max * 19.5f / 9.0f) << "the ground lies under the widest view";
+    EXPECT_GT(reach.y, 50.0f + rig->zoomRange.max);
 }
 
 TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
@@ -166,6 +168,7 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
     worldmap::DynamicCamera* rig = demo->rig.get();
     const Vector3 start = rig->position();
     const float zoom = rig->zoom();
+    const float size = rig->gameCamera->orthographicSize;
 
     // Left button: 64 pixels to the right drags the map along, so the view moves left.
     Vector2 at(568.0f, 320.0f);
@@ -178,7 +181,7 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
     }
     platform::InputInjection::MouseUp(0, at);
     platform::Engine::Step();
-    EXPECT_LT(rig->position().x, start.x - 5.0f);
+    EXPECT_LT(rig->position().x, start.x - 64.0f * rig->scaleRatio) << "at least as far as the pointer went";
     EXPECT_FLOAT_EQ(rig->position().y, start.y);
     EXPECT_FLOAT_EQ(rig->zoom(), zoom) << "one button does not zoom";
 
@@ -196,7 +199,62 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
     platform::InputInjection::MouseUp(1, at);
     platform::Engine::Step();
     EXPECT_LT(rig->zoom(), zoom);
+    EXPECT_LT(rig->gameCamera->orthographicSize, size * 0.8f) << "a short drag shows a good deal less of the map";
+    EXPECT_FLOAT_EQ(platform::Settings().GetFloat(worldmap::DynamicCamera::ZOOM, -1.0f), rig->zoom());
     EXPECT_EQ(rig->position(), before);
+}
+
+// A notch of the wheel over the map zooms by a step that shows: away from the player in, towards the player out,
+// kept for the next game. Over the interface in front of the map, or while a modal screen is up, it does nothing.
+TEST_F(WorldSceneTest, TheMouseWheelOverTheMapZoomsAsAPinchDoes)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    worldmap::DynamicCamera* rig = demo->rig.get();
+    screens::HUD* hud = Hud();
+    ASSERT_TRUE(hud && hud->capitalScreen->show());
+    const platform::Camera* world = rig->gameCamera.get();
+    const Vector2 onTheMap = world->pixelRect().center();
+    const auto turn = [](float notches, Vector2 at) {
+        platform::InputInjection::MouseWheel(notches, at);
+        platform::Engine::Step();
+    };
+    const float opening = rig->zoom();
+    turn(1.0f, onTheMap);
+    EXPECT_EQ(rig->zoom(), opening) << "the capital's message is up";
+    CloseTheCapitalsMessage();
+
+    struct Case
+    {
+        float notches;
+        const char* what;
+    };
+    for (const Case& c : {Case{1.0f, "in"}, Case{1.0f, "in again"}, Case{-1.0f, "out"}, Case{-2.0f, "out by two"}}) {
+        SCOPED_TRACE(c.what);
+        const float size = world->orthographicSize;
+        turn(c.notches, onTheMap);
+        const float ratio = world->orthographicSize / size;
+        if (c.notches > 0.0f) {
+            EXPECT_LT(ratio, 0.95f);
+            EXPECT_GT(ratio, 0.6f);
+        } else {
+            EXPECT_GT(ratio, 1.0f + 0.05f * -c.notches);
+            EXPECT_LT(ratio, 1.0f + 0.6f * -c.notches);
+        }
+        EXPECT_FLOAT_EQ(platform::Settings().GetFloat(worldmap::DynamicCamera::ZOOM, -1.0f), rig->zoom());
+    }
+
+    const float zoom = rig->zoom();
+    const ui::UIButton* button = hud->controlBar->findButton.get();
+    ASSERT_TRUE(button);
+    const Vector3 onTheBar =
+        ui::UIManager::current()->uiCamera->WorldToScreenPoint(const_cast<ui::UIButton*>(button)->node()->position());
+    turn(1.0f, Vector2(onTheBar.x, onTheBar.y));
+    EXPECT_EQ(rig->zoom(), zoom) << "over the control bar";
+    ClickAt(hud->controlBar->heroButton.get());
+    ASSERT_TRUE(hud->heroScreen->show());
+    turn(1.0f, onTheMap);
+    EXPECT_EQ(rig->zoom(), zoom) << "under the hero's sheet";
 }
 
 TEST_F(WorldSceneTest, TheHudsButtonsAnswerTheMouse)

@@ -51,6 +51,7 @@
 #include "screens/interfaces/PlayerBattleScreen.h"
 #include "screens/interfaces/StatisticsScreen.h"
 #include "screens/interfaces/SurrenderScreen.h"
+#include "tests/content/gl/TourWorldView.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIButton.h"
@@ -465,13 +466,19 @@ void ScreenshotTourTest::Tour()
         Camera* camera = Camera::main();
         const worldgen::WorldMapData& record = map->data();
         // Cells whose 3x3 block is of that tile and, all of it, uncovered or fogged; in the map's part of the view.
+        // kAnyLand stands for every tile but sea and reef: the fog hides forest and roads as it hides grass.
+        constexpr uint8_t kAnyLand = 255;
         auto find = [&](uint8_t tile, bool visible) -> std::optional<Vector3> {
+            const auto fits = [&](uint8_t t) {
+                return tile == kAnyLand ? t != worldgen::WorldGenerator::WATER && t != worldgen::WorldGenerator::REEF
+                                        : t == tile;
+            };
             for (int32_t y = 1; y + 1 < record.height; ++y)
                 for (int32_t x = 1; x + 1 < record.width; ++x) {
                     bool same = true;
                     for (int32_t dy = -1; dy <= 1 && same; ++dy)
                         for (int32_t dx = -1; dx <= 1 && same; ++dx)
-                            same = record.GetTile(x + dx, y + dy) == tile && record.GetCreep(x + dx, y + dy) == 0 &&
+                            same = fits(record.GetTile(x + dx, y + dy)) && record.GetCreep(x + dx, y + dy) == 0 &&
                                    (map->GetFog(x + dx, y + dy) == worldmap::FogOfWar::INVISIBLE) == visible;
                     const Vector3 centre(static_cast<float>(x), -static_cast<float>(y), 0.0f);
                     const Vector2 s = OnScreen(camera, centre);
@@ -482,7 +489,7 @@ void ScreenshotTourTest::Tour()
                 }
             return std::nullopt;
         };
-        const std::optional<Vector3> fogged = find(worldgen::WorldGenerator::GROUND, false);
+        const std::optional<Vector3> fogged = find(kAnyLand, false);
         const std::optional<Vector3> foggedSea = find(worldgen::WorldGenerator::WATER, false);
         ASSERT_TRUE(fogged || foggedSea) << "the view shows some of the fog";
         for (const auto& cell : {fogged, foggedSea}) {
@@ -509,6 +516,7 @@ void ScreenshotTourTest::Tour()
             EXPECT_LT(Count(frame, box, kFog, 6), 33 * 33 / 2) << b->node()->name() << " is not drawn";
         }
         ExpectNoStrayTexts("world");
+        tour::ExpectTheWorldReadsRoundTheHero(frame);
     }
 
     // 4. The hero sheet from the bar's Hero button.

@@ -93,6 +93,9 @@ protected:
         hero->SetPosition(map->MapToWorldPoint(best, true));
         fog->OnHeroSpawned(hero);
         platform::FindFirst<worldmap::MiniMap>()->OnHeroSpawned(hero);
+        // The nearest ground may lie a few cells off the middle of a view that spans only a few: the view goes to the
+        // hero, as the game's does.
+        worldmap::DynamicCamera::Find()->MoveTo(hero->position(), false);
     }
 
     // A cell of that tile with its eight neighbours the same, in view, whose fog is as asked.
@@ -123,7 +126,8 @@ protected:
             frame.WritePng(std::string(dir) + "/" + name + ".png");
     }
 
-    void ExpectFogWhereTheRecordSaysSo(const std::string& name)
+    // wide: the view is wide enough to show fogged sea and fogged land both; else it shows one of them.
+    void ExpectFogWhereTheRecordSaysSo(const std::string& name, bool wide)
     {
         const platform::Image frame = Picture();
         Save(frame, name);
@@ -131,13 +135,21 @@ protected:
         const std::optional<Vector3> land = Cell(WorldGenerator::GROUND, false);
         const std::optional<Vector3> hiddenWater = Cell(WorldGenerator::WATER, true);
         const std::optional<Vector3> hiddenLand = Cell(WorldGenerator::GROUND, true);
-        ASSERT_TRUE(land && hiddenWater && hiddenLand)
-            << name << ": the view shows uncovered ground, fogged sea and land";
+        ASSERT_TRUE(land) << name << ": the view shows uncovered ground";
+        if (wide) {
+            ASSERT_TRUE(hiddenWater && hiddenLand) << name << ": the view shows fogged sea and land";
+        } else {
+            ASSERT_TRUE(hiddenWater || hiddenLand) << name << ": the view shows fogged sea or land";
+        }
         // The world renderer's grass and sea.
         const platform::Color32 ground = Seen(frame, *camera, *land);
         EXPECT_TRUE(ground.g > ground.r + 20 && ground.g > ground.b + 40) << name << ": uncovered ground";
-        EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenWater), kFog)) << name << ": fogged water";
-        EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenLand), kFog)) << name << ": fogged ground";
+        if (hiddenWater) {
+            EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenWater), kFog)) << name << ": fogged water";
+        }
+        if (hiddenLand) {
+            EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenLand), kFog)) << name << ": fogged ground";
+        }
         if (const std::optional<Vector3> water = Cell(WorldGenerator::WATER, false)) {
             const platform::Color32 sea = Seen(frame, *camera, *water);
             EXPECT_TRUE(sea.b > sea.r + 60 && sea.b > sea.g + 20) << name << ": uncovered water";
@@ -168,13 +180,13 @@ TEST_F(WorldFogWindowTest, FogCoversTheWorldButRoundTheHeroAtTwoZoomLevels)
     LoadWorld();
     SpawnHeroAtTheCentre();
     worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
-    rig->ZoomIn();
-    ExpectFogWhereTheRecordSaysSo("world-fog-near");
+    rig->DefaultZoom();
+    ExpectFogWhereTheRecordSaysSo("world-fog-default", false);
 
     // At the farthest zoom the window still covers the whole view.
     rig->ZoomOut();
-    ASSERT_EQ(rig->gameCamera->orthographicSize, 30.0f);
-    ExpectFogWhereTheRecordSaysSo("world-fog-far");
+    ASSERT_EQ(rig->gameCamera->orthographicSize, rig->zoomRange.max);
+    ExpectFogWhereTheRecordSaysSo("world-fog-far", true);
     const platform::Image frame = Picture();
     // The map's view ends at the control bar.
     const int right = static_cast<int>(rig->gameCamera->pixelWidth()) - 2;
@@ -185,7 +197,7 @@ TEST_F(WorldFogWindowTest, PathMarkersShowOverTheUncoveredGroundAndGoAsTheHeroWa
 {
     LoadWorld();
     SpawnHeroAtTheCentre();
-    worldmap::DynamicCamera::Find()->ZoomIn();
+    worldmap::DynamicCamera::Find()->DefaultZoom();
     auto* markers = platform::FindFirst<worldmap::PathRenderer>();
     ASSERT_NE(markers, nullptr);
     markers->SetPawn(hero);
