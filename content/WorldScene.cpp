@@ -55,6 +55,9 @@ const foundation::Interval kZoomRange{2.0f, 11.0f};
 // there, and following clings to the hero over as much of the view.
 constexpr float kMinAcceleration = 0.03f;
 constexpr float kGluingRange = 3.0f;
+// The HUD's mini map spans 30 cells across, as wide as the farthest view and half as wide again as the default one:
+// the hero's surroundings, the sight round it a third of them.
+constexpr float kMiniMapReach = 30.0f;
 // Beyond the farthest view (orthographic size 11 on a 19.5:9 screen: 24 cells each way) past the border's edge.
 constexpr float kGroundMargin = 32.0f;
 constexpr platform::Color kSea{0.06f, 0.1f, 0.2f, 1.0f};
@@ -84,6 +87,7 @@ worldmap::DynamicCamera* BuildRig()
     dynamic->zoomRange = kZoomRange;
     dynamic->minAcceleration = kMinAcceleration;
     dynamic->gluingRange = kGluingRange;
+    dynamic->visionRange = kMiniMapReach;
     return dynamic;
 }
 
@@ -278,9 +282,11 @@ void WorldDemo::OnWorldReady()
     if (worldmap::DynamicCamera* camera = rig.get()) {
         if (worldmap::CameraBorder* border = camera->border())
             border->worldRect = cells;
-        // The hero's fog narrows the border as soon as it reveals a cell.
-        camera->SetBorderRect(platform::Rect{cells.x, cells.yMax(), w, h});
+        // A hero in the world has had the border fitted round the cells its fog revealed, which the view, a dozen
+        // cells across, must not leave; without one, the whole map until the hero's fog narrows it.
         const adventure::Hero* hero = followsScenario ? platform::FindFirst<adventure::Hero>() : nullptr;
+        if (!hero)
+            camera->SetBorderRect(platform::Rect{cells.x, cells.yMax(), w, h});
         camera->MoveTo(hero ? const_cast<adventure::Hero*>(hero)->position() : centre, false);
     }
     if (platform::RectCollider* collider = ground.get()) {

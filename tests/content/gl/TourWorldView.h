@@ -20,6 +20,7 @@
 #include "platform/Render.h"
 #include "platform/Renderers.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/UIManager.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/FogOfWar.h"
 #include "worldmap/MapRenderer.h"
@@ -55,7 +56,7 @@ inline float HeroPixels(platform::Camera& camera)
     float low = 1e9f;
     float high = -1e9f;
     for (platform::Renderer* r : hero->node()->GetComponentsInChildren<platform::Renderer>()) {
-        if (!r->enabled() || !r->node()->activeInHierarchy())
+        if (!r->enabled() || !r->node()->activeInHierarchy() || !(camera.cullingMask & (1u << r->node()->layer())))
             continue;
         const platform::Bounds b = r->bounds();
         for (float y : {b.min().y, b.max().y}) {
@@ -94,10 +95,21 @@ inline void ExpectTheWorldReadsRoundTheHero(const platform::Image& frame)
     ASSERT_TRUE(sea) << "the sea's texture";
 
     const platform::Rect view = camera->pixelRect();
+    // The HUD's corner mini map lies over the map's view and is no part of it.
+    platform::Rect corner{0.0f, 0.0f, 0.0f, 0.0f};
+    platform::Camera* interface = ui::UIManager::current()->uiCamera.get();
+    for (platform::MeshRenderer* r : platform::FindAll<platform::MeshRenderer>())
+        if (r->node()->name() == "Mini Map Frame") {
+            const platform::Vector3 lo = interface->WorldToScreenPoint(r->bounds().min());
+            const platform::Vector3 hi = interface->WorldToScreenPoint(r->bounds().max());
+            corner = platform::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        }
     int land = 0;
     int all = 0;
     for (int y = static_cast<int>(view.y); y < static_cast<int>(view.yMax()); y += 2)
         for (int x = static_cast<int>(view.x); x < static_cast<int>(view.xMax()); x += 2) {
+            if (corner.Contains(platform::Vector2(static_cast<float>(x), static_cast<float>(y))))
+                continue;
             const platform::Color32 c = frame.At(x, y);
             ++all;
             if (testing_support::Near(c, fogColour, 8))

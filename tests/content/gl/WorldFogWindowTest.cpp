@@ -70,22 +70,29 @@ protected:
         }
     }
 
-    // A hero spawned on the ground cell nearest the centre of the view lifts the fog round it.
+    // A hero spawned inland, on the plain ground nearest the middle of the map, lifts the fog round it; the view goes
+    // to it, as the game's does.
     void SpawnHeroAtTheCentre()
     {
-        platform::Camera* camera = platform::Camera::main();
-        const Vector3 centre =
-            camera->ScreenToWorldPoint(Vector3(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f, 10.0f));
         platform::Node* node = platform::Node::Create("Hero");
         hero = node->AddComponent<Hero>();
         hero->movement = node->AddComponent<grid::Movement>();
-        const worldmap::FogOfWar::Point middle = map->WorldToMapPoint(centre);
+        const worldgen::WorldMapData& data = map->data();
+        const worldmap::FogOfWar::Point middle{data.width / 2, data.height / 2};
         worldmap::FogOfWar::Point best = middle;
         int64_t bestDistance = -1;
-        for (int32_t y = 0; y < map->height(); ++y)
-            for (int32_t x = 0; x < map->width(); ++x) {
+        // Its eight neighbours plain ground too, and one cell two steps off, for a walk of two steps.
+        for (int32_t y = 2; y + 2 < data.height; ++y)
+            for (int32_t x = 2; x + 2 < data.width; ++x) {
+                const auto ground = [&](int32_t dx, int32_t dy) {
+                    return data.GetTile(x + dx, y + dy) == WorldGenerator::GROUND;
+                };
+                bool plain = ground(2, 0) || ground(-2, 0) || ground(0, 2) || ground(0, -2);
+                for (int32_t dy = -1; dy <= 1 && plain; ++dy)
+                    for (int32_t dx = -1; dx <= 1 && plain; ++dx)
+                        plain = ground(dx, dy);
                 const int64_t d = int64_t{x - middle.x} * (x - middle.x) + int64_t{y - middle.y} * (y - middle.y);
-                if (map->data().GetTile(x, y) == WorldGenerator::GROUND && (bestDistance < 0 || d < bestDistance)) {
+                if (plain && (bestDistance < 0 || d < bestDistance)) {
                     best = {x, y};
                     bestDistance = d;
                 }
@@ -93,8 +100,6 @@ protected:
         hero->SetPosition(map->MapToWorldPoint(best, true));
         fog->OnHeroSpawned(hero);
         platform::FindFirst<worldmap::MiniMap>()->OnHeroSpawned(hero);
-        // The nearest ground may lie a few cells off the middle of a view that spans only a few: the view goes to the
-        // hero, as the game's does.
         worldmap::DynamicCamera::Find()->MoveTo(hero->position(), false);
     }
 
@@ -154,19 +159,29 @@ protected:
             const platform::Color32 sea = Seen(frame, *camera, *water);
             EXPECT_TRUE(sea.b > sea.r + 60 && sea.b > sea.g + 20) << name << ": uncovered water";
         }
-        // The HUD's mini map: the fogged world is black there, the hero's surroundings are not.
-        const platform::Color32 corner = frame.At(20, frame.height - 20);
-        EXPECT_TRUE(Near(corner, Rgb(0, 0, 0))) << name << ": the mini map's fog";
-        const platform::Color32 middle =
-            frame.At(8 + 75 * frame.height / 640, frame.height - 8 - 75 * frame.height / 640);
-        EXPECT_FALSE(Near(middle, Rgb(0, 0, 0), 20)) << name << ": the mini map round the hero";
+        // The HUD's mini map: the fogged world in the fog's colour there, the hero's surroundings not.
+        EXPECT_TRUE(Near(OnTheMiniMap(frame, -12.0f, 12.0f), kFog)) << name << ": the mini map's fog";
+        EXPECT_FALSE(Near(MiniMapMiddle(frame), kFog, 20)) << name << ": the mini map round the hero";
     }
 
-    // The HUD's mini map's middle, where the hero's surroundings show.
-    static platform::Color32 MiniMapMiddle(const platform::Image& frame)
+    // The HUD's mini map's pixel that many cells right of and above its middle, where the world camera is.
+    static platform::Color32 OnTheMiniMap(const platform::Image& frame, float right, float up)
     {
-        return frame.At(8 + 75 * frame.height / 640, frame.height - 8 - 75 * frame.height / 640);
+        platform::Renderer* view = nullptr;
+        for (platform::MeshRenderer* r : platform::FindAll<platform::MeshRenderer>())
+            if (r->node()->name() == "Mini Map View")
+                view = r;
+        if (!view)
+            return Rgb(255, 0, 255);
+        platform::Camera* ui = ui::UIManager::current()->uiCamera.get();
+        const platform::Bounds bounds = view->bounds();
+        const Vector3 middle = ui->WorldToScreenPoint(bounds.center);
+        const Vector3 edge = ui->WorldToScreenPoint(bounds.max());
+        const float perCell = 2.0f * (edge.x - middle.x) / worldmap::DynamicCamera::Find()->visionRange;
+        return frame.At(static_cast<int>(middle.x + right * perCell), static_cast<int>(middle.y + up * perCell));
     }
+    // Beside the hero's mark, where its surroundings show.
+    static platform::Color32 MiniMapMiddle(const platform::Image& frame) { return OnTheMiniMap(frame, 2.0f, 0.0f); }
 
     static int Brightness(platform::Color32 c) { return c.r + c.g + c.b; }
 
@@ -240,10 +255,9 @@ TEST_F(WorldFogWindowTest, TheCornerMiniMapIsShadedWithTheMapUnderAModalMessage)
         frame = Picture();
     Save(frame, "world-minimap-clear");
     const platform::Color32 clear = MiniMapMiddle(frame);
-    ASSERT_FALSE(Near(clear, Rgb(0, 0, 0), 20)) << "the hero's surroundings on the mini map";
-    // The shade lets 65 % through.
+    ASSERT_FALSE(Near(clear, kFog, 20)) << "the hero's surroundings on the mini map";
+    // The shade is the details panel's own dark blue, nearly opaque: the mini map lies under it with the map.
     EXPECT_LT(Brightness(shaded), Brightness(clear) * 8 / 10) << "the message's shade lies over the mini map";
-    EXPECT_GT(Brightness(shaded), Brightness(clear) * 5 / 10) << "but the mini map still shows through it";
 }
 
 TEST_F(WorldFogWindowTest, TheWorldMapScreenShowsTheUncoveredLandWhereItLiesAndFogElsewhere)
@@ -272,12 +286,12 @@ TEST_F(WorldFogWindowTest, TheWorldMapScreenShowsTheUncoveredLandWhereItLiesAndF
         const Vector3 screenPoint = ui->WorldToScreenPoint(p);
         return frame.At(static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
     };
-    const platform::Color32 ground = pictured(static_cast<float>(at.x), static_cast<float>(at.y));
+    // Beside the hero's mark, on the plain ground round it.
+    const platform::Color32 ground = pictured(static_cast<float>(at.x + 2), static_cast<float>(at.y));
     EXPECT_TRUE(ground.g > ground.r + 20 && ground.g > ground.b + 20) << "the hero's ground is green";
-    // The far corners are fogged: black.
-    EXPECT_TRUE(Near(pictured(2.0f, 2.0f), Rgb(0, 0, 0), 10)) << "the fogged north-west";
-    EXPECT_TRUE(Near(pictured(static_cast<float>(map->width() - 3), static_cast<float>(map->height() - 3)),
-                     Rgb(0, 0, 0), 10))
+    // The far corners are fogged, in the fog's colour.
+    EXPECT_TRUE(Near(pictured(2.0f, 2.0f), kFog, 10)) << "the fogged north-west";
+    EXPECT_TRUE(Near(pictured(static_cast<float>(map->width() - 3), static_cast<float>(map->height() - 3)), kFog, 10))
         << "the fogged south-east";
 }
 
