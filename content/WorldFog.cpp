@@ -67,9 +67,8 @@ constexpr Color kDungeonMark{0.66f, 0.36f, 0.74f, 1.0f};
 constexpr Color kCapitalMark{1.0f, 0.84f, 0.35f, 1.0f};
 constexpr Color kMarkRim{0.2f, 0.16f, 0.12f, 1.0f};
 constexpr Color kHeroMark{0.91f, 0.25f, 0.18f, 1.0f};
-// Half the side of a building's mark and of the capital's, and the hero's mark, in cells.
+// Half the side of a building cell's mark, and the side of the hero's mark, in cells.
 constexpr float kBuildingMarkReach = 0.75f;
-constexpr float kCapitalMarkReach = 1.25f;
 constexpr float kHeroMarkSize = 2.4f;
 // The mini-map layer's planes one behind the other, and the hero's mark in front of them all.
 constexpr float kMarksDepth = -0.05f;
@@ -236,7 +235,8 @@ worldmap::MiniMap* BuildMiniMap(Node* uiRoot)
 
 // The roads and buildings over the mini maps' background, under their fog: n pixels a cell, map row 0 at the top as
 // in the background. A road is a line through its cell's middle to every road or building beside it; a building is a
-// square a cell and a half across with a dark rim, the capital a larger one.
+// block of squares a cell and a half across, one on each of its cells, with a dark rim round the block; the capital's
+// block is gold.
 std::shared_ptr<platform::Texture2D> DrawMapMarks(const worldgen::WorldMapData& record, int32_t n)
 {
     using worldgen::WorldGenerator;
@@ -277,25 +277,46 @@ std::shared_ptr<platform::Texture2D> DrawMapMarks(const worldgen::WorldMapData& 
             if (joins(x, y + 1))
                 fill(bx + lo, by, bx + hi, by + lo, kRoadMark);
         }
-    const auto square = [&](int32_t x, int32_t y, float reach, Color c) {
-        const auto [bx, by] = block(x, y);
-        const int32_t half = static_cast<int32_t>(std::lround(reach * static_cast<float>(n)));
-        const int32_t cx = bx + n / 2;
-        const int32_t cy = by + n / 2;
-        fill(cx - half, cy - half, cx + half - 1, cy + half - 1, kMarkRim);
-        fill(cx - half + 1, cy - half + 1, cx + half - 2, cy + half - 2, c);
+    // The capital is the block of building cells round its own.
+    std::vector<uint8_t> capital(static_cast<size_t>(record.width) * static_cast<size_t>(record.height), 0);
+    const auto index = [&](int32_t x, int32_t y) {
+        return static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(record.width);
     };
-    for (int32_t y = 0; y < record.height; ++y)
-        for (int32_t x = 0; x < record.width; ++x) {
-            const uint8_t t = record.GetTile(x, y);
-            if (isBuilding(t))
-                square(x, y, kBuildingMarkReach,
-                       t == WorldGenerator::CASTLE    ? kCastleMark
-                       : t == WorldGenerator::DUNGEON ? kDungeonMark
-                                                      : kBuildingMark);
+    if (record.capital && record.Contains(record.capital->x, record.capital->y)) {
+        std::vector<std::pair<int32_t, int32_t>> open{{record.capital->x, record.capital->y}};
+        capital[index(record.capital->x, record.capital->y)] = 1;
+        while (!open.empty()) {
+            const auto [x, y] = open.back();
+            open.pop_back();
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (record.Contains(x + dx, y + dy) && !capital[index(x + dx, y + dy)] &&
+                    isBuilding(record.GetTile(x + dx, y + dy))) {
+                    capital[index(x + dx, y + dy)] = 1;
+                    open.emplace_back(x + dx, y + dy);
+                }
         }
-    if (record.capital)
-        square(record.capital->x, record.capital->y, kCapitalMarkReach, kCapitalMark);
+    }
+    // A building's cells make one square each; the rims go first, so that a building of several cells is one block.
+    const int32_t half = static_cast<int32_t>(std::lround(kBuildingMarkReach * static_cast<float>(n)));
+    for (const bool rims : {true, false})
+        for (int32_t y = 0; y < record.height; ++y)
+            for (int32_t x = 0; x < record.width; ++x) {
+                const uint8_t t = record.GetTile(x, y);
+                if (!isBuilding(t))
+                    continue;
+                const auto [bx, by] = block(x, y);
+                const int32_t cx = bx + n / 2;
+                const int32_t cy = by + n / 2;
+                if (rims) {
+                    fill(cx - half, cy - half, cx + half - 1, cy + half - 1, kMarkRim);
+                    continue;
+                }
+                const Color c = capital[index(x, y)]         ? kCapitalMark
+                                : t == WorldGenerator::CASTLE  ? kCastleMark
+                                : t == WorldGenerator::DUNGEON ? kDungeonMark
+                                                               : kBuildingMark;
+                fill(cx - half + 1, cy - half + 1, cx + half - 2, cy + half - 2, c);
+            }
     auto picture = std::make_shared<platform::Texture2D>(width, height, platform::Texture2D::Format::RGBA32);
     picture->wrapMode = platform::Texture::Wrap::Clamp;
     picture->name = "Mini Map Marks";

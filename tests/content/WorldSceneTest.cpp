@@ -214,12 +214,17 @@ TEST_F(WorldSceneTest, TheMiniMapsMarkTheRoadsAndBuildingsOfTheRecord)
     held->worldMapData = worldgen::WorldMapData(8,
                                                 testing_support::TilesFromRows({
                                                     "........",
-                                                    ".g==Tg..",
+                                                    ".g==TT..",
                                                     ".gg=gg..",
-                                                    ".gggg...",
+                                                    ".CggCC..",
                                                     "........",
                                                 }),
                                                 {});
+    worldgen::WorldMapData::MapElement capital;
+    capital.x = 5;
+    capital.y = 3;
+    capital.type = worldgen::WorldGenerator::CASTLE;
+    held->worldMapData.capital = capital;
     held->CreateScenarioData(nullptr);
     ASSERT_TRUE(held->SaveAll());
     content::WorldDemo* demo = LoadWorld();
@@ -267,8 +272,15 @@ TEST_F(WorldSceneTest, TheMiniMapsMarkTheRoadsAndBuildingsOfTheRecord)
     const platform::Color rim = at(4, 1, -1, n / 2);
     EXPECT_EQ(rim.a, 1.0f);
     EXPECT_LT(rim.r + rim.g + rim.b, town.r + town.g + town.b);
-    EXPECT_EQ(at(4, 1, n, n / 2), rim) << "on the right";
     EXPECT_EQ(at(4, 1, 0, n / 2), town) << "the building's own cell in its colour";
+    EXPECT_EQ(at(4, 1, n, n / 2), town) << "a building of two cells is one block, no rim between them";
+    EXPECT_EQ(at(5, 1, n, n / 2), rim) << "and rimmed past its last cell";
+    // The capital's block in a colour of its own, every cell of it; a castle elsewhere in the castles'.
+    const platform::Color castle = at(1, 3, n / 2, n / 2);
+    EXPECT_EQ(castle.a, 1.0f);
+    EXPECT_NE(at(4, 3, n / 2, n / 2), castle);
+    EXPECT_EQ(at(4, 3, n / 2, n / 2), at(5, 3, n / 2, n / 2));
+    EXPECT_NE(at(4, 3, n / 2, n / 2), town);
 }
 
 TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
