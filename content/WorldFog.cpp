@@ -311,7 +311,7 @@ std::shared_ptr<platform::Texture2D> DrawMapMarks(const worldgen::WorldMapData& 
                     fill(cx - half, cy - half, cx + half - 1, cy + half - 1, kMarkRim);
                     continue;
                 }
-                const Color c = capital[index(x, y)]         ? kCapitalMark
+                const Color c = capital[index(x, y)]           ? kCapitalMark
                                 : t == WorldGenerator::CASTLE  ? kCastleMark
                                 : t == WorldGenerator::DUNGEON ? kDungeonMark
                                                                : kBuildingMark;
