@@ -1,10 +1,12 @@
 // The World scene drawn by the real renderer on the largest map template, at 1280 x 720. Run it on the software
 // renderer with SDL_VIDEODRIVER=offscreen (LP_NUM_THREADS=4 is closer to a player's laptop).
 //
-// Drag: a scripted fast drag, the camera moving a third of a cell every frame across the map, at a zoom level (the
-// argument, in percent: 50 is the default, 100 the farthest). "main_ms" is the main thread's own CPU time per frame
-// (the engine step, the draw lists and the submission), "gl_ms" the rest of the frame's wall time, spent waiting for
-// the renderer's threads to rasterise it; "fps" whole frames a second; "vertices" those submitted a frame, on average.
+// Drag: a scripted fast drag, the camera moving a third of a cell every frame across the map (18 pixels of the
+// 720-pixel window at the default zoom, whose view is 13 cells high; 11 at the farthest, 22 cells high), at a zoom
+// level (the argument, in percent: 50 is the default, 100 the farthest). "main_ms" is the main thread's own CPU time
+// per frame (the engine step, the draw lists and the submission), "gl_ms" the rest of the frame's wall time, spent
+// waiting for the renderer's threads to rasterise it; "fps" whole frames a second; "vertices" those submitted a frame,
+// on average.
 // Still: the same with the camera at rest, frames left undrawn when nothing changed, as the window runs them.
 // BuildNodes: making the render nodes of the whole map, as at world start and again after every battle.
 //

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/Effect.h"
 #include "foundation/Sprite.h"
@@ -11,13 +13,15 @@
 #include "grid/Map.h"
 #include "platform/Log.h"
 #include "platform/ModelAnimation.h"
-#include "platform/ParticleSystem.h"
 #include "platform/Node.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "screens/ScreensLayout.h"
 #include "ui/RelativeLayout.h"
 #include "ui/UIElement.h"
+#include "worldgen/WorldGenerator.h"
+#include "worldgen/WorldMapData.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/EnvironmentController.h"
 #include "worldmap/FogOfWar.h"
@@ -36,18 +40,40 @@ using platform::Vector3;
 
 namespace {
 
-// Half extents of the fog window: the farthest zoom (orthographic size 30) on a 19.5:9 screen, with a cell to spare.
-constexpr int32_t kFogHalfWidth = 66;
-constexpr int32_t kFogHalfHeight = 31;
+// The widest screen the fog window covers, width over height.
+constexpr float kWidestAspect = 19.5f / 9.0f;
 constexpr Color kFogColor{0.149f, 0.18f, 0.243f, 1.0f};
 // Drawn after the world's own transparent art.
 constexpr int kFogQueue = 1000;
 // In front of the nearest row's art: rows come 0.1 towards the camera each, and a map has at most 256.
 constexpr float kFogLift = -30.0f;
-// The HUD's mini map: its side in interface units and its margin from the corner.
-constexpr float kMiniMapView = 150.0f;
+// The HUD's mini map: its side in interface units, its margin from the corner and the frame round it.
+constexpr float kMiniMapView = 170.0f;
 constexpr float kMiniMapMargin = 8.0f;
+constexpr float kMiniMapFrame = 3.0f;
 constexpr float kMiniMapDepth = screens::ScreensLayout::kHudDepth - screens::ScreensLayout::kStep;
+// Its picture: about a texel and a third for each pixel it fills on a 720-pixel screen.
+constexpr int32_t kMiniMapPixels = 256;
+// The mini maps' look: sea, reefs and fog in the world's own colours, roads and buildings marked over the land (the
+// capital in gold, castles in stone, dungeons in the creep's purple), the hero in the path markers' red.
+constexpr Color kMiniMapSea{0.23f, 0.49f, 0.72f, 1.0f};
+constexpr Color kMiniMapReef{0.58f, 0.55f, 0.48f, 1.0f};
+constexpr Color kMiniMapReefRim{0.4f, 0.46f, 0.52f, 1.0f};
+constexpr Color kMiniMapFrameColor{0.62f, 0.5f, 0.26f, 1.0f};
+constexpr Color kRoadMark{0.88f, 0.76f, 0.52f, 1.0f};
+constexpr Color kBuildingMark{0.97f, 0.94f, 0.84f, 1.0f};
+constexpr Color kCastleMark{0.74f, 0.76f, 0.8f, 1.0f};
+constexpr Color kDungeonMark{0.66f, 0.36f, 0.74f, 1.0f};
+constexpr Color kCapitalMark{1.0f, 0.84f, 0.35f, 1.0f};
+constexpr Color kMarkRim{0.2f, 0.16f, 0.12f, 1.0f};
+constexpr Color kHeroMark{0.91f, 0.25f, 0.18f, 1.0f};
+// Half the side of a building cell's mark, and the side of the hero's mark, in cells.
+constexpr float kBuildingMarkReach = 0.75f;
+constexpr float kHeroMarkSize = 2.4f;
+// The mini-map layer's planes one behind the other, and the hero's mark in front of them all.
+constexpr float kMarksDepth = -0.05f;
+constexpr float kFogPlaneDepth = -0.1f;
+constexpr float kHeroMarkLift = -0.5f;
 // What the treasure map's camera shows round the artifact, in cells each way.
 constexpr float kTreasureView = 4.0f;
 // Every layer the world camera draws but the interface's.
@@ -84,7 +110,8 @@ std::shared_ptr<Material> Colored(const std::string& shader, Color color, int qu
 platform::Camera* FilmCamera(const std::string& name, Node* parent, uint32_t layers)
 {
     Node* lens = Node::Create(name, parent);
-    lens->SetLocalPosition(Vector3(0.0f, 0.0f, -10.0f));
+    // As far back as the world camera: every row's art and the marks the hero carries stand in front of it.
+    lens->SetLocalPosition(Vector3(0.0f, 0.0f, -40.0f));
     auto* camera = lens->AddComponent<platform::Camera>();
     camera->orthographic = true;
     camera->farClipPlane = 100.0f;
@@ -94,12 +121,17 @@ platform::Camera* FilmCamera(const std::string& name, Node* parent, uint32_t lay
     return camera;
 }
 
-worldmap::FogOfWar* BuildFog()
+worldmap::FogOfWar* BuildFog(const worldmap::DynamicCamera* rig)
 {
     Node* node = Node::Create("Fog Of War");
     auto* fog = node->AddComponent<worldmap::FogOfWar>();
-    fog->width = kFogHalfWidth;
-    fog->height = kFogHalfHeight;
+    // Half extents of the window: the farthest view on the widest screen, with a cell to spare, since the window
+    // stands on the camera's cell and the camera may be half a cell beside it.
+    // Without a rig, the camera's creation value.
+    const float farthest = rig ? rig->zoomRange.max : 30.0f;
+    const auto cells = [](float extent) { return static_cast<int32_t>(std::ceil(extent - 1e-3f)) + 1; };
+    fog->width = cells(farthest * kWidestAspect);
+    fog->height = cells(farthest);
 
     Node* quad = Quad("FogElement", node, Colored("Unlit/Transparent", kFogColor, kFogQueue), 0);
     // Towards the camera, over the world's art.
@@ -129,31 +161,168 @@ worldmap::FogOfWar* BuildFog()
     return fog;
 }
 
+// A disc of the colour with a white rim, transparent round it.
+std::shared_ptr<platform::Texture2D> MarkTexture(Color fill)
+{
+    constexpr int kSize = 32;
+    auto texture = std::make_shared<platform::Texture2D>(kSize, kSize, platform::Texture2D::Format::RGBA32);
+    texture->name = "Hero Mark";
+    std::vector<platform::Color32> pixels;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            Color c = r < 0.62f ? fill : Color::White();
+            c.a = std::clamp((1.0f - r) * kSize * 0.5f, 0.0f, 1.0f);
+            pixels.push_back(platform::ToColor32(c));
+        }
+    texture->SetPixels32(std::move(pixels));
+    texture->Apply();
+    return texture;
+}
+
+// A quad of the HUD in its top-left corner, side units across, pinned there at every screen size.
+Node* CornerQuad(const std::string& name, Node* uiRoot, std::shared_ptr<Material> material, float side, float depth)
+{
+    Node* quad = Quad(name, uiRoot, std::move(material), ui::UIElement::UI_LAYER);
+    quad->SetLocalPosition(Vector3(0.0f, 0.0f, depth));
+    quad->SetLocalScale(Vector3(side, side, 1.0f));
+    auto* layout = quad->AddComponent<ui::RelativeLayout>();
+    using Rule = ui::RelativeLayout::Rule;
+    const float inset = kMiniMapMargin + kMiniMapView * 0.5f;
+    layout->AddRule(Rule{Rule::Alignment::Left, {}, Rule::OffsetType::Units, inset});
+    layout->AddRule(Rule{Rule::Alignment::Top, {}, Rule::OffsetType::Units, inset});
+    return quad;
+}
+
 worldmap::MiniMap* BuildMiniMap(Node* uiRoot)
 {
     Node* node = Node::Create("Mini Map");
     auto* mini = node->AddComponent<worldmap::MiniMap>();
     mini->miniMapCamera = FilmCamera("Mini Map Camera", node, 1u << kMiniMapLayer);
+    mini->miniMapCamera->backgroundColor = kMiniMapSea;
+    mini->miniMapSize = kMiniMapPixels;
+    mini->waterColor = kMiniMapSea;
+    mini->reefMainColor = kMiniMapReef;
+    mini->reefBorderColor = kMiniMapReefRim;
+    // Only its colour shows: the fog shader draws a pixel opaque where its alpha is 0.
+    mini->defaultFogColor = Color{kFogColor.r, kFogColor.g, kFogColor.b, 0.0f};
     mini->backgroundMaterial = std::make_shared<Material>("Unlit/Texture");
     mini->fogMaterial = Colored("Game/Fog", Color::White(), 1);
     mini->miniMapMaterial = std::make_shared<Material>("Unlit/Texture");
     mini->backgroundPlane = Quad("Mini Map Background", nullptr, mini->backgroundMaterial, kMiniMapLayer);
     Node* fogPlane = Quad("Mini Map Fog", nullptr, mini->fogMaterial, kMiniMapLayer);
-    fogPlane->SetLocalPosition(Vector3(0.0f, 0.0f, -0.1f));
+    fogPlane->SetLocalPosition(Vector3(0.0f, 0.0f, kFogPlaneDepth));
     mini->fogPlane = fogPlane;
+    auto markLook = Colored("Unlit/Transparent", Color::White(), 2);
+    markLook->SetMainTexture(MarkTexture(kHeroMark));
+    Node* mark = Quad("Mini Map Hero", node, markLook, kMiniMapLayer);
+    mark->SetLocalPosition(Vector3(0.0f, 0.0f, kHeroMarkLift));
+    mark->SetLocalScale(Vector3(kHeroMarkSize, kHeroMarkSize, 1.0f));
+    // Shown once the hero carries it.
+    mark->SetActive(false);
+    mini->heroMark = mark;
 
     if (uiRoot) {
-        Node* view = Quad("Mini Map View", uiRoot, mini->miniMapMaterial, ui::UIElement::UI_LAYER);
         // With the HUD, behind the bar, the sheets and every modal screen and its shade.
-        view->SetLocalPosition(Vector3(0.0f, 0.0f, kMiniMapDepth));
-        view->SetLocalScale(Vector3(kMiniMapView, kMiniMapView, 1.0f));
-        auto* layout = view->AddComponent<ui::RelativeLayout>();
-        using Rule = ui::RelativeLayout::Rule;
-        const float inset = kMiniMapMargin + kMiniMapView * 0.5f;
-        layout->AddRule(Rule{Rule::Alignment::Left, {}, Rule::OffsetType::Units, inset});
-        layout->AddRule(Rule{Rule::Alignment::Top, {}, Rule::OffsetType::Units, inset});
+        CornerQuad("Mini Map View", uiRoot, mini->miniMapMaterial, kMiniMapView, kMiniMapDepth);
+        CornerQuad("Mini Map Frame", uiRoot, Colored("Unlit/Texture", kMiniMapFrameColor, 0),
+                   kMiniMapView + 2.0f * kMiniMapFrame, kMiniMapDepth + 0.5f * screens::ScreensLayout::kStep);
     }
     return mini;
+}
+
+// The roads and buildings over the mini maps' background, under their fog: n pixels a cell, map row 0 at the top as
+// in the background. A road is a line through its cell's middle to every road or building beside it; a building is a
+// block of squares a cell and a half across, one on each of its cells, with a dark rim round the block; the capital's
+// block is gold.
+std::shared_ptr<platform::Texture2D> DrawMapMarks(const worldgen::WorldMapData& record, int32_t n)
+{
+    using worldgen::WorldGenerator;
+    const int32_t width = record.width * n;
+    const int32_t height = record.height * n;
+    std::vector<platform::Color32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height),
+                                          platform::Color32{0, 0, 0, 0});
+    const auto fill = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, Color c) {
+        const platform::Color32 p = platform::ToColor32(c);
+        for (int32_t y = std::max(0, y0); y <= std::min(height - 1, y1); ++y)
+            for (int32_t x = std::max(0, x0); x <= std::min(width - 1, x1); ++x)
+                pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width)] = p;
+    };
+    const auto isBuilding = [](uint8_t t) { return t >= WorldGenerator::TOWN && t <= WorldGenerator::DUNGEON; };
+    const auto joins = [&](int32_t x, int32_t y) {
+        if (!record.Contains(x, y))
+            return false;
+        const uint8_t t = record.GetTile(x, y);
+        return t == WorldGenerator::ROAD || isBuilding(t);
+    };
+    // The cell's block: left column and bottom row of its pixels.
+    const auto block = [&](int32_t x, int32_t y) { return std::pair{x * n, (record.height - 1 - y) * n}; };
+    const int32_t lo = n / 4;
+    const int32_t hi = n - 1 - n / 4;
+    for (int32_t y = 0; y < record.height; ++y)
+        for (int32_t x = 0; x < record.width; ++x) {
+            if (record.GetTile(x, y) != WorldGenerator::ROAD)
+                continue;
+            const auto [bx, by] = block(x, y);
+            fill(bx + lo, by + lo, bx + hi, by + hi, kRoadMark);
+            if (joins(x - 1, y))
+                fill(bx, by + lo, bx + lo, by + hi, kRoadMark);
+            if (joins(x + 1, y))
+                fill(bx + hi, by + lo, bx + n - 1, by + hi, kRoadMark);
+            // North is up the picture.
+            if (joins(x, y - 1))
+                fill(bx + lo, by + hi, bx + hi, by + n - 1, kRoadMark);
+            if (joins(x, y + 1))
+                fill(bx + lo, by, bx + hi, by + lo, kRoadMark);
+        }
+    // The capital is the block of building cells round its own.
+    std::vector<uint8_t> capital(static_cast<size_t>(record.width) * static_cast<size_t>(record.height), 0);
+    const auto index = [&](int32_t x, int32_t y) {
+        return static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(record.width);
+    };
+    if (record.capital && record.Contains(record.capital->x, record.capital->y)) {
+        std::vector<std::pair<int32_t, int32_t>> open{{record.capital->x, record.capital->y}};
+        capital[index(record.capital->x, record.capital->y)] = 1;
+        while (!open.empty()) {
+            const auto [x, y] = open.back();
+            open.pop_back();
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (record.Contains(x + dx, y + dy) && !capital[index(x + dx, y + dy)] &&
+                    isBuilding(record.GetTile(x + dx, y + dy))) {
+                    capital[index(x + dx, y + dy)] = 1;
+                    open.emplace_back(x + dx, y + dy);
+                }
+        }
+    }
+    // A building's cells make one square each; the rims go first, so that a building of several cells is one block.
+    const int32_t half = static_cast<int32_t>(std::lround(kBuildingMarkReach * static_cast<float>(n)));
+    for (const bool rims : {true, false})
+        for (int32_t y = 0; y < record.height; ++y)
+            for (int32_t x = 0; x < record.width; ++x) {
+                const uint8_t t = record.GetTile(x, y);
+                if (!isBuilding(t))
+                    continue;
+                const auto [bx, by] = block(x, y);
+                const int32_t cx = bx + n / 2;
+                const int32_t cy = by + n / 2;
+                if (rims) {
+                    fill(cx - half, cy - half, cx + half - 1, cy + half - 1, kMarkRim);
+                    continue;
+                }
+                const Color c = capital[index(x, y)]           ? kCapitalMark
+                                : t == WorldGenerator::CASTLE  ? kCastleMark
+                                : t == WorldGenerator::DUNGEON ? kDungeonMark
+                                                               : kBuildingMark;
+                fill(cx - half + 1, cy - half + 1, cx + half - 2, cy + half - 2, c);
+            }
+    auto picture = std::make_shared<platform::Texture2D>(width, height, platform::Texture2D::Format::RGBA32);
+    picture->wrapMode = platform::Texture::Wrap::Clamp;
+    picture->name = "Mini Map Marks";
+    picture->SetPixels32(std::move(pixels));
+    picture->Apply();
+    return picture;
 }
 
 worldmap::TreasureMap* BuildTreasureMap()
@@ -293,7 +462,7 @@ WorldFogObjects AddWorldFog(worldmap::WorldMap* map, worldmap::DynamicCamera* ri
         if (platform::Camera* camera = rig->gameCamera.get())
             camera->cullingMask &= ~(1u << kMiniMapLayer);
     WorldFogObjects objects;
-    objects.fog = BuildFog();
+    objects.fog = BuildFog(rig);
     objects.miniMap = BuildMiniMap(touchLayer ? touchLayer->node()->parent() : nullptr);
     objects.worldMiniMap = BuildWorldMiniMap();
     objects.treasureMap = BuildTreasureMap();
@@ -303,6 +472,9 @@ WorldFogObjects AddWorldFog(worldmap::WorldMap* map, worldmap::DynamicCamera* ri
     starter->map = map;
     starter->miniMap = objects.miniMap;
     starter->worldMiniMap = objects.worldMiniMap;
+    Node* marks = Quad("Mini Map Marks", nullptr, Colored("Unlit/Transparent", Color::White(), 0), kMiniMapLayer);
+    marks->SetLocalPosition(Vector3(0.0f, 0.0f, kMarksDepth));
+    starter->marksPlane = marks;
     return objects;
 }
 
@@ -338,8 +510,19 @@ void WorldFogStarter::OnWorldRendered(worldmap::WorldMap* sender)
 {
     pending = false;
     gamedata::ScenarioResources* resources = gamedata::ScenarioResources::Find();
-    if (worldmap::MiniMap* mini = miniMap.get())
+    worldmap::MiniMap* mini = miniMap.get();
+    if (mini)
         mini->Init(sender, resources);
+    if (platform::Node* marks = marksPlane.get(); marks && mini && sender) {
+        const worldgen::WorldMapData& record = sender->data();
+        auto* renderer = marks->GetComponent<platform::MeshRenderer>();
+        renderer->sharedMaterial()->SetMainTexture(DrawMapMarks(record, mini->pixelsPerTile));
+        // Over the map's cells as the background lies.
+        const float w = static_cast<float>(record.width);
+        const float h = static_cast<float>(record.height);
+        marks->SetLocalPosition(Vector3((w - 1.0f) * 0.5f, -(h - 1.0f) * 0.5f, kMarksDepth));
+        marks->SetLocalScale(Vector3(w, h, 1.0f));
+    }
     if (worldmap::WorldMiniMap* world = worldMiniMap.get())
         world->Init(*sender, resources);
 }

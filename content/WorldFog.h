@@ -1,6 +1,7 @@
 #pragma once
 
 // The World scene's fog of war, mini maps, treasure map and path markers: the scene builder calls AddWorldFog once.
+// The mini maps show the world record's roads and buildings over their background and the hero's mark.
 // The scenario drives them through the components themselves (MiniMap::Init, TreasureMap::Init, the hero-spawned
 // calls); until it does, the fog's own starter draws the mini maps once the world is rendered.
 
@@ -54,6 +55,8 @@ public:
     platform::Ref<worldmap::WorldMap> map;
     platform::Ref<worldmap::MiniMap> miniMap;
     platform::Ref<worldmap::WorldMiniMap> worldMiniMap;
+    // The roads and buildings on the mini-map layer, drawn from the world record each time the mini maps are.
+    platform::Ref<platform::Node> marksPlane;
 
 protected:
     void Awake() override;

@@ -13,15 +13,18 @@
 #include "content/WorldScenario.h"
 #include "content/WorldTutorial.h"
 #include "foundation/SceneResources.h"
+#include "foundation/Utils.h"
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Numbers.h"
 #include "platform/Renderers.h"
 #include "platform/Scene.h"
+#include "ui/UILayer.h"
 #include "ui/UIManager.h"
 #include "worldgen/LandscapeGenerator.h"
 #include "worldgen/MapTemplate.h"
@@ -43,8 +46,20 @@ using platform::Vector3;
 
 namespace {
 
-// Beyond the farthest view (orthographic size 30 on a wide screen) past the border's edge.
-constexpr float kGroundMargin = 128.0f;
+// The world camera's reach at one world unit a cell: from top to bottom the view spans 13 cells at the default zoom
+// (the hero some fifty pixels tall in a 720-pixel window, the sight round it a good third of the view), 4 at the
+// nearest and 22 at the farthest.
+const foundation::Interval kZoomRange{2.0f, 11.0f};
+// The creation values are for a view of 40 to 60 cells; what is measured in world units on the screen scales with the
+// view at the default zoom, about a quarter of theirs: a release glides past about as many pixels a frame as it did
+// there, and following clings to the hero over as much of the view.
+constexpr float kMinAcceleration = 0.03f;
+constexpr float kGluingRange = 3.0f;
+// The HUD's mini map spans 30 cells across, as wide as the farthest view and half as wide again as the default one:
+// the hero's surroundings, the sight round it a third of them.
+constexpr float kMiniMapReach = 30.0f;
+// Beyond the farthest view (orthographic size 11 on a 19.5:9 screen: 24 cells each way) past the border's edge.
+constexpr float kGroundMargin = 32.0f;
 constexpr platform::Color kSea{0.06f, 0.1f, 0.2f, 1.0f};
 
 std::shared_ptr<platform::Mesh> UnitQuad()
@@ -69,6 +84,10 @@ worldmap::DynamicCamera* BuildRig()
     camera->cullingMask = ~((1u << ui::UIElement::UI_LAYER) | (1u << ui::UIElement::INVISIBLE_LAYER));
     auto* dynamic = rig->AddComponent<worldmap::DynamicCamera>();
     dynamic->gameCamera = camera;
+    dynamic->zoomRange = kZoomRange;
+    dynamic->minAcceleration = kMinAcceleration;
+    dynamic->gluingRange = kGluingRange;
+    dynamic->visionRange = kMiniMapReach;
     return dynamic;
 }
 
@@ -78,6 +97,33 @@ void AddMousePinch(worldmap::InteractiveElementController* layer)
     Node* pinch = Node::Create("Mouse Pinch", layer->node()->parent());
     pinch->AddComponent<MousePinch>()->touchLayer = layer;
     pinch->SetLocalPosition(layer->node()->localPosition() + Vector3(0.0f, 0.0f, -0.01f));
+}
+
+// Where a touch at the ray would end, walking the listeners as the interface routes it: a clear layer lets pass what
+// none of its own listeners takes, every other listener that contains the ray takes it.
+enum class Reach
+{
+    Passes,
+    Taken,
+    Target
+};
+
+Reach Reaches(const ui::UIListenerList& listeners, const platform::Ray& ray, const ui::UIEventListener* target)
+{
+    for (int i = 0; i < listeners.count(); ++i) {
+        ui::UIEventListener* listener = listeners.at(i);
+        if (!listener->Contains(ray))
+            continue;
+        if (listener == target)
+            return Reach::Target;
+        auto* layer = dynamic_cast<ui::UILayer*>(listener);
+        if (!layer)
+            return Reach::Taken;
+        const Reach inside = Reaches(layer->listenerList(), ray, target);
+        if (inside != Reach::Passes || !layer->clear)
+            return inside == Reach::Passes ? Reach::Taken : inside;
+    }
+    return Reach::Passes;
 }
 
 worldmap::WorldView* BuildView(Node* parent)
@@ -236,9 +282,11 @@ void WorldDemo::OnWorldReady()
     if (worldmap::DynamicCamera* camera = rig.get()) {
         if (worldmap::CameraBorder* border = camera->border())
             border->worldRect = cells;
-        // The hero's fog narrows the border as soon as it reveals a cell.
-        camera->SetBorderRect(platform::Rect{cells.x, cells.yMax(), w, h});
+        // A hero in the world has had the border fitted round the cells its fog revealed, which the view, a dozen
+        // cells across, must not leave; without one, the whole map until the hero's fog narrows it.
         const adventure::Hero* hero = followsScenario ? platform::FindFirst<adventure::Hero>() : nullptr;
+        if (!hero)
+            camera->SetBorderRect(platform::Rect{cells.x, cells.yMax(), w, h});
         camera->MoveTo(hero ? const_cast<adventure::Hero*>(hero)->position() : centre, false);
     }
     if (platform::RectCollider* collider = ground.get()) {
@@ -248,6 +296,29 @@ void WorldDemo::OnWorldReady()
     isReady = true;
     platform::Log("World: " + platform::FormatInt(data.width) + " x " + platform::FormatInt(data.height) +
                   " cells shown");
+}
+
+void MousePinch::Update()
+{
+    const float notches = platform::Input::mouseWheel();
+    if (notches == 0.0f || platform::Application::isTouchMode() || !show())
+        return;
+    worldmap::InteractiveElementController* layer = touchLayer.get();
+    if (layer && !layer->disable && PointerOnTheMap())
+        layer->OnZoom(notches * kWheelNotch * static_cast<float>(platform::Screen::height()));
+}
+
+bool MousePinch::PointerOnTheMap() const
+{
+    const platform::Camera* world = platform::Camera::main();
+    ui::UIManager* manager = ui::UIManager::current();
+    platform::Camera* interface = manager ? manager->uiCamera.get() : nullptr;
+    if (!world || !interface)
+        return false;
+    const Vector3 pointer = platform::Input::mousePosition();
+    if (!world->pixelRect().Contains(Vector2(pointer.x, pointer.y)))
+        return false;
+    return Reaches(manager->listenerList(), interface->ScreenPointToRay(pointer), this) == Reach::Target;
 }
 
 bool MousePinch::SetEvent(const ui::UITouch& touch)

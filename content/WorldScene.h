@@ -60,13 +60,16 @@ private:
     bool followsScenario = false;
 };
 
-// A desktop has no second finger: the right mouse button dragged up spreads a pinch, down closes it. It sits in front
-// of the touch layer and takes only the right button's touches, and none at all on a touch screen.
+// A desktop has no second finger: the right mouse button dragged up spreads a pinch, down closes it, and the wheel
+// turned away from the player spreads one too, by kWheelNotch of the screen's height a notch, wherever the pointer
+// lies over the map with nothing of the interface in front of it. It sits in front of the touch layer and takes only
+// the right button's touches, and none at all on a touch screen.
 class MousePinch final : public ui::UIElement, public ui::UIEventListener
 {
     PLATFORM_COMPONENT(MousePinch)
 public:
     static constexpr int32_t kRightButton = 1;
+    static constexpr float kWheelNotch = 1.0f / 48.0f;
 
     platform::Ref<worldmap::InteractiveElementController> touchLayer;
 
@@ -74,7 +77,13 @@ public:
     bool Contains(const platform::Ray&) override { return show(); }
     bool SetEvent(const ui::UITouch& touch) override;
 
+protected:
+    void Update() override;
+
 private:
+    // The pointer is over the world camera's view, and a touch there would come to this listener.
+    bool PointerOnTheMap() const;
+
     platform::Vector2 last{0.0f};
 };
 

@@ -52,6 +52,7 @@ bool Input::GetMouseButtonDown(int b) { return Valid(b) && Current().mouseDown[b
 bool Input::GetMouseButton(int b) { return Valid(b) && (Current().mouseHeld[b] || Current().mouseDown[b]); }
 bool Input::GetMouseButtonUp(int b) { return Valid(b) && Current().mouseUp[b]; }
 Vector3 Input::mousePosition() { return Vector3(Current().mousePosition, 0.0f); }
+float Input::mouseWheel() { return Current().mouseWheel; }
 
 float Input::GetAxis(std::string_view axis)
 {
@@ -136,6 +137,13 @@ void MouseUp(int button, Vector2 position)
 {
     InputFrame f;
     f.mouseUp[button] = true;
+    f.mousePosition = position;
+    Frame(std::move(f));
+}
+void MouseWheel(float notches, Vector2 position)
+{
+    InputFrame f;
+    f.mouseWheel = notches;
     f.mousePosition = position;
     Frame(std::move(f));
 }

@@ -39,6 +39,8 @@ struct InputFrame
     bool mouseUp[3] = {false, false, false};
     Vector2 mousePosition{0.0f};
     Vector2 mouseDelta{0.0f};
+    // The wheel's turn this frame in notches (fractions from a touchpad), positive away from the user.
+    float mouseWheel = 0.0f;
     bool escapeDown = false;
     bool escapeUp = false;
     int screenWidth = 1136;
@@ -63,6 +65,8 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
+    // This frame's turn of the mouse wheel in notches, positive away from the user; 0 on a frame without one.
+    static float mouseWheel();
     // "Mouse X" and "Mouse Y": this frame's motion.
     static float GetAxis(std::string_view axis);
     static bool GetKeyDown(KeyCode key);
@@ -117,6 +121,8 @@ void Touches(std::vector<Touch> touches);
 void MouseDown(int button, Vector2 position);
 void MouseHeld(int button, Vector2 position, Vector2 delta = Vector2(0.0f));
 void MouseUp(int button, Vector2 position);
+// The wheel turned by that many notches (positive away from the user) with the pointer at position.
+void MouseWheel(float notches, Vector2 position);
 void EscapeDown();
 void ScreenSize(int width, int height);
 } // namespace InputInjection

@@ -96,8 +96,16 @@ void MiniMap::OnHeroSpawned(gamedata::Unit* hero)
         camera = world;
         world->onPositionUpdated.Add(this, &MiniMap::OnCameraMoved);
     }
-    if (hero)
-        SetPosition(hero->position());
+    if (!hero)
+        return;
+    SetPosition(hero->position());
+    if (platform::Node* mark = heroMark.get()) {
+        // Its own depth is kept as a lift towards the mini-map camera, over the fog picture.
+        const float lift = mark->localPosition().z;
+        mark->SetParent(hero->node(), false);
+        mark->SetLocalPosition(Vector3(0.0f, 0.0f, lift));
+        mark->SetActive(true);
+    }
 }
 
 void MiniMap::OnCameraMoved(DynamicCamera* sender, Vector3)

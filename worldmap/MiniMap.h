@@ -44,6 +44,9 @@ public:
     // picture has map row 0 at the bottom and the background's has it at the top.
     platform::Ref<platform::Node> backgroundPlane;
     platform::Ref<platform::Node> fogPlane;
+    // A mark on the mini-map layer that the hero carries from its spawn on, so that the mini maps show where it
+    // stands; the scene may give none.
+    platform::Ref<platform::Node> heroMark;
 
     platform::Color waterColor{0.0f, 0.0f, 1.0f, 1.0f};
     platform::Color reefMainColor{0.5f, 0.5f, 0.5f, 1.0f};
@@ -61,7 +64,7 @@ public:
     // texture and follows the map's fog from then on.
     void Init(WorldMap* worldMap, gamedata::ScenarioResources* resources);
     // The camera's view becomes half the world camera's vision range, and the mini map follows the world camera
-    // from the hero's position on. The player controller calls this.
+    // from the hero's position on; the hero takes the mark. The player controller calls this.
     void OnHeroSpawned(gamedata::Unit* hero);
 
     // (pixelsPerTile x width) by (pixelsPerTile x height), map row 0 at the top.

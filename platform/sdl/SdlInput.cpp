@@ -125,6 +125,13 @@ void SdlInput::Handle(const SDL_Event& e)
         mouseMotion += Vector2(static_cast<float>(e.motion.xrel) * s.x, -static_cast<float>(e.motion.yrel) * s.y);
         return;
     }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID)
+            return;
+        // A touchpad turns it by fractions; the whole notches are there for a source that leaves those out.
+        mouseWheel += e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+        return;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -202,6 +209,8 @@ void SdlInput::BeginFrame(InputFrame& frame)
     frame.mousePosition = pressedAt ? *pressedAt : mousePosition;
     frame.mouseDelta = mouseMotion;
     mouseMotion = Vector2(0.0f);
+    frame.mouseWheel = mouseWheel;
+    mouseWheel = 0.0f;
     frame.touchMode = touchInUse;
 
     frame.touches.clear();
@@ -298,6 +307,18 @@ void MouseMotion(int x, int y, int dx, int dy, bool fromTouch)
     e.motion.y = y;
     e.motion.xrel = dx;
     e.motion.yrel = dy;
+    SDL_PushEvent(&e);
+}
+
+void MouseWheel(float notches, bool fromTouch)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = WindowId();
+    e.wheel.which = fromTouch ? SDL_TOUCH_MOUSEID : 0;
+    e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.preciseY = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&e);
 }
 

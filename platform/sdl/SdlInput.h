@@ -5,7 +5,8 @@
 // was reported. Button presses and releases are shown one change per button per frame, in the order they came: a
 // click between two frames shows as two frames (down, then up), a double click as four, so no press is lost however
 // many arrive in one frame (beyond kMaxWaitingChanges waiting changes, further presses are dropped with their
-// releases). Events that SDL makes up (a mouse from a finger, a finger from the mouse) are dropped.
+// releases). The wheel's turns between two frames add up into the next. Events that SDL makes up (a mouse from a
+// finger, a finger from the mouse) are dropped.
 //
 // Touch mode: on when SDL reports a touch device as the window opens. On a machine with both a touch screen and a
 // mouse, the one used last leads: a finger going down turns touch mode on, a mouse button going down turns it off,
@@ -95,6 +96,7 @@ private:
     bool touchInUse = false;
     Vector2 mousePosition{0.0f};
     Vector2 mouseMotion{0.0f};
+    float mouseWheel = 0.0f;
     std::deque<InputFrame> queued;
     std::optional<Vector2Int> sizeOverride;
 };
@@ -111,6 +113,8 @@ enum class MouseButton
 };
 void Mouse(MouseButton button, bool down, int x, int y, bool fromTouch = false);
 void MouseMotion(int x, int y, int dx, int dy, bool fromTouch = false);
+// notches positive away from the user; a fraction as a touchpad gives it.
+void MouseWheel(float notches, bool fromTouch = false);
 
 enum class FingerAction
 {

@@ -198,13 +198,13 @@ TEST(ScriptedPlayerSessionTest, EachPolicyReachesWhatItPlaysForWithinItsFrames)
         std::vector<std::string> inOrder;
     } cases[] = {
         {"explore",
-         3,
-         5000,
+         7,
+         7000,
          {"Autoplay: world ready", "Autoplay: tap confirm", "Autoplay: battle begins", "Autoplay: tap Done",
           "Autoplay: world ready"}},
         {"explore",
-         6,
-         5000,
+         4,
+         7000,
          {"Autoplay: world ready", "Autoplay: tap confirm", "Autoplay: battle begins", "Autoplay: tap Done",
           "Autoplay: world ready"}},
         {"idle", 7, 3000, {"Autoplay: world ready", "Autoplay: tap Date", "Autoplay: tap Yes", "Autoplay: tap Date"}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -7,19 +8,21 @@
 
 #include "adventure/Hero.h"
 #include "adventure/Scenario.h"
-#include "foundation/Effect.h"
 #include "content/WorldScene.h"
+#include "foundation/Effect.h"
 #include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Renderers.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 #include "screens/interfaces/HUD.h"
-#include "ui/UIManager.h"
 #include "tests/content/Process.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WorldFixtures.h"
+#include "ui/UIManager.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/CameraBorder.h"
@@ -124,10 +127,55 @@ TEST_F(WorldSceneTest, GeneratesAWorldShowsItAndFramesTheCameraOnIt)
     ASSERT_NE(hero, nullptr);
     const Vector3 onHero = const_cast<adventure::Hero*>(hero)->position();
     EXPECT_EQ(rig->position(), Vector3(onHero.x, onHero.y, 0.0f)) << "on the hero";
-    rig->MoveTo(Vector3(-500.0f, 500.0f, 0.0f), false);
-    EXPECT_EQ(rig->position(), Vector3(-0.5f, 0.5f, 0.0f)) << "the map's top-left corner";
+    // The map's cells bound the border itself; the explored ones inside them bound the camera (below).
+    const platform::Rect world = rig->border()->worldRect;
+    EXPECT_EQ(Vector2(world.x, world.yMax()), Vector2(-0.5f, 0.5f)) << "the map's top-left corner";
+    EXPECT_EQ(Vector2(world.width, world.height), Vector2(100.0f, 100.0f));
     const platform::Vector2 reach = demo->ground->size * 0.5f;
-    EXPECT_GT(reach.x, 50.0f + 30.0f * 1136.0f / 640.0f) << "the ground lies under the widest view";
+    EXPECT_GT(reach.x, 50.0f + rig->zoomRange.max * 19.5f / 9.0f) << "the ground lies under the widest view";
+    EXPECT_GT(reach.y, 50.0f + rig->zoomRange.max);
+}
+
+// From the first frame of play the camera reaches no further than the explored cells: a view of a dozen cells must
+// not be dragged off over the fog before the hero's first step.
+TEST_F(WorldSceneTest, TheOpeningViewIsHeldToTheExploredCells)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    platform::Engine::Step();
+    const worldgen::WorldMapData& data = demo->map->data();
+    int32_t left = data.width;
+    int32_t right = -1;
+    int32_t top = data.height;
+    int32_t bottom = -1;
+    for (int32_t y = 0; y < data.height; ++y)
+        for (int32_t x = 0; x < data.width; ++x)
+            if (data.GetFog(x, y) == worldmap::FogOfWar::INVISIBLE) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "the hero has uncovered its surroundings";
+    worldmap::DynamicCamera* rig = demo->rig.get();
+    struct Case
+    {
+        Vector3 toward;
+        Vector2 expected;
+    };
+    const float far = 1000.0f;
+    for (const Case& c : {Case{{-far, 0.0f, 0.0f}, {static_cast<float>(left), 0.0f}},
+                          Case{{far, 0.0f, 0.0f}, {static_cast<float>(right), 0.0f}},
+                          Case{{0.0f, far, 0.0f}, {0.0f, -static_cast<float>(top)}},
+                          Case{{0.0f, -far, 0.0f}, {0.0f, -static_cast<float>(bottom)}}}) {
+        rig->MoveTo(rig->position() + c.toward, false);
+        const Vector3 at = rig->position();
+        if (c.toward.x != 0.0f) {
+            EXPECT_FLOAT_EQ(at.x, c.expected.x) << "toward x " << c.toward.x;
+        } else {
+            EXPECT_FLOAT_EQ(at.y, c.expected.y) << "toward y " << c.toward.y;
+        }
+    }
 }
 
 TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
@@ -158,6 +206,83 @@ TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
     EXPECT_EQ(demo->rig->position(), Vector3(0.0f, 0.0f, 0.0f));
 }
 
+// The mini maps mark the record's roads and buildings over their background, map row 0 at the top as there: a road
+// a line through its cell to the roads and buildings beside it, a building a rimmed square, nothing elsewhere.
+TEST_F(WorldSceneTest, TheMiniMapsMarkTheRoadsAndBuildingsOfTheRecord)
+{
+    auto* held = platform::Node::Create("Saved")->AddComponent<gamedata::ScenarioResources>();
+    held->worldMapData = worldgen::WorldMapData(8,
+                                                testing_support::TilesFromRows({
+                                                    "........",
+                                                    ".g==TT..",
+                                                    ".gg=gg..",
+                                                    ".CggCC..",
+                                                    "........",
+                                                }),
+                                                {});
+    worldgen::WorldMapData::MapElement capital;
+    capital.x = 5;
+    capital.y = 3;
+    capital.type = worldgen::WorldGenerator::CASTLE;
+    held->worldMapData.capital = capital;
+    held->CreateScenarioData(nullptr);
+    ASSERT_TRUE(held->SaveAll());
+    content::WorldDemo* demo = LoadWorld();
+    platform::Engine::Step();
+    ASSERT_TRUE(demo->ready());
+    auto* mini = platform::FindFirst<worldmap::MiniMap>();
+    ASSERT_TRUE(mini);
+    const platform::Texture2D* marks = nullptr;
+    for (platform::MeshRenderer* r : platform::FindAll<platform::MeshRenderer>())
+        if (r->node()->name() == "Mini Map Marks")
+            marks = dynamic_cast<const platform::Texture2D*>(r->sharedMaterial()->mainTexture().get());
+    ASSERT_TRUE(marks);
+    const int32_t n = mini->pixelsPerTile;
+    ASSERT_EQ(marks->width(), 8 * n);
+    ASSERT_EQ(marks->height(), 8 * n) << "the world is square";
+    // Pixel (px, py) of map cell (x, y), py up from the cell's bottom row.
+    const auto at = [&](int32_t x, int32_t y, int32_t px, int32_t py) {
+        return marks->GetPixel(x * n + px, (8 - 1 - y) * n + py);
+    };
+    const platform::Color road = at(2, 1, n / 2, n / 2);
+    const platform::Color town = at(4, 1, n / 2, n / 2);
+    EXPECT_EQ(road.a, 1.0f) << "a road's middle";
+    EXPECT_EQ(town.a, 1.0f) << "a building's middle";
+    EXPECT_NE(town, road);
+    struct Case
+    {
+        int32_t x, y, px, py;
+        bool road;
+        const char* what;
+    };
+    for (const Case& c : {
+             Case{2, 1, 0, n / 2, false, "no arm towards the ground on the left"},
+             Case{2, 1, n - 1, n / 2, true, "the arm towards the road on the right"},
+             Case{3, 1, n / 2, 0, true, "the arm down to the road below"},
+             Case{3, 2, n / 2, n - 1, true, "and up from it"},
+             Case{3, 2, 0, n / 2, false, "none across to the ground beside"},
+             Case{3, 1, n / 2, n - 1, false, "none up into the sea"},
+             Case{1, 2, n / 2, n / 2, false, "ground is the background's"},
+             Case{6, 3, n / 2, n / 2, false, "so is the sea"},
+         }) {
+        const platform::Color none{0.0f, 0.0f, 0.0f, 0.0f};
+        EXPECT_EQ(at(c.x, c.y, c.px, c.py), c.road ? road : none) << c.what;
+    }
+    // The building's square is a cell and a half across, rimmed in a dark colour that lies over its neighbours.
+    const platform::Color rim = at(4, 1, -1, n / 2);
+    EXPECT_EQ(rim.a, 1.0f);
+    EXPECT_LT(rim.r + rim.g + rim.b, town.r + town.g + town.b);
+    EXPECT_EQ(at(4, 1, 0, n / 2), town) << "the building's own cell in its colour";
+    EXPECT_EQ(at(4, 1, n, n / 2), town) << "a building of two cells is one block, no rim between them";
+    EXPECT_EQ(at(5, 1, n, n / 2), rim) << "and rimmed past its last cell";
+    // The capital's block in a colour of its own, every cell of it; a castle elsewhere in the castles'.
+    const platform::Color castle = at(1, 3, n / 2, n / 2);
+    EXPECT_EQ(castle.a, 1.0f);
+    EXPECT_NE(at(4, 3, n / 2, n / 2), castle);
+    EXPECT_EQ(at(4, 3, n / 2, n / 2), at(5, 3, n / 2, n / 2));
+    EXPECT_NE(at(4, 3, n / 2, n / 2), town);
+}
+
 TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
 {
     content::WorldDemo* demo = LoadWorld();
@@ -166,6 +291,7 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
     worldmap::DynamicCamera* rig = demo->rig.get();
     const Vector3 start = rig->position();
     const float zoom = rig->zoom();
+    const float size = rig->gameCamera->orthographicSize;
 
     // Left button: 64 pixels to the right drags the map along, so the view moves left.
     Vector2 at(568.0f, 320.0f);
@@ -178,7 +304,7 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
     }
     platform::InputInjection::MouseUp(0, at);
     platform::Engine::Step();
-    EXPECT_LT(rig->position().x, start.x - 5.0f);
+    EXPECT_LT(rig->position().x, start.x - 64.0f * rig->scaleRatio) << "at least as far as the pointer went";
     EXPECT_FLOAT_EQ(rig->position().y, start.y);
     EXPECT_FLOAT_EQ(rig->zoom(), zoom) << "one button does not zoom";
 
@@ -196,7 +322,62 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
     platform::InputInjection::MouseUp(1, at);
     platform::Engine::Step();
     EXPECT_LT(rig->zoom(), zoom);
+    EXPECT_LT(rig->gameCamera->orthographicSize, size * 0.8f) << "a short drag shows a good deal less of the map";
+    EXPECT_FLOAT_EQ(platform::Settings().GetFloat(worldmap::DynamicCamera::ZOOM, -1.0f), rig->zoom());
     EXPECT_EQ(rig->position(), before);
+}
+
+// A notch of the wheel over the map zooms by a step that shows: away from the player in, towards the player out,
+// kept for the next game. Over the interface in front of the map, or while a modal screen is up, it does nothing.
+TEST_F(WorldSceneTest, TheMouseWheelOverTheMapZoomsAsAPinchDoes)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    worldmap::DynamicCamera* rig = demo->rig.get();
+    screens::HUD* hud = Hud();
+    ASSERT_TRUE(hud && hud->capitalScreen->show());
+    const platform::Camera* world = rig->gameCamera.get();
+    const Vector2 onTheMap = world->pixelRect().center();
+    const auto turn = [](float notches, Vector2 at) {
+        platform::InputInjection::MouseWheel(notches, at);
+        platform::Engine::Step();
+    };
+    const float opening = rig->zoom();
+    turn(1.0f, onTheMap);
+    EXPECT_EQ(rig->zoom(), opening) << "the capital's message is up";
+    CloseTheCapitalsMessage();
+
+    struct Case
+    {
+        float notches;
+        const char* what;
+    };
+    for (const Case& c : {Case{1.0f, "in"}, Case{1.0f, "in again"}, Case{-1.0f, "out"}, Case{-2.0f, "out by two"}}) {
+        SCOPED_TRACE(c.what);
+        const float size = world->orthographicSize;
+        turn(c.notches, onTheMap);
+        const float ratio = world->orthographicSize / size;
+        if (c.notches > 0.0f) {
+            EXPECT_LT(ratio, 0.95f);
+            EXPECT_GT(ratio, 0.6f);
+        } else {
+            EXPECT_GT(ratio, 1.0f + 0.05f * -c.notches);
+            EXPECT_LT(ratio, 1.0f + 0.6f * -c.notches);
+        }
+        EXPECT_FLOAT_EQ(platform::Settings().GetFloat(worldmap::DynamicCamera::ZOOM, -1.0f), rig->zoom());
+    }
+
+    const float zoom = rig->zoom();
+    const ui::UIButton* button = hud->controlBar->findButton.get();
+    ASSERT_TRUE(button);
+    const Vector3 onTheBar =
+        ui::UIManager::current()->uiCamera->WorldToScreenPoint(const_cast<ui::UIButton*>(button)->node()->position());
+    turn(1.0f, Vector2(onTheBar.x, onTheBar.y));
+    EXPECT_EQ(rig->zoom(), zoom) << "over the control bar";
+    ClickAt(hud->controlBar->heroButton.get());
+    ASSERT_TRUE(hud->heroScreen->show());
+    turn(1.0f, onTheMap);
+    EXPECT_EQ(rig->zoom(), zoom) << "under the hero's sheet";
 }
 
 TEST_F(WorldSceneTest, TheHudsButtonsAnswerTheMouse)

@@ -57,6 +57,9 @@ constexpr struct
 constexpr int kLookFrames = 20;
 // A walk that has not moved the hero for this long is over (arrived, blocked, or a screen took over).
 constexpr int kStillFrames = 45;
+// A turn of the wheel, or the frames of a pinch, to widen the view.
+constexpr float kWheelNotches = 3.0f;
+constexpr int kPinchSteps = 8;
 // A battle turn that the player's press did not carry on within this long is given up with a defence.
 constexpr int kTurnFrames = 90;
 
@@ -244,6 +247,8 @@ void ScriptedPlayer::EnterPhase(const std::string& phase)
     battleTurnFrames = 0;
     if (phase != "world") {
         worldReported = false;
+        viewWidened = false;
+        widestView = 0.0f;
         armyStrength = -1.0;
         heroSheetTries = 0;
         heroSheetOpened = false;
@@ -420,6 +425,8 @@ void ScriptedPlayer::PlayWorld(const std::vector<ShownButton>& shown)
         OpenHeroSheet(shown);
         return;
     }
+    if (WidenTheView(*camera))
+        return;
     if (ChooseWorldTarget(Project(camera, at)))
         return;
     // Nothing on the screen answers: let a day pass, as a stuck person would.
@@ -563,6 +570,41 @@ bool ScriptedPlayer::ChooseWorldTarget(Vector2 heroOnScreen)
     Press(target->screen, target->what);
     pendingConfirm = target->screen;
     pendingCell = target->cell;
+    return true;
+}
+
+bool ScriptedPlayer::WidenTheView(const platform::Camera& camera)
+{
+    if (viewWidened)
+        return false;
+    // The view grew since the last turn: once more, until it grows no further.
+    if (camera.orthographicSize <= widestView) {
+        viewWidened = true;
+        return false;
+    }
+    widestView = camera.orthographicSize;
+    const platform::Rect view = camera.pixelRect();
+    const Vector2 middle = view.center();
+    if (platform::Application::isTouchMode()) {
+        // Two fingers closing on the middle of the map.
+        const float reach = view.height * 0.3f;
+        platform::Touch left;
+        platform::Touch right;
+        right.fingerId = 1;
+        for (int step = 0; step <= kPinchSteps; ++step) {
+            const float spread = reach * (1.0f - static_cast<float>(step) / kPinchSteps * 0.75f);
+            left.position = middle - Vector2(spread, 0.0f);
+            right.position = middle + Vector2(spread, 0.0f);
+            left.phase = right.phase = step == 0 ? platform::TouchPhase::Began : platform::TouchPhase::Moved;
+            platform::InputInjection::Touches({left, right});
+        }
+        left.phase = right.phase = platform::TouchPhase::Ended;
+        platform::InputInjection::Touches({left, right});
+    } else {
+        platform::InputInjection::MouseWheel(-kWheelNotches, middle);
+    }
+    wait = kLookFrames;
+    platform::Log("Autoplay: zoom out at " + Pixel(middle));
     return true;
 }
 

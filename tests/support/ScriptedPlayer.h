@@ -18,6 +18,10 @@
 #include "platform/Maths.h"
 #include "platform/Random.h"
 
+namespace platform {
+class Camera;
+}
+
 namespace testing_support {
 
 enum class AutoplayPolicy
@@ -78,6 +82,9 @@ private:
     bool AnswerDialogs(const std::vector<ShownButton>& shown);
     void EnterPhase(const std::string& phase);
     void ReportWorld();
+    // A person on a small view wants it wide: the wheel turned towards them (a pinch closed on a touch screen) over
+    // the map, a turn at each look until the view grows no further. False once it is as wide as it goes.
+    bool WidenTheView(const platform::Camera& camera);
     // Taps the next thing worth walking to; false when nothing on the screen is.
     bool ChooseWorldTarget(platform::Vector2 heroOnScreen);
     // The explorer's eyes: the hero sheet's squads for its own army, a long tap's details for a foe's.
@@ -104,6 +111,8 @@ private:
     // The squad whose turn the last press in battle was for; compared, never followed.
     const void* turnSquad = nullptr;
     bool worldReported = false;
+    bool viewWidened = false;
+    float widestView = 0.0f;
     bool battleReported = false;
     // The explorer's judgement. Its own army's strength as the hero sheet last showed it (below 0: not read since
     // the army may have changed), and the foes whose details showed them too strong for that army; compared,

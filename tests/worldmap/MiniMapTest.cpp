@@ -244,6 +244,33 @@ TEST_F(MiniMapTest, FollowsTheWorldCameraFromTheHerosSpawnKeepingItsDepth)
     EXPECT_EQ(mini->position(), Vector3(3.5f, -0.5f, -7.0f));
 }
 
+TEST_F(MiniMapTest, TheHeroCarriesItsMarkFromItsSpawnOverTheFog)
+{
+    MakeWorld({"gggg", "gggg"});
+    platform::Node* lens = platform::Node::Create("World Camera");
+    auto* world = lens->AddComponent<worldmap::DynamicCamera>();
+    world->gameCamera = lens->AddComponent<platform::Camera>();
+    MiniMap* mini = MakeMiniMap();
+    platform::Node* mark = platform::Node::Create("Mark", mini->node());
+    mark->SetLocalPosition(Vector3(0.0f, 0.0f, -0.5f));
+    mark->SetActive(false);
+    mini->heroMark = mark;
+    mini->Init(map, resources);
+    EXPECT_FALSE(mark->activeInHierarchy()) << "no hero yet";
+
+    auto* hero = platform::Node::Create("Hero")->AddComponent<Walker>();
+    hero->SetPosition(Vector3(2.0f, -1.0f, -0.1f));
+    for (int spawn = 0; spawn < 2; ++spawn) {
+        SCOPED_TRACE(spawn == 0 ? "spawned" : "spawned again");
+        mini->OnHeroSpawned(hero);
+        EXPECT_TRUE(mark->activeInHierarchy());
+        EXPECT_EQ(mark->parent(), hero->node());
+        EXPECT_EQ(mark->position(), Vector3(2.0f, -1.0f, -0.6f)) << "its lift towards the camera kept";
+    }
+    hero->SetPosition(Vector3(3.0f, -2.0f, -0.2f));
+    EXPECT_EQ(mark->position(), Vector3(3.0f, -2.0f, -0.7f)) << "it walks with the hero";
+}
+
 class TreasureMapTest : public MiniMapTest
 {
 protected:

@@ -60,6 +60,7 @@
 #include "screens/interfaces/SurrenderScreen.h"
 #include "tests/content/gl/BattlePictureChecks.h"
 #include "tests/content/gl/ScreenLookChecks.h"
+#include "tests/content/gl/TourWorldView.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIButton.h"
@@ -486,13 +487,19 @@ void ScreenshotTourTest::Tour()
         Camera* camera = Camera::main();
         const worldgen::WorldMapData& record = map->data();
         // Cells whose 3x3 block is of that tile and, all of it, uncovered or fogged; in the map's part of the view.
+        // kAnyLand stands for every tile but sea and reef: the fog hides forest and roads as it hides grass.
+        constexpr uint8_t kAnyLand = 255;
         auto find = [&](uint8_t tile, bool visible) -> std::optional<Vector3> {
+            const auto fits = [&](uint8_t t) {
+                return tile == kAnyLand ? t != worldgen::WorldGenerator::WATER && t != worldgen::WorldGenerator::REEF
+                                        : t == tile;
+            };
             for (int32_t y = 1; y + 1 < record.height; ++y)
                 for (int32_t x = 1; x + 1 < record.width; ++x) {
                     bool same = true;
                     for (int32_t dy = -1; dy <= 1 && same; ++dy)
                         for (int32_t dx = -1; dx <= 1 && same; ++dx)
-                            same = record.GetTile(x + dx, y + dy) == tile && record.GetCreep(x + dx, y + dy) == 0 &&
+                            same = fits(record.GetTile(x + dx, y + dy)) && record.GetCreep(x + dx, y + dy) == 0 &&
                                    (map->GetFog(x + dx, y + dy) == worldmap::FogOfWar::INVISIBLE) == visible;
                     const Vector3 centre(static_cast<float>(x), -static_cast<float>(y), 0.0f);
                     const Vector2 s = OnScreen(camera, centre);
@@ -503,7 +510,7 @@ void ScreenshotTourTest::Tour()
                 }
             return std::nullopt;
         };
-        const std::optional<Vector3> fogged = find(worldgen::WorldGenerator::GROUND, false);
+        const std::optional<Vector3> fogged = find(kAnyLand, false);
         const std::optional<Vector3> foggedSea = find(worldgen::WorldGenerator::WATER, false);
         ASSERT_TRUE(fogged || foggedSea) << "the view shows some of the fog";
         for (const auto& cell : {fogged, foggedSea}) {
@@ -532,6 +539,7 @@ void ScreenshotTourTest::Tour()
         ExpectNoStrayTexts("world");
         const std::vector<std::string> overText = tour_checks::DecorationOverText(*hud->controlBar, *ui);
         EXPECT_TRUE(overText.empty()) << tour_checks::Lines(overText);
+        tour::ExpectTheWorldReadsRoundTheHero(frame);
     }
     ArmHint(hud);
 

@@ -33,6 +33,9 @@ protected:
         worldmap::WorldMap* map = worldmap::WorldMap::Find();
         std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
         platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
+        // With all of it uncovered, the camera may go anywhere over it.
+        worldmap::DynamicCamera::Find()->SetBorderRect(
+            platform::Rect{-0.5f, 0.5f, static_cast<float>(map->width()), static_cast<float>(map->height())});
         // A new game opens on the capital's message, whose shade covers the map until it is closed.
         if (screens::HUD* hud = platform::FindFirst<screens::HUD>(); hud && hud->capitalScreen->show()) {
             hud->capitalScreen->Close();

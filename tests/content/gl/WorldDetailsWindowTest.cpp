@@ -70,6 +70,9 @@ protected:
         ASSERT_TRUE(demo->ready());
         std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
         platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
+        // With all of it uncovered, the camera may go anywhere over it.
+        worldmap::DynamicCamera::Find()->SetBorderRect(
+            platform::Rect{-0.5f, 0.5f, static_cast<float>(map->width()), static_cast<float>(map->height())});
         hud = platform::FindFirst<screens::HUD>();
         ASSERT_TRUE(hud);
         if (hud->capitalScreen->show()) {

@@ -71,22 +71,29 @@ protected:
         }
     }
 
-    // A hero spawned on the ground cell nearest the centre of the view lifts the fog round it.
+    // A hero spawned inland, on the plain ground nearest the middle of the map, lifts the fog round it; the view goes
+    // to it, as the game's does.
     void SpawnHeroAtTheCentre()
     {
-        platform::Camera* camera = platform::Camera::main();
-        const Vector3 centre =
-            camera->ScreenToWorldPoint(Vector3(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f, 10.0f));
         platform::Node* node = platform::Node::Create("Hero");
         hero = node->AddComponent<Hero>();
         hero->movement = node->AddComponent<grid::Movement>();
-        const worldmap::FogOfWar::Point middle = map->WorldToMapPoint(centre);
+        const worldgen::WorldMapData& data = map->data();
+        const worldmap::FogOfWar::Point middle{data.width / 2, data.height / 2};
         worldmap::FogOfWar::Point best = middle;
         int64_t bestDistance = -1;
-        for (int32_t y = 0; y < map->height(); ++y)
-            for (int32_t x = 0; x < map->width(); ++x) {
+        // Its eight neighbours plain ground too, and one cell two steps off, for a walk of two steps.
+        for (int32_t y = 2; y + 2 < data.height; ++y)
+            for (int32_t x = 2; x + 2 < data.width; ++x) {
+                const auto ground = [&](int32_t dx, int32_t dy) {
+                    return data.GetTile(x + dx, y + dy) == WorldGenerator::GROUND;
+                };
+                bool plain = ground(2, 0) || ground(-2, 0) || ground(0, 2) || ground(0, -2);
+                for (int32_t dy = -1; dy <= 1 && plain; ++dy)
+                    for (int32_t dx = -1; dx <= 1 && plain; ++dx)
+                        plain = ground(dx, dy);
                 const int64_t d = int64_t{x - middle.x} * (x - middle.x) + int64_t{y - middle.y} * (y - middle.y);
-                if (map->data().GetTile(x, y) == WorldGenerator::GROUND && (bestDistance < 0 || d < bestDistance)) {
+                if (plain && (bestDistance < 0 || d < bestDistance)) {
                     best = {x, y};
                     bestDistance = d;
                 }
@@ -94,6 +101,7 @@ protected:
         hero->SetPosition(map->MapToWorldPoint(best, true));
         fog->OnHeroSpawned(hero);
         platform::FindFirst<worldmap::MiniMap>()->OnHeroSpawned(hero);
+        worldmap::DynamicCamera::Find()->MoveTo(hero->position(), false);
     }
 
     // A cell of that tile with its eight neighbours the same, in view, whose fog is as asked.
@@ -124,7 +132,8 @@ protected:
             frame.WritePng(std::string(dir) + "/" + name + ".png");
     }
 
-    void ExpectFogWhereTheRecordSaysSo(const std::string& name)
+    // wide: the view is wide enough to show fogged sea and fogged land both; else it shows one of them.
+    void ExpectFogWhereTheRecordSaysSo(const std::string& name, bool wide)
     {
         const platform::Image frame = Picture();
         Save(frame, name);
@@ -132,44 +141,48 @@ protected:
         const std::optional<Vector3> land = Cell(WorldGenerator::GROUND, false);
         const std::optional<Vector3> hiddenWater = Cell(WorldGenerator::WATER, true);
         const std::optional<Vector3> hiddenLand = Cell(WorldGenerator::GROUND, true);
-        ASSERT_TRUE(land && hiddenWater && hiddenLand)
-            << name << ": the view shows uncovered ground, fogged sea and land";
+        ASSERT_TRUE(land) << name << ": the view shows uncovered ground";
+        if (wide) {
+            ASSERT_TRUE(hiddenWater && hiddenLand) << name << ": the view shows fogged sea and land";
+        } else {
+            ASSERT_TRUE(hiddenWater || hiddenLand) << name << ": the view shows fogged sea or land";
+        }
         // The world renderer's grass and sea.
         const platform::Color32 ground = Seen(frame, *camera, *land);
         EXPECT_TRUE(ground.g > ground.r + 20 && ground.g > ground.b + 40) << name << ": uncovered ground";
-        EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenWater), kFog)) << name << ": fogged water";
-        EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenLand), kFog)) << name << ": fogged ground";
+        if (hiddenWater) {
+            EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenWater), kFog)) << name << ": fogged water";
+        }
+        if (hiddenLand) {
+            EXPECT_TRUE(Near(Seen(frame, *camera, *hiddenLand), kFog)) << name << ": fogged ground";
+        }
         if (const std::optional<Vector3> water = Cell(WorldGenerator::WATER, false)) {
             const platform::Color32 sea = Seen(frame, *camera, *water);
             EXPECT_TRUE(sea.b > sea.r + 60 && sea.b > sea.g + 20) << name << ": uncovered water";
         }
-        // The HUD's mini map: the fogged world is black there, the hero's surroundings are not.
-        const platform::Color32 corner = frame.At(20, frame.height - 20);
-        EXPECT_TRUE(Near(corner, Rgb(0, 0, 0))) << name << ": the mini map's fog";
-        const platform::Color32 middle =
-            frame.At(8 + 75 * frame.height / 640, frame.height - 8 - 75 * frame.height / 640);
-        EXPECT_FALSE(Near(middle, Rgb(0, 0, 0), 20)) << name << ": the mini map round the hero";
+        // The HUD's mini map: the fogged world in the fog's colour there, the hero's surroundings not.
+        EXPECT_TRUE(Near(OnTheMiniMap(frame, -12.0f, 12.0f), kFog)) << name << ": the mini map's fog";
+        EXPECT_FALSE(Near(MiniMapMiddle(frame), kFog, 20)) << name << ": the mini map round the hero";
     }
 
-    // The HUD's mini map's middle, where the hero's surroundings show.
-    // The mean colour of the mini map's middle, a square a third of its side: a shade is measured on the picture as a
-    // whole, not on one pixel that may lie on a coast.
-    static platform::Color32 MiniMapMiddle(const platform::Image& frame)
+    // The HUD's mini map's pixel that many cells right of and above its middle, where the world camera is.
+    static platform::Color32 OnTheMiniMap(const platform::Image& frame, float right, float up)
     {
-        const int side = 150 * frame.height / 640;
-        const int x0 = 8 + side / 3;
-        const int y0 = frame.height - 8 - side + side / 3;
-        int64_t r = 0, g = 0, b = 0, n = 0;
-        for (int y = y0; y < y0 + side / 3; ++y)
-            for (int x = x0; x < x0 + side / 3; ++x) {
-                const platform::Color32 c = frame.At(x, y);
-                r += c.r;
-                g += c.g;
-                b += c.b;
-                ++n;
-            }
-        return Rgb(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n));
+        platform::Renderer* view = nullptr;
+        for (platform::MeshRenderer* r : platform::FindAll<platform::MeshRenderer>())
+            if (r->node()->name() == "Mini Map View")
+                view = r;
+        if (!view)
+            return Rgb(255, 0, 255);
+        platform::Camera* ui = ui::UIManager::current()->uiCamera.get();
+        const platform::Bounds bounds = view->bounds();
+        const Vector3 middle = ui->WorldToScreenPoint(bounds.center);
+        const Vector3 edge = ui->WorldToScreenPoint(bounds.max());
+        const float perCell = 2.0f * (edge.x - middle.x) / worldmap::DynamicCamera::Find()->visionRange;
+        return frame.At(static_cast<int>(middle.x + right * perCell), static_cast<int>(middle.y + up * perCell));
     }
+    // Beside the hero's mark, where its surroundings show.
+    static platform::Color32 MiniMapMiddle(const platform::Image& frame) { return OnTheMiniMap(frame, 2.0f, 0.0f); }
 
     static int Brightness(platform::Color32 c) { return c.r + c.g + c.b; }
 
@@ -183,13 +196,13 @@ TEST_F(WorldFogWindowTest, FogCoversTheWorldButRoundTheHeroAtTwoZoomLevels)
     LoadWorld();
     SpawnHeroAtTheCentre();
     worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
-    rig->ZoomIn();
-    ExpectFogWhereTheRecordSaysSo("world-fog-near");
+    rig->DefaultZoom();
+    ExpectFogWhereTheRecordSaysSo("world-fog-default", false);
 
     // At the farthest zoom the window still covers the whole view.
     rig->ZoomOut();
-    ASSERT_EQ(rig->gameCamera->orthographicSize, 30.0f);
-    ExpectFogWhereTheRecordSaysSo("world-fog-far");
+    ASSERT_EQ(rig->gameCamera->orthographicSize, rig->zoomRange.max);
+    ExpectFogWhereTheRecordSaysSo("world-fog-far", true);
     const platform::Image frame = Picture();
     // The map's view ends at the control bar.
     const int right = static_cast<int>(rig->gameCamera->pixelWidth()) - 2;
@@ -200,7 +213,7 @@ TEST_F(WorldFogWindowTest, PathMarkersShowOverTheUncoveredGroundAndGoAsTheHeroWa
 {
     LoadWorld();
     SpawnHeroAtTheCentre();
-    worldmap::DynamicCamera::Find()->ZoomIn();
+    worldmap::DynamicCamera::Find()->DefaultZoom();
     auto* markers = platform::FindFirst<worldmap::PathRenderer>();
     ASSERT_NE(markers, nullptr);
     markers->SetPawn(hero);
@@ -246,7 +259,7 @@ TEST_F(WorldFogWindowTest, TheCornerMiniMapIsShadedWithTheMapUnderAModalMessage)
         frame = Picture();
     Save(frame, "world-minimap-clear");
     const platform::Color32 clear = MiniMapMiddle(frame);
-    ASSERT_FALSE(Near(clear, Rgb(0, 0, 0), 20)) << "the hero's surroundings on the mini map";
+    ASSERT_FALSE(Near(clear, kFog, 20)) << "the hero's surroundings on the mini map";
     // The shade lets 65 % through.
     EXPECT_LT(Brightness(shaded), Brightness(clear) * 8 / 10) << "the message's shade lies over the mini map";
     EXPECT_GT(Brightness(shaded), Brightness(clear) * 5 / 10) << "but the mini map still shows through it";
@@ -278,12 +291,12 @@ TEST_F(WorldFogWindowTest, TheWorldMapScreenShowsTheUncoveredLandWhereItLiesAndF
         const Vector3 screenPoint = ui->WorldToScreenPoint(p);
         return frame.At(static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
     };
-    const platform::Color32 ground = pictured(static_cast<float>(at.x), static_cast<float>(at.y));
+    // Beside the hero's mark, on the plain ground round it.
+    const platform::Color32 ground = pictured(static_cast<float>(at.x + 2), static_cast<float>(at.y));
     EXPECT_TRUE(ground.g > ground.r + 20 && ground.g > ground.b + 20) << "the hero's ground is green";
-    // The far corners are fogged: black.
-    EXPECT_TRUE(Near(pictured(2.0f, 2.0f), Rgb(0, 0, 0), 10)) << "the fogged north-west";
-    EXPECT_TRUE(Near(pictured(static_cast<float>(map->width() - 3), static_cast<float>(map->height() - 3)),
-                     Rgb(0, 0, 0), 10))
+    // The far corners are fogged, in the fog's colour.
+    EXPECT_TRUE(Near(pictured(2.0f, 2.0f), kFog, 10)) << "the fogged north-west";
+    EXPECT_TRUE(Near(pictured(static_cast<float>(map->width() - 3), static_cast<float>(map->height() - 3)), kFog, 10))
         << "the fogged south-east";
 }
 

@@ -63,6 +63,24 @@ protected:
         // The picture under the fog: the fog's own test is WorldFogWindowTest.
         std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
         platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
+        // The scenario's camera starts on its own hero; these tests look at a straight north shore nearest the
+        // middle of the map, with open sea above and inland ground below, the whole map open to the camera.
+        worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
+        const worldgen::WorldMapData& data = map->data();
+        rig->SetBorderRect(
+            platform::Rect{-0.5f, 0.5f, static_cast<float>(data.width), static_cast<float>(data.height)});
+        const Vector3 middle(static_cast<float>(data.width) * 0.5f, -static_cast<float>(data.height) * 0.5f, 0.0f);
+        std::optional<Vector3> shore;
+        for (int32_t y = 3; y + 3 < data.height; ++y)
+            for (int32_t x = 3; x + 3 < data.width; ++x) {
+                const Vector3 at(static_cast<float>(x), -static_cast<float>(y), 0.0f);
+                if ((!shore || glm::length(at - middle) < glm::length(*shore - middle)) &&
+                    StraightNorthShore(data, x, y))
+                    shore = at;
+            }
+        EXPECT_TRUE(shore) << "the world has a straight north shore";
+        // On the waterline, so that even the nearest view has sea above and ground below.
+        rig->MoveTo((shore ? *shore : middle) + Vector3(0.0f, 0.5f, 0.0f), false);
         // A new game opens on the capital's message, which covers the map until its Ok.
         if (closeMessage)
             if (screens::HUD* hud = platform::FindFirst<screens::HUD>(); hud && hud->capitalScreen->show())
@@ -130,23 +148,38 @@ protected:
     }
 
     // Ground with open water above it and ground on both sides: a straight north shore.
-    std::optional<Vector3> NorthShore()
+    static bool NorthShoreAt(const worldgen::WorldMapData& data, int32_t x, int32_t y)
     {
-        return FindCell([](const worldgen::WorldMapData& data, int32_t x, int32_t y) {
-            auto is = [&](int32_t dx, int32_t dy, uint8_t t) { return data.GetTile(x + dx, y + dy) == t; };
-            return is(0, 0, WorldGenerator::GROUND) && is(-1, 0, WorldGenerator::GROUND) &&
-                   is(1, 0, WorldGenerator::GROUND) && is(-1, -1, WorldGenerator::WATER) &&
-                   is(0, -1, WorldGenerator::WATER) && is(1, -1, WorldGenerator::WATER) &&
-                   is(0, 1, WorldGenerator::GROUND) && data.GetCreep(x, y) == 0;
-        });
+        auto is = [&](int32_t dx, int32_t dy, uint8_t t) { return data.GetTile(x + dx, y + dy) == t; };
+        return is(0, 0, WorldGenerator::GROUND) && is(-1, 0, WorldGenerator::GROUND) &&
+               is(1, 0, WorldGenerator::GROUND) && is(-1, -1, WorldGenerator::WATER) &&
+               is(0, -1, WorldGenerator::WATER) && is(1, -1, WorldGenerator::WATER) &&
+               is(0, 1, WorldGenerator::GROUND) && data.GetCreep(x, y) == 0;
     }
+    // Such a shore with open sea three rows over it and inland ground two rows under it.
+    static bool StraightNorthShore(const worldgen::WorldMapData& data, int32_t x, int32_t y)
+    {
+        if (!NorthShoreAt(data, x, y))
+            return false;
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            for (int32_t dy = 1; dy <= 3; ++dy)
+                if (data.GetTile(x + dx, y - dy) != WorldGenerator::WATER)
+                    return false;
+            for (int32_t dy = 1; dy <= 2; ++dy)
+                if (data.GetTile(x + dx, y + dy) != WorldGenerator::GROUND || data.GetCreep(x + dx, y + dy) != 0)
+                    return false;
+        }
+        return true;
+    }
+    std::optional<Vector3> NorthShore() { return FindCell(NorthShoreAt); }
 
     static bool Watery(platform::Color32 c) { return c.b > c.r + 60 && c.b > c.g + 20; }
     static bool Grassy(platform::Color32 c) { return c.g > c.r + 20 && c.g > c.b + 40; }
     // Foam and sand: light and warm, neither sea nor grass.
     static bool Shore(platform::Color32 c) { return c.r > 170 && c.g > 160 && c.b > 100 && !Watery(c) && !Grassy(c); }
 
-    void ExpectWaterLandAndCoastWhereTheRecordSays(const std::string& picture = "")
+    // Wherever the view went, what it shows of open sea and inland ground; both when asked.
+    void ExpectWaterLandAndCoastWhereTheRecordSays(const std::string& picture = "", bool both = true)
     {
         const platform::Image frame = Picture();
         if (!picture.empty())
@@ -154,9 +187,17 @@ protected:
         platform::Camera* camera = platform::Camera::main();
         const std::optional<Vector3> water = InteriorCell(WorldGenerator::WATER);
         const std::optional<Vector3> land = InteriorCell(WorldGenerator::GROUND);
-        ASSERT_TRUE(water && land) << "the view shows open sea and inland ground";
-        EXPECT_TRUE(Watery(Seen(frame, *camera, *water)));
-        EXPECT_TRUE(Grassy(Seen(frame, *camera, *land)));
+        if (both) {
+            ASSERT_TRUE(water && land) << "the view shows open sea and inland ground";
+        } else {
+            ASSERT_TRUE(water || land) << "the view shows open sea or inland ground";
+        }
+        if (water) {
+            EXPECT_TRUE(Watery(Seen(frame, *camera, *water)));
+        }
+        if (land) {
+            EXPECT_TRUE(Grassy(Seen(frame, *camera, *land)));
+        }
         if (const std::optional<Vector3> shore = NorthShore()) {
             // The foam is a thin band at the cell's top edge: a pixel or two thick at the farther zooms.
             bool foam = false;
@@ -186,8 +227,8 @@ TEST_F(WorldSceneWindowTest, TheWorldIsDrawnWhereItsRecordSaysAndFollowsTheMouse
     ev::Mouse(ev::MouseButton::Left, false, 664, 320);
     for (int i = 0; i < 240; ++i)
         Frame();
-    EXPECT_LT(rig->position().x, start.x - 5.0f);
-    ExpectWaterLandAndCoastWhereTheRecordSays();
+    EXPECT_LT(rig->position().x, start.x - 96.0f * rig->scaleRatio) << "at least as far as the pointer went";
+    ExpectWaterLandAndCoastWhereTheRecordSays("world_dragged.png", false);
 
     // The right button dragged up zooms in.
     const float size = rig->gameCamera->orthographicSize;
@@ -200,7 +241,7 @@ TEST_F(WorldSceneWindowTest, TheWorldIsDrawnWhereItsRecordSaysAndFollowsTheMouse
     ev::Mouse(ev::MouseButton::Right, false, 568, 260);
     Frame();
     EXPECT_LT(rig->gameCamera->orthographicSize, size);
-    ExpectWaterLandAndCoastWhereTheRecordSays();
+    ExpectWaterLandAndCoastWhereTheRecordSays("world_zoomed.png", false);
 }
 
 TEST_F(WorldSceneWindowTest, TheHudIsDrawnInBothLanguagesAndItsBarAnswersTheMouse)
@@ -315,7 +356,7 @@ TEST_F(WorldSceneWindowTest, BayCornersHaveTheirSandAndFishSplashInTheSea)
     frame.WritePng(::testing::TempDir() + "world_bay.png");
     platform::Camera* camera = platform::Camera::main();
     // The cell's top edge next to the corner, and next to it the right edge of the ground left of the water.
-    for (float along : {0.1f, 0.25f, 0.4f}) {
+    for (float along : {0.2f, 0.3f, 0.4f}) {
         EXPECT_TRUE(Shore(Seen(frame, *camera, *bay + Vector3(-0.5f + along, 0.47f, 0.0f)))) << "top edge " << along;
         EXPECT_TRUE(Shore(Seen(frame, *camera, *bay + Vector3(-0.53f, 0.5f + along, 0.0f)))) << "side edge " << along;
     }

@@ -181,14 +181,30 @@ TEST_F(SdlInputTest, MousePositionIsFromTheBottomLeftAndMotionFeedsTheAxes)
     EXPECT_EQ(Input::mousePosition(), Vector3(110.0f, 609.0f, 0.0f)) << "the position stays";
 }
 
+TEST_F(SdlInputTest, WheelTurnsBetweenTwoFramesAddUpIntoTheNextOnly)
+{
+    ev::MouseWheel(1.0f);
+    ev::MouseWheel(2.0f);
+    ev::MouseWheel(-0.25f);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::mouseWheel(), 2.75f) << "away from the user is positive, a touchpad's fraction kept";
+    Frame();
+    EXPECT_FLOAT_EQ(Input::mouseWheel(), 0.0f);
+    ev::MouseWheel(-1.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::mouseWheel(), -1.0f);
+}
+
 TEST_F(SdlInputTest, EventsSdlMakesUpAreDropped)
 {
     ev::Mouse(ev::MouseButton::Left, true, 10, 10, /*fromTouch=*/true);
     ev::MouseMotion(50, 50, 40, 40, /*fromTouch=*/true);
+    ev::MouseWheel(3.0f, /*fromTouch=*/true);
     ev::Finger(ev::FingerAction::Down, 7, 0.5f, 0.5f, 1.0f, /*fromMouse=*/true);
     Frame();
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::mouseWheel(), 0.0f);
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
