@@ -30,6 +30,7 @@
 #include "foundation/Game.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/RulesTables.h"
+#include "grid/Movement.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Curve.h"
@@ -389,6 +390,11 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     // Registrations go with an engine reset, so they are checked for each build.
     if (!platform::Resources::HasTemplate(kPrefix + "Ship"))
         RegisterTemplates();
+    // One actor to a cell: the hero, the ship, the gangs, the knights and the villain hold the cells they stand on.
+    Node* movers = Node::Create("Movers");
+    movers->SetActive(false);
+    movers->AddComponent<grid::MovementManager>()->map = map;
+    movers->SetActive(true);
     Node* world = Node::Create("Scenario");
     auto* setting = world->AddComponent<foundation::GameplaySetting>();
     auto* clock = world->AddComponent<worldmap::WorldTimeEngine>();

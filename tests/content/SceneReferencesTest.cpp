@@ -227,6 +227,7 @@ std::vector<Row> WorldRows()
     const auto* renderer = The<worldmap::MapRenderer>();
     const auto* roads = The<worldmap::RoadManager>();
     const auto* camera = The<worldmap::DynamicCamera>();
+    const auto* movers = The<grid::MovementManager>();
     return {
         {"Scenario::map", [scenario] { return Points(scenario->map.get(), The<worldmap::WorldMap>()); }},
         {"Scenario::timeEngine",
@@ -340,6 +341,7 @@ std::vector<Row> WorldRows()
              return renderer ? Points(renderer->creepRenderer.get(), The<worldmap::CreepRenderer>()) : "no renderer";
          }},
         {"RoadManager::worldMap", [roads, map] { return roads ? Points(roads->worldMap.get(), map) : "no roads"; }},
+        {"MovementManager::map", [movers, map] { return movers ? Points(movers->map.get(), map) : "no movers"; }},
         {"DynamicCamera::gameCamera",
          [camera] { return camera ? Points(camera->gameCamera.get(), platform::Camera::main()) : "no camera"; }},
 
