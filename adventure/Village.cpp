@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
+#include "adventure/Hero.h"
+#include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
 #include "foundation/Localizator.h"
 #include "gamedata/ArmySystem.h"
@@ -22,6 +25,27 @@ const gamedata::ArmySystem* ArmyOf(Scenario* scenario)
     return records ? records->armySystem.get() : nullptr;
 }
 
+// The sheep runs from the hero's steps; the hero comes into the world after the buildings, so the sheep waits for it.
+// Both subscriptions end with the sheep.
+void ScareWithHeroSteps(worldmap::Sheep* sheep, PlayerController* player)
+{
+    if (!sheep || !player)
+        return;
+    const platform::Ref<worldmap::Sheep> flock(sheep);
+    const auto follow = [flock](Hero* hero) {
+        if (worldmap::Sheep* scared = flock.get(); scared && hero)
+            hero->onTurnStart.Add(scared, std::function<void(Hero*)>([flock](Hero* walker) {
+                                      if (worldmap::Sheep* animal = flock.get())
+                                          animal->OnHeroTurnStart(walker);
+                                  }));
+    };
+    if (Hero* spawned = player->hero())
+        follow(spawned);
+    else
+        player->onHeroSpawned.Add(sheep, std::function<void(PlayerController*, Hero*)>(
+                                             [follow](PlayerController*, Hero* hero) { follow(hero); }));
+}
+
 } // namespace
 
 void Village::Init(const gamedata::ScenarioData::Village& record, Scenario* owner)
@@ -39,8 +63,10 @@ void Village::Init(const gamedata::ScenarioData::Village& record, Scenario* owne
     if (record.sheep && map)
         if (const worldmap::Sheep* original = sheepTemplate.get()) {
             const platform::Vector3 at = map->MapToWorldPoint(record.sheepLocation.x, record.sheepLocation.y, true);
-            if (worldmap::Sheep* sheep = worldmap::Sheep::Instantiate(original, at, node()->parent()))
+            if (worldmap::Sheep* sheep = worldmap::Sheep::Instantiate(original, at, node()->parent())) {
                 sheep->Init(owner);
+                ScareWithHeroSteps(sheep, owner->playerController.get());
+            }
         }
     if (map) {
         if (worldmap::MapTile* tile = map->GetMapTile(position())) {

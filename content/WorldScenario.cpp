@@ -30,6 +30,7 @@
 #include "foundation/Game.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/RulesTables.h"
+#include "grid/Movement.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Curve.h"
@@ -47,6 +48,7 @@
 #include "worldmap/InteractiveElementController.h"
 #include "worldmap/MiniMap.h"
 #include "worldmap/Pointer.h"
+#include "worldmap/Sheep.h"
 #include "worldmap/Ship.h"
 #include "worldmap/ShipView.h"
 #include "worldmap/WorldMap.h"
@@ -67,6 +69,15 @@ Node* AddModel(Node* parent, const std::string& model)
 {
     const Node* original = platform::Resources::Load(model);
     return original ? platform::Instantiate(original, parent) : nullptr;
+}
+
+// The built template of an element under its plain name: clones keep it, and it is their localisation tag.
+Node* LoadElement(const std::string& name)
+{
+    Node* original = platform::Resources::Load(kPrefix + name);
+    if (original)
+        original->SetName(name);
+    return original;
 }
 
 // The authored tunables of the buildings, read once per template build; a broken table is logged and leaves the
@@ -153,6 +164,8 @@ void DressElement(adventure::Village& village, Node* model, const std::string&)
         village.mainRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
     const std::shared_ptr<platform::Material> own = MaterialOf(model);
     village.elements.push_back({RenderersOf(model), own, CreepedMaterialOf(own)});
+    if (const Node* flock = LoadElement("Sheep"))
+        village.sheepTemplate = flock->GetComponent<worldmap::Sheep>();
 }
 
 // One view per faction, each its own model; Init shows the tavern's.
@@ -257,15 +270,6 @@ void DressElement(adventure::Barrel& barrel, Node* model, const std::string&)
     barrel.floatingCurve = platform::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.1f}, {1.0f, 0.0f}});
 }
 
-// The built template of an element under its plain name: clones keep it, and it is their localisation tag.
-Node* LoadElement(const std::string& name)
-{
-    Node* original = platform::Resources::Load(kPrefix + name);
-    if (original)
-        original->SetName(name);
-    return original;
-}
-
 template <class T>
 void RegisterElement(const std::string& name, const std::string& model,
                      grid::Movement::Type type = grid::Movement::Type::Land)
@@ -332,6 +336,31 @@ void RegisterShip()
     });
 }
 
+// The village's sheep: the model's root is the animal that runs among the spots, and all of its parts hide under the
+// creep, the body standing for them.
+void RegisterSheep()
+{
+    platform::Resources::RegisterTemplate(kPrefix + "Sheep", [] {
+        Node* root = Node::Create("Sheep");
+        auto* sheep = root->AddComponent<worldmap::Sheep>();
+        Node* model = AddModel(root, "Sheep");
+        if (!model)
+            model = Node::Create("Model", root);
+        sheep->model = model;
+        sheep->animator = model->GetComponent<platform::Animator>();
+        sheep->modelDirection = grid::Map::Direction::Right;
+        Node* body = FindPart(model, "Body");
+        sheep->sheepRenderer = body ? body->GetComponent<platform::MeshRenderer>() : nullptr;
+        for (const platform::Ref<platform::Renderer>& part : RenderersOf(model)) {
+            if (!sheep->sheepRenderer)
+                sheep->sheepRenderer = part;
+            else if (part.get() != sheep->sheepRenderer.get())
+                sheep->renderers.push_back(part);
+        }
+        return root;
+    });
+}
+
 // The hero of a character: its object name is its tag. Heroes walk two cells a second, at first at the model's
 // own speed.
 void RegisterHero(const std::string& character)
@@ -377,6 +406,7 @@ void RegisterTemplates()
     RegisterElement<adventure::FallenKnight>("FallenKnight", "FallenKnight");
     RegisterElement<adventure::Morthane>("Morthane", "Morthane");
     RegisterShip();
+    RegisterSheep();
     RegisterHero("Knight");
     RegisterHero("Wizard");
 }
@@ -389,6 +419,11 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     // Registrations go with an engine reset, so they are checked for each build.
     if (!platform::Resources::HasTemplate(kPrefix + "Ship"))
         RegisterTemplates();
+    // One actor to a cell: the hero, the ship, the gangs, the knights and the villain hold the cells they stand on.
+    Node* movers = Node::Create("Movers");
+    movers->SetActive(false);
+    movers->AddComponent<grid::MovementManager>()->map = map;
+    movers->SetActive(true);
     Node* world = Node::Create("Scenario");
     auto* setting = world->AddComponent<foundation::GameplaySetting>();
     auto* clock = world->AddComponent<worldmap::WorldTimeEngine>();

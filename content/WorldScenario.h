@@ -1,8 +1,8 @@
 #pragma once
 
-// The World scene's scenario half: the scenario with its controllers, the player and hero controllers with the two
-// hero templates, the path markers, and the templates the elements spawner clones for every building, treasure,
-// gang, knight, the final villain and the ship.
+// The World scene's scenario half: the scenario with its controllers, the movers' occupancy of the map, the player and
+// hero controllers with the two hero templates, the path markers, and the templates the elements spawner clones for
+// every building, treasure, gang, knight, the final villain and the ship, with the villages' sheep.
 
 #include "adventure/Hero.h"
 #include "adventure/PlayerController.h"

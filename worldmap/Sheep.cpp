@@ -23,13 +23,9 @@ void Sheep::Init(gamedata::ScenarioHost* scenario)
     if (MapTile* previous = subscribedTile.get())
         previous->onCreepSet.Remove(this, &Sheep::OnCreepSet);
     subscribedTile = tile;
-    if (tile) {
+    if (tile)
         tile->onCreepSet.Add(this, &Sheep::OnCreepSet);
-        if (platform::Renderer* renderer = sheepRenderer.get())
-            renderer->SetEnabled(!map->CheckCreep(position()));
-    } else if (platform::Renderer* renderer = sheepRenderer.get()) {
-        renderer->SetEnabled(false);
-    }
+    SetShown(tile && !map->CheckCreep(position()));
     const platform::Vector3 spot = points[static_cast<size_t>(platform::Random::Range(0, 4))];
     destination = spot;
     if (platform::Node* animal = model.get())
@@ -44,8 +40,16 @@ void Sheep::OnDestroy()
 
 void Sheep::OnCreepSet(MapTile*, bool creeped)
 {
+    SetShown(!creeped);
+}
+
+void Sheep::SetShown(bool value)
+{
     if (platform::Renderer* renderer = sheepRenderer.get())
-        renderer->SetEnabled(!creeped);
+        renderer->SetEnabled(value);
+    for (const platform::Ref<platform::Renderer>& part : renderers)
+        if (platform::Renderer* renderer = part.get())
+            renderer->SetEnabled(value);
 }
 
 bool Sheep::rendered() const

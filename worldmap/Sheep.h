@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/AObject.h"
 #include "gamedata/InteractiveElement.h"
@@ -32,6 +33,8 @@ public:
 
     // Shown only while the cell has no creep.
     platform::Ref<platform::Renderer> sheepRenderer;
+    // The model's other parts, shown and hidden with sheepRenderer.
+    std::vector<platform::Ref<platform::Renderer>> renderers;
     // The animal, moved among the spots by local position.
     platform::Ref<platform::Node> model;
     platform::Ref<platform::Animator> animator;
@@ -54,7 +57,7 @@ public:
     void Init(gamedata::ScenarioHost* scenario);
     void SetState(State value);
     platform::Vector3 GetScaleFromDirection(grid::Map::Direction direction) const;
-    // The handler of the hero's step start; the player controller subscribes it once the hero is spawned.
+    // The handler of the hero's step start; the village that made the sheep subscribes it once the hero is spawned.
     void OnHeroTurnStart(gamedata::Unit* hero);
 
 protected:
@@ -63,6 +66,7 @@ protected:
 
 private:
     void OnCreepSet(MapTile* tile, bool creeped);
+    void SetShown(bool value);
     bool rendered() const;
 
     platform::Ref<MapTile> subscribedTile;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +77,7 @@
 #include "worldmap/PathRenderer.h"
 #include "worldmap/Pointer.h"
 #include "worldmap/Road.h"
+#include "worldmap/Sheep.h"
 #include "worldmap/Ship.h"
 #include "worldmap/ShipView.h"
 #include "worldmap/WorldMap.h"
@@ -227,6 +229,7 @@ std::vector<Row> WorldRows()
     const auto* renderer = The<worldmap::MapRenderer>();
     const auto* roads = The<worldmap::RoadManager>();
     const auto* camera = The<worldmap::DynamicCamera>();
+    const auto* movers = The<grid::MovementManager>();
     return {
         {"Scenario::map", [scenario] { return Points(scenario->map.get(), The<worldmap::WorldMap>()); }},
         {"Scenario::timeEngine",
@@ -350,6 +353,7 @@ std::vector<Row> WorldRows()
              return renderer ? Points(renderer->creepRenderer.get(), The<worldmap::CreepRenderer>()) : "no renderer";
          }},
         {"RoadManager::worldMap", [roads, map] { return roads ? Points(roads->worldMap.get(), map) : "no roads"; }},
+        {"MovementManager::map", [movers, map] { return movers ? Points(movers->map.get(), map) : "no movers"; }},
         {"DynamicCamera::gameCamera",
          [camera] { return camera ? Points(camera->gameCamera.get(), platform::Camera::main()) : "no camera"; }},
 
@@ -418,6 +422,22 @@ std::vector<Row> WorldRows()
                  if (each.get() == castle->flagsRendere.get())
                      return std::string("the creep would take the flag's colour");
              return castle->castleRenderers.empty() ? std::string("no renderer takes the creep") : std::string();
+         }},
+        {"Village template: sheepTemplate, with its model, animator and every part of the model among its renderers",
+         [spawner] {
+             const auto* village = Template<adventure::Village>(*spawner);
+             const worldmap::Sheep* sheep = village ? village->sheepTemplate.get() : nullptr;
+             if (!sheep || !sheep->model || !sheep->animator || !sheep->sheepRenderer)
+                 return std::string("unset");
+             std::vector<const platform::Renderer*> hidden{sheep->sheepRenderer.get()};
+             for (const platform::Ref<platform::Renderer>& part : sheep->renderers)
+                 hidden.push_back(part.get());
+             const std::vector<platform::MeshRenderer*> parts =
+                 sheep->model->GetComponentsInChildren<platform::MeshRenderer>(true);
+             for (const platform::MeshRenderer* part : parts)
+                 if (std::find(hidden.begin(), hidden.end(), part) == hidden.end())
+                     return "the creep leaves " + part->node()->name() + " shown";
+             return hidden.size() == parts.size() ? std::string() : std::string("a renderer outside the model");
          }},
         {"Barrel template: mainRenderer and barrelTransform",
          [spawner] {

@@ -71,6 +71,8 @@ protected:
         sheep->sheepRenderer = node->AddComponent<platform::MeshRenderer>();
         sheep->model = platform::Node::Create("Model", node);
         sheep->animator = sheep->model->AddComponent<platform::Animator>();
+        sheep->renderers.emplace_back(
+            platform::Node::Create("Head", sheep->model.get())->AddComponent<platform::MeshRenderer>());
         return sheep;
     }
 
@@ -178,6 +180,7 @@ TEST_F(MapElementsTest, ASheepIsSeenOnlyOnACleanCellWithATileAndStartsOnARandomS
         random.PushInt(0, 4, c.spot);
         sheep->Init(Scenario());
         EXPECT_EQ(sheep->sheepRenderer->enabled(), c.shown) << c.what;
+        EXPECT_EQ(sheep->renderers[0]->enabled(), c.shown) << c.what << ": the rest of the model";
         EXPECT_EQ(sheep->model->localPosition(), sheep->points[static_cast<size_t>(c.spot)]) << c.what;
     }
     EXPECT_EQ(random.Remaining(), 0u);
@@ -191,8 +194,10 @@ TEST_F(MapElementsTest, ASheepFollowsTheCreepOfItsTile)
     worldmap::MapTile* tile = map->GetMapTile(At(1, 0));
     tile->onCreepSet(tile, true);
     EXPECT_FALSE(sheep->sheepRenderer->enabled());
+    EXPECT_FALSE(sheep->renderers[0]->enabled()) << "the whole sheep hides";
     tile->onCreepSet(tile, false);
     EXPECT_TRUE(sheep->sheepRenderer->enabled());
+    EXPECT_TRUE(sheep->renderers[0]->enabled());
 }
 
 TEST_F(MapElementsTest, AScaredSheepRunsToTheSpotFarthestFromTheHerosNextCell)

@@ -341,17 +341,46 @@ protected:
         }
     }
 
-    // Walks the hero into the map element as a player does: a tap shows the path, a second tap on the same point
-    // confirms it. While the element is in the fog, the taps go to the uncovered ground nearest it, and the walk
-    // goes on from where the hero then stands, until arrived() holds.
-    template <class Arrived> void WalkInto(gamedata::InteractiveElement* into, Arrived arrived)
+    // Walks the hero into the map element that find() gives, until arrived() holds. A gang that catches the hero on
+    // the way draws it into a fight the tour did not come for: that fight is surrendered, the creatures it cost are
+    // given back, and the walk starts again from where the lost fight leaves the hero, the element found again in the
+    // world loaded anew.
+    template <class Find, class Arrived> void WalkInto(Find find, Arrived arrived)
     {
-        const std::string name = into->node()->name();
+        const gamedata::ScenarioResources* records = gamedata::ScenarioResources::Find();
+        ASSERT_NE(records, nullptr);
+        const gamedata::ScenarioData::Player before = records->scenarioData.player;
+        std::string name = "the element";
+        int frames = 0;
+        for (int trip = 0; trip < 3 && !arrived(); ++trip) {
+            if (trip > 0) {
+                std::printf("on the way to %s a fight, surrendered\n", name.c_str());
+                LeaveFight(before);
+                if (HasFatalFailure())
+                    return;
+            }
+            gamedata::InteractiveElement* into = find();
+            ASSERT_NE(into, nullptr) << "the world holds no " << name;
+            name = into->node()->name();
+            frames += WalkTowards(into, arrived);
+            if (SceneManager::activeSceneName() != "Battle")
+                break;
+        }
+        std::printf("walk into %s: %d frames\n", name.c_str(), frames);
+        ASSERT_TRUE(arrived()) << "the walk into " << name << " did not end there; the scene is "
+                               << SceneManager::activeSceneName();
+    }
+
+    // One walk as a player makes it: a tap shows the path, a second tap on the same point confirms it. While the
+    // element is in the fog, the taps go to the uncovered ground nearest it, and the walk goes on from where the hero
+    // then stands, until arrived() holds or the world is left. The frames walked.
+    template <class Arrived> int WalkTowards(gamedata::InteractiveElement* into, Arrived arrived)
+    {
         const Ref<gamedata::InteractiveElement> element(into);
         const Ref<adventure::Hero> hero(FindFirst<adventure::Hero>());
         const Ref<worldmap::PathRenderer> markers(FindFirst<worldmap::PathRenderer>());
         const Ref<worldmap::WorldMap> map(worldmap::WorldMap::Find());
-        ASSERT_TRUE(hero && markers && map);
+        EXPECT_TRUE(hero && markers && map);
         // A fight takes the hero out of the world: the walk's end, or a gang that caught it on the way.
         const auto over = [&] { return arrived() || !element || !hero || !markers || !map; };
         const auto settle = [&](int count) {
@@ -395,12 +424,42 @@ protected:
                 last = hero->position();
             }
         }
-        std::printf("walk into %s: %d frames\n", name.c_str(), frames);
-        ASSERT_TRUE(arrived()) << "the walk into " << name << " did not end there; the scene is "
-                               << SceneManager::activeSceneName();
+        return frames;
+    }
+
+    // The element of that class nearest the hero, in the world shown now.
+    template <class T> static T* NearestToHero()
+    {
+        adventure::Hero* hero = FindFirst<adventure::Hero>();
+        T* found = nullptr;
+        const auto distance = [hero](T* each) { return glm::length(each->position() - hero->position()); };
+        for (T* each : hero ? FindAll<T>() : std::vector<T*>{})
+            if (!found || distance(each) < distance(found))
+                found = each;
+        return found;
+    }
+    // The HUD of the world now shown; none while another scene is.
+    static screens::HUD* Hud()
+    {
+        return SceneManager::activeSceneName() == "World" ? FindFirst<screens::HUD>() : nullptr;
+    }
+    // Until the world shows its HUD with the bar's buttons, the messages it greets the hero with closed.
+    bool UntilHud(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            screens::HUD* hud = Hud();
+            if (hud && hud->show() && Shown("Hero"))
+                return true;
+            if (hud && Shown("Ok"))
+                Press("Ok");
+            else
+                Frame();
+        }
+        return false;
     }
 
     void Tour();
+    void LeaveFight(const gamedata::ScenarioData::Player& before);
     void Battle();
     // The tour's checks of the screens' looks (tests/content/gl/ScreenLookChecks.h), each where its picture is.
     void ArmHint(screens::HUD* hud);
@@ -560,17 +619,28 @@ void ScreenshotTourTest::Tour()
     Settle(20);
     ExpectInk(Picture(), hud->messageView->textView.get(), "the hint, back over the map with the HUD");
 
-    // 5. A town: the nearest one to the hero, walked into.
-    auto* hero = FindFirst<adventure::Hero>();
-    ASSERT_NE(hero, nullptr);
-    adventure::Town* town = nullptr;
-    const auto distance = [&](Vector3 a) { return glm::length(a - hero->position()); };
-    for (adventure::Town* t : FindAll<adventure::Town>())
-        if (!town || distance(t->position()) < distance(town->position()))
-            town = t;
+    // 5. A town: the nearest one to the hero, walked into. A starting army meets a gang's leader and his spells:
+    // made larger, it lives to be pictured mid-fight, and the gangs that weigh it let it pass on the way to the town.
+    gamedata::ScenarioResources* records = gamedata::ScenarioResources::Find();
+    ASSERT_NE(records, nullptr);
+    for (gamedata::Squad& squad : records->scenarioData.player.squads)
+        squad.amount *= 40;
+    adventure::Town* town = NearestToHero<adventure::Town>();
     ASSERT_NE(town, nullptr) << "the world has a town";
-    WalkInto(town, [&] { return hud->townScreen->show(); });
-    ASSERT_TRUE(hud->townScreen->show()) << "the town's screen did not open";
+    // After a fight on the way the world is loaded anew: the same town, by its name.
+    const std::string townName = town->node()->name();
+    const auto townNamed = [townName]() -> gamedata::InteractiveElement* {
+        for (adventure::Town* each : FindAll<adventure::Town>())
+            if (each->node()->name() == townName)
+                return each;
+        return nullptr;
+    };
+    WalkInto(townNamed, [] {
+        screens::HUD* shown = Hud();
+        return shown && shown->townScreen->show();
+    });
+    hud = Hud();
+    ASSERT_TRUE(hud && hud->townScreen->show()) << "the town's screen did not open";
     Settle(30);
     {
         const Image frame = Keep(5, "town");
@@ -589,18 +659,10 @@ void ScreenshotTourTest::Tour()
     Settle(10);
 
     // 6. A fight: the nearest gang, walked into, draws the hero into a battle.
-    adventure::Gang* gang = nullptr;
-    for (adventure::Gang* g : FindAll<adventure::Gang>())
-        if (!gang || distance(g->position()) < distance(gang->position()))
-            gang = g;
-    ASSERT_NE(gang, nullptr) << "the world has a gang";
-    DetailsBubble(hud, gang, "gang");
-    // A starting army meets a gang's leader and his spells: made larger, it lives to be pictured mid-fight.
-    gamedata::ScenarioResources* records = gamedata::ScenarioResources::Find();
-    ASSERT_NE(records, nullptr);
-    for (gamedata::Squad& squad : records->scenarioData.player.squads)
-        squad.amount *= 40;
-    WalkInto(gang, [] { return SceneManager::activeSceneName() == "Battle"; });
+    ASSERT_NE(NearestToHero<adventure::Gang>(), nullptr) << "the world has a gang";
+    DetailsBubble(Hud(), NearestToHero<adventure::Gang>(), "gang");
+    WalkInto([] { return NearestToHero<adventure::Gang>(); },
+             [] { return SceneManager::activeSceneName() == "Battle"; });
     Battle();
 }
 
@@ -729,6 +791,37 @@ void ScreenshotTourTest::Battle()
         ExpectVictoryKind(frame, final, adventure::FinalScenario::GOOD_TYPE);
     }
     CapitalVictory(final);
+}
+
+// A fight the tour did not come for, surrendered on the player's first turn; the lost fight's statistics lead back
+// to the world, where the hero stands at the capital with the army it had before.
+void ScreenshotTourTest::LeaveFight(const gamedata::ScenarioData::Player& before)
+{
+    // Everything here is looked up afresh each frame: the battle scene comes, and goes again.
+    const auto command = [] { return ui::UIController::Find<screens::PlayerBattleScreen>(); };
+    const auto playersTurn = [&] {
+        auto* player = FindFirst<battle::PlayerBattleController>();
+        battle::SquadController* squad = player ? player->activeSquad() : nullptr;
+        screens::PlayerBattleScreen* bar = command();
+        return squad && squad->state() == battle::SquadController::State::Active && bar && bar->show();
+    };
+    ASSERT_TRUE(FastUntil(playersTurn, 3000)) << "the fight on the way never gave the player a turn";
+    Settle(10);
+    Camera* ui = ui::UIManager::current()->uiCamera.get();
+    Click(OnScreen(ui, command()->surrenderButton->position()));
+    ASSERT_TRUE(Until([&] { return command()->surrenderScreen->show(); }, 200)) << "the surrender question";
+    Settle(20);
+    Click(OnScreen(ui, command()->surrenderScreen->confirmButton->position()));
+    const auto statistics = [] { return ui::UIController::Find<screens::StatisticsScreen>(); };
+    ASSERT_TRUE(FastUntil([&] { return statistics() && statistics()->show(); }, 300)) << "no statistics";
+    Settle(20);
+    Click(OnScreen(ui, statistics()->doneButton->position()));
+    ASSERT_TRUE(FastUntil([] { return Hud() != nullptr; }, 2000)) << "the world never came back after the fight";
+    ASSERT_TRUE(UntilHud(600)) << "the world's HUD never showed after the fight";
+    // The ransom and the week a lost fight turns (its upkeep) cost the army creatures: they are given back, so that
+    // the gangs that weigh the army still let it pass.
+    gamedata::ScenarioResources::Find()->scenarioData.player.squads = before.squads;
+    Settle(10);
 }
 
 // The first steps' guide, started again over the map: its hint must give way to every screen that opens and come

@@ -13,6 +13,8 @@
 #include "tests/support/WindowFixture.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/FogOfWar.h"
+#include "worldmap/MapRenderer.h"
+#include "worldmap/Sheep.h"
 #include "worldmap/WorldMap.h"
 
 namespace {
@@ -109,6 +111,27 @@ TEST_F(WorldBuildingsWindowTest, ADungeonTurnsToRuinsAndATavernShowsOnlyItsFacti
     tavern->SetView((shown + 1) % tavern->views.size());
     const platform::Image other = Look(tavern->position(), "world_tavern_other");
     EXPECT_GT(Changed(own, other, tavern->position(), 30), 50) << "each faction's tavern has its own look";
+}
+
+TEST_F(WorldBuildingsWindowTest, AVillagesSheepGrazesBesideItAndTheCreepHidesAllOfIt)
+{
+    ASSERT_TRUE(StartWorld()) << ::testing::PrintToString(run.problems);
+    worldmap::Sheep* sheep = platform::FindFirst<worldmap::Sheep>();
+    ASSERT_NE(sheep, nullptr) << "the world has a village with a sheep";
+    const platform::Image grazing = Look(sheep->model->position(), "world_sheep");
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    const worldmap::WorldMap::Point cell = map->WorldToMapPoint(sheep->position());
+    // A patch of creep round it, as a tumour lays it; the redraw's rectangle runs up from its bottom row.
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            map->SetCreep(cell.x + dx, cell.y + dy, 1);
+    map->mapRenderer->UpdateCreep(cell.x - 2, cell.y + 2, 5, 5);
+    const platform::Image creeped = Look(sheep->model->position(), "world_sheep_creep");
+    EXPECT_FALSE(sheep->sheepRenderer->enabled());
+    for (const platform::Ref<platform::Renderer>& part : sheep->renderers)
+        EXPECT_FALSE(part->enabled()) << part->node()->name() << " shows on the creep";
+    // The sheep and the ground under it change: no leg or head is left standing on the creep.
+    EXPECT_GT(Changed(grazing, creeped, sheep->model->position(), 12), 50);
 }
 
 } // namespace
