@@ -291,8 +291,22 @@ TEST_F(WorldFogWindowTest, TheWorldMapScreenShowsTheUncoveredLandWhereItLiesAndF
         const Vector3 screenPoint = ui->WorldToScreenPoint(p);
         return frame.At(static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
     };
-    // Beside the hero's mark, on the plain ground round it.
-    const platform::Color32 ground = pictured(static_cast<float>(at.x + 2), static_cast<float>(at.y));
+    // Beside the hero's mark, on plain ground round it: the nearest cell two or more away whose block of nine is all
+    // ground, clear of the marks of roads and buildings.
+    std::optional<worldmap::FogOfWar::Point> plain;
+    for (int32_t r = 2; r <= 4 && !plain; ++r)
+        for (int32_t dy = -r; dy <= r && !plain; ++dy)
+            for (int32_t dx = -r; dx <= r && !plain; ++dx) {
+                bool all = true;
+                for (int32_t y = -1; y <= 1; ++y)
+                    for (int32_t x = -1; x <= 1; ++x)
+                        all = all && map->Contains(at.x + dx + x, at.y + dy + y) &&
+                              map->data().GetTile(at.x + dx + x, at.y + dy + y) == WorldGenerator::GROUND;
+                if (all)
+                    plain = worldmap::FogOfWar::Point{at.x + dx, at.y + dy};
+            }
+    ASSERT_TRUE(plain) << "plain ground near the hero";
+    const platform::Color32 ground = pictured(static_cast<float>(plain->x), static_cast<float>(plain->y));
     EXPECT_TRUE(ground.g > ground.r + 20 && ground.g > ground.b + 20) << "the hero's ground is green";
     // The far corners are fogged, in the fog's colour.
     EXPECT_TRUE(Near(pictured(2.0f, 2.0f), kFog, 10)) << "the fogged north-west";

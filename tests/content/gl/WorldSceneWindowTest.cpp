@@ -19,7 +19,6 @@
 #include "ui/UIManager.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlInput.h"
-#include "tests/content/gl/WorldShore.h"
 #include "tests/support/WindowFixture.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
@@ -51,15 +50,12 @@ protected:
         std::erase_if(map->mapTemplates, [](const platform::Ref<worldgen::MapTemplate>& t) {
             return t->node()->name() != "Map Template small";
         });
-        map->generator->seed = 5;
+        map->generator->seed = 2;
         auto* demo = platform::FindFirst<content::WorldDemo>();
         for (int i = 0; i < 100000 && !demo->ready(); ++i) {
             Frame();
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
-        // The scenario's camera starts on its own hero; these tests look at the north shore of the middle island,
-        // where the sea and the land both show.
-        worldmap::DynamicCamera::Find()->MoveTo(testing_support::MiddleNorthShore(*map), false);
         // The picture under the fog: the fog's own test is WorldFogWindowTest.
         std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
         platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
