@@ -281,7 +281,8 @@ TEST(ScriptedPlayerSessionTest, AutoplayCallsScenariosNotPlayedWithinTheFramesAH
 TEST(ScriptedPlayerPolicyTest, NamesReadBackAndUnknownOnesAreRefused)
 {
     for (auto policy : {testing_support::AutoplayPolicy::Cautious, testing_support::AutoplayPolicy::Explore,
-                        testing_support::AutoplayPolicy::Rush, testing_support::AutoplayPolicy::Idle})
+                        testing_support::AutoplayPolicy::Rush, testing_support::AutoplayPolicy::Idle,
+                        testing_support::AutoplayPolicy::Careful})
         EXPECT_EQ(testing_support::ParseAutoplayPolicy(testing_support::AutoplayPolicyName(policy)), policy);
     for (const char* wrong : {"", "Explore", "reckless", "explore "})
         EXPECT_FALSE(testing_support::ParseAutoplayPolicy(wrong)) << wrong;
