@@ -198,12 +198,12 @@ TEST(ScriptedPlayerSessionTest, EachPolicyReachesWhatItPlaysForWithinItsFrames)
         std::vector<std::string> inOrder;
     } cases[] = {
         {"explore",
-         7,
+         3,
          5000,
          {"Autoplay: world ready", "Autoplay: tap confirm", "Autoplay: battle begins", "Autoplay: tap Done",
           "Autoplay: world ready"}},
         {"explore",
-         2,
+         6,
          5000,
          {"Autoplay: world ready", "Autoplay: tap confirm", "Autoplay: battle begins", "Autoplay: tap Done",
           "Autoplay: world ready"}},

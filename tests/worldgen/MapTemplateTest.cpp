@@ -41,7 +41,7 @@ TEST_F(MapTemplateTest, AuthoredTemplatesLoadWithBlocksApartAndInsideTheWorld)
     MapTemplate* large = Template();
     ASSERT_TRUE(large->Load("large"));
     EXPECT_EQ(large->size, 256);
-    EXPECT_EQ(large->blocks.size(), 9u);
+    EXPECT_EQ(large->blocks.size(), 13u);
 }
 
 // A template of count blocks of side 8 (size 4, border 2) in rows of 64, inside a world of the given size.

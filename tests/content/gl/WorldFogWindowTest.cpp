@@ -15,6 +15,7 @@
 #include "screens/interfaces/HUD.h"
 #include "screens/interfaces/WorldMapScreen.h"
 #include "ui/UIManager.h"
+#include "tests/content/gl/WorldShore.h"
 #include "tests/support/WindowFixture.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
@@ -58,9 +59,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
         ASSERT_TRUE(demo->ready());
-        // The scenario's camera starts on its own hero; these tests look at the middle of the map.
-        worldmap::DynamicCamera::Find()->MoveTo(
-            Vector3(static_cast<float>(map->width()) * 0.5f, -static_cast<float>(map->height()) * 0.5f, 0.0f), false);
+        // The scenario's camera starts on its own hero; these tests look at the north shore of the middle island,
+        // where the sea and the land both show.
+        worldmap::DynamicCamera::Find()->MoveTo(testing_support::MiddleNorthShore(*map), false);
         fog = platform::FindFirst<worldmap::FogOfWar>();
         ASSERT_NE(fog, nullptr);
         // A new game opens on the capital's message, whose shade covers the map until it is closed.
@@ -151,9 +152,23 @@ protected:
     }
 
     // The HUD's mini map's middle, where the hero's surroundings show.
+    // The mean colour of the mini map's middle, a square a third of its side: a shade is measured on the picture as a
+    // whole, not on one pixel that may lie on a coast.
     static platform::Color32 MiniMapMiddle(const platform::Image& frame)
     {
-        return frame.At(8 + 75 * frame.height / 640, frame.height - 8 - 75 * frame.height / 640);
+        const int side = 150 * frame.height / 640;
+        const int x0 = 8 + side / 3;
+        const int y0 = frame.height - 8 - side + side / 3;
+        int64_t r = 0, g = 0, b = 0, n = 0;
+        for (int y = y0; y < y0 + side / 3; ++y)
+            for (int x = x0; x < x0 + side / 3; ++x) {
+                const platform::Color32 c = frame.At(x, y);
+                r += c.r;
+                g += c.g;
+                b += c.b;
+                ++n;
+            }
+        return Rgb(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n));
     }
 
     static int Brightness(platform::Color32 c) { return c.r + c.g + c.b; }
@@ -220,7 +235,10 @@ TEST_F(WorldFogWindowTest, TheCornerMiniMapIsShadedWithTheMapUnderAModalMessage)
     SpawnHeroAtTheCentre();
     screens::HUD* hud = platform::FindFirst<screens::HUD>();
     ASSERT_TRUE(hud && hud->capitalScreen->show()) << "a new game opens on the capital's message";
-    platform::Image frame = Picture();
+    // The mini map's camera films the hero's new surroundings over the next frames.
+    platform::Image frame;
+    for (int i = 0; i < 3; ++i)
+        frame = Picture();
     Save(frame, "world-minimap-shaded");
     const platform::Color32 shaded = MiniMapMiddle(frame);
     hud->capitalScreen->Close();

@@ -19,6 +19,7 @@
 #include "ui/UIManager.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlInput.h"
+#include "tests/content/gl/WorldShore.h"
 #include "tests/support/WindowFixture.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
@@ -56,9 +57,9 @@ protected:
             Frame();
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
-        // The scenario's camera starts on its own hero; these tests look at the middle of the map.
-        worldmap::DynamicCamera::Find()->MoveTo(
-            Vector3(static_cast<float>(map->width()) * 0.5f, -static_cast<float>(map->height()) * 0.5f, 0.0f), false);
+        // The scenario's camera starts on its own hero; these tests look at the north shore of the middle island,
+        // where the sea and the land both show.
+        worldmap::DynamicCamera::Find()->MoveTo(testing_support::MiddleNorthShore(*map), false);
         // The picture under the fog: the fog's own test is WorldFogWindowTest.
         std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
         platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
