@@ -188,11 +188,18 @@ void CarefulPlayer::PlayTurn(const std::vector<ShownButton>& shown)
         turnFrames = 1;
         return;
     }
-    // Shooters stand and shoot; a melee squad with nothing in reach walks toward the most dangerous foe.
-    if (own->attackType() != gamedata::Creature::AttackType::Range) {
+    // Shooters stand and shoot. A melee squad with nothing in reach waits for the foe to come, covering its own
+    // shooters, unless the foe shoots harder: then it walks toward the most dangerous of the foe's shooters.
+    double ownShots = 0.0;
+    double foeShots = 0.0;
+    for (const FieldSquad& s : field)
+        if (s.squad->attackType() == gamedata::Creature::AttackType::Range)
+            (s.enemy ? foeShots : ownShots) += s.threat;
+    if (own->attackType() != gamedata::Creature::AttackType::Range && foeShots > ownShots) {
         const FieldSquad* foe = nullptr;
         for (const FieldSquad& s : field)
-            if (s.enemy && (!foe || s.threat > foe->threat))
+            if (s.enemy && s.squad->attackType() == gamedata::Creature::AttackType::Range &&
+                (!foe || s.threat > foe->threat))
                 foe = &s;
         battle::BattlefieldCell* step = nullptr;
         float stepDistance = std::numeric_limits<float>::max();

@@ -77,6 +77,7 @@ private:
         // The details showed a description and no squads (a cleared dungeon, a village whose quest is done).
         bool peaceful = false;
         bool inspected = false;
+        int32_t inspectedDay = -1000;
         // Learnt on a visit.
         bool own = false;       // a castle of the hero's
         bool hostile = false;   // a castle or village that asked to be attacked
@@ -92,6 +93,8 @@ private:
         int32_t visitDay = -1000;
         // A fight lost, or one the player's path always ran into danger toward.
         int32_t avoidUntilDay = -1;
+        // A town whose shipyard offered no ship (no free port, or too dear), until that day.
+        int32_t noShip = -1;
     };
 
     struct Element
@@ -124,7 +127,8 @@ private:
     bool WalkTo(const Element& element, const std::string& why, bool fight);
     bool WalkToward(platform::Vector3 world, const std::string& why);
     bool Explore();
-    bool Sail(const std::vector<ShownButton>& shown);
+    bool Sail(const std::vector<ShownButton>& shown, std::optional<platform::Vector3> overseas);
+    std::optional<platform::Vector3> SeaFrontier() const;
     bool ConfirmWalk();
     bool Dangerous(platform::Vector3 world, const void* except) const;
     double OwnStrength() const;
@@ -161,6 +165,10 @@ private:
     int32_t mapPieces = 0;
     bool catapult = false;
     bool needCatapult = false;
+    bool wantShip = false;
+    bool landing = false;
+    // Where the hero last stood on land: the island a voyage leaves.
+    platform::Vector3 lastLand{0.0f};
     std::optional<Cell> digSpot;
     std::set<Cell> dug;
     std::map<std::pair<Kind, Cell>, Memory> memories;
@@ -172,6 +180,7 @@ private:
     std::optional<platform::Vector2> pendingConfirm;
     std::optional<Cell> pendingCell;
     std::set<Cell> unreachable;
+    std::map<Cell, int> failedTaps;
     platform::Vector3 lastHeroPosition{0.0f};
     int stillFrames = 0;
     bool sheetOpened = false;

@@ -39,6 +39,7 @@
 #include "ui/UISlider.h"
 #include "ui/UITabButton.h"
 #include "ui/UITimeBar.h"
+#include "worldmap/MiniMap.h"
 #include "worldmap/PathRenderer.h"
 #include "worldmap/Ship.h"
 #include "worldmap/WorldMap.h"
@@ -65,6 +66,8 @@ constexpr float kInspectDistance = 9.0f;
 constexpr int32_t kStepSearch = 14;
 // A week of the HUD's date.
 constexpr int32_t kWeek = 7;
+// The treasure map's pieces: three across, two down.
+constexpr int32_t kMapPieces = 6;
 
 const char* KindName(Kind kind)
 {
@@ -167,6 +170,7 @@ void CarefulPlayer::EnterWorld()
     pendingConfirm.reset();
     pendingCell.reset();
     unreachable.clear();
+    failedTaps.clear();
     stillFrames = 0;
     sheetOpened = false;
     mapOpened = false;
@@ -279,11 +283,11 @@ double CarefulPlayer::Margin(Kind kind) const
     // Foes with a leader fight with his attack and defence, which the details do not show; a castle has walls.
     switch (kind) {
     case Kind::Knight:
-        return 2.2;
+        return 2.0;
     case Kind::Gang:
-        return 1.6;
+        return 1.5;
     case Kind::Castle:
-        return 1.8;
+        return 1.7;
     default:
         return 1.4;
     }
@@ -347,6 +351,7 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
         stillFrames = 0;
         // Standing elsewhere, with the fog lifted round the new place, what failed before may answer now.
         unreachable.clear();
+        failedTaps.clear();
         return;
     }
     if (pendingConfirm) {
@@ -624,7 +629,7 @@ void CarefulPlayer::AnswerTown(const std::vector<ShownButton>& shown)
         const char* button;
         bool wanted;
     };
-    const bool needShip = goal && goal->why == "ship";
+    const bool needShip = wantShip;
     const Offer offers[] = {{"Catapult", "BuyCatapult", !catapult && needCatapult}, {"Shipyard", "RentShip", needShip}};
     while (screenStep < static_cast<int>(std::size(offers)) * 2) {
         const Offer& offer = offers[screenStep / 2];
@@ -640,11 +645,19 @@ void CarefulPlayer::AnswerTown(const std::vector<ShownButton>& shown)
         }
         ++screenStep;
         const int32_t cost = price(offer.button);
+        const bool ship = std::string(offer.button) == "RentShip";
         if (cost <= Spare() && PressOn(shown, offer.button, "TownScreen")) {
             Note(std::string("bought at the town: ") + offer.tab + " for " + platform::FormatInt(cost));
-            if (std::string(offer.button) == "BuyCatapult")
+            if (ship)
+                wantShip = false;
+            else
                 catapult = true;
             return;
+        }
+        if (ship && goal) {
+            // No ship here: its port is taken or has none, or the purse is short.
+            Remember(goal->element).noShip = firstDaysLeft - daysLeft + kWeek;
+            Note("the shipyard offers no ship");
         }
     }
     PressOn(shown, "Close", "TownScreen");
@@ -754,15 +767,81 @@ void CarefulPlayer::AnswerReward(const std::vector<ShownButton>& shown)
 
 bool CarefulPlayer::ReadTreasureMark(const std::vector<ShownButton>& shown)
 {
-    (void)shown;
     mapOpened = false;
-    return false;
+    screens::HUD* hud = Hud();
+    screens::WorldMapScreen* screen = hud ? hud->worldMapScreen.get() : nullptr;
+    ui::UIView* picture = screen ? screen->mapView.get() : nullptr;
+    auto* miniMap = platform::FindFirst<worldmap::WorldMiniMap>();
+    platform::Camera* lens = miniMap ? miniMap->mapCamera.get() : nullptr;
+    auto* frame = picture ? picture->node()->GetComponent<platform::MeshRenderer>() : nullptr;
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    if (!frame || !lens || !map) {
+        PressOn(shown, "Close", "WorldMapScreen");
+        return true;
+    }
+    // The picture on the screen, corner to corner.
+    const platform::Bounds box = frame->bounds();
+    const auto low = ProjectInterface(box.min());
+    const auto high = ProjectInterface(box.max());
+    // The mark is the red square the whole treasure map puts on the world's picture: where it lies on the picture,
+    // and the part of the world the picture shows, give the cell to dig.
+    std::optional<Vector2> mark;
+    for (platform::MeshRenderer* renderer : platform::FindAll<platform::MeshRenderer>()) {
+        if (renderer->node()->name() != "Treasure Marker" || !renderer->enabled() ||
+            !renderer->node()->activeInHierarchy() || !lens->Draws(renderer->node()->layer()))
+            continue;
+        const Vector3 onFilm = lens->WorldToScreenPoint(renderer->node()->position());
+        mark = Vector2(onFilm.x / lens->pixelWidth(), onFilm.y / lens->pixelHeight());
+    }
+    if (!low || !high || !mark || mark->x < 0.0f || mark->x > 1.0f || mark->y < 0.0f || mark->y > 1.0f) {
+        Note("the world map shows no mark");
+        PressOn(shown, "Close", "WorldMapScreen");
+        return true;
+    }
+    const Vector2 onScreen = *low + (*high - *low) * *mark;
+    // Back from the picture to the world it shows.
+    const Vector3 world =
+        lens->ScreenToWorldPoint(Vector3(mark->x * lens->pixelWidth(), mark->y * lens->pixelHeight(), 0.0f));
+    const auto cell = static_cast<grid::Map*>(map)->WorldToMapPoint(world);
+    digSpot = Cell{cell.x, cell.y};
+    Note("the world map's mark at " + Pixel(onScreen) + " stands on " + CellText(*digSpot));
+    PressOn(shown, "Close", "WorldMapScreen");
+    return true;
 }
 
 bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
 {
-    (void)shown;
-    return false;
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    platform::Camera* camera = platform::Camera::main();
+    if (!hero || !map || !camera)
+        return false;
+    if (!digSpot) {
+        // The map is whole: its mark shows on the world's picture.
+        mapOpened = PressOn(shown, "WorldMap", "ControlBar");
+        return mapOpened;
+    }
+    auto* grid = static_cast<grid::Map*>(map);
+    const auto at = grid->WorldToMapPoint(hero->position());
+    if (Cell{at.x, at.y} == *digSpot && !dug.count(*digSpot)) {
+        dug.insert(*digSpot);
+        digAsked = PressOn(shown, "Dig", "ControlBar");
+        return digAsked;
+    }
+    if (dug.count(*digSpot))
+        return false;
+    const Vector3 spot = grid->MapToWorldPoint(worldmap::WorldMap::Point{digSpot->first, digSpot->second}, true);
+    if (!map->CheckZone(hero->position(), spot))
+        return false;
+    const Vector2 screen = Project(camera, spot);
+    goal.reset();
+    if (!OnScreen(screen) || unreachable.count(*digSpot))
+        return WalkToward(spot, "the dig");
+    Note("going to dig at " + CellText(*digSpot));
+    hands.Tap(screen, "dig spot");
+    pendingConfirm = screen;
+    pendingCell = digSpot;
+    return true;
 }
 
 // --- looking and walking ---
@@ -786,7 +865,8 @@ void CarefulPlayer::FinishInspect()
     hands.wait = kLongTapFrames - kLongTapReadFrames + 1 + PlayerHands::kLookFrames;
     Memory& memory = Remember(seen.element);
     memory.inspected = true;
-    memory.strength = squads.empty() ? -1.0 : Strength(squads, true);
+    memory.inspectedDay = firstDaysLeft - daysLeft;
+    memory.strength = squads.empty() ? -1.0 : Strength(squads);
     memory.squads = Describe(squads);
     memory.peaceful = squads.empty() && described;
     std::string verdict = squads.empty() ? (described ? "peaceful" : "nothing shown") : Figure(memory.strength);
@@ -802,10 +882,22 @@ bool CarefulPlayer::ConfirmWalk()
     const Vector2 point = *pendingConfirm;
     pendingConfirm.reset();
     const auto* markers = platform::FindFirst<worldmap::PathRenderer>();
+    if (landing && markers && markers->activePoints().empty()) {
+        // Beside the ship the landing needs no sailing: the confirming tap lands at once.
+        landing = false;
+        hands.Tap(point, "confirm");
+        stillFrames = 0;
+        return true;
+    }
+    landing = false;
     if (!markers || markers->activePoints().empty()) {
-        // The first tap drew no path: something else, at once.
-        if (pendingCell)
+        // The tap drew no path. A first one may only have stopped what the hero was doing: it is tried again,
+        // and given up from here when it fails twice.
+        if (pendingCell && ++failedTaps[*pendingCell] >= 2) {
             unreachable.insert(*pendingCell);
+            if (goal)
+                Remember(goal->element).avoidUntilDay = firstDaysLeft - daysLeft + 2;
+        }
         Note("no path to " + (pendingCell ? CellText(*pendingCell) : std::string("there")));
         stillFrames = kStillFrames;
         goal.reset();
@@ -821,6 +913,8 @@ bool CarefulPlayer::ConfirmWalk()
             Note("the way to " + (pendingCell ? CellText(*pendingCell) : std::string("there")) +
                  " passes a foe too strong");
             stillFrames = kStillFrames;
+            if (goal)
+                Remember(goal->element).avoidUntilDay = firstDaysLeft - daysLeft + 2;
             goal.reset();
             // A tap elsewhere plans anew; the shown path is simply left.
             return false;
@@ -950,10 +1044,124 @@ bool CarefulPlayer::Explore()
     return true;
 }
 
-bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown)
+bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Vector3> overseas)
 {
     (void)shown;
-    return false;
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    platform::Camera* camera = platform::Camera::main();
+    if (!hero || !map || !camera)
+        return false;
+    auto* grid = static_cast<grid::Map*>(map);
+    const Vector3 from = hero->position();
+    const bool aboard = hero->movementType() == grid::Movement::Type::Water;
+    const int32_t today = firstDaysLeft - daysLeft;
+    if (!aboard) {
+        // Over the sea there is something to do: to the ship, or to a town that rents one.
+        if (!overseas && !SeaFrontier())
+            return false;
+        const std::vector<Element> seen = SeeElements();
+        for (const Element& e : seen)
+            if (e.kind == Kind::Ship && !unreachable.count(e.cell))
+                return WalkTo(e, "the ship", false);
+        const Element* town = nullptr;
+        float nearest = std::numeric_limits<float>::max();
+        const auto heroCell = grid->WorldToMapPoint(from);
+        for (const Element& e : seen) {
+            const Memory* memory = Recall(e);
+            if (e.kind != Kind::Town || unreachable.count(e.cell) || !map->CheckZone(from, e.world) ||
+                (memory && memory->noShip > today))
+                continue;
+            const float d = CellDistance(Cell{heroCell.x, heroCell.y}, e.cell);
+            if (d < nearest) {
+                nearest = d;
+                town = &e;
+            }
+        }
+        if (!town)
+            return false;
+        wantShip = true;
+        return WalkTo(*town, "a ship", false);
+    }
+    // Aboard: land on another island worth it when its coast is in sight, else sail toward it or the unexplored.
+    const Vector3 target = overseas ? *overseas : *SeaFrontier();
+    const auto heroCell = grid->WorldToMapPoint(from);
+    const auto targetCell = grid->WorldToMapPoint(target);
+    std::optional<Cell> best;
+    Vector2 bestScreen(0.0f);
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int32_t dy = -kStepSearch; dy <= kStepSearch; ++dy)
+        for (int32_t dx = -kStepSearch; dx <= kStepSearch; ++dx) {
+            const int32_t x = heroCell.x + dx;
+            const int32_t y = heroCell.y + dy;
+            const Cell cell{x, y};
+            if (!map->Contains(x, y) || unreachable.count(cell) ||
+                !map->CheckFogVisibility(worldmap::WorldMap::Point{x, y}))
+                continue;
+            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
+            if (!map->CheckPoint(point, grid::Movement::Type::Land) || map->CheckZone(lastLand, point) ||
+                Dangerous(point, nullptr))
+                continue;
+            // A shore cell: one of its sides is sea.
+            bool shore = false;
+            for (const auto& [sx, sy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                shore =
+                    shore || (map->Contains(x + sx, y + sy) &&
+                              map->CheckPoint(grid->MapToWorldPoint(worldmap::WorldMap::Point{x + sx, y + sy}, true),
+                                              grid::Movement::Type::Water));
+            const Vector2 screen = Project(camera, point);
+            if (!shore || !OnScreen(screen))
+                continue;
+            const float d = CellDistance(cell, Cell{targetCell.x, targetCell.y});
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = cell;
+                bestScreen = screen;
+            }
+        }
+    if (best && bestDistance < 12.0f) {
+        Note("landing at " + CellText(*best));
+        goal.reset();
+        landing = true;
+        hands.Tap(bestScreen, "shore");
+        pendingConfirm = bestScreen;
+        pendingCell = best;
+        return true;
+    }
+    return WalkToward(target, "sailing");
+}
+
+std::optional<Vector3> CarefulPlayer::SeaFrontier() const
+{
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    if (!hero || !map)
+        return std::nullopt;
+    auto* grid = static_cast<grid::Map*>(map);
+    const auto heroCell = grid->WorldToMapPoint(hero->position());
+    // The nearest sea at the edge of the fog, the unexplored that only a ship reaches.
+    std::optional<Vector3> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    const auto& record = map->data();
+    for (int32_t y = 0; y < record.height; ++y)
+        for (int32_t x = 0; x < record.width; ++x) {
+            if (!map->CheckFogVisibility(worldmap::WorldMap::Point{x, y}))
+                continue;
+            const float d = CellDistance(Cell{x, y}, Cell{heroCell.x, heroCell.y});
+            if (d >= bestDistance)
+                continue;
+            bool fogNear = false;
+            for (int32_t dy = -1; dy <= 1 && !fogNear; ++dy)
+                for (int32_t dx = -1; dx <= 1 && !fogNear; ++dx)
+                    fogNear = map->Contains(x + dx, y + dy) &&
+                              !map->CheckFogVisibility(worldmap::WorldMap::Point{x + dx, y + dy});
+            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
+            if (!fogNear || !map->CheckPoint(point, grid::Movement::Type::Water))
+                continue;
+            best = point;
+            bestDistance = d;
+        }
+    return best;
 }
 
 bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
@@ -966,9 +1174,15 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     auto* grid = static_cast<grid::Map*>(map);
     const Vector3 from = hero->position();
     const auto heroCell = grid->WorldToMapPoint(from);
-    const Cell here{heroCell.x, heroCell.y};
+    const Cell hereCell{heroCell.x, heroCell.y};
     const int32_t today = firstDaysLeft - daysLeft;
     const std::vector<Element> seen = SeeElements();
+    const bool aboard = hero->movementType() == grid::Movement::Type::Water;
+    if (!aboard)
+        lastLand = from;
+    // The whole treasure map: to the mark and dig.
+    if (mapPieces >= kMapPieces && !dug.count(digSpot.value_or(Cell{-1, -1})) && Dig(shown))
+        return true;
 
     // First what is near and not yet looked at: foes, and the buildings whose state only their details tell.
     const Element* look = nullptr;
@@ -978,10 +1192,11 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         const bool inspectable = e.kind == Kind::Gang || e.kind == Kind::Knight || e.kind == Kind::Castle ||
                                  e.kind == Kind::Village || e.kind == Kind::Dungeon;
         const Memory* memory = Recall(e);
-        if (!inspectable || (memory && memory->inspected))
+        // Garrisons grow every week: what the details showed a week ago is looked at again.
+        if (!inspectable || (memory && memory->inspected && today - memory->inspectedDay < kWeek))
             continue;
         const Vector2 screen = Project(camera, e.world);
-        const float d = CellDistance(here, e.cell);
+        const float d = CellDistance(hereCell, e.cell);
         if (OnScreen(screen) && d < lookDistance) {
             look = &e;
             lookScreen = screen;
@@ -999,9 +1214,12 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     std::string bestWhy;
     bool bestFight = false;
     const int32_t spare = Spare();
+    std::optional<Vector3> overseas;
+    double overseasScore = 0.0;
     for (const Element& e : seen) {
-        if (unreachable.count(e.cell) || !map->CheckZone(from, e.world))
+        if (unreachable.count(e.cell))
             continue;
+        const bool here = map->CheckZone(from, e.world);
         const Memory* memory = Recall(e);
         if (memory && memory->avoidUntilDay > today)
             continue;
@@ -1093,7 +1311,16 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         }
         if (value <= 0.0)
             continue;
-        const double score = value / (CellDistance(here, e.cell) + 4.0);
+        if (!here) {
+            // Over the sea: worth a voyage only when nothing on this island is.
+            const double score = value / (CellDistance(hereCell, e.cell) + 30.0);
+            if (score > overseasScore) {
+                overseasScore = score;
+                overseas = e.world;
+            }
+            continue;
+        }
+        const double score = value / (CellDistance(hereCell, e.cell) + 4.0);
         if (score > bestScore) {
             bestScore = score;
             best = &e;
@@ -1101,14 +1328,17 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             bestFight = fight;
         }
     }
-    if (best) {
-        Remember(*best).visitDay = today;
+    if (best && !aboard) {
+        Memory& memory = Remember(*best);
+        memory.visitDay = today;
+        if (bestWhy == "recruits")
+            memory.recruitDay = today;
         if (WalkTo(*best, bestWhy, bestFight))
             return true;
     }
-    if (Explore())
+    if (!aboard && Explore())
         return true;
-    return Sail(shown);
+    return Sail(shown, overseas);
 }
 
 } // namespace testing_support

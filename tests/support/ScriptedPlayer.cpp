@@ -26,11 +26,13 @@
 #include "screens/interfaces/HeroScreen.h"
 #include "screens/interfaces/StatisticsScreen.h"
 #include "tests/support/CarefulPlayer.h"
+#include "ui/UICreaturePreview.h"
 #include "ui/UIDetailsDialog.h"
 #include "ui/UIDraggablePanel.h"
 #include "ui/UIIndicator.h"
 #include "ui/UIParamField.h"
 #include "ui/UITimeBar.h"
+#include "ui/UIUnitSlotView.h"
 #include "worldmap/PathRenderer.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
@@ -589,7 +591,17 @@ void ScriptedPlayer::CountBattle(const std::vector<ShownButton>& shown)
         return;
     battleCounted = true;
     (won ? playing.battlesWon : playing.battlesLost) += 1;
-    platform::Log(std::string("Autoplay: the statistics show ") + (won ? "a victory" : "a defeat"));
+    const auto losses = [](const std::vector<platform::Ref<ui::UIUnitSlotView>>& slots) {
+        std::vector<SeenSquad> squads;
+        for (const auto& ref : slots)
+            if (const ui::UIUnitSlotView* slot = ref.get(); slot && slot->preview && slot->textView &&
+                                                            slot->node()->activeInHierarchy() &&
+                                                            slot->preview->selectedElement() >= 0)
+                squads.push_back({slot->preview->selectedElement(), Shown(slot->textView.get())});
+        return Describe(squads);
+    };
+    platform::Log(std::string("Autoplay: the statistics show ") + (won ? "a victory" : "a defeat") + ", losses " +
+                  losses(statistics->playerUnitsSlots) + " against " + losses(statistics->enemyUnitsSlots));
 }
 
 void ScriptedPlayer::CountFinal(const std::vector<ShownButton>& shown)
