@@ -29,6 +29,8 @@ constexpr int kTurnFrames = 90;
 constexpr const char* kDamagingScrolls[] = {"Fireball", "Poison"};
 // A side this much weaker than the other on the field has lost: its ransom is worth paying.
 constexpr double kLostRatio = 0.15;
+// Squads on neighbouring hexes stand this close, centre to centre, in world units (the hexes' radius is about 0.8).
+constexpr float kNeighbourDistance = 1.6f;
 
 struct FieldSquad
 {
@@ -86,6 +88,7 @@ battle::BattlefieldCell::Highlight GlowUnder(const battle::SquadController& squa
 
 void CarefulPlayer::EnterBattle()
 {
+    lastBattle = heroSeen;
     turnSquad = nullptr;
     turnFrames = 0;
     noScrollToCast = false;
@@ -159,13 +162,26 @@ void CarefulPlayer::PlayTurn(const std::vector<ShownButton>& shown)
         return;
     }
     const std::vector<FieldSquad> field = SeeField(camera, commander);
-    // The most dangerous foe among those the glow offers.
+    // The most dangerous foe among those the glow offers; for a squad that fights hand to hand, first one that
+    // stands on the own shooters, which shoot at half strength while a foe is next to them.
+    const bool ownShooter = own->attackType() == gamedata::Creature::AttackType::Range;
+    const auto pressing = [&](const FieldSquad& foe) {
+        for (const FieldSquad& s : field)
+            if (!s.enemy && s.squad != own && s.squad->attackType() == gamedata::Creature::AttackType::Range &&
+                glm::length(s.squad->position() - foe.squad->position()) < kNeighbourDistance)
+                return true;
+        return false;
+    };
     const FieldSquad* target = nullptr;
+    double targetScore = 0.0;
     for (const FieldSquad& s : field) {
         if (!s.enemy || !OnScreen(s.screen) || GlowUnder(*s.squad) != battle::BattlefieldCell::Highlight::Target)
             continue;
-        if (!target || s.threat > target->threat)
+        const double score = s.threat * (!ownShooter && pressing(s) ? 3.0 : 1.0);
+        if (!target || score > targetScore) {
             target = &s;
+            targetScore = score;
+        }
     }
     if (castMode) {
         turnSquad = own;

@@ -113,12 +113,26 @@ private:
         bool fight = false;
     };
 
+    // The ground (or, aboard, the sea) the hero can reach from where it stands, as the map shows it: out of the fog,
+    // not blocked by trees, rocks, buildings or anyone standing there. Steps by cell, -1 where no way is open.
+    struct Reach
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<int32_t> steps;
+        int32_t At(Cell cell) const;
+    };
+
     // --- the world (CarefulWorld.cpp) ---
+    void MapReach();
+    // The steps to stand next to the element (or at its door), -1 when no way is open.
+    int32_t StepsTo(const Element& element) const;
     std::vector<Element> SeeElements() const;
     Memory& Remember(const Element& element);
     const Memory* Recall(const Element& element) const;
     bool HandleScreens(const std::vector<ShownButton>& shown);
     void ReadBar();
+    void ReadMessage();
     void OpenSheet(const std::vector<ShownButton>& shown);
     void ReadSheet(const std::vector<ShownButton>& shown);
     void Inspect(const Element& element, platform::Vector2 screen);
@@ -172,6 +186,17 @@ private:
     std::optional<Cell> digSpot;
     std::set<Cell> dug;
     std::map<std::pair<Kind, Cell>, Memory> memories;
+    // Places where the hero was beaten, with the day until which it keeps away.
+    std::map<Cell, int32_t> dangerSpots;
+    // Where the hero stood at the last look, and the foe it walked to fight, if any; kept for the battle that may
+    // follow.
+    struct BattleSite
+    {
+        Cell cell{0, 0};
+        std::optional<std::pair<Kind, Cell>> goal;
+    };
+    std::optional<BattleSite> heroSeen;
+    std::optional<BattleSite> lastBattle;
     // Foes on the move are known for one visit of the world scene, by the object the player saw.
     std::map<const void*, Memory> units;
 
@@ -180,6 +205,7 @@ private:
     std::optional<platform::Vector2> pendingConfirm;
     std::optional<Cell> pendingCell;
     std::set<Cell> unreachable;
+    Reach reach;
     std::map<Cell, int> failedTaps;
     platform::Vector3 lastHeroPosition{0.0f};
     int stillFrames = 0;
@@ -188,6 +214,7 @@ private:
     bool digAsked = false;
     bool skipAsked = false;
     int lookCount = 0;
+    std::string lastMessage;
     struct Inspection
     {
         Element element;

@@ -33,6 +33,7 @@
 #include "ui/UIDraggablePanel.h"
 #include "ui/UIDraggableSlot.h"
 #include "ui/UIIndicator.h"
+#include "ui/UIMessageDialog.h"
 #include "ui/UIParamField.h"
 #include "ui/UIPurchaseButtonView.h"
 #include "ui/UIResourcesBar.h"
@@ -134,8 +135,9 @@ constexpr const char* kSkillOrder[] = {"Attack",     "Defense",  "Necromancy", "
 
 int32_t SkillRank(const std::vector<std::string>& texts)
 {
+    // A skill's tab shows its name as the tables name it, with "Skill" after.
     for (size_t i = 0; i < std::size(kSkillOrder); ++i)
-        if (Says(texts, kSkillOrder[i]))
+        if (Says(texts, (std::string(kSkillOrder[i]) + "Skill").c_str()))
             return static_cast<int32_t>(i);
     return static_cast<int32_t>(std::size(kSkillOrder));
 }
@@ -162,6 +164,9 @@ void CarefulPlayer::NewScenario()
     dug.clear();
     memories.clear();
     units.clear();
+    dangerSpots.clear();
+    heroSeen.reset();
+    lastBattle.reset();
 }
 
 void CarefulPlayer::EnterWorld()
@@ -241,6 +246,22 @@ const CarefulPlayer::Memory* CarefulPlayer::Recall(const Element& element) const
     return at == memories.end() ? nullptr : &at->second;
 }
 
+void CarefulPlayer::ReadMessage()
+{
+    // The short messages come and go by themselves: each is read once while it shows.
+    screens::HUD* hud = Hud();
+    ui::UIMessageDialog* view = hud ? hud->messageView.get() : nullptr;
+    const std::string text = view && !view->hidden ? Shown(view->textView.get()) : std::string();
+    if (text == lastMessage)
+        return;
+    lastMessage = text;
+    if (text.empty())
+        return;
+    Note("the message says: " + text);
+    if (text == foundation::Localizator::GetTextByTag("NobodyIsHere") && goal)
+        Remember(goal->element).recruitDay = firstDaysLeft - daysLeft;
+}
+
 void CarefulPlayer::ReadBar()
 {
     screens::HUD* hud = Hud();
@@ -308,16 +329,78 @@ bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
     auto* grid = static_cast<grid::Map*>(map);
     const auto c = grid->WorldToMapPoint(world);
     const Cell cell{c.x, c.y};
+    const int32_t today = firstDaysLeft - daysLeft;
+    // Where the hero was fallen upon and beaten.
+    for (const auto& [spot, until] : dangerSpots)
+        if (until > today && CellDistance(cell, spot) < kSafeDistance + 1.0f)
+            return true;
     for (const Element& e : SeeElements()) {
         if ((e.kind != Kind::Gang && e.kind != Kind::Knight) || e.id == except)
             continue;
+        // A foe not looked at yet is given the same berth as one too strong.
         const Memory* memory = Recall(e);
-        if (!memory || memory->strength < 0.0 || Beatable(e, *memory))
+        if (memory && memory->strength >= 0.0 && Beatable(e, *memory))
+            continue;
+        if (memory && memory->inspected && memory->strength < 0.0)
             continue;
         if (CellDistance(cell, e.cell) < kSafeDistance)
             return true;
     }
     return false;
+}
+
+int32_t CarefulPlayer::Reach::At(Cell cell) const
+{
+    if (cell.first < 0 || cell.second < 0 || cell.first >= width || cell.second >= height)
+        return -1;
+    return steps[static_cast<size_t>(cell.second * width + cell.first)];
+}
+
+void CarefulPlayer::MapReach()
+{
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    reach = Reach();
+    if (!hero || !map)
+        return;
+    auto* grid = static_cast<grid::Map*>(map);
+    const auto movement = hero->movementType();
+    const auto& record = map->data();
+    reach.width = record.width;
+    reach.height = record.height;
+    reach.steps.assign(static_cast<size_t>(record.width * record.height), -1);
+    const auto start = grid->WorldToMapPoint(hero->position());
+    if (!map->Contains(start.x, start.y))
+        return;
+    std::vector<Cell> frontier = {Cell{start.x, start.y}};
+    reach.steps[static_cast<size_t>(start.y * record.width + start.x)] = 0;
+    for (size_t i = 0; i < frontier.size(); ++i) {
+        const Cell at = frontier[i];
+        const int32_t next = reach.At(at) + 1;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const Cell cell{at.first + dx, at.second + dy};
+            if (!map->Contains(cell.first, cell.second) || reach.At(cell) >= 0 ||
+                !map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first, cell.second}))
+                continue;
+            const Vector3 world = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.first, cell.second}, true);
+            if (!map->CheckPoint(world, movement))
+                continue;
+            reach.steps[static_cast<size_t>(cell.second * record.width + cell.first)] = next;
+            frontier.push_back(cell);
+        }
+    }
+}
+
+int32_t CarefulPlayer::StepsTo(const Element& element) const
+{
+    int32_t best = -1;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            const int32_t steps = reach.At(Cell{element.cell.first + dx, element.cell.second + dy});
+            if (steps >= 0 && (best < 0 || steps < best))
+                best = steps;
+        }
+    return best;
 }
 
 bool CarefulPlayer::PressOn(const std::vector<ShownButton>& shown, const std::string& name, const std::string& owner)
@@ -337,6 +420,7 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
         return;
     }
     ReadBar();
+    ReadMessage();
     if (HandleScreens(shown))
         return;
     screenUp.clear();
@@ -346,6 +430,13 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
     if (!hero)
         return;
     const Vector3 at = hero->position();
+    if (worldmap::WorldMap* map = worldmap::WorldMap::Find()) {
+        const auto cell = static_cast<grid::Map*>(map)->WorldToMapPoint(at);
+        std::optional<std::pair<Kind, Cell>> key;
+        if (goal && goal->fight)
+            key = std::pair{goal->element.kind, goal->element.cell};
+        heroSeen = BattleSite{Cell{cell.x, cell.y}, key};
+    }
     if (at != lastHeroPosition) {
         lastHeroPosition = at;
         stillFrames = 0;
@@ -460,7 +551,8 @@ void CarefulPlayer::ReadSheet(const std::vector<ShownButton>& shown)
         army.upkeep = std::abs(value(info->expensesParam));
     }
     army.read = true;
-    Note("the hero sheet shows " + Describe(army.squads) + ", attack " + platform::FormatInt(army.attack) +
+    Note("day " + platform::FormatInt(firstDaysLeft - daysLeft) + ", gold " + platform::FormatInt(gold) +
+         ": the hero sheet shows " + Describe(army.squads) + ", attack " + platform::FormatInt(army.attack) +
          ", defence " + platform::FormatInt(army.defence) + ", income " + platform::FormatInt(army.income) +
          ", upkeep " + platform::FormatInt(army.upkeep) + ": strength " + Figure(OwnStrength()));
     PressOn(shown, "Close", "HeroScreen");
@@ -468,28 +560,38 @@ void CarefulPlayer::ReadSheet(const std::vector<ShownButton>& shown)
 
 void CarefulPlayer::AnswerPromotion(const std::vector<ShownButton>& shown)
 {
-    // The offers are the tabs; the one ranked first in the player's order is taken.
-    const ShownButton* best = nullptr;
+    // The offers are the tabs (the one selected takes no touch, so it is read off the screen, not the buttons); the
+    // one ranked first in the player's order is taken.
+    screens::HUD* hud = Hud();
+    screens::PromotionScreen* promotion = hud ? hud->promotionScreen.get() : nullptr;
+    ui::UITabButton* best = nullptr;
     int32_t bestRank = std::numeric_limits<int32_t>::max();
-    bool bestSelected = false;
-    for (const ShownButton& b : shown) {
-        if (b.owner != "PromotionScreen" || b.name != "Skill" || !b.control)
-            continue;
-        const int32_t rank = SkillRank(ShownTexts(b.control->node()));
-        if (rank < bestRank) {
-            bestRank = rank;
-            best = &b;
-            auto* tab = dynamic_cast<ui::UITabButton*>(b.control);
-            bestSelected = tab && tab->selected();
+    if (promotion)
+        for (const auto& ref : promotion->tabs) {
+            ui::UITabButton* tab = ref.get();
+            if (!tab || !tab->node()->activeInHierarchy() || !tab->show() || tab->disable())
+                continue;
+            const int32_t rank = SkillRank(ShownTexts(tab->node()));
+            if (rank < bestRank) {
+                bestRank = rank;
+                best = tab;
+            }
+        }
+    if (best && !best->selected() && screenStep == 0) {
+        const auto at = ProjectInterface(best->position());
+        if (at && OnScreen(*at)) {
+            screenStep = 1;
+            Note(std::string("the promotion offers ") +
+                 (bestRank < static_cast<int32_t>(std::size(kSkillOrder)) ? kSkillOrder[bestRank] : "a skill") +
+                 ": taking it");
+            hands.Tap(*at, "skill");
+            return;
         }
     }
-    if (best && !bestSelected && screenStep == 0) {
-        screenStep = 1;
+    if (screenStep == 0 && best)
         Note(std::string("the promotion offers ") +
-             (bestRank < static_cast<int32_t>(std::size(kSkillOrder)) ? kSkillOrder[bestRank] : "a skill"));
-        hands.Tap(best->screen, "skill");
-        return;
-    }
+             (bestRank < static_cast<int32_t>(std::size(kSkillOrder)) ? kSkillOrder[bestRank] : "a skill") +
+             ": taking it");
     screenStep = 0;
     army.read = false;
     PressOn(shown, "Done", "PromotionScreen");
@@ -737,6 +839,15 @@ void CarefulPlayer::AnswerConfirm(const std::vector<ShownButton>& shown, const s
 void CarefulPlayer::AnswerMessage(const std::vector<ShownButton>& shown, const std::string& owner)
 {
     const std::vector<std::string> texts = ScreenTexts(shown, owner);
+    if (Says(texts, "DefeatedDialog") && lastBattle) {
+        // Beaten: the place is given a wide berth for two weeks, and the foe chosen for a fight for longer.
+        const int32_t today = firstDaysLeft - daysLeft;
+        dangerSpots[lastBattle->cell] = today + 2 * kWeek;
+        if (lastBattle->goal)
+            memories[*lastBattle->goal].avoidUntilDay = today + 3 * kWeek;
+        Note("beaten near " + CellText(lastBattle->cell) + ": keeping away from there");
+        lastBattle.reset();
+    }
     if (Says(texts, "CastleNoCatapult")) {
         needCatapult = true;
         if (goal)
@@ -866,7 +977,8 @@ void CarefulPlayer::FinishInspect()
     Memory& memory = Remember(seen.element);
     memory.inspected = true;
     memory.inspectedDay = firstDaysLeft - daysLeft;
-    memory.strength = squads.empty() ? -1.0 : Strength(squads);
+    // The amount words give only a band: the foe is judged at the top of each, the safe side.
+    memory.strength = squads.empty() ? -1.0 : Strength(squads, true);
     memory.squads = Describe(squads);
     memory.peaceful = squads.empty() && described;
     std::string verdict = squads.empty() ? (described ? "peaceful" : "nothing shown") : Figure(memory.strength);
@@ -949,7 +1061,6 @@ bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
     if (!map || !camera || !hero)
         return false;
     auto* grid = static_cast<grid::Map*>(map);
-    const auto movement = hero->movementType();
     const Vector3 from = hero->position();
     const auto heroCell = grid->WorldToMapPoint(from);
     const auto goalCell = grid->WorldToMapPoint(world);
@@ -964,16 +1075,14 @@ bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
             const int32_t x = heroCell.x + dx;
             const int32_t y = heroCell.y + dy;
             const Cell cell{x, y};
-            if (!map->Contains(x, y) || unreachable.count(cell) ||
-                !map->CheckFogVisibility(worldmap::WorldMap::Point{x, y}))
+            if (reach.At(cell) < 1 || unreachable.count(cell))
                 continue;
             const float d = CellDistance(cell, target);
             if (d >= bestDistance)
                 continue;
             const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
             const Vector2 screen = Project(camera, point);
-            if (!OnScreen(screen) || !map->CheckPoint(point, movement) || !map->CheckZone(from, point) ||
-                Dangerous(point, nullptr))
+            if (!OnScreen(screen) || Dangerous(point, nullptr))
                 continue;
             best = cell;
             bestScreen = screen;
@@ -992,27 +1101,22 @@ bool CarefulPlayer::Explore()
 {
     worldmap::WorldMap* map = worldmap::WorldMap::Find();
     platform::Camera* camera = platform::Camera::main();
-    auto* hero = platform::FindFirst<adventure::Hero>();
-    if (!map || !camera || !hero)
+    if (!map || !camera)
         return false;
     auto* grid = static_cast<grid::Map*>(map);
-    const auto movement = hero->movementType();
-    const Vector3 from = hero->position();
-    const auto heroCell = grid->WorldToMapPoint(from);
-    const Cell here{heroCell.x, heroCell.y};
-    // Ground at the edge of the fog on the hero's island, nearest first; far edges are walked toward.
+    // Open ground at the edge of the fog that a way leads to, nearest first; far edges are walked toward.
     struct Edge
     {
         Cell cell;
         Vector3 world;
-        float distance;
+        int32_t steps;
     };
     std::vector<Edge> edges;
-    const auto& record = map->data();
-    for (int32_t y = 0; y < record.height; ++y)
-        for (int32_t x = 0; x < record.width; ++x) {
+    for (int32_t y = 0; y < reach.height; ++y)
+        for (int32_t x = 0; x < reach.width; ++x) {
             const Cell cell{x, y};
-            if (unreachable.count(cell) || !map->CheckFogVisibility(worldmap::WorldMap::Point{x, y}))
+            const int32_t steps = reach.At(cell);
+            if (steps < 1 || unreachable.count(cell))
                 continue;
             bool fogNear = false;
             for (int32_t dy = -2; dy <= 2 && !fogNear; ++dy)
@@ -1022,15 +1126,14 @@ bool CarefulPlayer::Explore()
             if (!fogNear)
                 continue;
             const Vector3 world = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
-            if (!map->CheckPoint(world, movement) || !map->CheckZone(from, world) || Dangerous(world, nullptr))
+            if (Dangerous(world, nullptr))
                 continue;
-            edges.push_back({cell, world, CellDistance(here, cell)});
+            edges.push_back({cell, world, steps});
         }
     if (edges.empty())
         return false;
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.cell < b.cell;
-    });
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.steps != b.steps ? a.steps < b.steps : a.cell < b.cell; });
     // The seed picks among the few nearest, so a session does not walk the same line back and forth.
     const Edge& edge =
         edges[static_cast<size_t>(random.Next(0, static_cast<int32_t>(std::min<size_t>(edges.size(), 4))))];
@@ -1061,9 +1164,14 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
         if (!overseas && !SeaFrontier())
             return false;
         const std::vector<Element> seen = SeeElements();
-        for (const Element& e : seen)
-            if (e.kind == Kind::Ship && !unreachable.count(e.cell))
+        for (const Element& e : seen) {
+            const Memory* memory = Recall(e);
+            if (e.kind == Kind::Ship && !unreachable.count(e.cell) && (!memory || memory->avoidUntilDay <= today))
                 return WalkTo(e, "the ship", false);
+        }
+        // The ship rented once stays the hero's: a second one is not paid for while the first is afloat.
+        if (!platform::FindAll<worldmap::Ship>().empty())
+            return false;
         const Element* town = nullptr;
         float nearest = std::numeric_limits<float>::max();
         const auto heroCell = grid->WorldToMapPoint(from);
@@ -1178,6 +1286,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     const int32_t today = firstDaysLeft - daysLeft;
     const std::vector<Element> seen = SeeElements();
     const bool aboard = hero->movementType() == grid::Movement::Type::Water;
+    MapReach();
     if (!aboard)
         lastLand = from;
     // The whole treasure map: to the mark and dig.
@@ -1220,6 +1329,9 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         if (unreachable.count(e.cell))
             continue;
         const bool here = map->CheckZone(from, e.world);
+        const int32_t steps = StepsTo(e);
+        if (here && steps < 0)
+            continue;
         const Memory* memory = Recall(e);
         if (memory && memory->avoidUntilDay > today)
             continue;
@@ -1320,7 +1432,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             }
             continue;
         }
-        const double score = value / (CellDistance(hereCell, e.cell) + 4.0);
+        const double score = value / (static_cast<double>(steps) + 4.0);
         if (score > bestScore) {
             bestScore = score;
             best = &e;
