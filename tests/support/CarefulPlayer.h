@@ -204,7 +204,9 @@ private:
     std::optional<Goal> goal;
     std::optional<platform::Vector2> pendingConfirm;
     std::optional<Cell> pendingCell;
-    std::set<Cell> unreachable;
+    // Cells whose tap drew no path, or a path past danger, with the day it happened.
+    std::map<Cell, int32_t> blocked;
+    bool Blocked(Cell cell) const;
     Reach reach;
     std::map<Cell, int> failedTaps;
     platform::Vector3 lastHeroPosition{0.0f};

@@ -61,10 +61,14 @@ constexpr int kLongTapReadFrames = 142;
 // A gang sees the hero closer than three cells and a knight chases it from there: the distance kept from the ones
 // too strong to fight, in cells, with half a cell of slack.
 constexpr float kSafeDistance = 3.5f;
+// A foe that may beat the hero by this much less than its own strength is kept away from.
+constexpr double kThreatMargin = 1.25;
 // Foes and buildings this close are looked at (a long tap) before anything else is decided.
 constexpr float kInspectDistance = 9.0f;
 // How far round the hero the ground is searched for a cell to tap toward something off the screen.
 constexpr int32_t kStepSearch = 14;
+// What a fight or a find is worth beside recruiting or a garrison: the errands a voyage may come before.
+constexpr double kErrandValue = 40.0;
 // A week of the HUD's date.
 constexpr int32_t kWeek = 7;
 // The treasure map's pieces: three across, two down.
@@ -174,7 +178,7 @@ void CarefulPlayer::EnterWorld()
     goal.reset();
     pendingConfirm.reset();
     pendingCell.reset();
-    unreachable.clear();
+    blocked.clear();
     failedTaps.clear();
     stillFrames = 0;
     sheetOpened = false;
@@ -337,16 +341,24 @@ bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
     for (const Element& e : SeeElements()) {
         if ((e.kind != Kind::Gang && e.kind != Kind::Knight) || e.id == except)
             continue;
-        // A foe not looked at yet is given the same berth as one too strong.
+        // A foe not looked at yet is given a berth, and one that might beat the hero; one too strong to attack
+        // with a margin but far weaker than the hero does not attack it either.
         const Memory* memory = Recall(e);
-        if (memory && memory->strength >= 0.0 && Beatable(e, *memory))
-            continue;
         if (memory && memory->inspected && memory->strength < 0.0)
+            continue;
+        if (memory && memory->strength >= 0.0 && army.read && memory->strength * kThreatMargin < OwnStrength())
             continue;
         if (CellDistance(cell, e.cell) < kSafeDistance)
             return true;
     }
     return false;
+}
+
+bool CarefulPlayer::Blocked(Cell cell) const
+{
+    // A way refused today is not tried again before the day passes.
+    const auto at = blocked.find(cell);
+    return at != blocked.end() && at->second >= firstDaysLeft - daysLeft;
 }
 
 int32_t CarefulPlayer::Reach::At(Cell cell) const
@@ -440,8 +452,7 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
     if (at != lastHeroPosition) {
         lastHeroPosition = at;
         stillFrames = 0;
-        // Standing elsewhere, with the fog lifted round the new place, what failed before may answer now.
-        unreachable.clear();
+        // Standing elsewhere, a tap that drew no path is tried afresh.
         failedTaps.clear();
         return;
     }
@@ -946,7 +957,7 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
         return false;
     const Vector2 screen = Project(camera, spot);
     goal.reset();
-    if (!OnScreen(screen) || unreachable.count(*digSpot))
+    if (!OnScreen(screen) || Blocked(*digSpot))
         return WalkToward(spot, "the dig");
     Note("going to dig at " + CellText(*digSpot));
     hands.Tap(screen, "dig spot");
@@ -1006,7 +1017,7 @@ bool CarefulPlayer::ConfirmWalk()
         // The tap drew no path. A first one may only have stopped what the hero was doing: it is tried again,
         // and given up from here when it fails twice.
         if (pendingCell && ++failedTaps[*pendingCell] >= 2) {
-            unreachable.insert(*pendingCell);
+            blocked[*pendingCell] = firstDaysLeft - daysLeft;
             if (goal)
                 Remember(goal->element).avoidUntilDay = firstDaysLeft - daysLeft + 2;
         }
@@ -1021,7 +1032,7 @@ bool CarefulPlayer::ConfirmWalk()
         const worldmap::PathPoint* marker = ref.get();
         if (marker && Dangerous(const_cast<worldmap::PathPoint*>(marker)->position(), target)) {
             if (pendingCell)
-                unreachable.insert(*pendingCell);
+                blocked[*pendingCell] = firstDaysLeft - daysLeft;
             Note("the way to " + (pendingCell ? CellText(*pendingCell) : std::string("there")) +
                  " passes a foe too strong");
             stillFrames = kStillFrames;
@@ -1075,7 +1086,7 @@ bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
             const int32_t x = heroCell.x + dx;
             const int32_t y = heroCell.y + dy;
             const Cell cell{x, y};
-            if (reach.At(cell) < 1 || unreachable.count(cell))
+            if (reach.At(cell) < 1 || Blocked(cell))
                 continue;
             const float d = CellDistance(cell, target);
             if (d >= bestDistance)
@@ -1116,7 +1127,7 @@ bool CarefulPlayer::Explore()
         for (int32_t x = 0; x < reach.width; ++x) {
             const Cell cell{x, y};
             const int32_t steps = reach.At(cell);
-            if (steps < 1 || unreachable.count(cell))
+            if (steps < 1 || Blocked(cell))
                 continue;
             bool fogNear = false;
             for (int32_t dy = -2; dy <= 2 && !fogNear; ++dy)
@@ -1166,7 +1177,7 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
         const std::vector<Element> seen = SeeElements();
         for (const Element& e : seen) {
             const Memory* memory = Recall(e);
-            if (e.kind == Kind::Ship && !unreachable.count(e.cell) && (!memory || memory->avoidUntilDay <= today))
+            if (e.kind == Kind::Ship && !Blocked(e.cell) && (!memory || memory->avoidUntilDay <= today))
                 return WalkTo(e, "the ship", false);
         }
         // The ship rented once stays the hero's: a second one is not paid for while the first is afloat.
@@ -1177,7 +1188,7 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
         const auto heroCell = grid->WorldToMapPoint(from);
         for (const Element& e : seen) {
             const Memory* memory = Recall(e);
-            if (e.kind != Kind::Town || unreachable.count(e.cell) || !map->CheckZone(from, e.world) ||
+            if (e.kind != Kind::Town || Blocked(e.cell) || !map->CheckZone(from, e.world) ||
                 (memory && memory->noShip > today))
                 continue;
             const float d = CellDistance(Cell{heroCell.x, heroCell.y}, e.cell);
@@ -1192,51 +1203,96 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
         return WalkTo(*town, "a ship", false);
     }
     // Aboard: land on another island worth it when its coast is in sight, else sail toward it or the unexplored.
-    const Vector3 target = overseas ? *overseas : *SeaFrontier();
+    MapReach();
     const auto heroCell = grid->WorldToMapPoint(from);
-    const auto targetCell = grid->WorldToMapPoint(target);
-    std::optional<Cell> best;
-    Vector2 bestScreen(0.0f);
-    float bestDistance = std::numeric_limits<float>::max();
+    const Cell here{heroCell.x, heroCell.y};
+    std::optional<Cell> targetCell;
+    if (overseas) {
+        const auto c = grid->WorldToMapPoint(*overseas);
+        targetCell = Cell{c.x, c.y};
+    }
+    const auto fogWithin = [&](Cell cell, int32_t range) {
+        for (int32_t dy = -range; dy <= range; ++dy)
+            for (int32_t dx = -range; dx <= range; ++dx)
+                if (map->Contains(cell.first + dx, cell.second + dy) &&
+                    !map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first + dx, cell.second + dy}))
+                    return true;
+        return false;
+    };
+    std::optional<Cell> shore;
+    Vector2 shoreScreen(0.0f);
+    float shoreScore = std::numeric_limits<float>::max();
     for (int32_t dy = -kStepSearch; dy <= kStepSearch; ++dy)
         for (int32_t dx = -kStepSearch; dx <= kStepSearch; ++dx) {
-            const int32_t x = heroCell.x + dx;
-            const int32_t y = heroCell.y + dy;
-            const Cell cell{x, y};
-            if (!map->Contains(x, y) || unreachable.count(cell) ||
-                !map->CheckFogVisibility(worldmap::WorldMap::Point{x, y}))
+            const Cell cell{here.first + dx, here.second + dy};
+            if (!map->Contains(cell.first, cell.second) || Blocked(cell) ||
+                !map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first, cell.second}))
                 continue;
-            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
+            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.first, cell.second}, true);
             if (!map->CheckPoint(point, grid::Movement::Type::Land) || map->CheckZone(lastLand, point) ||
                 Dangerous(point, nullptr))
                 continue;
-            // A shore cell: one of its sides is sea.
-            bool shore = false;
+            // A shore the ship can come to: one of its sides is sea the ship reaches.
+            bool landable = false;
             for (const auto& [sx, sy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
-                shore =
-                    shore || (map->Contains(x + sx, y + sy) &&
-                              map->CheckPoint(grid->MapToWorldPoint(worldmap::WorldMap::Point{x + sx, y + sy}, true),
-                                              grid::Movement::Type::Water));
+                landable = landable || reach.At(Cell{cell.first + sx, cell.second + sy}) >= 0;
             const Vector2 screen = Project(camera, point);
-            if (!shore || !OnScreen(screen))
+            if (!landable || !OnScreen(screen))
                 continue;
-            const float d = CellDistance(cell, Cell{targetCell.x, targetCell.y});
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = cell;
-                bestScreen = screen;
+            // Toward what the voyage is for, else onto an island whose inland the fog still hides.
+            float score = 0.0f;
+            if (targetCell)
+                score = CellDistance(cell, *targetCell);
+            else if (fogWithin(cell, 4))
+                score = CellDistance(cell, here);
+            else
+                continue;
+            if (score < shoreScore) {
+                shoreScore = score;
+                shore = cell;
+                shoreScreen = screen;
             }
         }
-    if (best && bestDistance < 12.0f) {
-        Note("landing at " + CellText(*best));
+    if (shore && (!targetCell || shoreScore < 12.0f)) {
+        Note("landing at " + CellText(*shore));
         goal.reset();
         landing = true;
-        hands.Tap(bestScreen, "shore");
-        pendingConfirm = bestScreen;
-        pendingCell = best;
+        hands.Tap(shoreScreen, "shore");
+        pendingConfirm = shoreScreen;
+        pendingCell = shore;
         return true;
     }
-    return WalkToward(target, "sailing");
+    if (targetCell)
+        return WalkToward(*overseas, "sailing");
+    // The open sea at the edge of the fog, nearest first.
+    std::optional<Cell> sea;
+    int32_t seaSteps = std::numeric_limits<int32_t>::max();
+    for (int32_t y = 0; y < reach.height; ++y)
+        for (int32_t x = 0; x < reach.width; ++x) {
+            const Cell cell{x, y};
+            const int32_t steps = reach.At(cell);
+            if (steps < 2 || steps >= seaSteps || Blocked(cell) || !fogWithin(cell, 2))
+                continue;
+            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
+            if (Dangerous(point, nullptr))
+                continue;
+            sea = cell;
+            seaSteps = steps;
+        }
+    if (!sea)
+        return false;
+    const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{sea->first, sea->second}, true);
+    const Vector2 screen = Project(camera, point);
+    if (!OnScreen(screen))
+        return WalkToward(point, "sailing");
+    Note("sailing to " + CellText(*sea));
+    // Sailed to once, a spot is not chosen again for a week, whatever fog the ship's sight left there.
+    blocked[*sea] = firstDaysLeft - daysLeft + kWeek;
+    goal.reset();
+    hands.Tap(screen, "sea");
+    pendingConfirm = screen;
+    pendingCell = sea;
+    return true;
 }
 
 std::optional<Vector3> CarefulPlayer::SeaFrontier() const
@@ -1320,13 +1376,14 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     // Then the best thing to do for the way there.
     const Element* best = nullptr;
     double bestScore = 0.0;
+    double bestValue = 0.0;
     std::string bestWhy;
     bool bestFight = false;
     const int32_t spare = Spare();
     std::optional<Vector3> overseas;
     double overseasScore = 0.0;
     for (const Element& e : seen) {
-        if (unreachable.count(e.cell))
+        if (Blocked(e.cell))
             continue;
         const bool here = map->CheckZone(from, e.world);
         const int32_t steps = StepsTo(e);
@@ -1424,7 +1481,10 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         if (value <= 0.0)
             continue;
         if (!here) {
-            // Over the sea: worth a voyage only when nothing on this island is.
+            // Over the sea: worth a voyage only when nothing on this island is; aboard, the island left behind
+            // is not what the voyage is for.
+            if (aboard && map->CheckZone(lastLand, e.world))
+                continue;
             const double score = value / (CellDistance(hereCell, e.cell) + 30.0);
             if (score > overseasScore) {
                 overseasScore = score;
@@ -1435,11 +1495,17 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         const double score = value / (static_cast<double>(steps) + 4.0);
         if (score > bestScore) {
             bestScore = score;
+            bestValue = value;
             best = &e;
             bestWhy = why;
             bestFight = fight;
         }
     }
+    // Once the first weeks are spent at home, the knights with the treasure map's pieces are over the sea: a voyage
+    // comes before the small errands of this island.
+    if (best && !aboard && bestValue < kErrandValue && mapPieces < kMapPieces && today >= 2 * kWeek &&
+        Sail(shown, overseas))
+        return true;
     if (best && !aboard) {
         Memory& memory = Remember(*best);
         memory.visitDay = today;
