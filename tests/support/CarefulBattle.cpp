@@ -93,6 +93,7 @@ void CarefulPlayer::EnterBattle()
     turnFrames = 0;
     noScrollToCast = false;
     surrenderAsked = false;
+    otherTurnSeen = false;
     battleLooks = 0;
 }
 
@@ -145,12 +146,19 @@ void CarefulPlayer::PlayTurn(const std::vector<ShownButton>& shown)
     const bool ourTurn = own && FindButton(shown, "Defence");
     if ((!ourTurn && !castMode) || !camera) {
         turnFrames = 0;
+        otherTurnSeen = true;
         // Any other question of the battle is answered as asked.
         PressOn(shown, "Ok", "") || PressOn(shown, "Done", "");
         return;
     }
-    if (own != turnSquad)
+    // A turn of the own side begins: a new squad, or the same one after the foe's turns.
+    if (own != turnSquad || otherTurnSeen) {
+        turnSquad = own;
+        otherTurnSeen = false;
         turnFrames = 0;
+        castTried = false;
+        surrenderTried = false;
+    }
     if (turnFrames > 0) {
         turnFrames += PlayerHands::kLookFrames;
         if (turnFrames >= kTurnFrames) {
@@ -184,7 +192,6 @@ void CarefulPlayer::PlayTurn(const std::vector<ShownButton>& shown)
         }
     }
     if (castMode) {
-        turnSquad = own;
         turnFrames = 1;
         if (target) {
             hands.Tap(target->screen, "spell target");
@@ -193,11 +200,16 @@ void CarefulPlayer::PlayTurn(const std::vector<ShownButton>& shown)
         PressOn(shown, "Magic", "PlayerBattleScreen");
         return;
     }
-    if (own != turnSquad && ConsiderSurrender(shown))
-        return;
-    if (own != turnSquad && !noScrollToCast && CastScroll(shown))
-        return;
-    turnSquad = own;
+    if (!surrenderTried) {
+        surrenderTried = true;
+        if (ConsiderSurrender(shown))
+            return;
+    }
+    if (!castTried && !noScrollToCast) {
+        castTried = true;
+        if (CastScroll(shown))
+            return;
+    }
     if (target) {
         Note("striking the most dangerous foe in reach: " + Figure(target->threat));
         hands.Tap(target->screen, "enemy");

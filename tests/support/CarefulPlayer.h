@@ -181,9 +181,12 @@ private:
     bool needCatapult = false;
     bool wantShip = false;
     bool landing = false;
+    std::optional<Cell> sailingTo;
+    std::set<Cell> sailedTo;
     // Where the hero last stood on land: the island a voyage leaves.
     platform::Vector3 lastLand{0.0f};
     std::optional<Cell> digSpot;
+    int32_t mapLookDay = -1000;
     std::set<Cell> dug;
     std::map<std::pair<Kind, Cell>, Memory> memories;
     // Places where the hero was beaten, with the day until which it keeps away.
@@ -232,6 +235,9 @@ private:
     const void* turnSquad = nullptr;
     int turnFrames = 0;
     bool noScrollToCast = false;
+    bool castTried = false;
+    bool surrenderTried = false;
+    bool otherTurnSeen = false;
     bool surrenderAsked = false;
     int battleLooks = 0;
 };

@@ -127,10 +127,18 @@ std::vector<std::string> ScreenTexts(const std::vector<ShownButton>& shown, cons
     return {};
 }
 
+// A text as it reads, whatever line breaks its label put in to fit it.
+std::string Plain(std::string text)
+{
+    std::replace(text.begin(), text.end(), '#', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 bool Says(const std::vector<std::string>& texts, const char* tag)
 {
-    const std::string wanted = foundation::Localizator::GetTextByTag(tag);
-    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+    const std::string wanted = Plain(foundation::Localizator::GetTextByTag(tag));
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return Plain(t) == wanted; });
 }
 
 // The skills in the order a person who fights a lot would take them.
@@ -166,9 +174,11 @@ void CarefulPlayer::NewScenario()
     needCatapult = false;
     digSpot.reset();
     dug.clear();
+    mapLookDay = -1000;
     memories.clear();
     units.clear();
     dangerSpots.clear();
+    sailedTo.clear();
     heroSeen.reset();
     lastBattle.reset();
 }
@@ -938,11 +948,8 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
     platform::Camera* camera = platform::Camera::main();
     if (!hero || !map || !camera)
         return false;
-    if (!digSpot) {
-        // The map is whole: its mark shows on the world's picture.
-        mapOpened = PressOn(shown, "WorldMap", "ControlBar");
-        return mapOpened;
-    }
+    if (!digSpot)
+        return false;
     auto* grid = static_cast<grid::Map*>(map);
     const auto at = grid->WorldToMapPoint(hero->position());
     if (Cell{at.x, at.y} == *digSpot && !dug.count(*digSpot)) {
@@ -1043,6 +1050,10 @@ bool CarefulPlayer::ConfirmWalk()
             return false;
         }
     }
+    // Sailed to once, a spot is not chosen again, whatever fog the ship's sight left there.
+    if (sailingTo && pendingCell == sailingTo)
+        sailedTo.insert(*sailingTo);
+    sailingTo.reset();
     hands.Tap(point, "confirm");
     stillFrames = 0;
     return true;
@@ -1264,20 +1275,25 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
     }
     if (targetCell)
         return WalkToward(*overseas, "sailing");
-    // The open sea at the edge of the fog, nearest first.
+    // The open sea at the edge of the fog farthest out from the island left behind: the fog over that island's
+    // inland is no voyage's goal, and outward the other islands lie.
+    const auto home = grid->WorldToMapPoint(lastLand);
     std::optional<Cell> sea;
-    int32_t seaSteps = std::numeric_limits<int32_t>::max();
+    float seaDistance = -1.0f;
     for (int32_t y = 0; y < reach.height; ++y)
         for (int32_t x = 0; x < reach.width; ++x) {
             const Cell cell{x, y};
             const int32_t steps = reach.At(cell);
-            if (steps < 2 || steps >= seaSteps || Blocked(cell) || !fogWithin(cell, 2))
+            if (steps < 2 || Blocked(cell) || sailedTo.count(cell))
+                continue;
+            const float out = CellDistance(cell, Cell{home.x, home.y});
+            if (out <= seaDistance || !fogWithin(cell, 2))
                 continue;
             const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
             if (Dangerous(point, nullptr))
                 continue;
             sea = cell;
-            seaSteps = steps;
+            seaDistance = out;
         }
     if (!sea)
         return false;
@@ -1286,9 +1302,8 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
     if (!OnScreen(screen))
         return WalkToward(point, "sailing");
     Note("sailing to " + CellText(*sea));
-    // Sailed to once, a spot is not chosen again for a week, whatever fog the ship's sight left there.
-    blocked[*sea] = firstDaysLeft - daysLeft + kWeek;
     goal.reset();
+    sailingTo = sea;
     hands.Tap(screen, "sea");
     pendingConfirm = screen;
     pendingCell = sea;
@@ -1345,8 +1360,15 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     MapReach();
     if (!aboard)
         lastLand = from;
-    // The whole treasure map: to the mark and dig.
-    if (mapPieces >= kMapPieces && !dug.count(digSpot.value_or(Cell{-1, -1})) && Dig(shown))
+    // The whole treasure map puts its mark on the world's picture: looked at once a week, and at once when the
+    // last piece came; then to the mark, and dig.
+    if (!digSpot && (mapPieces >= kMapPieces || today - mapLookDay >= kWeek)) {
+        mapLookDay = today;
+        mapOpened = PressOn(shown, "WorldMap", "ControlBar");
+        if (mapOpened)
+            return true;
+    }
+    if (digSpot && !dug.count(*digSpot) && Dig(shown))
         return true;
 
     // First what is near and not yet looked at: foes, and the buildings whose state only their details tell.
