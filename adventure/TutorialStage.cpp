@@ -46,16 +46,43 @@ void TutorialStage::OnMessageViewHidden(ui::UIMessageDialog* view)
 
 void TutorialStage::Show(ui::UIMessageDialog* view)
 {
-    view->Show(foundation::Localizator::GetTextByTag(GetTag()), false);
+    hintText = foundation::Localizator::GetTextByTag(GetTag());
+    view->Show(hintText, false);
     if (TutorialController* owner = controller.get())
         owner->PlaySound(foundation::SoundManager::SoundClip::Notification);
 }
 
 void TutorialStage::ReleaseView()
 {
-    if (ui::UIMessageDialog* view = watchedView.get())
+    if (ui::UIMessageDialog* view = watchedView.get()) {
         view->onHidden.Remove(this, &TutorialStage::OnMessageViewHidden);
+        if (!view->show())
+            view->SetShow(true);
+    }
     watchedView = nullptr;
+}
+
+bool TutorialStage::ShowsHint(const ui::UIMessageDialog& view) const
+{
+    ui::UIText* text = view.textView.get();
+    return !view.hidden && text && text->text() == hintText;
+}
+
+bool TutorialStage::HudShown() const
+{
+    TutorialController* owner = controller.get();
+    screens::HUD* hud = owner ? owner->hud.get() : nullptr;
+    return !hud || hud->show();
+}
+
+void TutorialStage::LateUpdate()
+{
+    ui::UIMessageDialog* view = watchedView.get();
+    if (!view)
+        return;
+    const bool wanted = !ShowsHint(*view) || HudShown();
+    if (view->show() != wanted)
+        view->SetShow(wanted);
 }
 
 void TutorialStage::OnAction()

@@ -43,6 +43,10 @@ protected:
     // The stage's action arrived: the pending hint is cancelled, the pop-up hidden, the stage completed.
     void OnAction();
     virtual void Unsubscribe() {}
+    // While the hint is up, it gives way to any screen that takes the HUD's place and comes back with the HUD: the
+    // pop-up is kept out of sight without closing, so the hint neither counts as dismissed nor sounds again. After
+    // every screen change of the frame.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     platform::Ref<TutorialController> controller;
@@ -51,8 +55,12 @@ protected:
 private:
     void Show(ui::UIMessageDialog* view);
     void ReleaseView();
+    // The pop-up shows this stage's hint (not another message that took it over).
+    bool ShowsHint(const ui::UIMessageDialog& view) const;
+    bool HudShown() const;
 
     platform::NotCloned<platform::Ref<ui::UIMessageDialog>> watchedView;
+    std::string hintText;
 };
 
 // Waits for a path preview for the hero.

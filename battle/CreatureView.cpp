@@ -121,7 +121,7 @@ void CreatureView::SetDefaultDirection(Map::Direction direction)
 
 void CreatureView::Aim(Vector3 vector)
 {
-    if (vector.x == 0.0f)
+    if (vector.x == 0.0f || corpse)
         return;
     const Map::Direction toward = vector.x < 0.0f ? Map::Direction::Left : Map::Direction::Right;
     Vector3 scale = localScale();
@@ -134,7 +134,8 @@ void CreatureView::Attack(Vector3 point, Callback hitCallback, Callback attackCa
     hitAnimationCallback = std::move(hitCallback);
     attackAnimationCallback = std::move(attackCallback);
     targetPoint = point;
-    if (platform::Animator* a = creatureAnimator.get()) {
+    // A corpse keeps its death rather than rising to strike; its callbacks still come, as they do without an animator.
+    if (platform::Animator* a = creatureAnimator.get(); a && !corpse) {
         a->SetTrigger(ATTACK);
         return;
     }

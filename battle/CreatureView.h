@@ -91,7 +91,7 @@ public:
 
     void Init(grid::Map::Direction direction, int32_t theme, int32_t amount);
     void SetSpeed(float value);
-    // x = 0 keeps the facing.
+    // x = 0 keeps the facing, and so does a corpse.
     void Aim(Vector3 vector);
     void Attack(Vector3 point, Callback hitCallback, Callback attackCallback);
     void Hit(int32_t value, Callback callback);

@@ -289,6 +289,9 @@ void PlayerBattleController::SelectPoint(std::optional<Point> point)
 
 void PlayerBattleController::Clear()
 {
+    // The cells go with their highlight: a tap on one while the order plays out, or during the other side's turn,
+    // would send the squad off a second time.
+    moves.clear();
     targetsList.clear();
     ClearHighlights();
     commandValue = Command::None;

@@ -322,6 +322,18 @@ Node* BuildStone()
     return root;
 }
 
+Node* FindPart(Node* root, const std::string& name)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        Node* child = root->child(i);
+        if (child->name() == name)
+            return child;
+        if (Node* found = FindPart(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // Fires by its animator's "Fire" trigger; the release and the end of the shot are the animation's own events.
 Node* BuildCatapult()
 {
@@ -336,6 +348,8 @@ Node* BuildCatapult()
     root->SetLocalScale(Vector3(1.3f));
     auto* view = root->AddComponent<battle::CatapultView>();
     view->viewAnimator = root->GetComponent<platform::Animator>();
+    // The stone leaves from the bucket at the arm's end.
+    view->mountPoint = FindPart(root, "MountPoint");
     view->mountTemplate = platform::Resources::Load("Battle.Stone")->GetComponent<battle::Mount>();
     root->AddComponent<battle::CatapultContoller>()->view = view;
     return root;
@@ -372,45 +386,51 @@ Node* SkinPlane(const ui::UISkin* skin, const std::string& sprite, Node* parent,
     return n;
 }
 
-// The plate beside a squad, built in units of a hundredth of a world unit so that its integer widths are fine
-// enough: the side's plate (the player's blue, the enemy's red) under the amount, the buff icons above.
+// The plate under a squad's feet, built in units of a hundredth of a world unit so that its integer widths are fine
+// enough: the side's plate (the player's blue, the enemy's red) under the amount, the buff icons above. The label
+// stands where the figure stands and its face is drawn well in front of it: a figure's parts reach half a unit toward
+// the camera, and the figures and scenery a row or two lower stand only a tenth of a unit nearer per row, so no foot,
+// rock or tree covers a number.
 Node* BuildSquadLabel()
 {
+    using L = BattleSceneLayout;
     std::shared_ptr<const ui::UISkin> skin;
     if (const platform::LoadResult loaded = ui::UISkin::Load("ui/skin", skin); !loaded)
         platform::Log(loaded.ToString());
     Node* root = Node::Create("Battle.SquadLabel");
     root->SetLocalScale(Vector3(0.01f));
     auto* label = root->AddComponent<battle::SquadLabel>();
+    Node* face = Node::Create("Face", root);
+    face->SetLocalPosition(Vector3(0.0f, -100.0f * L::kPlateDrop, -100.0f * L::kPlateLift));
     for (platform::Color tint : {platform::Color{0.55f, 0.7f, 1.0f, 1.0f}, platform::Color{1.0f, 0.55f, 0.5f, 1.0f}}) {
-        Node* plate = SkinPlane(skin.get(), "bars/label", root, 40.0f, Vector2(0.0f), 0.0f, tint);
+        Node* plate = SkinPlane(skin.get(), "bars/label", face, 100.0f * L::kPlateHeight, Vector2(0.0f), 0.0f, tint);
         label->themes.push_back(
             {plate->GetComponent<platform::MeshRenderer>(), plate->GetComponent<foundation::PlaneThreeEditor>()});
     }
-    Node* amount = Node::Create("Amount", root);
+    Node* amount = Node::Create("Amount", face);
     amount->SetLocalPosition(Vector3(0.0f, 0.0f, -0.5f));
     auto* text = amount->AddComponent<platform::TextMesh>();
     std::shared_ptr<const platform::Font> font;
     if (const platform::LoadResult loaded = platform::Font::Load("fonts/DejaVuSans", font); !loaded)
         platform::Log(loaded.ToString());
     text->SetFont(font);
-    text->characterSize = 9.0f;
+    text->characterSize = L::kAmountSize;
     text->Rebuild();
     label->textMesh = text;
     label->textRenderer = text;
     // The text's bounds are in world units: back to the label's own, and a little room on each side.
     label->scaleRate = 110.0f;
-    label->backgroundBorder = 36.0f;
-    Node* row = Node::Create("Buffs", root);
-    row->SetLocalPosition(Vector3(0.0f, 44.0f, -1.0f));
+    label->backgroundBorder = 40.0f;
+    Node* row = Node::Create("Buffs", face);
+    row->SetLocalPosition(Vector3(0.0f, 56.0f, -1.0f));
     for (const char* buff : {"buffs/Armor", "buffs/Haste", "buffs/Poison", "buffs/Sleep", "buffs/Slow"}) {
-        Node* icon = SkinPlane(skin.get(), buff, row, 34.0f, Vector2(0.0f), 0.0f, platform::Color::White());
+        Node* icon = SkinPlane(skin.get(), buff, row, 40.0f, Vector2(0.0f), 0.0f, platform::Color::White());
         battle::SquadLabel::BuffIcon entry;
         entry.renderer = icon->GetComponent<platform::MeshRenderer>();
         entry.transfrom = icon;
         label->buffIcons.push_back(entry);
     }
-    label->iconOffset = Vector3(36.0f, 0.0f, 0.0f);
+    label->iconOffset = Vector3(42.0f, 0.0f, 0.0f);
     label->animationTime = 0.25f;
     label->Init();
     return root;
@@ -527,12 +547,9 @@ const char* BattleSceneLayout::SettingName(BattleData::Setting setting)
     return "Forest";
 }
 
-void BuildBattleScene(platform::Scene& scene)
-{
-    BuildDebugBattleScene(scene, BattleData::Setting::Forest);
-}
+namespace {
 
-void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSetting)
+void BuildScene(platform::Scene& scene, BattleData::Setting debugSetting, bool firstBattleDialog)
 {
     using L = BattleSceneLayout;
     RegisterTemplates();
@@ -613,10 +630,14 @@ void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSett
     player->playerScreen = hud.command;
     player->statisticsScreen = hud.statistics;
     player->infoIndicator = hud.infoIndicator;
-    auto* tutorial = root->AddComponent<battle::TutorialBattleController>();
-    tutorial->battleScreen = hud.command;
-    scenario->tutorialController = tutorial;
+    if (firstBattleDialog) {
+        auto* tutorial = root->AddComponent<battle::TutorialBattleController>();
+        tutorial->battleScreen = hud.command;
+        scenario->tutorialController = tutorial;
+    }
     player->dataProvider = Node::Create("PlayerDataProvider")->AddComponent<gamedata::PlayerDataProvider>();
+    if (const gamedata::RulesTables* rules = gamedata::RulesTables::current())
+        player->dataProvider->playerProgressSystem = rules->progress;
     enemy->personsCatalogue = enemy->node()->AddComponent<BattlePersonsCatalogue>();
     enemy->debugSpells = {battle::MagicSpell::Type::Fireball, battle::MagicSpell::Type::Heal,
                           battle::MagicSpell::Type::Slow};
@@ -637,6 +658,18 @@ void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSett
     if (const gamedata::RulesTables* rules = gamedata::RulesTables::current(); rules && rules->configuration)
         scenario->configuration = *rules->configuration;
     AddInterfaceSounds(hud.root);
+}
+
+} // namespace
+
+void BuildBattleScene(platform::Scene& scene)
+{
+    BuildScene(scene, BattleData::Setting::Forest, true);
+}
+
+void BuildDebugBattleScene(platform::Scene& scene, BattleData::Setting debugSetting)
+{
+    BuildScene(scene, debugSetting, false);
 }
 
 void RegisterBattleDebugScenes()

@@ -1,5 +1,7 @@
 #include "content/BattleSquads.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -35,7 +37,10 @@ constexpr float kFlySpeed = 4.0f;
 // Lifetimes that decide when the caster gets control back.
 constexpr float kSpellEffectTime = 1.2f;
 constexpr float kPoisonHitTime = 0.6f;
-constexpr float kFigureScale = 1.4f;
+// The figures are modelled at the size of a person beside a house; on a battle cell they stand a little larger, with
+// their feet low in the cell so that most of them fill its height and the plate under their feet stays on it.
+constexpr float kFigureScale = 1.55f;
+constexpr float kFigureFeet = -0.5f;
 
 Node* FindDeep(Node* root, const std::string& name)
 {
@@ -184,9 +189,7 @@ battle::SquadController* SquadTemplate(const gamedata::CreatureRef& creature, No
     squad->movable = true;
 
     Node* model = ModelUnder(creature->name, root);
-    model->SetLocalPosition(Vector3(0.0f, -0.45f, 0.0f));
-    // The figures are modelled at the size of a person beside a house; on a battle cell, with the amount plate at
-    // their feet, the small ones (the peasants above all, dressed close to the ground's colours) were hard to make out.
+    model->SetLocalPosition(Vector3(0.0f, kFigureFeet, 0.0f));
     model->SetLocalScale(Vector3(kFigureScale));
     auto* animator = model->GetComponent<platform::Animator>();
     if (!animator) {
@@ -225,24 +228,51 @@ battle::SquadController* SquadTemplate(const gamedata::CreatureRef& creature, No
     return squad;
 }
 
-// A flat glow of colour, drawn in front of the squads.
-void Glow(Node* n, float size, Color colour)
+// A glow's picture: white, its alpha falling off from the middle to nothing at the rim, with a brighter ring at
+// ringRadius (none at 0) so that a spell reads as a halo round its target rather than a blot.
+std::shared_ptr<platform::Texture2D> GlowTexture(float ringRadius)
+{
+    constexpr int kSide = 64;
+    auto texture = std::make_shared<platform::Texture2D>(kSide, kSide);
+    const float half = static_cast<float>(kSide) * 0.5f;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half) / half;
+            const float core = std::clamp(1.0f - d, 0.0f, 1.0f);
+            const float ring =
+                ringRadius > 0.0f ? std::clamp(1.0f - std::abs(d - ringRadius) / 0.18f, 0.0f, 1.0f) : 0.0f;
+            texture->SetPixel(x, y, Color{1.0f, 1.0f, 1.0f, std::clamp(core * core * 0.8f + ring * ring, 0.0f, 1.0f)});
+        }
+    texture->Apply();
+    return texture;
+}
+
+struct GlowArt
+{
+    std::shared_ptr<platform::Texture2D> halo = GlowTexture(0.72f);
+    std::shared_ptr<platform::Texture2D> flash = GlowTexture(0.0f);
+};
+
+// A glow of colour drawn in front of the squads, fading to nothing at its edge.
+void Glow(Node* n, float size, Color colour, const std::shared_ptr<platform::Texture2D>& picture)
 {
     Node* quad = Node::Create("Glow", n);
     quad->SetLocalPosition(Vector3(0.0f, 0.0f, -0.5f));
     quad->AddComponent<platform::MeshFilter>()->SetSharedMesh(
         foundation::MeshBuilder::CreatePlane(platform::Vector2(size, size), platform::Vector4(0.0f, 0.0f, 1.0f, 1.0f)));
-    auto material = std::make_shared<platform::Material>("Unlit/Texture");
+    auto material = std::make_shared<platform::Material>("Unlit/Transparent");
+    material->SetMainTexture(picture);
     material->SetColor(platform::Material::kColor, colour);
     quad->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
 }
 
-foundation::AutoRemoveEffect* EffectTemplate(const std::string& name, float lifeTime, Node* holder, Color colour)
+foundation::AutoRemoveEffect* EffectTemplate(const std::string& name, float lifeTime, Node* holder, Color colour,
+                                             const std::shared_ptr<platform::Texture2D>& picture)
 {
     Node* n = Node::Create(name, holder);
     auto* effect = n->AddComponent<foundation::AutoRemoveEffect>();
     effect->delay = lifeTime;
-    Glow(n, 1.2f, colour);
+    Glow(n, 1.2f, colour, picture);
     return effect;
 }
 
@@ -270,38 +300,39 @@ foundation::TextEffect* TextTemplate(const std::string& name, Node* holder, Colo
     return effect;
 }
 
-foundation::ResistEffect* ResistTemplate(const std::string& name, Node* holder, foundation::TextEffect* label)
+foundation::ResistEffect* ResistTemplate(const std::string& name, Node* holder, foundation::TextEffect* label,
+                                         const GlowArt& art)
 {
     Node* n = Node::Create(name, holder);
     auto* effect = n->AddComponent<foundation::ResistEffect>();
     effect->delay = 1.5f;
     effect->labelDelay = 1.0f;
     effect->hitEffect = label;
-    Glow(n, 1.0f, Color{0.8f, 0.8f, 0.9f, 0.5f});
+    Glow(n, 1.0f, Color{0.8f, 0.8f, 0.9f, 0.6f}, art.halo);
     return effect;
 }
 
-foundation::HitEffect* HitTemplate(const std::string& name, Node* holder)
+foundation::HitEffect* HitTemplate(const std::string& name, Node* holder, const GlowArt& art)
 {
     Node* n = Node::Create(name, holder);
     auto* effect = n->AddComponent<foundation::HitEffect>();
     effect->delay = 0.25f;
     Node* view = Node::Create("View", n);
-    Glow(view, 0.6f, Color{1.0f, 0.95f, 0.7f, 0.8f});
+    Glow(view, 0.7f, Color{1.0f, 0.95f, 0.7f, 0.9f}, art.flash);
     effect->viewTransform = view;
     return effect;
 }
 
-platform::Ref<battle::MagicController> Spells(Node* holder, foundation::TextEffect* label)
+platform::Ref<battle::MagicController> Spells(Node* holder, foundation::TextEffect* label, const GlowArt& art)
 {
     Node* node = Node::Create("MagicController");
     auto* controller = node->AddComponent<battle::MagicController>();
     using Target = battle::MagicSpell::Target;
     const AnimationCurve rising = AnimationCurve::Linear({{0.0f, 0.0f}, {1.0f, 1.0f}});
     auto effect = [&](const char* name, Color colour) {
-        return EffectTemplate(std::string("Spell") + name, kSpellEffectTime, holder, colour);
+        return EffectTemplate(std::string("Spell") + name, kSpellEffectTime, holder, colour, art.halo);
     };
-    auto resist = [&](const char* name) { return ResistTemplate(std::string("Resist") + name, holder, label); };
+    auto resist = [&](const char* name) { return ResistTemplate(std::string("Resist") + name, holder, label, art); };
 
     auto* armor = node->AddComponent<battle::MagicArmorSpell>();
     armor->target = Target::Ally;
@@ -341,7 +372,8 @@ platform::Ref<battle::MagicController> Spells(Node* holder, foundation::TextEffe
     poison->powerDamageCurve = rising;
     poison->effectTemplate = effect("Poison", Color{0.5f, 0.8f, 0.1f, 0.6f});
     poison->resistTemplate = resist("Poison");
-    poison->hitEffectTemplate = EffectTemplate("PoisonHit", kPoisonHitTime, holder, Color{0.4f, 0.7f, 0.1f, 0.5f});
+    poison->hitEffectTemplate =
+        EffectTemplate("PoisonHit", kPoisonHitTime, holder, Color{0.4f, 0.7f, 0.1f, 0.7f}, art.flash);
     poison->hitEffectTime = kPoisonHitTime;
 
     auto* sleep = node->AddComponent<battle::MagicSleepSpell>();
@@ -377,14 +409,15 @@ BattleSquads BuildBattleSquads(const gamedata::RulesTables& rules, Node* parent,
     holder->SetActive(false);
     built.holder = holder;
     built.creatures.resize(Creature::KINDS_COUNT);
-    const SquadEffects effects{HitTemplate("CreatureHit", holder),
+    const GlowArt art;
+    const SquadEffects effects{HitTemplate("CreatureHit", holder, art),
                                TextTemplate("CreatureText", holder, Color{1.0f, 0.85f, 0.3f, 1.0f})};
     for (const gamedata::CreatureRef& creature : rules.creatures) {
         if (!creature || !gamedata::IsValid(creature->kind))
             continue;
         built.creatures[static_cast<size_t>(creature->kind)] = SquadTemplate(creature, holder, labelTemplate, effects);
     }
-    built.magicController = Spells(holder, TextTemplate("ResistText", holder, Color{0.85f, 0.9f, 1.0f, 1.0f}));
+    built.magicController = Spells(holder, TextTemplate("ResistText", holder, Color{0.85f, 0.9f, 1.0f, 1.0f}), art);
     return built;
 }
 

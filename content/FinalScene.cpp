@@ -257,11 +257,13 @@ void BuildFinalScene(platform::Scene&)
     if (Node* ruin = platform::Resources::Load(kPrefix + "CapitalFallen"))
         final->fallenCapital = ruin->GetComponent<adventure::Capital>();
 
-    // Beside the final screen on either side, over the screen's still picture of the world.
+    // Beside the final screen on either side, over the screen's still picture of the world; behind its panel, so
+    // that a burst near the panel's edge never covers what the panel shows.
     Node* fireworks = Node::Create("Fireworks", b.root());
     fireworks->SetActive(false);
+    const float depth = screens::ScreensLayout::kTopDepth + 0.5f;
     for (const float side : {-1.0f, 1.0f})
-        MakeFireworks(fireworks, Vector3(486.0f * side, -330.0f, 0.5f), 45.0f, ui::UIElement::UI_LAYER)
+        MakeFireworks(fireworks, Vector3(486.0f * side, -330.0f, depth), 45.0f, ui::UIElement::UI_LAYER)
             ->node()
             ->SetActive(true);
     auto* show = root->AddComponent<FinalFireworks>();

@@ -105,7 +105,7 @@ ui::UIDetailsDialog* DetailsView(screens::ScreensBuilder& b)
     details->headerView = details->header;
     ui::UIView* separator = b.Picture("separators/horizontal", view, Vector3(0.0f, 14.0f, 0.2f), Vector2(160.0f, 6.0f));
     details->separatorRenderer = separator->node()->GetComponent<platform::Renderer>();
-    details->separatorEditor = separator->node()->GetComponent<foundation::PlaneEditor>();
+    details->separatorEditor = separator->node()->GetComponent<foundation::MeshEditor>();
     details->pointerView = b.Picture("pointers/details/down", view, Vector3(0.0f, 0.0f, 0.4f));
     Node* content = UiNode("Content", view, Vector3(0.0f));
     auto* states = content->AddComponent<ui::UIIndicator>();

@@ -25,13 +25,14 @@
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
 #include "adventure/Village.h"
-#include "foundation/Achievement.h"
 #include "content/WorldFinalAct.h"
+#include "foundation/Achievement.h"
 #include "foundation/Game.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/RulesTables.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
+#include "platform/Curve.h"
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
 #include "platform/Log.h"
@@ -47,6 +48,7 @@
 #include "worldmap/MiniMap.h"
 #include "worldmap/Pointer.h"
 #include "worldmap/Ship.h"
+#include "worldmap/ShipView.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
 
@@ -88,10 +90,16 @@ std::shared_ptr<platform::Material> MaterialOf(const Node* model)
     return renderer ? renderer->sharedMaterial() : nullptr;
 }
 
-// The creeped look of a model is its villain variant's material.
-std::shared_ptr<platform::Material> CreepedMaterialOf(const std::string& model)
+// The creep darkens a building towards the villains' purple. The models' looks are in their vertex colours, which a
+// material cannot swap for the villain variant's, so the creeped material is the building's own, tinted.
+std::shared_ptr<platform::Material> CreepedMaterialOf(const std::shared_ptr<platform::Material>& material)
 {
-    return MaterialOf(platform::Resources::Load(model + "_villain"));
+    constexpr platform::Color kCreepTint{0.5f, 0.45f, 0.65f, 1.0f};
+    auto creeped = material ? std::make_shared<platform::Material>(*material)
+                            : std::make_shared<platform::Material>("Unlit/Texture");
+    const platform::Color own = creeped->color();
+    creeped->SetColor(platform::Color{own.r * kCreepTint.r, own.g * kCreepTint.g, own.b * kCreepTint.b, own.a});
+    return creeped;
 }
 
 std::vector<platform::Ref<platform::Renderer>> RenderersOf(Node* model)
@@ -104,26 +112,47 @@ std::vector<platform::Ref<platform::Renderer>> RenderersOf(Node* model)
 }
 
 // What each building class takes from its model beyond the model itself: its looks and views.
-void DressElement(adventure::Castle& castle, Node* model, const std::string& name)
+Node* FindPart(Node* root, const std::string& name)
 {
-    castle.castleRenderers = RenderersOf(model);
-    castle.defaultMaterial = MaterialOf(model);
-    castle.creepedMaterial = CreepedMaterialOf(name);
+    for (int i = 0; i < root->childCount(); ++i) {
+        Node* child = root->child(i);
+        if (child->name() == name)
+            return child;
+        if (Node* found = FindPart(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
-void DressElement(adventure::Town& town, Node* model, const std::string& name)
+// The flag shows who holds the castle in its own colour, creep or not; the rest of the model takes the creep.
+void DressElement(adventure::Castle& castle, Node* model, const std::string&)
+{
+    Node* flag = model ? FindPart(model, "Flag") : nullptr;
+    if (flag)
+        castle.flagsRendere = flag->GetComponent<platform::MeshRenderer>();
+    if (platform::Renderer* cloth = castle.flagsRendere.get())
+        castle.defaultFlagMaterial = cloth->sharedMaterial();
+    for (const platform::Ref<platform::Renderer>& renderer : RenderersOf(model))
+        if (renderer.get() != castle.flagsRendere.get())
+            castle.castleRenderers.push_back(renderer);
+    castle.defaultMaterial = MaterialOf(model);
+    castle.creepedMaterial = CreepedMaterialOf(castle.defaultMaterial);
+}
+
+void DressElement(adventure::Town& town, Node* model, const std::string&)
 {
     if (model)
         town.townRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
     town.defaultMaterial = MaterialOf(model);
-    town.creepedMaterial = CreepedMaterialOf(name);
+    town.creepedMaterial = CreepedMaterialOf(town.defaultMaterial);
 }
 
-void DressElement(adventure::Village& village, Node* model, const std::string& name)
+void DressElement(adventure::Village& village, Node* model, const std::string&)
 {
     if (model)
         village.mainRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
-    village.elements.push_back({RenderersOf(model), MaterialOf(model), CreepedMaterialOf(name)});
+    const std::shared_ptr<platform::Material> own = MaterialOf(model);
+    village.elements.push_back({RenderersOf(model), own, CreepedMaterialOf(own)});
 }
 
 // One view per faction, each its own model; Init shows the tavern's.
@@ -139,7 +168,7 @@ void DressElement(adventure::Tavern& tavern, Node* model, const std::string&)
         entry.object = view;
         entry.renderer = view->GetComponentInChildren<platform::MeshRenderer>(true);
         entry.defaultMaterial = MaterialOf(view);
-        entry.creepedMaterial = CreepedMaterialOf(look);
+        entry.creepedMaterial = CreepedMaterialOf(entry.defaultMaterial);
         tavern.views.push_back(std::move(entry));
     }
 }
@@ -155,6 +184,77 @@ void DressElement(adventure::Dungeon& dungeon, Node* model, const std::string&)
     // Shown once the hero has cleared the dungeon.
     ruins->SetActive(false);
     dungeon.views.emplace_back(ruins);
+}
+
+// A land gang walks and gestures by its model's animations, which the view on the animator's node drives.
+void DressGang(adventure::Gang& gang, Node* model)
+{
+    if (!model)
+        return;
+    auto* view = model->AddComponent<adventure::BanditView>();
+    view->movement = gang.movement;
+    view->banditAnimator = model->GetComponent<platform::Animator>();
+    view->banditRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
+    view->audioSource = model->AddComponent<platform::AudioSource>();
+    view->modelDirection = grid::Map::Direction::Right;
+    gang.view = view;
+}
+
+void DressElement(adventure::Bandit& gang, Node* model, const std::string&)
+{
+    DressGang(gang, model);
+}
+
+void DressElement(adventure::Barbarian& gang, Node* model, const std::string&)
+{
+    DressGang(gang, model);
+}
+
+void DressElement(adventure::Brigand& gang, Node* model, const std::string&)
+{
+    DressGang(gang, model);
+}
+
+void DressElement(adventure::Warlock& gang, Node* model, const std::string&)
+{
+    DressGang(gang, model);
+}
+
+void DressElement(adventure::FallenKnight& knight, Node* model, const std::string&)
+{
+    if (!model)
+        return;
+    auto* view = model->AddComponent<adventure::FallenKnightView>();
+    view->movement = knight.movement;
+    view->knightAnimator = model->GetComponent<platform::Animator>();
+    view->audioSource = model->AddComponent<platform::AudioSource>();
+    view->modelDirection = grid::Map::Direction::Right;
+    for (platform::MeshRenderer* renderer : model->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        view->renderers.emplace_back(renderer);
+        if (!view->mainRenderer)
+            view->mainRenderer = renderer;
+    }
+    knight.view = view;
+}
+
+// The creeped signpost is its villain model, shown in place of the plain one.
+void DressElement(worldmap::Pointer& pointer, Node* model, const std::string& name)
+{
+    pointer.defaultView = model;
+    Node* creeped = AddModel(pointer.node(), name + "_villain");
+    if (creeped)
+        creeped->SetActive(false);
+    pointer.creepedView = creeped;
+}
+
+void DressElement(adventure::Barrel& barrel, Node* model, const std::string&)
+{
+    if (!model)
+        return;
+    barrel.mainRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
+    barrel.barrelTransform = model;
+    // A gentle bob on the waves, eased at both ends: a tenth of the cell at its lowest.
+    barrel.floatingCurve = platform::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.1f}, {1.0f, 0.0f}});
 }
 
 // The built template of an element under its plain name: clones keep it, and it is their localisation tag.
@@ -186,6 +286,31 @@ void RegisterElement(const std::string& name, const std::string& model,
     });
 }
 
+// The ship's model rocks on the waves, faster under way, its sails swell and its flag waves: the parts the view
+// moves are the model's own.
+void RigShip(worldmap::ShipView& view, Node* ship, Node* model)
+{
+    // One swing to each side per period, eased at the turns.
+    const platform::AnimationCurve swing({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.75f, -1.0f}, {1.0f, 0.0f}});
+    worldmap::ShipView::BoardAnimation& board = view.boardAnimation;
+    board.shipTransform = ship;
+    board.boardTransform = FindPart(model, "Board");
+    board.shadowTransform = FindPart(model, "Shadow");
+    board.sailsTransform = FindPart(model, "Sails");
+    board.animationCurve = swing;
+    board.speedRange = foundation::Interval{0.4f, 1.2f};
+    board.accelerationSpeed = 2.0f;
+    board.wavingVector = Vector3(0.0f, 0.03f, 0.0f);
+    board.shadowVector = Vector3(0.04f, 0.0f, 0.0f);
+    board.sailsVector = Vector3(0.02f, 0.0f, 0.0f);
+    worldmap::ShipView::FlagAnimation& flag = view.flagAnimation;
+    if (Node* cloth = FindPart(model, "Flag"))
+        flag.points.emplace_back(cloth);
+    flag.animationCurve = swing;
+    flag.vector = Vector3(0.0f, 0.015f, 0.0f);
+    flag.speed = 1.5f;
+}
+
 void RegisterShip()
 {
     platform::Resources::RegisterTemplate(kPrefix + "Ship", [] {
@@ -198,8 +323,10 @@ void RegisterShip()
         view->movement = ship->movement;
         view->audioSource = viewNode->AddComponent<platform::AudioSource>();
         ship->view = view;
-        if (Node* model = AddModel(viewNode, "Ship"))
+        if (Node* model = AddModel(viewNode, "Ship")) {
             view->shipRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
+            RigShip(*view, root, model);
+        }
         ship->cargo = Node::Create("Cargo", root);
         return root;
     });
@@ -294,8 +421,11 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     scenario->treasureMap = fog.treasureMap;
     scenario->miniMap = fog.miniMap;
     scenario->worldMiniMap = fog.worldMiniMap;
-    if (const gamedata::RulesTables* rules = gamedata::RulesTables::current())
+    const gamedata::RulesTables* rules = gamedata::RulesTables::current();
+    if (rules) {
         scenario->configuration = rules->configuration;
+        rules->Apply(*scenario->populationController);
+    }
     adventure::Scenario::SetGenerator([](adventure::Scenario& owner) {
         adventure::LivingWorld::Prepare(owner);
         gamedata::ScenarioResources* records = owner.holder();
@@ -324,8 +454,11 @@ void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
     auto* controller = playerNode->AddComponent<adventure::PlayerController>();
     auto* heroes = playerNode->AddComponent<adventure::HeroController>();
     controller->dataProvider = playerNode->AddComponent<gamedata::PlayerDataProvider>();
+    if (rules)
+        controller->dataProvider->playerProgressSystem = rules->progress;
     controller->dynamicCamera = rig;
     controller->heroController = heroes;
+    heroes->pathRenderer = fog.pathRenderer;
     controller->elementsController = layer;
     scenario->playerController = controller;
     for (const char* character : {"Knight", "Wizard"})

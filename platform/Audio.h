@@ -10,8 +10,11 @@
 
 #include "platform/Component.h"
 #include "platform/Devices.h"
+#include "platform/LoadResult.h"
 
 namespace platform {
+
+struct VorbisData;
 
 class AudioClip
 {
@@ -19,11 +22,20 @@ public:
     std::string name;
     int frequency = 44100;
     int channels = 1;
-    std::vector<int16_t> samples; // interleaved; may stay empty headless
+    std::vector<int16_t> samples; // interleaved; may stay empty headless, and stays empty for a streamed clip
     float length = 0.0f;          // seconds
+    // An Ogg Vorbis clip keeps its compressed bytes and is decoded while it plays (AudioStream).
+    std::shared_ptr<const VorbisData> vorbis;
+
+    // Frames per channel, decoded or streamed.
+    size_t frameCount() const;
+    bool streamed() const { return vorbis != nullptr; }
 
     // A WAV file (16-bit PCM); nullptr (and one log line) when it cannot be read.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
+    // An Ogg Vorbis file, mono or stereo, checked whole (every page's checksum, the stream's end) and its decoder
+    // tried, but not decoded: it is decoded while it plays. A missing, broken or truncated file fails, naming it.
+    static LoadResult LoadOgg(const std::string& path, std::shared_ptr<AudioClip>& clip);
 };
 
 class AudioSource final : public Component

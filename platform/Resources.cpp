@@ -135,19 +135,35 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& name)
 
 std::shared_ptr<AudioClip> Resources::LoadClip(const std::string& name)
 {
+    std::shared_ptr<AudioClip> clip;
+    const LoadResult result = LoadClip(name, clip);
+    if (!result && fs::exists(AssetPath(name + ".ogg")))
+        Log("Resources: " + result.ToString());
+    return clip;
+}
+
+LoadResult Resources::LoadClip(const std::string& name, std::shared_ptr<AudioClip>& clip)
+{
+    clip.reset();
     auto& cache = R().clips;
     if (auto it = cache.find(name); it != cache.end())
-        if (auto c = it->second.lock())
-            return c;
-    std::string path = AssetPath(name + ".wav");
-    if (!fs::exists(path))
-        return nullptr;
-    auto c = AudioClip::LoadWav(path);
-    if (c) {
-        c->name = name;
-        cache[name] = c;
+        if ((clip = it->second.lock()))
+            return {};
+    if (const std::string ogg = AssetPath(name + ".ogg"); fs::exists(ogg)) {
+        LoadResult result = AudioClip::LoadOgg(ogg, clip);
+        if (!result)
+            return result;
+    } else if (const std::string wav = AssetPath(name + ".wav"); fs::exists(wav)) {
+        // LoadWav logs its own problem.
+        clip = AudioClip::LoadWav(wav);
+        if (!clip)
+            return LoadError{wav, {}, "not a 16-bit PCM WAV file"};
+    } else {
+        return LoadError{name, {}, "missing (no file " + AssetPath(name) + ".ogg or .wav)"};
     }
-    return c;
+    clip->name = name;
+    cache[name] = clip;
+    return {};
 }
 
 LoadResult Resources::LoadJson(const std::string& name, std::shared_ptr<const json::Document>& table)

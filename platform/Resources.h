@@ -39,8 +39,11 @@ public:
 
     // "textures/ui" reads assets/textures/ui.png; nullptr when absent.
     static std::shared_ptr<Texture2D> LoadTexture(const std::string& name);
-    // "sounds/coin" reads assets/sounds/coin.wav; nullptr when absent.
+    // "sounds/coin" reads assets/sounds/coin.ogg (streamed while it plays) or else coin.wav (decoded whole); nullptr
+    // when absent, and nullptr with one log line when it cannot be read.
     static std::shared_ptr<AudioClip> LoadClip(const std::string& name);
+    // The same, saying why: a missing clip or a broken file fails, naming the file.
+    static LoadResult LoadClip(const std::string& name, std::shared_ptr<AudioClip>& clip);
     // "data/creatures" reads assets/data/creatures.json, parsed once and cached. A missing file or a text that does
     // not parse fails, naming the asset, and leaves table empty.
     static LoadResult LoadJson(const std::string& name, std::shared_ptr<const json::Document>& table);

@@ -57,7 +57,7 @@ template <class T> T* ScreensBuilder::MakeHeroLayer(const std::string& name, flo
 Node* ScreensBuilder::SheetPanel(Node* screen, Vector2 size, bool shade)
 {
     if (shade)
-        Picture("panels/details", screen, Vector3(-L::kSheetCentre, L::kStep), L::kShadeCover)->SetColor(L::kShade);
+        Shade(screen, Vector3(-L::kSheetCentre, L::kStep));
     Picture("panels/dialog", screen, Vector3(0.0f), size);
     return screen;
 }
@@ -124,10 +124,12 @@ ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 
         indicator->states = {Picture(background, back, Vector3(0.0f), size),
                              Picture("slots/focus", back, Vector3(0.0f), size)};
         v->background = Finish(indicator);
-        v->titleText = Label(n, Vector3(0.0f, size.y * 0.5f - 16.0f, -L::kStep), L::kSmallText, L::kDimInk);
-        v->fadeView = Picture("artifacts/IronHelm", n, Vector3(0.0f, -10.0f, -L::kStep), size * 0.6f);
+        // The caption stands under the frame, clear of its rim.
+        v->titleText =
+            Label(n, Vector3(0.0f, -size.y * 0.5f - L::kSlotCaptionGap, -L::kStep), L::kSmallText, L::kDimInk);
+        v->fadeView = Picture("artifacts/IronHelm", n, Vector3(0.0f, 0.0f, -L::kStep), size * 0.62f);
         v->fadeView->SetAlpha(0.35f);
-        v->iconView = Picture("artifacts/IronHelm", n, Vector3(0.0f, -10.0f, -2.0f * L::kStep), size * 0.6f);
+        v->iconView = Picture("artifacts/IronHelm", n, Vector3(0.0f, 0.0f, -2.0f * L::kStep), size * 0.62f);
         slot->view = v;
         break;
     }
@@ -258,7 +260,7 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
     // Equip: the five slots over a page of the inventory.
     {
         Node* equip = layers[1];
-        const Vector2 equipmentAt(0.0f, 165.0f);
+        const Vector2 equipmentAt(0.0f, L::kEquipY);
         ui::UIDraggablePanel* equipment = DragPanel(
             equip, "Equipment", equipmentAt, Vector2(L::kEquipStep * 5.0f, L::kEquipSlot.y + 4.0f), area, Vector2(0.0f));
         for (int i = 0; i < 5; ++i) {

@@ -136,6 +136,22 @@ ui::UIView* ScreensBuilder::TexturePicture(const std::string& texture, Node* par
     return Finish(n->AddComponent<ui::UIView>());
 }
 
+ui::UIView* ScreensBuilder::Shade(Node* parent, Vector3 at)
+{
+    // Untextured, so the tint alone says how much shows through; and a plain quad, since every build of a plain
+    // quad takes the stored colour and alpha again where a sliced panel's comes out white and opaque.
+    if (!shadeMaterial)
+        shadeMaterial = std::make_shared<platform::Material>("Unlit/Transparent");
+    Node* n = MakeNode("Shade", parent, at);
+    n->AddComponent<platform::MeshFilter>();
+    n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(shadeMaterial);
+    auto* plane = n->AddComponent<foundation::PlaneEditor>();
+    plane->sizeSource = L::kShadeCover;
+    plane->colorSource = L::kShade;
+    plane->alphaSource = L::kShade.a;
+    return Finish(n->AddComponent<ui::UIView>());
+}
+
 ui::UIText* ScreensBuilder::Label(Node* parent, Vector3 at, float height, Color color, TextAnchor anchor,
                                   float wrapWidth)
 {
@@ -294,10 +310,17 @@ FinalScreen* ScreensBuilder::MakeFinalScreen()
 
     Picture("bars/header", victory->node(), Vector3(0.0f, 236.0f, 0.0f), Vector2(420.0f, 60.0f));
     s->victoryTitle = Label(victory->node(), Vector3(0.0f, 238.0f, -L::kStep), L::kTitleText, L::kGold);
-    Node* kind = MakeNode("VictoryType", victory->node(), Vector3(-180.0f, 40.0f, 0.0f));
+    // Each kind of victory shows its own picture and its own line under the title.
+    Node* kind = MakeNode("VictoryType", victory->node(), Vector3(0.0f));
     auto* victoryType = kind->AddComponent<ui::UIIndicator>();
-    victoryType->states = {TexturePicture("pictures/FinalVictory", kind, Vector3(0.0f), L::kFinalPicture),
-                           TexturePicture("pictures/FinalCapitalFallen", kind, Vector3(0.0f), L::kFinalPicture)};
+    const char* pictures[] = {"pictures/FinalVictory", "pictures/FinalCapitalFallen"};
+    for (size_t i = 0; i < FinalScreen::VICTORY_TYPE_TAGS.size(); ++i) {
+        ui::UIContainer* state = Group(kind, FinalScreen::VICTORY_TYPE_TAGS[i], Vector3(0.0f));
+        TexturePicture(pictures[i], state->node(), Vector3(L::kFinalPictureAt, 0.0f), L::kFinalPicture);
+        s->victoryTypeTexts.emplace_back(
+            Label(state->node(), Vector3(0.0f, L::kFinalKindY, 0.0f), L::kBodyText, L::kInk));
+        victoryType->states.emplace_back(state);
+    }
     s->victoryType = Finish(victoryType);
     s->scoreField = Param(victory->node(), "Score", Vector3(-180.0f, -120.0f, 0.0f), -170.0f, 170.0f, L::kBodyText);
     for (int k = 0; k < L::kLadderRows; ++k) {
@@ -325,7 +348,7 @@ template <class D> static void DialogLayout(ScreensBuilder& b, D* d, Node* n)
     d->backgroundMinWidth = L::kDialogMinWidth;
     d->backgroundMaxWidth = L::kDialogMaxWidth;
     // A shade over what is behind, then the panel.
-    b.Picture("panels/details", n, Vector3(0.0f, 0.0f, 0.0f), L::kShadeCover)->SetColor(L::kShade);
+    b.Shade(n);
     ui::UIView* panel = b.Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), L::kDialog);
     d->backgroundEditor = panel->node()->GetComponent<foundation::MeshEditor>();
     b.Picture("bars/header", n, Vector3(0.0f, L::kDialogHeader, -2.0f * L::kStep), Vector2(360.0f, 56.0f));
@@ -359,7 +382,7 @@ ConfirmDialog* ScreensBuilder::MakeConfirmDialog(const std::string& name, float 
 
 ControlBar* ScreensBuilder::MakeControlBar()
 {
-    auto* bar = MakeScreen<ControlBar>("ControlBar", L::kBarDepth, Vector2(L::kBarWidth, 640.0f));
+    auto* bar = MakeScreen<ControlBar>("ControlBar", L::kBarDepth, Vector2(L::kBarWidth, L::kBarHeight));
     Node* n = bar->node();
     // Pinned to the right edge whatever the display's width.
     auto* pin = n->AddComponent<ui::RelativeLayout>();
@@ -368,7 +391,7 @@ ControlBar* ScreensBuilder::MakeControlBar()
     rule.offset = L::kBarWidth * 0.5f;
     pin->AddRule(rule);
     bar->size = L::kBarWidth;
-    ui::UIView* background = Picture("controlbar/background", n, Vector3(0.0f), Vector2(L::kBarWidth, 640.0f));
+    ui::UIView* background = Picture("controlbar/background", n, Vector3(0.0f), Vector2(L::kBarWidth, L::kBarHeight));
     bar->backgroundEditor = background->node()->GetComponent<foundation::PlaneEditor>();
     if (auto* renderer = background->node()->GetComponent<platform::MeshRenderer>()) {
         // The bar's own material: its texture repeats down the bar.
@@ -379,7 +402,8 @@ ControlBar* ScreensBuilder::MakeControlBar()
         if (const auto texture = material->mainTexture())
             texture->wrapMode = platform::Texture::Wrap::Repeat;
     }
-    Picture("controlbar/edge", n, Vector3(-L::kBarWidth * 0.5f + 12.0f, 0.0f, -L::kStep), Vector2(24.0f, 640.0f));
+    Picture("controlbar/edge", n, Vector3(-L::kBarWidth * 0.5f + 12.0f, 0.0f, -L::kStep),
+            Vector2(24.0f, L::kBarHeight));
     // Two columns of four; the date with the days beside it at the bottom.
     struct Entry
     {
@@ -395,22 +419,47 @@ ControlBar* ScreensBuilder::MakeControlBar()
                              {&ControlBar::menuButton, "Menu", "controls/Menu"},
                              {&ControlBar::worldMapButton, "WorldMap", "controls/WorldMap"},
                              {&ControlBar::dateButton, "Date", "controls/Date"}};
+    // What the rivets keep out of: the buttons' faces, and the rows of text across the whole bar, since the gold
+    // and the days change their texts' widths.
+    struct Area
+    {
+        Vector2 lo, hi;
+        bool Overlaps(const Area& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+    };
+    const float half = L::kBarWidth * 0.5f;
+    std::vector<Area> taken = {{{-half, L::kBarGoldY - L::kBodyText * 0.5f - L::kRivetClearance},
+                                {half, L::kBarGoldY + L::kBodyText * 0.5f + L::kRivetClearance}},
+                               {{-half, L::kBarTimeY + L::kBarDaysLeftY - L::kSmallText * 0.5f - L::kRivetClearance},
+                                {half, L::kBarTimeY + L::kBarDayY + L::kSmallText * 0.5f + L::kRivetClearance}}};
     for (int i = 0; i < ControlBar::BUTTONS; ++i) {
         const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (L::kBarButton.x * 0.5f + 6.0f) + 8.0f;
         const float y = L::kBarTop - L::kBarStep * static_cast<float>(i / 2) - 40.0f;
         bar->*entries[i].field =
             IconButton(n, entries[i].name, Vector3(x, y, -2.0f * L::kStep), L::kBarButton, entries[i].icon);
+        const Vector2 face = L::kBarButton * 0.5f - Vector2(L::kBarButtonMargin);
+        taken.push_back({Vector2(x, y) - face, Vector2(x, y) + face});
     }
-    // Gold and days along the top.
-    Node* gold = MakeNode("Resources", n, Vector3(8.0f, 290.0f, -2.0f * L::kStep));
+    ui::UIContainer* rivets = Group(n, "Rivets", Vector3(0.0f, 0.0f, -L::kStep));
+    const int columns = static_cast<int>(L::kBarWidth / L::kRivetStep);
+    const int rows = static_cast<int>(L::kBarHeight / L::kRivetStep);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const Vector2 at((static_cast<float>(column) + 0.5f) * L::kRivetStep - half,
+                             (static_cast<float>(row) + 0.5f) * L::kRivetStep - L::kBarHeight * 0.5f);
+            const Area rivet{at - L::kRivet * 0.5f, at + L::kRivet * 0.5f};
+            if (std::none_of(taken.begin(), taken.end(), [&](const Area& a) { return a.Overlaps(rivet); }))
+                Picture("controlbar/rivet", rivets->node(), Vector3(at, 0.0f), L::kRivet);
+        }
+    // Gold along the top, the days at the bottom.
+    Node* gold = MakeNode("Resources", n, Vector3(8.0f, L::kBarGoldY, -2.0f * L::kStep));
     auto* resources = gold->AddComponent<ui::UIResourcesBar>();
     resources->iconView = Picture("icons/gold", gold, Vector3(-70.0f, 0.0f, 0.0f), Vector2(32.0f, 32.0f));
     resources->textView = Label(gold, Vector3(10.0f, 0.0f, 0.0f), L::kBodyText, L::kGold);
     bar->resourcesBar = Finish(resources);
-    Node* time = MakeNode("Time", n, Vector3(8.0f, -276.0f, -2.0f * L::kStep));
+    Node* time = MakeNode("Time", n, Vector3(8.0f, L::kBarTimeY, -2.0f * L::kStep));
     auto* timeBar = time->AddComponent<ui::UITimeBar>();
-    timeBar->dayText = Label(time, Vector3(0.0f, 14.0f, 0.0f), L::kSmallText, L::kInk);
-    timeBar->daysLeftText = Label(time, Vector3(0.0f, -12.0f, 0.0f), L::kSmallText, L::kDimInk);
+    timeBar->dayText = Label(time, Vector3(0.0f, L::kBarDayY, 0.0f), L::kSmallText, L::kInk);
+    timeBar->daysLeftText = Label(time, Vector3(0.0f, L::kBarDaysLeftY, 0.0f), L::kSmallText, L::kDimInk);
     bar->timeBar = Finish(timeBar);
     Hide(bar);
     return bar;
@@ -457,7 +506,7 @@ PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
     auto* magic = MakeScreen<MagicScreen>("MagicScreen", L::kModalDepth, L::kFullScreen);
     {
         Node* n = magic->node();
-        Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
+        Shade(n);
         Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), L::kPickerPanel);
         Picture("bars/header", n, Vector3(0.0f, 196.0f, -2.0f * L::kStep), Vector2(360.0f, 56.0f));
         magic->headerText = Label(n, Vector3(0.0f, 198.0f, -3.0f * L::kStep), L::kTitleText, L::kInk);
@@ -501,7 +550,7 @@ PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
     auto* surrender = MakeScreen<SurrenderScreen>("SurrenderScreen", L::kModalDepth, L::kFullScreen);
     {
         Node* n = surrender->node();
-        Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
+        Shade(n);
         Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), Vector2(640.0f, 340.0f));
         Picture("bars/header", n, Vector3(0.0f, 132.0f, -2.0f * L::kStep), Vector2(360.0f, 56.0f));
         surrender->headerText = Label(n, Vector3(0.0f, 134.0f, -3.0f * L::kStep), L::kTitleText, L::kInk);
@@ -610,7 +659,7 @@ StatisticsScreen* ScreensBuilder::MakeStatisticsScreen()
 {
     auto* s = MakeScreen<StatisticsScreen>("StatisticsScreen", L::kTopDepth, L::kFullScreen);
     Node* n = s->node();
-    Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
+    Shade(n);
     Picture("panels/dialog", n, Vector3(0.0f, 0.0f, -L::kStep), L::kStatisticsPanel);
     Node* banner = MakeNode("Banner", n, Vector3(0.0f, 236.0f, -2.0f * L::kStep));
     auto* bannerView = banner->AddComponent<ui::UIIndicator>();

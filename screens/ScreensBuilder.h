@@ -103,6 +103,8 @@ public:
     ui::UIView* Picture(const std::string& sprite, Node* parent, Vector3 at, Vector2 size = Vector2(0.0f));
     // A picture of a whole texture from assets/pictures or elsewhere.
     ui::UIView* TexturePicture(const std::string& texture, Node* parent, Vector3 at, Vector2 size);
+    // The shade a modal screen lays over everything behind it: 35 % black past every edge of the widest screen.
+    ui::UIView* Shade(Node* parent, Vector3 at = Vector3(0.0f));
     ui::UIText* Label(Node* parent, Vector3 at, float height, Color color,
                       platform::TextAnchor anchor = platform::TextAnchor::MiddleCenter, float wrapWidth = 0.0f);
     ui::UIButton* TextButton(Node* parent, const std::string& name, Vector3 at, Vector2 size = Vector2(0.0f));
@@ -146,6 +148,7 @@ private:
     std::shared_ptr<const ui::UISkin> skin;
     std::shared_ptr<const platform::Font> font;
     std::map<std::string, std::shared_ptr<platform::Material>> materials;
+    std::shared_ptr<platform::Material> shadeMaterial;
     Node* rootNode = nullptr;
     ui::UIManager* manager = nullptr;
     ui::UIStatesController* statesController = nullptr;

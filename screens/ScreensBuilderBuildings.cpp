@@ -43,7 +43,7 @@ template <class T> T* ModalScreen(ScreensBuilder& b, const std::string& name)
     screen->view = layer;
     screen->rootControler = b.states();
     // A shade over the map and the bar, then the panel.
-    b.Picture("panels/details", n, Vector3(0.0f), L::kShadeCover)->SetColor(L::kShade);
+    b.Shade(n);
     return screen;
 }
 

@@ -27,7 +27,7 @@ struct ScreensLayout
 
     // Wider than 21:9, so a full-screen cover reaches every edge.
     static constexpr Vector2 kFullScreen{1600.0f, 640.0f};
-    // The shade behind a modal screen is drawn with a panel sprite; its rim lies past the screen's edges.
+    // The shade behind a modal screen reaches a little past the screen's edges.
     static constexpr Vector2 kShadeCover{kFullScreen.x + 96.0f, kFullScreen.y + 96.0f};
 
     static constexpr Color kInk{0.96f, 0.92f, 0.80f, 1.0f};
@@ -62,13 +62,28 @@ struct ScreensLayout
     // Final screen: the title over the picture of the outcome, the score and the ladder beside it.
     static constexpr Vector2 kFinalPanel{800.0f, 560.0f};
     static constexpr Vector2 kFinalPicture{360.0f, 240.0f};
+    static constexpr Vector2 kFinalPictureAt{-180.0f, 40.0f};
+    // The kind of victory, a line between the title and the picture.
+    static constexpr float kFinalKindY = 184.0f;
     static constexpr int kLadderRows = 5;
 
     // The command bar: a strip at the right edge, its buttons in a column.
     static constexpr float kBarWidth = 256.0f;
+    static constexpr float kBarHeight = 640.0f;
     static constexpr Vector2 kBarButton{104.0f, 96.0f};
     static constexpr float kBarTop = 250.0f;
     static constexpr float kBarStep = 104.0f;
+    // The gold along the bar's top and the day over the days left at its bottom: rows of text across the bar.
+    static constexpr float kBarGoldY = 290.0f;
+    static constexpr float kBarTimeY = -276.0f;
+    static constexpr float kBarDayY = 14.0f;
+    static constexpr float kBarDaysLeftY = -12.0f;
+    // The bar's rivets stand on a lattice, kept this far from every row of text and off the buttons' faces (a
+    // button's sprite leaves this much clear round its face).
+    static constexpr float kRivetStep = 64.0f;
+    static constexpr Vector2 kRivet{10.0f, 10.0f};
+    static constexpr float kRivetClearance = 6.0f;
+    static constexpr float kBarButtonMargin = 4.0f;
 
     // Battle: the command bar along the bottom edge.
     static constexpr Vector2 kCommandButton{112.0f, 112.0f};
@@ -150,8 +165,11 @@ struct ScreensLayout
     static constexpr int kArmySlots = 5;
     static constexpr Vector2 kArmySlot{96.0f, 96.0f};
     static constexpr float kSheetSlotStep = 110.0f;
-    static constexpr Vector2 kEquipSlot{104.0f, 116.0f};
+    // The equipment row, its captions under the frames, over the inventory's two rows.
+    static constexpr Vector2 kEquipSlot{104.0f, 104.0f};
     static constexpr float kEquipStep = 114.0f;
+    static constexpr float kEquipY = 172.0f;
+    static constexpr float kSlotCaptionGap = 13.0f;
     static constexpr int kInventoryColumns = 5;
     static constexpr Vector2 kInventorySlot{100.0f, 100.0f};
     static constexpr int kSheetScrolls = 8;

@@ -81,7 +81,7 @@ void UIDetailsDialog::SetContent(int32_t index, float contentWidth)
         frame->SetSize(Vector2(width, layout.height));
     if (platform::Renderer* separator = separatorRenderer.get())
         separator->SetEnabled(layout.separator);
-    if (foundation::PlaneEditor* line = separatorEditor.get(); line && layout.separator)
+    if (foundation::MeshEditor* line = separatorEditor.get(); line && layout.separator)
         line->SetSize(Vector2(width - separatorOffset, line->size().y));
     if (UIElement* h = headerView.get())
         h->SetLocalPosition(layout.headerPosition);

@@ -51,7 +51,8 @@ public:
     // Its size is the dialog's size.
     platform::Ref<foundation::PlaneNineEditor> backgroundEditor;
     platform::Ref<platform::Renderer> separatorRenderer;
-    platform::Ref<foundation::PlaneEditor> separatorEditor;
+    // Any plane editor: a sliced separator keeps its ends as it stretches.
+    platform::Ref<foundation::MeshEditor> separatorEditor;
     // How much shorter than the frame the separator is.
     float separatorOffset = 0.0f;
     // The margin kept between the dialog and the edges of the allowed area.

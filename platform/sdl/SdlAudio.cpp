@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/Audio.h"
+#include "platform/AudioStream.h"
 #include "platform/Log.h"
 #include "platform/sdl/VoiceMixer.h"
 
@@ -78,10 +79,15 @@ SdlAudio::~SdlAudio()
 
 void SdlAudio::Play(AudioSource& source)
 {
+    const bool audible = source.clip && (source.clip->streamed() || !source.clip->samples.empty());
+    // A streamed clip's decoder is made before the lock, so the callback never waits on its set-up.
+    std::unique_ptr<AudioStream> stream =
+        audible && source.clip->streamed() ? AudioStream::Open(*source.clip) : nullptr;
     SDL_LockAudioDevice(impl->device);
     impl->StopVoicesOf(&source);
-    if (source.clip && !source.clip->samples.empty()) {
-        const uint64_t voice = impl->mixer->Start(source.clip, source.pitch, source.loop, Impl::GainOf(source));
+    if (audible) {
+        const uint64_t voice =
+            impl->mixer->Start(source.clip, source.pitch, source.loop, Impl::GainOf(source), std::move(stream));
         impl->playing.push_back(Impl::Playing{Ref<AudioSource>(&source), voice});
     }
     SDL_UnlockAudioDevice(impl->device);

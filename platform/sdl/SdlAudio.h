@@ -3,7 +3,9 @@
 // Sound through SDL's audio output, mixed by our own mixer in the output callback. A source's gain is its volume
 // times its group's mixer gain times the listener volume, refreshed every frame, so mixer fades and volume curves
 // are heard as they run. A voice ends with its clip, its Stop, or its source's destruction; sources on persistent
-// objects play on across scene loads.
+// objects play on across scene loads. A streamed (Ogg Vorbis) clip is decoded on the callback thread as it mixes,
+// from compressed bytes that stay unchanged while it plays: no buffer to keep filled from the main thread, so a long
+// frame on the main thread cannot starve the music.
 
 #include <memory>
 #include <string>

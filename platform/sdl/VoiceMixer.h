@@ -2,10 +2,15 @@
 
 // The software mixer behind the audio output: playing clips ("voices") resampled to the output rate by linear
 // interpolation and summed into interleaved stereo floats. Not thread-safe: the owner locks around every call.
+// A streamed clip's voice decodes its chunks inside Mix, from the clip's compressed bytes, which nothing changes
+// while they play; each voice has a decoder and a chunk of its own, made in Start and freed in Stop or
+// RemoveFinished, so Mix (on the audio thread) neither allocates nor frees.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/AudioStream.h"
 
 namespace platform {
 
@@ -15,9 +20,14 @@ class VoiceMixer
 {
 public:
     explicit VoiceMixer(int outputRate);
+    ~VoiceMixer();
+    VoiceMixer(const VoiceMixer&) = delete;
+    VoiceMixer& operator=(const VoiceMixer&) = delete;
 
-    // A new voice from the clip's start; its id. Pitch scales the playback rate.
-    uint64_t Start(std::shared_ptr<const AudioClip> clip, float pitch, bool loop, float gain);
+    // A new voice from the clip's start; its id. Pitch scales the playback rate. A streamed clip plays through
+    // stream, or a stream opened here when none is given (the owner may open it before taking its lock).
+    uint64_t Start(std::shared_ptr<const AudioClip> clip, float pitch, bool loop, float gain,
+                   std::unique_ptr<AudioStream> stream = nullptr);
     void Stop(uint64_t voice);
     // The gain is reached over the next mixed block, so changes do not click.
     void SetGain(uint64_t voice, float gain);
@@ -35,6 +45,8 @@ public:
         float gain;
         bool loop;
         bool finished;
+        // What the voice's own decoder and chunk hold; 0 for a clip decoded whole.
+        size_t streamBytes;
     };
     std::vector<VoiceView> Voices() const;
     int outputRate() const { return rate; }
@@ -47,6 +59,7 @@ private:
     {
         uint64_t id = 0;
         std::shared_ptr<const AudioClip> clip;
+        std::unique_ptr<AudioStream> stream;
         double position = 0.0;
         double step = 1.0;
         float gain = 1.0f;

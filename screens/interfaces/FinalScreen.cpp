@@ -32,6 +32,8 @@ void FinalScreen::Init()
 void FinalScreen::Start()
 {
     Caption(doneButton, Localizator::GetTextByTag("Ok"));
+    for (size_t i = 0; i < victoryTypeTexts.size() && i < VICTORY_TYPE_TAGS.size(); ++i)
+        SetText(victoryTypeTexts[i], Localizator::GetTextByTag(VICTORY_TYPE_TAGS[i]));
 }
 
 void FinalScreen::OnDone(ui::UIButton*)

@@ -4,6 +4,7 @@
 // the score and the highscore ladder with the new entry marked. Done runs the stored callback; the back key does
 // nothing.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +36,9 @@ public:
     platform::Ref<ui::UIText> victoryTitle;
     // 0 the villain was beaten, 1 the capital fell.
     platform::Ref<ui::UIIndicator> victoryType;
+    // The line each kind of victory shows in its state of victoryType, captioned with its tag at the first frame.
+    static constexpr std::array<const char*, 2> VICTORY_TYPE_TAGS = {"VictoryMorthaneBeaten", "VictoryCapitalTaken"};
+    std::vector<platform::Ref<ui::UIText>> victoryTypeTexts;
     platform::Ref<ui::UIParamField> scoreField;
     // One row per ladder place, top first. Spelled so in the design.
     std::vector<platform::Ref<ui::UIParamField>> laderFields;

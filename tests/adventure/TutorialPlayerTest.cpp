@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "adventure/Town.h"
 #include "adventure/Tutorial.h"
 #include "adventure/TutorialController.h"
 #include "platform/SettingsStore.h"
+#include "screens/interfaces/ControlBar.h"
 #include "tests/adventure/PlayerControllerFixture.h"
+#include "ui/UIMessageDialog.h"
 
 using namespace adventure_testing;
 using adventure::Tutorial;
@@ -68,6 +71,75 @@ TEST_F(TutorialPlayerTest, ANewGameStartsTheTutorialWhenTheCapitalsMessageCloses
     EXPECT_EQ(Tutorial::stage(), 3);
     EXPECT_TRUE(Tutorial::completed());
     EXPECT_NE(Hint(), "TutorialInspect");
+}
+
+TEST_F(TutorialPlayerTest, TheHintGivesWayToEveryScreenThatTakesTheHudsPlaceAndComesBackWithTheHud)
+{
+    struct Case
+    {
+        const char* name;
+        // Opens the screen as the player does and returns it; then closes it again.
+        std::function<ui::UIScreen*()> open;
+        std::function<void(ui::UIScreen*)> close;
+    };
+    const auto closeScreen = [](ui::UIScreen* screen) { screen->Close(); };
+    const Case cases[] = {
+        {"the hero sheet, from the bar",
+         [this] {
+             Click(BarButton(screens::ControlBar::HERO_BUTTON));
+             return hud->heroScreen.get();
+         },
+         closeScreen},
+        {"the settings, from the bar",
+         [this] {
+             Click(BarButton(screens::ControlBar::SETTINGS_BUTTON));
+             return hud->settingsScreen.get();
+         },
+         closeScreen},
+        {"the menu button's question, answered No",
+         [this] {
+             Click(BarButton(screens::ControlBar::MENU_BUTTON));
+             return hud->menuConfirmDialog.get();
+         },
+         [this](ui::UIScreen*) { No(hud->menuConfirmDialog.get()); }},
+        {"a town, walked into",
+         [this] {
+             auto* town = platform::Node::Create("Town")->AddComponent<adventure::Town>();
+             town->node()->SetPosition(At(4, 1));
+             town->Init(resources->scenarioData.AddNewTown(4, 1, "Harrowmere"), scenario);
+             Tap(At(4, 1));
+             Tap(At(4, 1));
+             WalkToEnd();
+             return hud->townScreen.get();
+         },
+         [this](ui::UIScreen*) { Click(hud->townScreen->closeButton.get()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // The inspecting stage: taps and walks leave it waiting.
+        platform::Settings().SetInt(Tutorial::STAGE_KEY, 2);
+        Start({4, 3});
+        Wait(0.6f);
+        ui::UIMessageDialog* view = hud->messageView.get();
+        ASSERT_EQ(Hint(), "TutorialInspect");
+        ASSERT_TRUE(view->view->show()) << "over the map";
+
+        ui::UIScreen* screen = c.open();
+        ASSERT_TRUE(Shown(screen));
+        ASSERT_FALSE(Shown(hud));
+        Wait(1.0f);
+        EXPECT_FALSE(view->view->show()) << "the hint is out of sight while the screen is up";
+        EXPECT_EQ(Hint(), "TutorialInspect") << "and still the open hint, not a dismissed one";
+
+        c.close(screen);
+        ASSERT_TRUE(Shown(hud));
+        platform::Engine::Step(0.02f);
+        EXPECT_TRUE(view->view->show()) << "the hint is back with the HUD";
+        EXPECT_EQ(Hint(), "TutorialInspect");
+        EXPECT_EQ(Tutorial::stage(), 2);
+    }
 }
 
 TEST_F(TutorialPlayerTest, TheOpeningStartsTheTutorialOnlyWhileItIsNotCompleted)

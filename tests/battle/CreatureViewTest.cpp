@@ -140,6 +140,28 @@ TEST_F(CreatureViewTest, ADeadViewKeepsItsLastPoseAndHidesItsLabel)
     EXPECT_FLOAT_EQ(view->localScale().x, 1.0f);
 }
 
+// A squad that died on its way to a strike must not rise to deliver it: the corpse keeps its death and its facing,
+// and the strike's callbacks still come, so that whatever waits on them goes on.
+TEST_F(CreatureViewTest, ACorpseAskedToStrikeOrTurnKeepsItsDeathAndStillAnswers)
+{
+    CreatureView* view = MakeView(Map::Direction::Right);
+    view->Init(Map::Direction::Right, 0, 3);
+    view->Die(3, nullptr);
+    StepFor(1.2f);
+    const platform::Animator* animator = view->creatureAnimator.get();
+    ASSERT_EQ(animator->currentClip(), "die");
+    view->Aim({-1.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(view->localScale().x, 1.0f) << "a corpse does not turn";
+    int struck = 0;
+    int finished = 0;
+    view->Attack(
+        {2.0f, 0.0f, 0.0f}, [&](CreatureView*) { ++struck; }, [&](CreatureView*) { ++finished; });
+    StepFor(1.0f);
+    EXPECT_EQ(animator->currentClip(), "die");
+    EXPECT_EQ(struck, 1);
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(CreatureViewTest, DamageAndDeathFloatTheNumberLost)
 {
     CreatureView* view = MakeView(Map::Direction::Right);

@@ -9,8 +9,8 @@
 #include "gamedata/ScenarioResources.h"
 #include "platform/Engine.h"
 #include "screens/interfaces/PlayerBattleScreen.h"
-#include "ui/UIButton.h"
 #include "tests/support/BattleCommanderFixture.h"
+#include "ui/UIButton.h"
 
 using battle::BattleCursor;
 using battle::MagicSpell;
@@ -110,6 +110,59 @@ TEST_F(PlayerBattleControllerTest, ATouchReleasedOnAReachableCellMovesThereAndAn
     me->OnTouchEnded(In(2, 2));
     ASSERT_TRUE(Ended());
     EXPECT_EQ(map->WorldToMapPoint(squad->position()), (Point{2, 2}));
+}
+
+// A person taps again while the squad walks or strikes, or while the other side acts: the cells the order was given
+// from are not offered any more, so the squad stays out of it until its next turn.
+TEST_F(PlayerBattleControllerTest, OnceOrderedTheSquadTakesNoFurtherOrderUntilItsNextTurn)
+{
+    enum class Order
+    {
+        Walk,
+        Strike
+    };
+    const struct
+    {
+        const char* name;
+        Order order;
+        bool turnOver;
+    } cases[] = {
+        {"a tap while the walk goes on", Order::Walk, false},
+        {"a tap while the strike plays", Order::Strike, false},
+        {"a tap after the turn ended", Order::Walk, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Sides();
+        SquadController* squad = Melee(me, 1, 2);
+        SquadController* target = Melee(them, 2, 2, 0.5f);
+        Turn(squad);
+        if (c.order == Order::Walk) {
+            me->OnTouchBegan(In(1, 0));
+            me->OnTouchEnded(In(1, 0));
+        } else {
+            me->OnElementTouch(target);
+            me->OnElementTap(target);
+        }
+        if (c.turnOver)
+            ASSERT_TRUE(Ended());
+        else
+            StepFor(0.1f);
+        const Vector3 standing = squad->position();
+        me->OnTouchBegan(In(0, 3));
+        me->OnTouchEnded(In(0, 3));
+        me->OnElementTouch(target);
+        me->OnElementTap(target);
+        StepFor(3.0f);
+        EXPECT_EQ(turnsEnded, 1);
+        const Point expected = c.order == Order::Walk ? Point{1, 0} : Point{1, 2};
+        EXPECT_EQ(map->WorldToMapPoint(squad->position()), expected);
+        if (c.turnOver) {
+            EXPECT_EQ(squad->position(), standing);
+        }
+        EXPECT_EQ(squad->state(), SquadController::State::Passive);
+    }
 }
 
 TEST_F(PlayerBattleControllerTest, TouchingATargetPicksItsNearestFreeNeighbourAndDraggingPicksAnother)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "content/FinalScene.h"
 #include "content/Scenes.h"
 #include "foundation/Firework.h"
+#include "foundation/Localizator.h"
 #include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/ScenarioSettings.h"
@@ -89,6 +91,54 @@ TEST_F(FinalSceneTest, TheRecordsInMemoryDecideTheOutcome)
     platform::Engine::StepFrames(60, 0.05f);
     EXPECT_EQ(Rockets(), 0);
     EXPECT_EQ(gamedata::ScenarioResources::Find(), records) << "the game's own records stay";
+}
+
+// Each kind of victory shows its own picture and names itself in a line of its own, in the language chosen; the other
+// kind's picture and line stay hidden.
+TEST_F(FinalSceneTest, EachKindOfVictoryShowsItsPictureAndNamesItselfInTheChosenLanguage)
+{
+    struct Case
+    {
+        const char* name;
+        BattleData::TargetType target;
+        int32_t kind;
+        int32_t language;
+    };
+    const Case cases[] = {
+        {"the villain beaten", BattleData::TargetType::Morthane, adventure::FinalScenario::GOOD_TYPE, 0},
+        {"the capital stormed", BattleData::TargetType::Capital, adventure::FinalScenario::BAD_TYPE, 0},
+        {"the villain beaten, in Russian", BattleData::TargetType::Morthane, adventure::FinalScenario::GOOD_TYPE, 1},
+        {"the capital stormed, in Russian", BattleData::TargetType::Capital, adventure::FinalScenario::BAD_TYPE, 1},
+    };
+    std::set<std::string> lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, c.language);
+        auto* records = platform::Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)
+                            ->AddComponent<gamedata::ScenarioResources>();
+        content::FillFinalDebugRecords(*records);
+        records->battleData.targetType = c.target;
+        platform::Engine::Step(0.02f);
+        Load();
+        screens::FinalScreen* final = screen();
+        ASSERT_NE(final, nullptr);
+        ASSERT_EQ(final->contentType->state, screens::FinalScreen::VICTORY_STATE);
+        ASSERT_EQ(final->victoryType->state, c.kind);
+        ASSERT_EQ(final->victoryTypeTexts.size(), final->victoryType->states.size());
+        for (size_t i = 0; i < final->victoryType->states.size(); ++i) {
+            const bool shown = static_cast<int32_t>(i) == c.kind;
+            EXPECT_EQ(final->victoryType->states[i]->show(), shown) << "kind " << i;
+            EXPECT_EQ(final->victoryTypeTexts[i]->show(), shown) << "kind " << i;
+        }
+        const std::string line = final->victoryTypeTexts[static_cast<size_t>(c.kind)]->text();
+        const char* tag = screens::FinalScreen::VICTORY_TYPE_TAGS[static_cast<size_t>(c.kind)];
+        EXPECT_EQ(line, foundation::Localizator::GetTextByTag(tag));
+        EXPECT_NE(line, tag) << "the table has the line in this language";
+        lines.insert(line);
+    }
+    EXPECT_EQ(lines.size(), 4u) << "each kind reads differently in each language";
 }
 
 } // namespace

@@ -101,10 +101,10 @@ TEST_F(ScriptedPlayerTest, TheExplorerReadsItsArmyAndEachFoeAsTheScreensShowThem
 {
     gamedata::RulesTables::RegisterScenarioResourcesTemplate();
     ASSERT_TRUE(content::LoadModelTemplates(*gamedata::RulesTables::current()));
-    platform::Random::Seed(1);
+    platform::Random::Seed(2);
     platform::LogCapture log;
     platform::SceneManager::LoadScene("Menu");
-    testing_support::ScriptedPlayer player({1, testing_support::AutoplayPolicy::Explore, false, 0});
+    testing_support::ScriptedPlayer player({2, testing_support::AutoplayPolicy::Explore, false, 0});
     int sheets = 0;
     int foes = 0;
     std::string details;

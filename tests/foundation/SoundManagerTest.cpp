@@ -3,6 +3,7 @@
 
 #include "foundation/SoundManager.h"
 #include "platform/Engine.h"
+#include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
 
@@ -226,6 +227,35 @@ TEST_F(SoundManagerTest, WithoutItsResourceThereIsNoServiceAndThisIsLoggedOnce)
     EXPECT_EQ(SoundManager::Find(), nullptr);
     EXPECT_EQ(log.Lines(),
               std::vector<std::string>{"SoundManager: no resource \"SoundManager\"; the game stays silent"});
+}
+
+TEST_F(SoundManagerTest, TheGamesThemesAreStreamedLongLoopsThatCrossFadeAsBefore)
+{
+    // The clips assets/sounds/SoundManager.json gives the three music sources.
+    const std::pair<AudioSource*, const char*> themes[] = {
+        {manager->menuSource.get(), "sounds/music/menu"},
+        {manager->worldSource.get(), "sounds/music/world"},
+        {manager->battleSource.get(), "sounds/music/battle"},
+    };
+    for (const auto& [source, name] : themes) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<platform::AudioClip> clip;
+        const platform::LoadResult result = platform::Resources::LoadClip(name, clip);
+        ASSERT_TRUE(result.ok()) << result.ToString();
+        EXPECT_TRUE(clip->streamed());
+        EXPECT_GE(clip->length, 90.0f);
+        EXPECT_EQ(clip->frequency, 44100);
+        EXPECT_EQ(clip->channels, 2);
+        source->clip = clip;
+    }
+    manager->SetMenuTheme();
+    Wait(20);
+    manager->SetBattleTheme();
+    EXPECT_THAT(Heard(), ElementsAre("play sounds/music/menu", "fade Menu", "play sounds/music/battle", "fade Battle"));
+    // Past the length of the short loops the themes replace, the music still plays, and the menu's stops one fade on.
+    Wait(200);
+    EXPECT_THAT(Heard(), ElementsAre("stop sounds/music/menu"));
+    EXPECT_THAT(Playing(), ElementsAre("sounds/music/battle"));
 }
 
 } // namespace

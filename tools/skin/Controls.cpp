@@ -591,17 +591,17 @@ void ControlBar(std::vector<Sprite>& out)
             c.Fill(diagonal(1.5f, sign), Solid(White(0.05f)));
             c.Fill(diagonal(-1.5f, sign), Solid(Black(0.28f)));
         }
-        auto rivets = [kLattice](Vec2 shift) {
-            return [=](Vec2 p) {
-                const float u = std::fmod(p.x + shift.x + 4.0f * kLattice, kLattice) - kLattice * 0.5f;
-                const float v = std::fmod(p.y + shift.y + 4.0f * kLattice, kLattice) - kLattice * 0.5f;
-                return std::sqrt(u * u + v * v) - 3.0f;
-            };
-        };
-        c.Fill(rivets({0, -1}), Solid(Black(0.45f)));
-        c.Fill(rivets({0, 0}), Solid(WithAlpha(P.brassDark, 0.9f)));
-        c.Fill(rivets({0.8f, 1.2f}), Solid(WithAlpha(P.brassLight, 0.5f)), 0.6f);
         out.push_back(Tiled("controlbar/background", "ui/controlbar", std::move(c)));
+    }
+    {
+        // The bar's rivets are sprites of their own, not part of the tile, so that the bar places them clear of its
+        // texts and buttons; a head of 3 units' radius, as the tile once drew them.
+        Canvas c(20, 20);
+        const Vec2 at{10, 10};
+        c.Fill(Circle({at.x, at.y + 2}, 6), Solid(Black(0.45f)));
+        c.Fill(Circle(at, 6), Solid(WithAlpha(P.brassDark, 0.9f)));
+        c.Fill(Circle({at.x - 1.6f, at.y - 2.4f}, 6), Solid(WithAlpha(P.brassLight, 0.5f)), 0.6f);
+        out.push_back(Plain("controlbar/rivet", kSkinAtlas, std::move(c)));
     }
     {
         // The brass strip along the bar's inner edge; it stands upright and stretches between its two caps.

@@ -1,4 +1,9 @@
-// synth OUTDIR: writes the game's sound set (effects, music, ambience, interface clips) as 16-bit mono WAV files.
+// synth OUTDIR: writes the game's effects, ambience and interface clips as 16-bit mono WAV files (22050 Hz).
+// synth --music DIR: writes the three music themes as 16-bit stereo WAV files (44100 Hz), for make-music.sh to encode,
+//   with each theme's checks and a picture of its loudness over time beside it (NAME.png).
+// synth --test-clips DIR: writes the short clips the engine's tests decode, as WAV, for make-music.sh to encode.
+// synth --check FILE.wav...: the checks of loops already made (peak, offset, loudness, seam), and the picture of each
+//   one's loudness beside it; make-music.sh runs it on the decoded Ogg files.
 
 #include <cmath>
 #include <cstdio>
@@ -8,25 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
+#include "tools/synth/Score.h"
 #include "tools/synth/Synth.h"
+#include "tools/synth/Themes.h"
 
 using namespace synth;
 
 namespace {
-
-struct Note
-{
-    double midi;
-    double beat;
-    double length;
-};
-
-// Beats to seconds at a tempo.
-struct Tempo
-{
-    double bpm;
-    double operator()(double beats) const { return beats * 60.0 / bpm; }
-};
 
 std::vector<double> Chord(double root, std::initializer_list<double> intervals)
 {
@@ -238,113 +232,6 @@ Buffer TheEndClip(Synth& s)
     return b;
 }
 
-// --- Music: seamless loops
-// --------------------------------------------------------------------------------------------
-
-Buffer MenuTheme(Synth& s)
-{
-    // A harp waltz in D dorian under a flute.
-    const Tempo t{96};
-    const int bars = 8;
-    const double bar = 3.0;
-    const double roots[bars] = {50, 48, 46, 48, 50, 53, 43, 45};
-    const bool minor[bars] = {true, false, false, false, true, false, true, false};
-    Buffer b(t(bars * bar));
-    for (int i = 0; i < bars; ++i) {
-        const double r = roots[i];
-        const double third = minor[i] ? 3 : 4;
-        const double start = i * bar;
-        const double arpeggio[6] = {0, 7, 12, 12 + third, 19, 12};
-        for (int k = 0; k < 6; ++k)
-            b.Mix(s.Pluck(Midi(r + arpeggio[k]), 1.4, 0.55f, 0.32f), t(start + 0.5 * k));
-        b.Mix(s.Pluck(Midi(r - 12), 2.0, 0.2f, 0.45f), t(start));
-        b.Mix(s.Pad(Chord(r + 12, {0, third, 7}), t(bar), 0.4, 0.6, 0.1f), t(start));
-    }
-    const Note melody[] = {{74, 0, 2},     {77, 2, 1},  {76, 3, 2},  {72, 5, 1},  {74, 6, 1.5},
-                           {70, 7.5, 1.5}, {72, 9, 3},  {74, 12, 2}, {77, 14, 1}, {81, 15, 2},
-                           {79, 17, 1},    {79, 18, 1}, {77, 19, 1}, {74, 20, 1}, {73, 21, 3}};
-    for (const Note& n : melody)
-        b.Mix(s.Flute(Midi(n.midi), t(n.length) * 0.92, 0.22f), t(n.beat));
-    Reverb(b, 0.3f, 1.2);
-    b.WrapLoop(t(bars * bar));
-    return b;
-}
-
-Buffer WorldTheme(Synth& s)
-{
-    // A lute and a flute on the road, in G, with a hand drum.
-    const Tempo t{112};
-    const int bars = 8;
-    const double roots[bars] = {55, 50, 52, 48, 55, 50, 48, 50};
-    const bool minor[bars] = {false, false, true, false, false, false, false, false};
-    Buffer b(t(bars * 4.0));
-    for (int i = 0; i < bars; ++i) {
-        const double r = roots[i];
-        const double third = minor[i] ? 3 : 4;
-        const double start = i * 4.0;
-        const double pattern[8] = {0, 7, 12, 12 + third, 19, 12 + third, 12, 7};
-        for (int k = 0; k < 8; ++k)
-            b.Mix(s.Pluck(Midi(r + pattern[k]), 0.9, 0.7f, 0.25f), t(start + 0.5 * k));
-        b.Mix(s.Pluck(Midi(r - 12), 1.2, 0.3f, 0.45f), t(start));
-        b.Mix(s.Pluck(Midi(r - 5), 1.0, 0.3f, 0.35f), t(start + 2));
-        b.Mix(s.Timpani(Midi(45), 0.35f), t(start));
-        b.Mix(s.Timpani(Midi(50), 0.2f), t(start + 1.5));
-        b.Mix(s.Timpani(Midi(45), 0.3f), t(start + 2));
-        for (int k = 0; k < 4; ++k)
-            b.Mix(s.HiHat(0.08f), t(start + k + 0.5));
-    }
-    const Note melody[] = {{79, 0, 1},  {81, 1, 1},  {83, 2, 2},  {81, 4, 1.5}, {78, 5.5, 0.5}, {74, 6, 2},
-                           {76, 8, 1},  {79, 9, 1},  {83, 10, 1}, {81, 11, 1},  {79, 12, 3},    {76, 15, 1},
-                           {74, 16, 1}, {79, 17, 1}, {83, 18, 1}, {86, 19, 1},  {86, 20, 2},    {81, 22, 2},
-                           {79, 24, 1}, {76, 25, 1}, {72, 26, 1}, {76, 27, 1},  {78, 28, 4}};
-    for (const Note& n : melody)
-        b.Mix(s.Flute(Midi(n.midi), t(n.length) * 0.9, 0.2f), t(n.beat));
-    Reverb(b, 0.22f);
-    b.WrapLoop(t(bars * 4.0));
-    return b;
-}
-
-Buffer BattleTheme(Synth& s)
-{
-    // Drums, a driving bass and horns, in A minor.
-    const Tempo t{140};
-    const int bars = 8;
-    const double roots[bars] = {45, 45, 41, 43, 45, 45, 41, 40};
-    const bool minor[bars] = {true, true, false, false, true, true, false, false};
-    Buffer b(t(bars * 4.0));
-    for (int i = 0; i < bars; ++i) {
-        const double r = roots[i];
-        const double third = minor[i] ? 3 : 4;
-        const double start = i * 4.0;
-        for (int k = 0; k < 8; ++k) {
-            Buffer bass = s.Tone(Wave::Saw, Midi(r - 12 + (k == 3 || k == 7 ? 12 : 0)), t(0.4),
-                                 Envelope{0.005, 0.08, 0.5f, 0.05}, 0.35f);
-            LowPass(bass, 900.0);
-            b.Mix(bass, t(start + 0.5 * k));
-        }
-        b.Mix(s.Timpani(Midi(r - 12), 0.7f), t(start));
-        for (double beat : {0.0, 1.5, 2.0})
-            b.Mix(s.Kick(0.6f), t(start + beat));
-        for (double beat : {1.0, 3.0})
-            b.Mix(s.Snare(0.45f), t(start + beat));
-        for (int k = 0; k < 8; ++k)
-            b.Mix(s.HiHat(0.12f), t(start + 0.5 * k));
-        for (double n : {0.0, third, 7.0})
-            b.Mix(s.Brass(Midi(r + 12 + n), t(0.6), 0.14f), t(start));
-        for (double n : {0.0, third, 7.0})
-            b.Mix(s.Brass(Midi(r + 12 + n), t(0.3), 0.1f), t(start + 3.5));
-    }
-    const Note melody[] = {{64, 0, 1},    {69, 1, 1},      {72, 2, 2},  {71, 4, 1},  {69, 5, 1},
-                           {64, 6, 2},    {65, 8, 2},      {69, 10, 2}, {67, 12, 2}, {71, 14, 2},
-                           {69, 16, 1.5}, {72, 17.5, 0.5}, {76, 18, 2}, {74, 20, 1}, {72, 21, 1},
-                           {71, 22, 2},   {72, 24, 2},     {69, 26, 2}, {68, 28, 4}};
-    for (const Note& n : melody)
-        b.Mix(s.Brass(Midi(n.midi), t(n.length) * 0.85, 0.3f), t(n.beat));
-    Reverb(b, 0.18f);
-    b.WrapLoop(t(bars * 4.0));
-    return b;
-}
-
 // --- Ambience: seamless loops
 // -----------------------------------------------------------------------------------------
 
@@ -419,57 +306,144 @@ struct Clip
     std::string name;
     std::function<Buffer(Synth&)> make;
     float peak;
+    // Each clip's own, so that adding or taking away a clip changes no other.
+    uint64_t seed;
 };
+
+void PrintReport(const std::string& name, const LoopReport& r)
+{
+    std::printf("%-8s %6.2f s  peak %6.2f dB  RMS %6.2f dB  offset %.5f  seam step %.4f (rare %.4f, largest %.4f)  "
+                "seam loudness %+.2f dB\n",
+                name.c_str(), r.seconds, r.peakDb, r.rmsDb, r.dcOffset, r.seamStep, r.rareStep, r.largestStep,
+                r.seamLoudnessDb);
+}
+
+// A loop passes when nothing clips, nothing is offset, the seam is no step the music does not make anyway, and no
+// gap (a fall of tens of dB) opens at it; a phrase that ends softly and starts on a drum is no gap.
+bool Passes(const LoopReport& r)
+{
+    return r.peakDb < -0.5 && r.dcOffset < 0.002 && r.seamStep <= r.rareStep && std::fabs(r.seamLoudnessDb) < 15.0;
+}
+
+int WriteMusic(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir);
+    bool ok = true;
+    for (const auto& make : {MenuTheme, WorldTheme, BattleTheme}) {
+        const Theme theme = make();
+        const std::string path = (dir / (theme.name + ".wav")).string();
+        if (!WriteWav(path, theme.music.left, theme.music.right)) {
+            std::fprintf(stderr, "synth: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        const LoopReport r = Analyse({&theme.music.left, &theme.music.right});
+        PrintReport(theme.name, r);
+        ok = ok && Passes(r);
+        std::string sections;
+        for (size_t i = 0; i < theme.sections.size(); ++i)
+            sections += " " + theme.sectionNames[i] + "@" + std::to_string(static_cast<int>(theme.sections[i]));
+        std::printf("         sections:%s\n", sections.c_str());
+        PlotLoudness({&theme.music.left, &theme.music.right}, theme.sections, (dir / (theme.name + ".png")).string());
+    }
+    return ok ? 0 : 3;
+}
+
+// Pure tones whose periods fit the clip, so each loops without a seam; left and right differ, so a swapped or lost
+// channel shows.
+int WriteTestClips(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir);
+    auto tone = [](double freq, double seconds, int rate, float gain) {
+        Buffer b(seconds, rate);
+        for (size_t i = 0; i < b.data.size(); ++i)
+            b.data[i] =
+                gain * static_cast<float>(std::sin(2.0 * std::numbers::pi * freq * static_cast<double>(i) / rate));
+        return b;
+    };
+    const bool ok =
+        WriteWav((dir / "tone-stereo.wav").string(), tone(440.0, 1.5, 44100, 0.5f), tone(660.0, 1.5, 44100, 0.25f)) &&
+        WriteWav((dir / "tone-mono.wav").string(), tone(300.0, 30.0, 22050, 0.5f));
+    return ok ? 0 : 1;
+}
+
+int Check(int count, char** paths)
+{
+    bool ok = true;
+    for (int i = 0; i < count; ++i) {
+        const auto clip = platform::AudioClip::LoadWav(paths[i]);
+        if (!clip)
+            return 1;
+        std::vector<Buffer> channels(static_cast<size_t>(clip->channels), Buffer(0.0, clip->frequency));
+        for (size_t k = 0; k < clip->samples.size(); ++k)
+            channels[k % channels.size()].data.push_back(clip->samples[k] / 32768.0f);
+        std::vector<const Buffer*> views;
+        for (const Buffer& b : channels)
+            views.push_back(&b);
+        const LoopReport r = Analyse(views);
+        PrintReport(std::filesystem::path(paths[i]).stem().string(), r);
+        PlotLoudness(views, {}, std::filesystem::path(paths[i]).replace_extension(".png").string());
+        ok = ok && Passes(r);
+    }
+    return ok ? 0 : 3;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: synth OUTDIR (for example assets/sounds)\n", stderr);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    try {
+        if (mode == "--music" && argc == 3)
+            return WriteMusic(argv[2]);
+        if (mode == "--test-clips" && argc == 3)
+            return WriteTestClips(argv[2]);
+        if (mode == "--check" && argc > 2)
+            return Check(argc - 2, argv + 2);
+    } catch (const ScoreError& e) {
+        std::fprintf(stderr, "synth: %s\n", e.what());
+        return 1;
+    }
+    if (argc != 2 || mode.starts_with("--")) {
+        std::fputs(
+            "usage: synth OUTDIR (for example assets/sounds) | --music DIR | --test-clips DIR | --check WAV...\n",
+            stderr);
         return 2;
     }
     const std::filesystem::path root = argv[1];
     // Loops keep their exact length; one-shot clips lose their silent tails.
-    const auto isLoop = [](const std::string& name) {
-        return name.starts_with("music/") || name.starts_with("ambience/");
-    };
+    const auto isLoop = [](const std::string& name) { return name.starts_with("ambience/"); };
     const std::vector<Clip> clips = {
-        {"effects/battle", BattleClip, 0.9f},
-        {"effects/equip", EquipClip, 0.8f},
-        {"effects/unequip", UnequipClip, 0.8f},
-        {"effects/replace", ReplaceClip, 0.8f},
-        {"effects/payment", PaymentClip, 0.8f},
-        {"effects/set_path", SetPathClip, 0.6f},
-        {"effects/report", ReportClip, 0.8f},
-        {"effects/shipping", ShippingClip, 0.8f},
-        {"effects/landing", LandingClip, 0.8f},
-        {"effects/victory", VictoryClip, 0.9f},
-        {"effects/defeat", DefeatClip, 0.9f},
-        {"effects/notification", NotificationClip, 0.7f},
-        {"effects/congrats", CongratsClip, 0.85f},
-        {"effects/quest", QuestClip, 0.85f},
-        {"effects/time_out", TimeOutClip, 0.9f},
-        {"effects/game_over", GameOverClip, 0.9f},
-        {"effects/the_end", TheEndClip, 0.9f},
-        {"music/menu", MenuTheme, 0.7f},
-        {"music/world", WorldTheme, 0.7f},
-        {"music/battle", BattleTheme, 0.75f},
-        {"ambience/forest", ForestAmbience, 0.5f},
-        {"ambience/sea", SeaAmbience, 0.55f},
-        {"ui/screen_appear", [](Synth& s) { return s.Whoosh(0.22, 600.0, 3500.0, 1.0f); }, 0.45f},
-        {"ui/screen_disappear", [](Synth& s) { return s.Whoosh(0.22, 3500.0, 600.0, 1.0f); }, 0.45f},
-        {"ui/view_appear", [](Synth& s) { return s.Sweep(Wave::Sine, 500.0, 900.0, 0.12, 0.05, 1.0f); }, 0.4f},
-        {"ui/view_disappear", [](Synth& s) { return s.Sweep(Wave::Sine, 900.0, 500.0, 0.12, 0.05, 1.0f); }, 0.4f},
-        {"ui/tab_click", [](Synth& s) { return Click(s, 1800.0, 0.05, 1.0f); }, 0.5f},
-        {"ui/button_focus", [](Synth& s) { return Click(s, 2600.0, 0.04, 1.0f); }, 0.35f},
-        {"ui/slot_focus", [](Synth& s) { return Knock(s); }, 0.4f},
-        {"ui/slider_click", [](Synth& s) { return Click(s, 3200.0, 0.03, 1.0f); }, 0.35f},
+        {"effects/battle", BattleClip, 0.9f, 1},
+        {"effects/equip", EquipClip, 0.8f, 2},
+        {"effects/unequip", UnequipClip, 0.8f, 3},
+        {"effects/replace", ReplaceClip, 0.8f, 4},
+        {"effects/payment", PaymentClip, 0.8f, 5},
+        {"effects/set_path", SetPathClip, 0.6f, 6},
+        {"effects/report", ReportClip, 0.8f, 7},
+        {"effects/shipping", ShippingClip, 0.8f, 8},
+        {"effects/landing", LandingClip, 0.8f, 9},
+        {"effects/victory", VictoryClip, 0.9f, 10},
+        {"effects/defeat", DefeatClip, 0.9f, 11},
+        {"effects/notification", NotificationClip, 0.7f, 12},
+        {"effects/congrats", CongratsClip, 0.85f, 13},
+        {"effects/quest", QuestClip, 0.85f, 14},
+        {"effects/time_out", TimeOutClip, 0.9f, 15},
+        {"effects/game_over", GameOverClip, 0.9f, 16},
+        {"effects/the_end", TheEndClip, 0.9f, 17},
+        {"ambience/forest", ForestAmbience, 0.5f, 21},
+        {"ambience/sea", SeaAmbience, 0.55f, 22},
+        {"ui/screen_appear", [](Synth& s) { return s.Whoosh(0.22, 600.0, 3500.0, 1.0f); }, 0.45f, 23},
+        {"ui/screen_disappear", [](Synth& s) { return s.Whoosh(0.22, 3500.0, 600.0, 1.0f); }, 0.45f, 24},
+        {"ui/view_appear", [](Synth& s) { return s.Sweep(Wave::Sine, 500.0, 900.0, 0.12, 0.05, 1.0f); }, 0.4f, 25},
+        {"ui/view_disappear", [](Synth& s) { return s.Sweep(Wave::Sine, 900.0, 500.0, 0.12, 0.05, 1.0f); }, 0.4f, 26},
+        {"ui/tab_click", [](Synth& s) { return Click(s, 1800.0, 0.05, 1.0f); }, 0.5f, 27},
+        {"ui/button_focus", [](Synth& s) { return Click(s, 2600.0, 0.04, 1.0f); }, 0.35f, 28},
+        {"ui/slot_focus", [](Synth& s) { return Knock(s); }, 0.4f, 29},
+        {"ui/slider_click", [](Synth& s) { return Click(s, 3200.0, 0.03, 1.0f); }, 0.35f, 30},
     };
     size_t bytes = 0;
-    uint64_t seed = 1;
     for (const Clip& clip : clips) {
-        Synth s(seed++);
+        Synth s(clip.seed);
         Buffer b = clip.make(s);
         if (!isLoop(clip.name))
             b.TrimSilence(0.002f);
@@ -483,6 +457,7 @@ int main(int argc, char** argv)
         bytes += 44 + b.data.size() * 2;
         std::printf("%-22s %6.2f s\n", clip.name.c_str(), b.seconds());
     }
-    std::printf("%zu clips, %.2f MB\n", clips.size(), static_cast<double>(bytes) / (1024.0 * 1024.0));
+    std::printf("%zu clips, %.2f MB (the music: --music)\n", clips.size(),
+                static_cast<double>(bytes) / (1024.0 * 1024.0));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,27 @@
 #include "battle/BattleMap.h"
 #include "battle/BattleScenario.h"
 #include "battle/BattlefieldGenerator.h"
+#include "battle/CreatureView.h"
+#include "battle/MagicSpells.h"
+#include "battle/PlayerBattleController.h"
+#include "battle/SquadController.h"
 #include "battle/SquadLabel.h"
 #include "content/BattleScene.h"
+#include "content/ModelTemplates.h"
+#include "gamedata/RulesTables.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Node.h"
+#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "screens/interfaces/MessageDialog.h"
+#include "screens/interfaces/PlayerBattleScreen.h"
+#include "tests/content/gl/BattlePictureChecks.h"
+#include "tests/support/ScriptedPlayer.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/UIController.h"
 
 using namespace platform;
 using gamedata::BattleData;
@@ -52,10 +67,14 @@ protected:
         Image frame;
         for (int i = 0; i < 20; ++i)
             frame = Picture();
+        Keep(frame, name);
+        return frame;
+    }
+    static void Keep(const Image& frame, const std::string& name)
+    {
         const std::string path = (std::filesystem::temp_directory_path() / ("tideholm-" + name + ".png")).string();
         EXPECT_TRUE(frame.WritePng(path));
         std::printf("battle picture: %s\n", path.c_str());
-        return frame;
     }
 
     // Pixels of the box round the screen point of world that differ between two frames.
@@ -157,6 +176,142 @@ TEST_F(BattleSceneTest, SquadLabelsShowTheAmountOnTheirSidesPlateUnderTheBuffIco
         EXPECT_GT(Changed(frame, bare, label->position(), 8), 100) << label->textMesh->text();
     // The icons stand above the plate.
     EXPECT_GT(Changed(frame, bare, labels[0]->position() + Vector3(0.0f, 0.44f, 0.0f), 6), 40);
+}
+
+// The debug battles with their squads, as a developer starts one alone: the rules, the models, and a store in which
+// the battle's one-time dialog has not been seen.
+class BattlePictureTest : public BattleSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        BattleSceneTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Settings().SetInt(battle::BattleScenario::TUTORIAL_KEY, 0);
+        ASSERT_TRUE(gamedata::RulesTables::Load());
+        gamedata::RulesTables::RegisterScenarioResourcesTemplate();
+        ASSERT_TRUE(content::LoadModelTemplates(*gamedata::RulesTables::current()));
+        content::RegisterBattleDebugScenes();
+        SceneManager::Register("Battle", content::BuildBattleScene);
+    }
+
+    void Start(const std::string& name, uint64_t seed = 3)
+    {
+        Random::Seed(seed);
+        SceneManager::LoadScene(name);
+        Frame();
+        player = FindFirst<battle::PlayerBattleController>();
+        scenario = FindFirst<battle::BattleScenario>();
+        command = ui::UIController::Find<screens::PlayerBattleScreen>();
+        ASSERT_TRUE(player && scenario && command);
+    }
+    // Frames until the player's side may give its first order with the command bar up.
+    bool PlayersTurn()
+    {
+        for (int i = 0; i < 1500; ++i) {
+            battle::SquadController* s = player->activeSquad();
+            if (s && s->state() == battle::SquadController::State::Active && command->show())
+                return true;
+            Frame();
+        }
+        return false;
+    }
+    // A picture of this instant: the frame is drawn without time passing, so nothing moves between two of them.
+    Image Still()
+    {
+        window->PumpEvents();
+        Engine::Step(0.0f);
+        return window->ReadFrame();
+    }
+    void Click(Vector2 at)
+    {
+        InputInjection::MouseDown(0, at);
+        Frame();
+        InputInjection::MouseUp(0, at);
+        Frame();
+    }
+    battle::PlayerBattleController* player = nullptr;
+    battle::BattleScenario* scenario = nullptr;
+    screens::PlayerBattleScreen* command = nullptr;
+};
+
+TEST_F(BattlePictureTest, EachSettingStartedAloneFightsInTheOpenWithItsSquadsReadable)
+{
+    for (BattleData::Setting setting :
+         {BattleData::Setting::Forest, BattleData::Setting::Creep, BattleData::Setting::Castle,
+          BattleData::Setting::CastleCreep, BattleData::Setting::Dungeon, BattleData::Setting::Ship}) {
+        const std::string name = std::string("Battle.") + content::BattleSceneLayout::SettingName(setting);
+        SCOPED_TRACE(name);
+        Start(name);
+        // No dialog stands over the field: the fight is under way and the player's turn comes.
+        ASSERT_TRUE(PlayersTurn()) << "the player's side never had a turn";
+        EXPECT_FALSE(command->tutorialScreen->show());
+        EXPECT_EQ(Settings().GetInt(battle::BattleScenario::TUTORIAL_KEY, 0), 0)
+            << "starting one setting alone does not count as having seen the first battle's dialog";
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        const Image frame = Picture();
+        Keep(frame, name + "-squads");
+        battle_pictures::ExpectReadableBattle(name, *command);
+    }
+}
+
+TEST_F(BattlePictureTest, TheFirstBattlesDialogClosesOnOkAndTheFightStarts)
+{
+    // The game's own battle scene started alone is a debug battle, and a store that never saw the dialog shows it.
+    Start("Battle");
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    ASSERT_TRUE(command->tutorialScreen->show());
+    EXPECT_EQ(player->activeSquad(), nullptr) << "the fight waits for the dialog";
+    std::optional<Vector2> ok;
+    for (const testing_support::ShownButton& b : testing_support::ShownButtons())
+        if (b.name == "Ok")
+            ok = b.screen;
+    ASSERT_TRUE(ok) << "the dialog offers its Ok";
+    Click(*ok);
+    ASSERT_TRUE(PlayersTurn()) << "the fight starts once the dialog is closed";
+    EXPECT_FALSE(command->tutorialScreen->show());
+    EXPECT_EQ(Settings().GetInt(battle::BattleScenario::TUTORIAL_KEY, 0), 1);
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    Keep(Picture(), "Battle-after-the-dialog");
+    battle_pictures::ExpectReadableBattle("Battle", *command);
+}
+
+TEST_F(BattlePictureTest, SpellsAndStrikesGlowWithoutFlatBlocks)
+{
+    Start("Battle.Forest");
+    ASSERT_TRUE(PlayersTurn());
+    std::vector<battle::SquadController*> squads;
+    for (battle::SquadController* s : FindAll<battle::SquadController>())
+        if (!s->destroyed())
+            squads.push_back(s);
+    ASSERT_GE(squads.size(), 2u);
+    const Image before = Still();
+    // Every spell's glow on the squads in turn, and a strike's flash on the first.
+    auto* magic = FindFirst<battle::MagicController>();
+    ASSERT_NE(magic, nullptr);
+    size_t k = 0;
+    std::vector<Vector3> glows;
+    for (const auto& spell : magic->spells) {
+        ASSERT_TRUE(spell && spell->effectTemplate);
+        const Vector3 at = squads[k++ % squads.size()]->position();
+        spell->effectTemplate->Instantiate(at, kIdentity);
+        glows.push_back(at);
+    }
+    battle::CreatureView* view = squads[0]->view.get();
+    ASSERT_TRUE(view && view->hitEffect);
+    view->hitEffect->Instantiate(squads[1]->position(), squads[1]->position() - squads[0]->position());
+    const Image frame = Still();
+    Keep(frame, "Battle.Forest-glows");
+    battle_pictures::ExpectReadableBattle("glows", *command);
+    // A glow lights the squad's cell round the figure and fades out before the rim of its square.
+    for (const Vector3& at : glows) {
+        EXPECT_GT(Changed(before, frame, at + Vector3(0.4f, 0.1f, 0.0f), 3), 20) << "no glow round the squad";
+        EXPECT_LT(Changed(before, frame, at + Vector3(0.57f, 0.57f, 0.0f), 2), 5) << "the glow's square shows";
+    }
 }
 
 } // namespace

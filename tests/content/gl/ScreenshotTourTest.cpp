@@ -3,7 +3,9 @@
 // Every picture is kept as a PNG for a person to look at, and checked for what its scene's own data says should be
 // where: the fog where the world record says the hero has not been and grass (or sea) where it has, the bar's
 // buttons drawn, each squad's side colour on its plate, the captions in ink, and every text on the screen in the
-// language chosen, neither a tag nor the English words in its place.
+// language chosen, neither a tag nor the English words in its place. The looks checked in ScreenLookChecks: no
+// decoration over a text, no hint over an open screen, no spark over the final panel, open sea round the start
+// screen's hero, captions clear of their frames, and each kind of victory named.
 
 #include <gtest/gtest.h>
 
@@ -18,11 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "adventure/FinalScenario.h"
 #include "adventure/Gang.h"
 #include "adventure/Hero.h"
+#include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
 #include "adventure/Town.h"
 #include "adventure/Tutorial.h"
+#include "adventure/TutorialController.h"
 #include "battle/BattleScenario.h"
 #include "battle/PlayerBattleController.h"
 #include "battle/SquadController.h"
@@ -48,13 +53,17 @@
 #include "screens/StartScreen.h"
 #include "screens/interfaces/FinalScreen.h"
 #include "screens/interfaces/HUD.h"
+#include "screens/interfaces/HeroScreen.h"
 #include "screens/interfaces/PlayerBattleScreen.h"
 #include "screens/interfaces/StatisticsScreen.h"
 #include "screens/interfaces/SurrenderScreen.h"
+#include "tests/content/gl/BattlePictureChecks.h"
+#include "tests/content/gl/ScreenLookChecks.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIButton.h"
 #include "ui/UIController.h"
+#include "ui/UIInventorySlotButtonView.h"
 #include "ui/UIManager.h"
 #include "ui/UITabButton.h"
 #include "ui/UIText.h"
@@ -390,6 +399,13 @@ protected:
 
     void Tour();
     void Battle();
+    // The tour's checks of the screens' looks (tests/content/gl/ScreenLookChecks.h), each where its picture is.
+    void ArmHint(screens::HUD* hud);
+    void ExpectScreenLooks(screens::HUD* hud, ui::UIController& open);
+    void HeroEquipTab(screens::HUD* hud);
+    void SettleUnderFireworks(screens::FinalScreen* final, int frames);
+    void ExpectVictoryKind(const Image& frame, screens::FinalScreen* final, int kind);
+    void CapitalVictory(screens::FinalScreen* final);
     // The generated world of the tour: a town and a gang lie within a few walks of the capital.
     static constexpr uint64_t kWorldSeed = 5;
 
@@ -432,6 +448,8 @@ void ScreenshotTourTest::Tour()
         ExpectLocalised(caption, "Start");
         ExpectInk(frame, caption, "Start");
         ExpectNoStrayTexts("start");
+        EXPECT_EQ(tour_checks::NotSeaRoundTheHero(frame, *start, *ui::UIManager::current()->uiCamera), 0)
+            << "the backdrop round the hero shows something other than open sea";
     }
 
     // 3. Start generates the world behind the loading screen; the small template keeps the tour short.
@@ -509,7 +527,10 @@ void ScreenshotTourTest::Tour()
             EXPECT_LT(Count(frame, box, kFog, 6), 33 * 33 / 2) << b->node()->name() << " is not drawn";
         }
         ExpectNoStrayTexts("world");
+        const std::vector<std::string> overText = tour_checks::DecorationOverText(*hud->controlBar, *ui);
+        EXPECT_TRUE(overText.empty()) << tour_checks::Lines(overText);
     }
+    ArmHint(hud);
 
     // 4. The hero sheet from the bar's Hero button.
     ASSERT_TRUE(Press("Hero"));
@@ -520,10 +541,13 @@ void ScreenshotTourTest::Tour()
         ExpectLocalised(hud->heroScreen->headerText.get(), "the hero sheet's header");
         ExpectInk(frame, hud->heroScreen->headerText.get(), "the hero sheet's header");
         ExpectNoStrayTexts("hero");
+        ExpectScreenLooks(hud, *hud->heroScreen);
     }
+    HeroEquipTab(hud);
     ASSERT_TRUE(Press("Close"));
     ASSERT_TRUE(Until([&] { return !hud->heroScreen->show() && hud->show(); }, 200));
     Settle(20);
+    ExpectInk(Picture(), hud->messageView->textView.get(), "the hint, back over the map with the HUD");
 
     // 5. A town: the nearest one to the hero, walked into.
     auto* hero = FindFirst<adventure::Hero>();
@@ -547,6 +571,7 @@ void ScreenshotTourTest::Tour()
         ExpectLocalised(news, "the town's first tab");
         ExpectInk(frame, news, "the town's first tab");
         ExpectNoStrayTexts("town");
+        ExpectScreenLooks(hud, *hud->townScreen);
     }
     Click(OnScreen(ui::UIManager::current()->uiCamera.get(), hud->townScreen->closeButton->position()));
     ASSERT_TRUE(Until([&] { return !hud->townScreen->show() && hud->show(); }, 200));
@@ -645,6 +670,7 @@ void ScreenshotTourTest::Battle()
         }
         // The field's words are numbers on the plates and the bar's buttons are pictures: no text need be shown.
         ExpectNoStrayTexts("battle", false);
+        battle_pictures::ExpectReadableBattle("battle", *command);
     }
 
     // 7. Surrender, Yes, and the statistics of the lost battle.
@@ -680,7 +706,7 @@ void ScreenshotTourTest::Battle()
         },
         1000))
         << "the final screen never showed; the scene is " << SceneManager::activeSceneName();
-    Settle(150);
+    SettleUnderFireworks(final, 150);
     {
         const Image frame = Keep(8, "final");
         ExpectLocalised(final->victoryTitle.get(), "the final title");
@@ -688,7 +714,108 @@ void ScreenshotTourTest::Battle()
         ExpectLocalised(CaptionOf(final->doneButton.get()), "the final screen's Done");
         ExpectInk(frame, CaptionOf(final->doneButton.get()), "the final screen's Done");
         ExpectNoStrayTexts("final");
+        ExpectVictoryKind(frame, final, adventure::FinalScenario::GOOD_TYPE);
     }
+    CapitalVictory(final);
+}
+
+// The first steps' guide, started again over the map: its hint must give way to every screen that opens and come
+// back with the HUD.
+void ScreenshotTourTest::ArmHint(screens::HUD* hud)
+{
+    adventure::Tutorial::SetCompleted(0);
+    adventure::Tutorial::SetStage(0);
+    ASSERT_TRUE(adventure::TutorialController::Start(FindFirst<adventure::PlayerController>()));
+    ASSERT_TRUE(Until([&] { return !hud->messageView->hidden; }, 200)) << "the tutorial's hint never showed";
+    Settle(10);
+    ExpectInk(Picture(), hud->messageView->textView.get(), "the tutorial's hint over the map");
+}
+
+void ScreenshotTourTest::ExpectScreenLooks(screens::HUD* hud, ui::UIController& open)
+{
+    Camera* ui = ui::UIManager::current()->uiCamera.get();
+    const std::vector<std::string> hint = tour_checks::HintOverScreen(*hud, open, *ui);
+    EXPECT_TRUE(hint.empty()) << "the hint covers " << open.node()->name() << tour_checks::Lines(hint);
+    const std::vector<std::string> overText = tour_checks::DecorationOverText(*hud->controlBar, *ui);
+    EXPECT_TRUE(overText.empty()) << tour_checks::Lines(overText);
+}
+
+// The hero sheet's Equip tab: the five slots' captions readable beside their frames.
+void ScreenshotTourTest::HeroEquipTab(screens::HUD* hud)
+{
+    screens::HeroScreen* hero = hud->heroScreen.get();
+    ASSERT_GE(hero->tabsButtons.size(), 2u);
+    Camera* ui = ui::UIManager::current()->uiCamera.get();
+    Click(OnScreen(ui, hero->tabsButtons[1]->position()));
+    ASSERT_TRUE(Until([&] { return hero->selectedTab() == 1; }, 60)) << "the Equip tab";
+    Settle(20);
+    const Image frame = Keep(4, "hero-equip");
+    const std::vector<std::string> captions = tour_checks::CaptionsOnFrames(*hero, *ui);
+    EXPECT_TRUE(captions.empty()) << tour_checks::Lines(captions);
+    for (const auto& slot : hero->equipmentPanel->slots) {
+        auto* look = dynamic_cast<ui::UIItemSlotButtonView*>(slot->view.get());
+        ASSERT_NE(look, nullptr);
+        ExpectLocalised(look->titleText.get(), "an equipment slot's caption");
+        ExpectInk(frame, look->titleText.get(), "an equipment slot's caption");
+    }
+    ExpectNoStrayTexts("hero-equip");
+    ExpectScreenLooks(hud, *hero);
+    // Back to the first tab, which the sheet keeps for its next opening.
+    Click(OnScreen(ui, hero->tabsButtons[0]->position()));
+    Settle(10);
+}
+
+// Frames while the fireworks fly, none of whose sparks may cover the panel.
+void ScreenshotTourTest::SettleUnderFireworks(screens::FinalScreen* final, int frames)
+{
+    Camera* ui = ui::UIManager::current()->uiCamera.get();
+    std::vector<std::string> covering;
+    for (int i = 0; i < frames; ++i) {
+        Frame();
+        if (covering.empty())
+            covering = tour_checks::SparksOverPanel(*final, *ui);
+    }
+    EXPECT_TRUE(covering.empty()) << tour_checks::Lines(covering);
+}
+
+void ScreenshotTourTest::ExpectVictoryKind(const Image& frame, screens::FinalScreen* final, int kind)
+{
+    Camera* ui = ui::UIManager::current()->uiCamera.get();
+    const std::vector<std::string> shown = tour_checks::VictoryKindShown(*final, kind, *ui);
+    EXPECT_TRUE(shown.empty()) << tour_checks::Lines(shown);
+    ASSERT_LT(static_cast<size_t>(kind), final->victoryTypeTexts.size());
+    ui::UIText* line = final->victoryTypeTexts[static_cast<size_t>(kind)].get();
+    ExpectLocalised(line, "the kind of victory");
+    ExpectInk(frame, line, "the kind of victory");
+}
+
+// The other kind of victory: the capital stormed with the villain's army. Done goes back to the menu; the final
+// scene is loaded again on the same records, now those of a battle for the capital.
+void ScreenshotTourTest::CapitalVictory(screens::FinalScreen* final)
+{
+    Click(OnScreen(ui::UIManager::current()->uiCamera.get(), final->doneButton->position()));
+    ASSERT_TRUE(FastUntil([] { return SceneManager::activeSceneName() == "Menu"; }, 600)) << "Done leads to the menu";
+    Settle(10);
+    gamedata::ScenarioResources* records = gamedata::ScenarioResources::Find();
+    ASSERT_NE(records, nullptr);
+    records->scenarioData.phase = gamedata::ScenarioData::Phase::Final;
+    records->battleData.targetType = gamedata::BattleData::TargetType::Capital;
+    records->battleData.result = gamedata::BattleData::Result::Victory;
+    SceneManager::LoadScene("Final");
+    screens::FinalScreen* capital = nullptr;
+    ASSERT_TRUE(FastUntil(
+        [&] {
+            capital = SceneManager::activeSceneName() == "Final" ? FindFirst<screens::FinalScreen>() : nullptr;
+            return capital && capital->show();
+        },
+        1000))
+        << "the final screen of the capital never showed";
+    SettleUnderFireworks(capital, 150);
+    const Image frame = Keep(8, "final-capital");
+    ExpectLocalised(capital->victoryTitle.get(), "the final title");
+    ExpectInk(frame, capital->victoryTitle.get(), "the final title");
+    ExpectNoStrayTexts("final-capital");
+    ExpectVictoryKind(frame, capital, adventure::FinalScenario::BAD_TYPE);
 }
 
 TEST_F(ScreenshotTourTest, English)

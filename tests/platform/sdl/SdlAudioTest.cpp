@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/Audio.h"
 #include "platform/Time.h"
 #include "platform/sdl/SdlAudio.h"
@@ -121,6 +124,26 @@ TEST_F(SdlAudioTest, SourcesStopWithTheirSceneButPersistentMusicPlaysOn)
     EXPECT_EQ(Clips(), (Strings{"theme"}));
     Destroy(music->node());
     Engine::Step();
+    EXPECT_TRUE(Clips().empty());
+}
+
+TEST_F(SdlAudioTest, StreamedClipDecodesOnTheCallbackThreadWhileItPlays)
+{
+    std::shared_ptr<AudioClip> clip;
+    ASSERT_TRUE(AudioClip::LoadOgg(std::string(GAME_SOURCE_DIR) + "/tests/platform/data/tone-mono.ogg", clip).ok());
+    clip->name = "tone";
+    AudioSource* s = Source("Theme", clip);
+    s->loop = true;
+    s->Play();
+    ASSERT_EQ(Clips(), (Strings{"tone"}));
+    // The dummy driver's thread mixes on while this one waits; the voice plays on through its chunks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Engine::Step();
+    ASSERT_EQ(audio->voices().size(), 1u);
+    EXPECT_TRUE(audio->voices()[0].loop);
+    s->Play();
+    EXPECT_EQ(Clips(), (Strings{"tone"})) << "a restart replaces the voice and its stream";
+    s->Stop();
     EXPECT_TRUE(Clips().empty());
 }
 
