@@ -187,6 +187,7 @@ private:
     platform::Vector3 lastLand{0.0f};
     std::optional<Cell> digSpot;
     int32_t mapLookDay = -1000;
+    bool lookAtTreasureMap = false;
     std::set<Cell> dug;
     std::map<std::pair<Kind, Cell>, Memory> memories;
     // Places where the hero was beaten, with the day until which it keeps away.

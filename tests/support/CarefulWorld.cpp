@@ -480,6 +480,12 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
         OpenSheet(shown);
         return;
     }
+    // A new piece of the treasure map is looked at; the screen closes again at the next look.
+    if (lookAtTreasureMap) {
+        lookAtTreasureMap = false;
+        if (PressOn(shown, "Map", "ControlBar"))
+            return;
+    }
     if (Plan(shown))
         return;
     // Nothing worth doing in sight: the week is let pass, and the world grows and pays meanwhile.
@@ -889,6 +895,7 @@ void CarefulPlayer::AnswerReward(const std::vector<ShownButton>& shown)
         // The content's third look is the piece of the treasure map.
         if (content->state == 2) {
             ++mapPieces;
+            lookAtTreasureMap = true;
             Note("a piece of the treasure map: " + platform::FormatInt(mapPieces));
         } else if (content->state == 1) {
             army.read = false;
@@ -1528,7 +1535,8 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     if (best && !aboard && bestValue < kErrandValue && mapPieces < kMapPieces && today >= 2 * kWeek &&
         Sail(shown, overseas))
         return true;
-    if (best && !aboard) {
+    // Aboard, only what floats is within reach: the barrels.
+    if (best && (!aboard || best->kind == Kind::Treasure)) {
         Memory& memory = Remember(*best);
         memory.visitDay = today;
         if (bestWhy == "recruits")
