@@ -94,12 +94,10 @@ void CarefulPlayer::EnterBattle()
     noScrollToCast = false;
     surrenderAsked = false;
     otherTurnSeen = false;
-    battleLooks = 0;
 }
 
 void CarefulPlayer::PlayBattle(const std::vector<ShownButton>& shown)
 {
-    ++battleLooks;
     if (ScreenUp(shown, "StatisticsScreen")) {
         PressOn(shown, "Done", "StatisticsScreen");
         return;

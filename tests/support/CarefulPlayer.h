@@ -80,13 +80,9 @@ private:
         int32_t inspectedDay = -1000;
         // Learnt on a visit.
         bool own = false;       // a castle of the hero's
-        bool hostile = false;   // a castle or village that asked to be attacked
         bool questDone = false; // a village whose quest was handed in
-        // A quest the player could not do when it saw it: what it asks.
+        // The gold a village's quest asked when the player could not pay it; below 0 when it asked none.
         int32_t questGold = -1;
-        int32_t questKind = -1;
-        int32_t questAmount = 0;
-        bool questScroll = false;
         // The day of the last visit for recruits; below 0 never.
         int32_t recruitDay = -1000;
         // The day of the last visit of any kind.
@@ -219,7 +215,6 @@ private:
     bool mapOpened = false;
     bool digAsked = false;
     bool skipAsked = false;
-    int lookCount = 0;
     std::string lastMessage;
     struct Inspection
     {
@@ -240,7 +235,6 @@ private:
     bool surrenderTried = false;
     bool otherTurnSeen = false;
     bool surrenderAsked = false;
-    int battleLooks = 0;
 };
 
 } // namespace testing_support

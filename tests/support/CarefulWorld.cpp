@@ -436,7 +436,6 @@ bool CarefulPlayer::PressOn(const std::vector<ShownButton>& shown, const std::st
 
 void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
 {
-    ++lookCount;
     if (inspecting) {
         FinishInspect();
         return;
@@ -650,10 +649,6 @@ void CarefulPlayer::AnswerQuest(const std::vector<ShownButton>& shown)
         const int32_t kind = preview ? preview->selectedElement() : -1;
         const int32_t amount = NumberIn(Shown(quest->creatureCountText.get())).value_or(0);
         asked = platform::FormatInt(amount) + " of kind " + platform::FormatInt(kind);
-        if (memory) {
-            memory->questKind = kind;
-            memory->questAmount = amount;
-        }
         // The creatures asked may go when the army keeps most of its strength.
         std::vector<SeenSquad> left = army.squads;
         for (SeenSquad& squad : left)
@@ -665,8 +660,6 @@ void CarefulPlayer::AnswerQuest(const std::vector<ShownButton>& shown)
     } else if (state == 1) {
         asked = "a scroll";
         accept = canHandIn;
-        if (memory)
-            memory->questScroll = true;
     }
     Note("the quest asks " + asked + (accept ? ": handed in" : canHandIn ? ": kept for now" : ": not yet"));
     if (accept) {
@@ -858,8 +851,6 @@ void CarefulPlayer::AnswerConfirm(const std::vector<ShownButton>& shown, const s
     }
     // A castle, village or dungeon asks whether to attack: only what the player walked to for a fight.
     const bool attack = goal && goal->fight;
-    if (goal && (Says(texts, "CastleDialog") || Says(texts, "VillageDialog")))
-        Remember(goal->element).hostile = true;
     PressOn(shown, attack ? "Yes" : "No", owner);
 }
 
@@ -875,11 +866,8 @@ void CarefulPlayer::AnswerMessage(const std::vector<ShownButton>& shown, const s
         Note("beaten near " + CellText(lastBattle->cell) + ": keeping away from there");
         lastBattle.reset();
     }
-    if (Says(texts, "CastleNoCatapult")) {
+    if (Says(texts, "CastleNoCatapult"))
         needCatapult = true;
-        if (goal)
-            Remember(goal->element).hostile = true;
-    }
     if (Says(texts, "DefeatedDialog") || Says(texts, "NoMoneyDialog"))
         army.read = false;
     PressOn(shown, "Ok", owner);
@@ -1461,15 +1449,11 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
                     value = 35.0;
                     why = "recruits";
                 }
-            } else if (!memory || memory->visitDay < 0 || memory->questGold < 0 || memory->questGold <= spare ||
-                       memory->questKind >= 0 || memory->questScroll) {
-                // A quest not yet seen, or one that may be done now.
-                const bool seenBefore = memory && memory->visitDay >= 0;
-                if (!seenBefore || today - memory->visitDay >= kWeek ||
-                    (memory->questGold >= 0 && memory->questGold <= spare)) {
-                    value = 50.0;
-                    why = "the village's quest";
-                }
+            } else if (!memory || memory->visitDay < 0 || today - memory->visitDay >= kWeek ||
+                       (memory->questGold >= 0 && memory->questGold <= spare)) {
+                // A quest not yet seen, one that may be done now, or one looked at again after a week.
+                value = 50.0;
+                why = "the village's quest";
             }
             break;
         case Kind::Tavern:
