@@ -400,8 +400,16 @@ screens::LoadingScreen* BuildLoadingScreen(Kit& kit, Node* root)
     Node* n = Kit::ScreenNode("LoadingScreen", root, 1.0f);
     auto* screen = n->AddComponent<screens::LoadingScreen>();
     screen->view = n->GetComponent<ui::UILayer>();
-    ui::UIView* shade = kit.Picture("panels/dialog", n, Vector3(0.0f, 0.0f, 1.0f), Vector2(4000.0f, 2000.0f));
-    shade->SetColor(Color{0.35f, 0.35f, 0.40f, 1.0f});
+    // The dialog's face, darkened, past every edge: a plain quad of the face alone, since a plain quad takes its
+    // stored colour at every build, where a sliced panel built at its first wake comes out white.
+    ui::UIView* shade = kit.Picture("panels/dialog", n, Vector3(0.0f, 0.0f, 1.0f), Vector2(4000.0f, 2000.0f), true);
+    if (auto* face = shade->node()->GetComponent<foundation::PlaneEditor>()) {
+        if (const ui::UISkinSprite* s = kit.skin ? kit.skin->Find("panels/dialog") : nullptr)
+            face->uvSource = platform::Rect{
+                s->uv.x + s->uv.width * s->borderUVRate.x, s->uv.y + s->uv.height * s->borderUVRate.y,
+                s->uv.width * (1.0f - 2.0f * s->borderUVRate.x), s->uv.height * (1.0f - 2.0f * s->borderUVRate.y)};
+        face->colorSource = L::kLoadingShade;
+    }
     screen->textLabel = kit.Label(n, Vector3(0.0f, 40.0f, -0.5f), 30.0f);
     kit.Picture("progress/frame", n, Vector3(0.0f, -20.0f, 0.0f), Vector2(420.0f, 30.0f));
     // The fill grows from its left edge.

@@ -41,6 +41,8 @@ struct MenuLayout
     static constexpr platform::Vector2 kDialogSize{620.0f, 300.0f};
     static constexpr float kDialogMaxWidth = 820.0f;
     static constexpr platform::Color kInk{0.96f, 0.92f, 0.80f, 1.0f};
+    // The loading screen lays the dialog's face, darkened by this, behind its bar.
+    static constexpr platform::Color kLoadingShade{0.35f, 0.35f, 0.40f, 1.0f};
 };
 
 } // namespace content

@@ -26,8 +26,9 @@ namespace {
 constexpr float kTouchDepth = 9.9f;
 // Covers any screen: the interface camera shows 640 units of height.
 constexpr float kTouchArea = 8192.0f;
-// The map's part of the display: left of the bar.
-constexpr float kMapCentre = -L::kBarWidth * 0.5f;
+// The HUD's pop-ups stand this much in front of the HUD, before the modal screens, whatever the HUD's own depth.
+constexpr float kPopUpDepth = 4.0f - L::kHudDepth;
+constexpr float kDetailsDepth = 4.5f - L::kHudDepth;
 
 Node* UiNode(const std::string& name, Node* parent, Vector3 at)
 {
@@ -38,10 +39,12 @@ Node* UiNode(const std::string& name, Node* parent, Vector3 at)
     return n;
 }
 
-ui::UIMessageDialog* MessageView(screens::ScreensBuilder& b)
+// The pop-ups are the HUD's: they stand from its origin, which the bar's Init puts at the middle of the map's part of
+// the display, and they show only while the HUD does.
+ui::UIMessageDialog* MessageView(screens::ScreensBuilder& b, Node* hud)
 {
-    // Over the map's upper middle, in front of the HUD.
-    Node* n = UiNode("MessageView", b.root(), Vector3(kMapCentre, 200.0f, 4.0f));
+    // Over the map's upper middle.
+    Node* n = UiNode("MessageView", hud, Vector3(0.0f, 200.0f, kPopUpDepth));
     auto* dialog = n->AddComponent<ui::UIMessageDialog>();
     dialog->minSize = Vector2(260.0f, 70.0f);
     dialog->borderSize = Vector2(28.0f, 22.0f);
@@ -58,9 +61,9 @@ ui::UIMessageDialog* MessageView(screens::ScreensBuilder& b)
     return dialog;
 }
 
-ui::UIReportDialog* ReportView(screens::ScreensBuilder& b)
+ui::UIReportDialog* ReportView(screens::ScreensBuilder& b, Node* hud)
 {
-    Node* n = UiNode("ReportView", b.root(), Vector3(kMapCentre, 150.0f, 4.0f));
+    Node* n = UiNode("ReportView", hud, Vector3(0.0f, 150.0f, kPopUpDepth));
     auto* report = n->AddComponent<ui::UIReportDialog>();
     report->positiveColor = L::kGold;
     report->negativeColor = L::kRed;
@@ -84,40 +87,64 @@ ui::UIReportDialog* ReportView(screens::ScreensBuilder& b)
     return report;
 }
 
-ui::UIDetailsDialog* DetailsView(screens::ScreensBuilder& b)
+// The details bubble. The title and its rule are one group that each form places: the rule keeps its distance
+// under the title, and the content stands under the rule with the frame round them all.
+ui::UIDetailsDialog* DetailsView(screens::ScreensBuilder& b, screens::HUD* hud)
 {
-    Node* n = UiNode("DetailsView", b.root(), Vector3(0.0f, 0.0f, 4.5f));
+    Node* n = UiNode("DetailsView", hud->node(), Vector3(0.0f, 0.0f, kDetailsDepth));
     auto* details = n->AddComponent<ui::UIDetailsDialog>();
-    details->separatorOffset = 30.0f;
+    details->controlBar = hud->controlBar;
+    details->separatorOffset = 2.0f * L::kDetailsSide;
     details->borderOffset = 16.0f;
     details->pointerCenterOffset = 6.0f;
     details->pointerSideOffset = 30.0f;
     details->pointerTopOffset = 6.0f;
     details->pointerBottomOffset = 6.0f;
-    details->layouts[0] = {120.0f, 150.0f, Vector3(0.0f, 48.0f, 0.0f), true};
-    details->layouts[1] = {60.0f, 130.0f, Vector3(0.0f, 38.0f, 0.0f), true};
-    details->layouts[2] = {50.0f, 60.0f, Vector3(0.0f, 0.0f, 0.0f), false};
+
+    const float title = L::kBodyText;
+    const float line = L::kSmallText;
+    const float contentTop = L::kDetailsRule + L::kDetailsRuleToContent;
+    // Frame heights: the title's top margin and half the title over its middle, the content and the bottom
+    // margin under it.
+    const float above = L::kDetailsTop + title * 0.5f;
+    const float words = L::kSlotWordDrop + L::kSlotWord * 0.5f;
+    const float unitsHeight = above + contentTop + L::kDetailsSlot.y + words + L::kDetailsBottom;
+    const float textHeight = above + contentTop + line + L::kDetailsBottom;
+    const float unitsTitleY = unitsHeight * 0.5f - above;
+    const float textTitleY = textHeight * 0.5f - above;
+    const float rowWidth = static_cast<float>(L::kDetailsSlots) * L::kDetailsSlot.x +
+                           static_cast<float>(L::kDetailsSlots - 1) * L::kDetailsSlotGap;
+    // The units form adds the number of its slots to the width.
+    details->layouts[0] = {rowWidth + 2.0f * L::kDetailsSide - static_cast<float>(L::kDetailsSlots), unitsHeight,
+                           Vector3(0.0f, unitsTitleY, 0.0f), true};
+    details->layouts[1] = {2.0f * L::kDetailsTextSide, textHeight, Vector3(0.0f, textTitleY, 0.0f), true};
+    details->layouts[2] = {2.0f * L::kDetailsTextSide, L::kDetailsTitleHeight, Vector3(0.0f), false};
+
     Node* view = UiNode("View", n, Vector3(0.0f));
     auto* container = view->AddComponent<ui::UIContainer>();
     ui::UIView* frame = b.Picture("panels/details", view, Vector3(0.0f, 0.0f, 0.5f), Vector2(200.0f, 130.0f));
     details->backgroundEditor = frame->node()->GetComponent<foundation::PlaneNineEditor>();
-    details->header = b.Label(view, Vector3(0.0f), L::kBodyText, L::kGold);
-    details->headerView = details->header;
-    ui::UIView* separator = b.Picture("separators/horizontal", view, Vector3(0.0f, 14.0f, 0.2f), Vector2(160.0f, 6.0f));
+    ui::UIContainer* heading = b.Group(view, "Heading", Vector3(0.0f));
+    details->headerView = heading;
+    details->header = b.Label(heading->node(), Vector3(0.0f), title, L::kGold);
+    ui::UIView* separator =
+        b.Picture("separators/horizontal", heading->node(), Vector3(0.0f, -L::kDetailsRule, 0.2f), L::kDetailsRuleSize);
     details->separatorRenderer = separator->node()->GetComponent<platform::Renderer>();
     details->separatorEditor = separator->node()->GetComponent<foundation::MeshEditor>();
     details->pointerView = b.Picture("pointers/details/down", view, Vector3(0.0f, 0.0f, 0.4f));
     Node* content = UiNode("Content", view, Vector3(0.0f));
     auto* states = content->AddComponent<ui::UIIndicator>();
-    ui::UIContainer* units = b.Group(content, "Units", Vector3(0.0f));
-    for (int i = 0; i < 5; ++i)
-        details->unitsSlots.emplace_back(
-            b.UnitSlot(units->node(), Vector3((static_cast<float>(i) - 2.0f) * (L::kSlot.x + 6.0f), -14.0f, 0.0f)));
-    ui::UIContainer* text = b.Group(content, "Text", Vector3(0.0f));
-    details->details = b.Label(text->node(), Vector3(0.0f, -22.0f, 0.0f), L::kSmallText, L::kInk,
-                               platform::TextAnchor::MiddleCenter, 260.0f);
-    ui::UIContainer* title = b.Group(content, "Title", Vector3(0.0f));
-    states->states = {units, text, title};
+    const float slotsY = unitsTitleY - contentTop - L::kDetailsSlot.y * 0.5f;
+    ui::UIContainer* units = b.Group(content, "Units", Vector3(0.0f, slotsY, 0.0f));
+    for (int i = 0; i < L::kDetailsSlots; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(L::kDetailsSlots - 1) * 0.5f) *
+                        (L::kDetailsSlot.x + L::kDetailsSlotGap);
+        details->unitsSlots.emplace_back(b.WordSlot(units->node(), Vector3(x, 0.0f, 0.0f), L::kDetailsSlot));
+    }
+    ui::UIContainer* text = b.Group(content, "Text", Vector3(0.0f, textTitleY - contentTop - line * 0.5f, 0.0f));
+    details->details = b.Label(text->node(), Vector3(0.0f), line, L::kInk);
+    ui::UIContainer* titleOnly = b.Group(content, "Title", Vector3(0.0f));
+    states->states = {units, text, titleOnly};
     content->SetActive(true);
     details->content = states;
     view->SetActive(true);
@@ -189,9 +216,9 @@ WorldHud BuildWorldHud(platform::Scene& scene)
         if (worldmap::InteractiveElementController* target = touches.get())
             target->disable = value;
     });
-    hud->messageView = MessageView(b);
-    hud->reportView = ReportView(b);
-    hud->detailsView = DetailsView(b);
+    hud->messageView = MessageView(b, hud->node());
+    hud->reportView = ReportView(b, hud->node());
+    hud->detailsView = DetailsView(b, hud);
     Indicator(b);
     b.MakeLoadingScreen("LoadingScreen");
     b.MakeLoadingScreen("LocalLoadingScreen");

@@ -252,6 +252,16 @@ ui::UIUnitSlotView* ScreensBuilder::UnitSlot(Node* parent, Vector3 at)
     return Finish(slot);
 }
 
+ui::UIUnitSlotView* ScreensBuilder::WordSlot(Node* parent, Vector3 at, Vector2 size)
+{
+    Node* n = MakeNode("UnitSlot", parent, at);
+    auto* slot = n->AddComponent<ui::UIUnitSlotView>();
+    Picture("slots/unit", n, Vector3(0.0f), size);
+    slot->preview = CreaturePreview(n, Vector3(0.0f, 0.0f, -L::kStep), size * 0.8f);
+    slot->textView = Label(n, Vector3(0.0f, -size.y * 0.5f - L::kSlotWordDrop, -L::kStep), L::kSlotWord, L::kInk);
+    return Finish(slot);
+}
+
 template <class T> T* ScreensBuilder::MakeScreen(const std::string& name, float depth, Vector2 size, bool clear)
 {
     Node* n = MakeNode(name, rootNode, Vector3(0.0f, 0.0f, depth));
@@ -475,6 +485,9 @@ HUD* ScreensBuilder::MakeHud()
     // The HUD itself lets every touch through to the map.
     auto* hud = MakeScreen<HUD>("HUD", L::kHudDepth, L::kFullScreen, true);
     hud->controlBar = bar;
+    // The HUD is the map's part of the display: the bar's Init stands its origin at the middle of what the bar
+    // leaves, so what the HUD holds is placed from there and the world maps into that same frame.
+    bar->gameScreenTransform = hud->node();
     hud->messageDialog = message;
     hud->capitalScreen = capital;
     hud->confirmDialog = confirm;

@@ -113,6 +113,9 @@ public:
     ui::UIParamField* Param(Node* parent, const std::string& name, Vector3 at, float titleX, float valueX,
                             float height);
     ui::UIUnitSlotView* UnitSlot(Node* parent, Vector3 at);
+    // A unit slot whose amount is a word ("a pack"): the word is the slot's caption, under its frame, where a word
+    // wider than the frame's face still clears the next slot's.
+    ui::UIUnitSlotView* WordSlot(Node* parent, Vector3 at, Vector2 size);
     // An empty element that passes its show and hide on to its children.
     ui::UIContainer* Group(Node* parent, const std::string& name, Vector3 at);
     // A price button: the gold coin left of the price, a grey look while the player cannot pay.

@@ -98,6 +98,29 @@ struct ScreensLayout
     static constexpr Vector2 kBubble{260.0f, 176.0f};
     static constexpr Vector2 kBubbleWithAbility{260.0f, 212.0f};
 
+    // The world's details bubble: its title over a rule, and under the rule a row of unit slots, a line of text or
+    // nothing. Five slots with the frame's margins fit the map's part of a 4:3 display (565 units less the
+    // bubble's own margin to its edges).
+    static constexpr int kDetailsSlots = 5;
+    static constexpr Vector2 kDetailsSlot{96.0f, 96.0f};
+    static constexpr float kDetailsSlotGap = 6.0f;
+    // A slot's amount word stands under its frame, its middle this far below the frame's edge (the slot's picture
+    // leaves a clear rim round its face).
+    static constexpr float kSlotWord = 16.0f;
+    static constexpr float kSlotWordDrop = 6.0f;
+    // From the frame's outer edge to what it holds: across, above the title, below the content.
+    static constexpr float kDetailsSide = 22.0f;
+    static constexpr float kDetailsTop = 20.0f;
+    static constexpr float kDetailsBottom = 16.0f;
+    // From the title's middle down to the rule's, and from the rule's middle to the top of the content.
+    static constexpr float kDetailsRule = 26.0f;
+    static constexpr float kDetailsRuleToContent = 13.0f;
+    static constexpr Vector2 kDetailsRuleSize{160.0f, 6.0f};
+    // A line of text or a title alone keeps more room at its sides than the slots, whose rims stand in for it.
+    static constexpr float kDetailsTextSide = 28.0f;
+    // The title alone.
+    static constexpr float kDetailsTitleHeight = 60.0f;
+
     // The building and finds screens of the world HUD: a panel with its title bar on top and a close button in
     // its top right corner.
     static constexpr Vector2 kHeaderBar{420.0f, 56.0f};

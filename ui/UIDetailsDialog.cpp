@@ -66,7 +66,9 @@ void UIDetailsDialog::Show(const Bounds& bounds, const std::string& title, const
     UIText* d = details.get();
     if (d)
         d->SetText(text);
-    SetContent(TEXT_CONTENT, d ? d->GetTextArea().x : 0.0f);
+    // A title wider than its text ("Sellsword Tavern" over "Nobody is for hire now.") would stand out of the frame.
+    UIText* h = header.get();
+    SetContent(TEXT_CONTENT, std::max(d ? d->GetTextArea().x : 0.0f, h ? h->GetTextArea().x : 0.0f));
     SetLocation(bounds);
     UIInfoView::Show();
 }

@@ -98,7 +98,7 @@ public:
     }
     // The title form.
     void Show(const Bounds& bounds, const std::string& title);
-    // The text form.
+    // The text form, as wide as the text or the title, whichever is wider.
     void Show(const Bounds& bounds, const std::string& title, const std::string& text);
 
 private:

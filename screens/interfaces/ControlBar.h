@@ -13,13 +13,14 @@
 #include "platform/Render.h"
 #include "ui/UIBackgroundEffect.h"
 #include "ui/UIButton.h"
+#include "ui/UIDetailsDialog.h"
 #include "ui/UIResourcesBar.h"
 #include "ui/UIScreen.h"
 #include "ui/UITimeBar.h"
 
 namespace screens {
 
-class ControlBar : public ui::UIScreen
+class ControlBar : public ui::UIScreen, public ui::UIDetailsDialog::ControlBar
 {
     PLATFORM_COMPONENT(ControlBar)
 public:
@@ -46,6 +47,8 @@ public:
     // Moved left by half the bar's width at Init, so that the world's centre stays in the middle of what is seen.
     platform::Ref<platform::Node> gameScreenTransform;
     float size = 256.0f;
+    // What the details bubble keeps clear of.
+    float barWidth() const override { return size; }
     platform::Ref<ui::UIBackgroundEffect> backgroundEffect;
     platform::Ref<ui::UIButton> heroButton;
     platform::Ref<ui::UIButton> findButton;

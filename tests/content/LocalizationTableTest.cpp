@@ -401,4 +401,58 @@ TEST_F(LocalizationTableTest, EveryTagTheGameShowsHasBothLanguagesWithItsPlaceho
     }
 }
 
+// A hero's stat is called by one word wherever the player meets it: its row on the hero sheet (and an artifact's
+// effect, which shows the row's text), the skill that raises it and is named for it, and that skill's description,
+// spelt one way; and no skill is called like a creature's ability, which is another thing.
+TEST_F(LocalizationTableTest, EachStatHasOneWordAcrossItsRowItsSkillAndItsDescription)
+{
+    const auto text = [this](const std::string& tag, size_t language) {
+        const auto it = fields.find(tag);
+        return it == fields.end() || it->second.front()->values.size() <= language
+                   ? std::string()
+                   : it->second.front()->values[language];
+    };
+    struct Case
+    {
+        const char* stat;
+        const char* skill;
+        const char* description;
+        // Per language: the word's stem as a row or a name starts with it, and as a sentence holds it.
+        std::pair<const char*, const char*> stem[2];
+    };
+    const Case cases[] = {
+        {"Attack", "AttackSkill", "AttackDescription", {{"Attack", "attack"}, {"Атак", "атак"}}},
+        {"Defense", "DefenseSkill", "DefenseDescription", {{"Defence", "defence"}, {"Защит", "защит"}}},
+    };
+    for (const Case& c : cases)
+        for (size_t language = 0; language < 2; ++language) {
+            SCOPED_TRACE(std::string(c.stat) + " in language " + std::to_string(language));
+            const auto [name, word] = c.stem[language];
+            EXPECT_EQ(text(c.stat, language).rfind(name, 0), 0u) << "the row reads " << text(c.stat, language);
+            EXPECT_EQ(text(c.skill, language).rfind(name, 0), 0u) << "the skill reads " << text(c.skill, language);
+            EXPECT_NE(text(c.description, language).find(word), std::string::npos)
+                << "the description reads " << text(c.description, language);
+        }
+    // The English is British throughout ("Armour", "Traveller's"): the American forms never show.
+    for (const auto& [tag, entries] : fields) {
+        for (const char* american : {"efense", "ffense"}) {
+            EXPECT_EQ(text(tag, 0).find(american), std::string::npos) << tag << " reads " << text(tag, 0);
+        }
+    }
+    std::set<std::string> abilities[2];
+    for (const TagGroup& group : FixedTags())
+        if (std::string(group.where).rfind("abilities", 0) == 0)
+            for (const std::string& tag : group.tags)
+                for (size_t language = 0; language < 2; ++language)
+                    abilities[language].insert(text(tag, language));
+    for (const auto& [tag, entries] : fields) {
+        if (tag.size() <= 5 || tag.compare(tag.size() - 5, 5, "Skill") != 0)
+            continue;
+        for (size_t language = 0; language < 2; ++language) {
+            EXPECT_FALSE(abilities[language].count(text(tag, language)))
+                << tag << " is called like an ability: " << text(tag, language);
+        }
+    }
+}
+
 } // namespace

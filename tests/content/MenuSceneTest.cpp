@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "content/MenuScene.h"
 #include "content/Scenes.h"
 #include "gamedata/RulesTables.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "screens/MainMenuScreen.h"
+#include "screens/interfaces/LoadingScreen.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/UIBuilder.h"
 #include "ui/UIManager.h"
@@ -46,6 +49,34 @@ TEST_F(MenuSceneTest, MenuSceneIsWiredAndOffersEveryHero)
     EXPECT_EQ(menu->languagesIconsList().size(), 2u);
     for (const auto& icon : menu->languagesIconsList())
         EXPECT_NE(icon, nullptr);
+}
+
+// The loading screen's backdrop is the dialog's face darkened: its vertices carry the tint once the menu has woken,
+// and again after the backdrop wakes a second time and builds its mesh anew.
+TEST_F(MenuSceneTest, TheLoadingScreensBackdropKeepsItsTintThroughEveryWake)
+{
+    ASSERT_TRUE(gamedata::RulesTables::Load());
+    content::RegisterScenes();
+    platform::SceneManager::LoadScene("Menu");
+    platform::Engine::StepFrames(3);
+    auto* loading = platform::FindFirst<screens::LoadingScreen>();
+    ASSERT_NE(loading, nullptr);
+    platform::Node* backdrop = loading->node()->child(0);
+    ASSERT_EQ(backdrop->name(), "panels/dialog");
+    const auto tinted = [backdrop] {
+        const auto* filter = backdrop->GetComponent<platform::MeshFilter>();
+        const auto mesh = filter ? filter->sharedMesh() : nullptr;
+        if (!mesh || mesh->colors().empty())
+            return ::testing::AssertionFailure() << "no mesh colours";
+        for (const platform::Color& c : mesh->colors())
+            if (!(c == content::MenuLayout::kLoadingShade))
+                return ::testing::AssertionFailure() << "a vertex of " << c.r << ", " << c.g << ", " << c.b;
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(tinted()) << "as the menu woke";
+    backdrop->SetActive(false);
+    backdrop->SetActive(true);
+    EXPECT_TRUE(tinted()) << "after a second wake";
 }
 
 } // namespace

@@ -318,6 +318,16 @@ std::vector<Row> WorldRows()
         To<ui::UIReportDialog>("HUD::reportView", hud->reportView),
         To<ui::UIDetailsDialog>("HUD::detailsView", hud->detailsView),
         To<ui::UIMessageDialog>("HUD::messageView", hud->messageView),
+        {"UIDetailsDialog::controlBar",
+         [hud] {
+             const ui::UIDetailsDialog* details = hud->detailsView.get();
+             return details ? Points(details->controlBar.get(), The<screens::ControlBar>()) : "no details view";
+         }},
+        {"ControlBar::gameScreenTransform",
+         [hud] {
+             const screens::ControlBar* bar = hud->controlBar.get();
+             return bar ? Set(bar->gameScreenTransform.get() == hud->node()) : "no control bar";
+         }},
         {"UIDetailsDialog::separatorEditor",
          [hud] {
              const ui::UIDetailsDialog* details = hud->detailsView.get();

@@ -188,6 +188,11 @@ TEST_F(DetailsDialogTest, EachFormSizesTheFrameAndSeparatorAndPlacesTheTitle)
     EXPECT_EQ(dialog->size(), Vector2(40.0f + width, 120.0f));
     EXPECT_FLOAT_EQ(dialog->separatorEditor->size().x, 40.0f + width - 20.0f);
     EXPECT_EQ(dialog->headerView->localPosition(), Vector3(0.0f, 50.0f, 0.0f));
+    // A title wider than the text widens the frame to itself.
+    dialog->Show(Bounds{Vector3(0.0f), Vector3(10.0f)}, "The Inn of the Crown and the Quiet Village", "Few");
+    const float title = dialog->header->GetTextArea().x;
+    ASSERT_GT(title, dialog->details->GetTextArea().x);
+    EXPECT_EQ(dialog->size(), Vector2(40.0f + title, 120.0f));
 
     dialog->SetScale(Vector3(0.5f));
     dialog->Show(Bounds{Vector3(0.0f), Vector3(10.0f)}, "Tavern");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -17,10 +18,12 @@
 #include "platform/TextMesh.h"
 #include "platform/sdl/GameWindow.h"
 #include "screens/MainMenuScreen.h"
+#include "screens/interfaces/LoadingScreen.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/DynamicMenu.h"
 #include "ui/UIDefaultButtonView.h"
 #include "ui/UIManager.h"
+#include "ui/UISkin.h"
 
 using namespace platform;
 
@@ -205,6 +208,41 @@ TEST_F(MenuSceneWindowTest, CornerControlsStayInsideTheViewAtEveryRatio)
             EXPECT_GE(std::abs(at.x) - b->size.x * 0.5f, content::MenuLayout::kGameButtonSize.x * 0.5f);
             EXPECT_LE(std::abs(at.y) + b->size.y * 0.5f, ui::UIManager::SIZE);
         }
+    }
+}
+
+// The loading screen lays the dialog's face, darkened, over the whole view: away from its label and bar, every
+// pixel is the face's texel times the tint, not the face itself.
+TEST_F(MenuSceneWindowTest, TheLoadingScreenShowsTheDialogsFaceDarkened)
+{
+    if (IsSkipped())
+        return;
+    screens::MainMenuScreen* menu = Open(1136, 640, 0);
+    ASSERT_NE(menu, nullptr);
+    auto* loading = FindFirst<screens::LoadingScreen>();
+    ASSERT_NE(loading, nullptr);
+    loading->ShowLoadingScreen(0.3f);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    const Image frame = Picture();
+    Keep(frame, "loading");
+    std::shared_ptr<const ui::UISkin> skin;
+    ASSERT_TRUE(ui::UISkin::Load("ui/skin", skin));
+    const ui::UISkinSprite* sprite = skin->Find("panels/dialog");
+    ASSERT_NE(sprite, nullptr);
+    const std::shared_ptr<Texture2D> pixels = Resources::LoadTexture(sprite->texture);
+    ASSERT_NE(pixels, nullptr);
+    // The middle of the face, a flat colour.
+    const Color face =
+        pixels->GetPixel(static_cast<int>(sprite->rect.x + sprite->rect.width * 0.5f),
+                         pixels->height() - 1 - static_cast<int>(sprite->rect.y + sprite->rect.height * 0.5f));
+    const Color tint = content::MenuLayout::kLoadingShade;
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const Color32 want = testing_support::Rgb(byte(face.r * tint.r), byte(face.g * tint.g), byte(face.b * tint.b));
+    for (const Vector2 at : {Vector2(0.1f, 0.1f), Vector2(0.9f, 0.85f), Vector2(0.5f, 0.85f), Vector2(0.15f, 0.5f)}) {
+        const Color32 got = frame.At(static_cast<int>(at.x * static_cast<float>(frame.width)),
+                                     static_cast<int>(at.y * static_cast<float>(frame.height)));
+        EXPECT_TRUE(testing_support::Near(got, want, 6)) << "at " << at.x << ", " << at.y;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "screens/interfaces/HUD.h"
 #include "screens/interfaces/HeroScreen.h"
 #include "ui/UICreaturePreview.h"
+#include "ui/UIDetailsDialog.h"
 #include "ui/UIDraggablePanel.h"
 #include "ui/UIElement.h"
 #include "ui/UIIndicator.h"
@@ -221,6 +222,70 @@ std::vector<std::string> VictoryKindShown(screens::FinalScreen& final, int kind,
             problems.push_back("kind " + std::to_string(i) + (wanted ? " is not" : " is") + " drawn (picture " +
                                (picture ? "shown" : "hidden") + ", line " + (line ? "shown" : "hidden") + ")");
     }
+    return problems;
+}
+
+std::vector<std::string> DetailsBubbleLayout(screens::HUD& hud, Camera& ui, Camera& map)
+{
+    ui::UIDetailsDialog* details = hud.detailsView.get();
+    if (!details || details->hidden)
+        return {"the details bubble is not up"};
+    Renderer* frameRenderer =
+        details->backgroundEditor ? details->backgroundEditor->node()->GetComponent<Renderer>() : nullptr;
+    const Area frame = frameRenderer ? Drawn(*frameRenderer, ui) : Area{};
+    if (frame.empty())
+        return {"the details bubble's frame is not drawn"};
+    const auto drawnOf = [&](Node* n) {
+        Area a;
+        for (const auto& [renderer, area] : DrawnUnder(*n, ui))
+            a = a.empty() ? area
+                          : Area{std::min(a.x0, area.x0), std::min(a.y0, area.y0), std::max(a.x1, area.x1),
+                                 std::max(a.y1, area.y1)};
+        return a;
+    };
+    const auto inside = [](const Area& inner, const Area& outer) {
+        return inner.x0 >= outer.x0 && inner.x1 <= outer.x1 && inner.y0 >= outer.y0 && inner.y1 <= outer.y1;
+    };
+    // The bubble's pieces other than its slots, by name; an empty area is a piece not drawn now.
+    std::vector<std::pair<std::string, Area>> pieces;
+    if (details->header)
+        pieces.emplace_back("the title \"" + details->header->text() + "\"", drawnOf(details->header->node()));
+    if (Renderer* rule = details->separatorRenderer.get())
+        pieces.emplace_back("the rule", Drawn(*rule, ui));
+    if (details->pointerView)
+        pieces.emplace_back("the pointer", drawnOf(details->pointerView->node()));
+    if (details->details)
+        pieces.emplace_back("the text \"" + details->details->text() + "\"", drawnOf(details->details->node()));
+    std::vector<std::string> problems;
+    for (const auto& [name, area] : pieces)
+        if (!area.empty() && name != "the pointer" && !inside(area, frame))
+            problems.push_back(Describe(name.c_str(), area) + " out of the frame " + Describe("", frame));
+    std::vector<Area> slots;
+    for (const auto& slotRef : details->unitsSlots)
+        if (ui::UIUnitSlotView* slot = slotRef.get())
+            slots.push_back(drawnOf(slot->node()));
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Area& slot = slots[i];
+        if (slot.empty())
+            continue;
+        const std::string name = "slot " + std::to_string(i);
+        if (!inside(slot, frame))
+            problems.push_back(Describe(name.c_str(), slot) + " out of the frame " + Describe("", frame));
+        for (const auto& [piece, area] : pieces)
+            if (slot.Overlaps(area))
+                problems.push_back(Describe(name.c_str(), slot) + " over " + Describe(piece.c_str(), area));
+        for (size_t k = i + 1; k < slots.size(); ++k)
+            if (slot.Overlaps(slots[k]))
+                problems.push_back(Describe(name.c_str(), slot) + " over slot " + std::to_string(k));
+    }
+    const platform::Rect r = map.rect;
+    const float width = ui.pixelWidth();
+    const float height = ui.pixelHeight();
+    const Area view{r.x * width, r.y * height, (r.x + r.width) * width, (r.y + r.height) * height};
+    const Area pointer = details->pointerView ? drawnOf(details->pointerView->node()) : Area{};
+    for (const auto& [name, area] : {std::pair<const char*, Area>{"the frame", frame}, {"the pointer", pointer}})
+        if (!area.empty() && !inside(area, view))
+            problems.push_back(Describe(name, area) + " out of the map's view " + Describe("", view));
     return problems;
 }
 

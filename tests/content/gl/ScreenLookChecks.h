@@ -63,4 +63,9 @@ std::vector<std::string> VictoryKindShown(screens::FinalScreen& final, int kind,
 // inside it.
 std::vector<std::string> CaptionsOnFrames(screens::HeroScreen& hero, platform::Camera& ui);
 
+// The details bubble as drawn: a unit slot covering another of its pieces (the title, the rule, the pointer, the text,
+// another slot) or standing out of its frame, a title or text out of the frame, and the frame or its pointer out of
+// the map's view (the main camera's part of the window, left of the bar).
+std::vector<std::string> DetailsBubbleLayout(screens::HUD& hud, platform::Camera& ui, platform::Camera& map);
+
 } // namespace tour_checks

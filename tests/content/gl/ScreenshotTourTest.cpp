@@ -5,7 +5,8 @@
 // buttons drawn, each squad's side colour on its plate, the captions in ink, and every text on the screen in the
 // language chosen, neither a tag nor the English words in its place. The looks checked in ScreenLookChecks: no
 // decoration over a text, no hint over an open screen, no spark over the final panel, open sea round the start
-// screen's hero, captions clear of their frames, and each kind of victory named.
+// screen's hero, captions clear of their frames, each kind of victory named, and a long-tapped gang's details bubble
+// with its slots clear of its other pieces, inside the map's view.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@
 #include "tests/support/WindowFixture.h"
 #include "ui/UIButton.h"
 #include "ui/UIController.h"
+#include "ui/UIDetailsDialog.h"
 #include "ui/UIInventorySlotButtonView.h"
 #include "ui/UIManager.h"
 #include "ui/UITabButton.h"
@@ -406,6 +408,7 @@ protected:
     void SettleUnderFireworks(screens::FinalScreen* final, int frames);
     void ExpectVictoryKind(const Image& frame, screens::FinalScreen* final, int kind);
     void CapitalVictory(screens::FinalScreen* final);
+    void DetailsBubble(screens::HUD* hud, gamedata::InteractiveElement* element, const std::string& name);
     // The generated world of the tour: a town and a gang lie within a few walks of the capital.
     static constexpr uint64_t kWorldSeed = 5;
 
@@ -583,6 +586,7 @@ void ScreenshotTourTest::Tour()
         if (!gang || distance(g->position()) < distance(gang->position()))
             gang = g;
     ASSERT_NE(gang, nullptr) << "the world has a gang";
+    DetailsBubble(hud, gang, "gang");
     // A starting army meets a gang's leader and his spells: made larger, it lives to be pictured mid-fight.
     gamedata::ScenarioResources* records = gamedata::ScenarioResources::Find();
     ASSERT_NE(records, nullptr);
@@ -763,6 +767,37 @@ void ScreenshotTourTest::HeroEquipTab(screens::HUD* hud)
     // Back to the first tab, which the sheet keeps for its next opening.
     Click(OnScreen(ui, hero->tabsButtons[0]->position()));
     Settle(10);
+}
+
+// A long tap on the element, pressed and held as a player does: its details bubble, pictured, reads cleanly inside
+// the map's view, and the next touch only hides it.
+void ScreenshotTourTest::DetailsBubble(screens::HUD* hud, gamedata::InteractiveElement* element,
+                                       const std::string& name)
+{
+    worldmap::DynamicCamera::Find()->MoveTo(element->position(), false);
+    Settle(5);
+    ui::UIDetailsDialog* details = hud->detailsView.get();
+    ASSERT_TRUE(details && details->hidden);
+    const Vector2 at = OnScreen(Camera::main(), element->center());
+    InputInjection::MouseDown(0, at);
+    bool shown = false;
+    for (int i = 0; i < 300 && !shown; ++i) {
+        Frame();
+        InputInjection::MouseHeld(0, at);
+        shown = !details->hidden;
+    }
+    InputInjection::MouseUp(0, at);
+    ASSERT_TRUE(shown) << "a long tap on " << element->node()->name() << " shows no details";
+    Settle(20);
+    const Image frame = Keep(5, "details-" + name);
+    ExpectLocalised(details->header.get(), "the bubble's title");
+    ExpectInk(frame, details->header.get(), "the bubble's title");
+    ExpectNoStrayTexts("details-" + name);
+    const std::vector<std::string> layout =
+        tour_checks::DetailsBubbleLayout(*hud, *ui::UIManager::current()->uiCamera, *Camera::main());
+    EXPECT_TRUE(layout.empty()) << tour_checks::Lines(layout);
+    Click(at);
+    EXPECT_TRUE(details->hidden) << "the next touch hides the bubble";
 }
 
 // Frames while the fireworks fly, none of whose sparks may cover the panel.

@@ -6,7 +6,11 @@
 #include <string>
 #include <thread>
 
+#include "adventure/Castle.h"
+#include "adventure/Gang.h"
+#include "adventure/Tavern.h"
 #include "adventure/Town.h"
+#include "adventure/Treasure.h"
 #include "content/FoundationResources.h"
 #include "content/ModelTemplates.h"
 #include "content/WorldScene.h"
@@ -17,6 +21,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/sdl/SdlInput.h"
 #include "screens/interfaces/HUD.h"
+#include "tests/content/gl/ScreenLookChecks.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIDetailsDialog.h"
 #include "ui/UIManager.h"
@@ -41,10 +46,12 @@ protected:
     }
 
     // With the game's texts and models, as the game starts it.
-    void LoadWorld()
+    void LoadWorld(int language = 0)
     {
         ASSERT_TRUE(gamedata::RulesTables::Load());
-        platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, 0);
+        // With the records of a scenario: the castles' garrisons and the taverns' hirelings are drawn from them.
+        gamedata::RulesTables::RegisterScenarioResourcesTemplate();
+        platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, language);
         content::RegisterFoundationResources();
         ASSERT_TRUE(content::LoadModelTemplates(*gamedata::RulesTables::current()));
         platform::SceneManager::Register("World", content::BuildWorldScene);
@@ -95,6 +102,108 @@ protected:
             frame.WritePng(std::string(dir) + "/" + name + ".png");
     }
 
+    // Where the element's centre is drawn in the window.
+    static Vector3 OnScreen(gamedata::InteractiveElement* element)
+    {
+        return platform::Camera::main()->WorldToScreenPoint(element->center());
+    }
+
+    // The camera moved so that the element stands that many pixels right of the map view's middle (as far as the
+    // camera's border lets it), the element held down till its bubble shows; false when the element could not be
+    // brought there.
+    bool Inspect(gamedata::InteractiveElement* element, float right)
+    {
+        worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
+        platform::Camera* camera = platform::Camera::main();
+        rig->MoveTo(element->position(), false);
+        Frame();
+        const float perUnit =
+            camera->WorldToScreenPoint(element->center() + Vector3(1.0f, 0.0f, 0.0f)).x - OnScreen(element).x;
+        const float middle = camera->pixelRect().x + camera->pixelRect().width * 0.5f;
+        rig->MoveTo(element->position() - Vector3((middle + right - OnScreen(element).x) / perUnit, 0.0f, 0.0f), false);
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        if (std::abs(OnScreen(element).x - middle - right) > 8.0f)
+            return false;
+        const float hold = platform::FindFirst<worldmap::InteractiveElementController>()->longTapTime;
+        HoldMouse(element->center(), hold + 0.5f);
+        return !hud->detailsView->hidden;
+    }
+
+    // A gang, a castle, a tavern and a chest, each inspected in the middle of the map's view and the gang and the
+    // tavern once more beside the bar, in a window of that size: every bubble holds its pieces clear of one another
+    // inside its frame, inside the view. The pictures are kept for a look.
+    void BubblesOfEveryForm(int language, const std::string& code, int width, int height)
+    {
+        window.reset();
+        platform::WindowSettings settings;
+        settings.hidden = true;
+        settings.width = width;
+        settings.height = height;
+        window = platform::GameWindow::Open(settings);
+        ASSERT_TRUE(window) << "no window of " << width << "x" << height;
+        LoadWorld(language);
+        ui::UIDetailsDialog* details = hud->detailsView.get();
+        adventure::Gang* gang = platform::FindFirst<adventure::Gang>();
+        // A castle with a garrison and a tavern with creatures for hire.
+        adventure::Castle* castle = nullptr;
+        for (adventure::Castle* c : platform::FindAll<adventure::Castle>()) {
+            const std::vector<gamedata::Squad> garrison = c->GetSquads();
+            if (!castle && std::any_of(garrison.begin(), garrison.end(),
+                                       [](const gamedata::Squad& squad) { return squad.amount > 0; }))
+                castle = c;
+        }
+        adventure::Tavern* tavern = nullptr;
+        for (adventure::Tavern* t : platform::FindAll<adventure::Tavern>())
+            if (!tavern && t->GetCreatureAmount() > 0)
+                tavern = t;
+        adventure::Chest* chest = platform::FindFirst<adventure::Chest>();
+        ASSERT_TRUE(gang && castle && tavern && chest) << "the generated world has each kind of element";
+        // Five squads, their amounts read as words from the shortest to the longest in each language.
+        std::vector<gamedata::Squad>* squads = gang->GetSquads();
+        ASSERT_NE(squads, nullptr);
+        const std::pair<gamedata::Creature::Kind, int32_t> army[] = {{gamedata::Creature::Kind::Skeleton, 3},
+                                                                     {gamedata::Creature::Kind::Goblin, 7},
+                                                                     {gamedata::Creature::Kind::Minotaur, 15},
+                                                                     {gamedata::Creature::Kind::Cyclops, 40},
+                                                                     {gamedata::Creature::Kind::Vampire, 300}};
+        squads->resize(5);
+        for (size_t i = 0; i < 5; ++i) {
+            (*squads)[i].kind = army[i].first;
+            (*squads)[i].amount = army[i].second;
+        }
+        platform::Camera* ui = ui::UIManager::current()->uiCamera.get();
+        struct Case
+        {
+            const char* name;
+            gamedata::InteractiveElement* element;
+            // Pixels right of the view's middle: 0 in the middle, more beside the bar.
+            float right;
+            // The content form shown: units, text, the title alone.
+            int form;
+        };
+        const float edge = platform::Camera::main()->pixelRect().width * 0.5f - 40.0f;
+        const Case cases[] = {
+            {"gang", gang, 0.0f, 0},   {"castle", castle, 0.0f, 0},        {"tavern", tavern, 0.0f, 1},
+            {"chest", chest, 0.0f, 2}, {"gang-by-the-bar", gang, edge, 0}, {"tavern-by-the-bar", tavern, edge, 1}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(Inspect(c.element, c.right)) << "the bubble did not show";
+            Save(Picture(), "world-details-" + code + "-" + c.name);
+            EXPECT_FALSE(details->header->text().empty());
+            EXPECT_EQ(details->content->state, c.form);
+            if (c.element == gang) {
+                for (const auto& slot : details->unitsSlots)
+                    EXPECT_FALSE(slot->textView->text().empty()) << "each of the gang's five squads has its slot";
+            }
+            const std::vector<std::string> problems =
+                tour_checks::DetailsBubbleLayout(*hud, *ui, *platform::Camera::main());
+            EXPECT_TRUE(problems.empty()) << tour_checks::Lines(problems);
+            HoldMouse(c.element->center(), 0.1f);
+            EXPECT_TRUE(details->hidden);
+        }
+    }
+
     worldmap::WorldMap* map = nullptr;
     screens::HUD* hud = nullptr;
 };
@@ -142,6 +251,17 @@ TEST_F(WorldDetailsWindowTest, AHeldPressOnATownShowsItsBubbleAboveItAndALaterTa
     HoldMouse(town->center(), 0.1f);
     EXPECT_TRUE(details->hidden);
     EXPECT_FALSE(hud->townScreen->show()) << "the hiding tap opens nothing";
+}
+
+TEST_F(WorldDetailsWindowTest, BubblesOfEveryFormReadCleanlyInsideTheMapsViewInEnglishAt16By9)
+{
+    BubblesOfEveryForm(0, "en", 1136, 640);
+}
+
+// The narrowest display, with the longer words.
+TEST_F(WorldDetailsWindowTest, BubblesOfEveryFormReadCleanlyInsideTheMapsViewInRussianAt4By3)
+{
+    BubblesOfEveryForm(1, "ru", 1024, 768);
 }
 
 } // namespace
