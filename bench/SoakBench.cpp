@@ -5,12 +5,20 @@
 //              check clean, nothing committed before the kill may be gone, and the resumed session must show what
 //              the last save holds;
 //   damaged:   the store damaged between two runs (a malformed row, an unreadable scenario record, or both): the
-//              game starts, tells each damage once, and keeps every other saved key.
+//              game starts, tells each damage once, and keeps every other saved key;
+//   balance:   for each difficulty, template and policy, N whole scenarios on seeds seed .. seed + N - 1, run as
+//              parallel processes (JOBS at a time, the number of cores by default) each within a bound of frames and
+//              of time, counted from each run's result line: a table per difficulty of victories, the median day of
+//              a victory, battles won and lost, hangs and crashes. Not part of "all".
 // It prints its figures (runs, crashes, hangs, kills, consistent resumes, lost commits, frames and wall time per
 // scenario, the peak resident memory) and every problem it met; the exit status is 1 when there was one.
 //
 //   SoakBench [--part scenarios|kills|damaged|all] [--scenarios 100] [--kills 200] [--damaged 50] [--seed 1]
+//   SoakBench --part balance [--scenarios 20] [--policies careful,explore,rush,cautious,idle]
+//             [--difficulties 0,1,2] [--templates small,medium] [--seed 1]
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +28,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gamedata/ScenarioSettings.h"
@@ -29,6 +42,7 @@
 #include "platform/Random.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/SaveChecks.h"
+#include "tests/support/ScriptedPlayer.h"
 
 namespace {
 
@@ -381,6 +395,230 @@ void DamagedRuns(int count, uint64_t firstSeed, Figures& f)
     }
 }
 
+// (d) The balance: every policy's scenarios per difficulty and template, each a process of its own writing its log to
+// a file in its folder (so no pipe fills while the others run), JOBS of them at a time.
+constexpr const char* kDifficultyNames[] = {"Easy", "Normal", "Hard"};
+// Far above what the slowest policy needs for a whole scenario on the medium world: a run that uses them up hung.
+constexpr int kBalanceFrames = 600000;
+constexpr auto kBalanceTimeout = std::chrono::seconds(900);
+
+struct BalanceRun
+{
+    std::string policy;
+    int difficulty = 0;
+    std::string mapTemplate;
+    uint64_t seed = 0;
+    // What came of it.
+    bool done = false;
+    bool hung = false;
+    bool crashed = false;
+    bool victory = false;
+    int day = -1;
+    int battlesWon = 0;
+    int battlesLost = 0;
+    double seconds = 0.0;
+    std::string tail;
+};
+
+// The value of key=N in a result line; fallback when absent.
+int ResultValue(const std::string& line, const std::string& key, int fallback)
+{
+    const size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos)
+        return fallback;
+    return std::atoi(line.c_str() + at + key.size() + 2);
+}
+
+class RunningGame
+{
+public:
+    RunningGame(BalanceRun& run, uint64_t index) : run(run), folder("soakbench-balance-" + std::to_string(index))
+    {
+        const std::string logPath = folder / "log.txt";
+        std::vector<std::string> args = {autoplayBinary,
+                                         "--headless",
+                                         "--new-game",
+                                         "--policy",
+                                         run.policy,
+                                         "--seed",
+                                         std::to_string(run.seed),
+                                         "--difficulty",
+                                         std::to_string(run.difficulty),
+                                         "--template",
+                                         run.mapTemplate,
+                                         "--scenarios",
+                                         "1",
+                                         "--frames",
+                                         std::to_string(kBalanceFrames),
+                                         "--data-dir",
+                                         (folder / "data")};
+        std::vector<char*> raw;
+        for (std::string& a : args)
+            raw.push_back(a.data());
+        raw.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (posix_spawn(&pid, autoplayBinary.c_str(), &actions, nullptr, raw.data(), environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        start = Clock::now();
+    }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    // True once the run is over and counted; a run past its time is killed and counted a hang.
+    bool Poll()
+    {
+        if (pid <= 0) {
+            run.crashed = true;
+            run.done = true;
+            return true;
+        }
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        const bool late = Clock::now() - start > kBalanceTimeout;
+        if (ended == 0 && !late)
+            return false;
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::ifstream in(folder / "log.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string output = text.str();
+        run.tail = Tail(output, 8);
+        const size_t at = output.rfind("Autoplay: result ");
+        if (ended == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 3)) {
+            run.hung = true;
+        } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
+            run.crashed = true;
+        } else {
+            const std::string line = output.substr(at, output.find('\n', at) - at);
+            run.victory = ResultValue(line, "victory", 0) == 1;
+            run.day = ResultValue(line, "day", -1);
+            run.battlesWon = ResultValue(line, "battlesWon", 0);
+            run.battlesLost = ResultValue(line, "battlesLost", 0);
+        }
+        run.done = true;
+        return true;
+    }
+
+private:
+    BalanceRun& run;
+    ScratchFolder folder;
+    pid_t pid = -1;
+    Clock::time_point start;
+};
+
+std::vector<std::string> SplitList(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty())
+            items.push_back(item);
+    return items;
+}
+
+void PlayBalance(int perCell, uint64_t firstSeed, const std::vector<std::string>& policies,
+                 const std::vector<int>& difficulties, const std::vector<std::string>& templates, int jobs, Figures& f)
+{
+    std::vector<BalanceRun> runs;
+    for (int difficulty : difficulties)
+        for (const std::string& name : templates)
+            for (const std::string& policy : policies)
+                for (int i = 0; i < perCell; ++i) {
+                    BalanceRun run;
+                    run.policy = policy;
+                    run.difficulty = difficulty;
+                    run.mapTemplate = name;
+                    run.seed = firstSeed + static_cast<uint64_t>(i);
+                    runs.push_back(run);
+                }
+    const auto start = Clock::now();
+    std::vector<std::unique_ptr<RunningGame>> running;
+    size_t next = 0;
+    size_t finished = 0;
+    while (finished < runs.size()) {
+        while (next < runs.size() && static_cast<int>(running.size()) < jobs) {
+            running.push_back(std::make_unique<RunningGame>(runs[next], next));
+            ++next;
+        }
+        for (size_t i = 0; i < running.size();) {
+            if (!running[i]->Poll()) {
+                ++i;
+                continue;
+            }
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+            ++finished;
+            if (finished % 10 == 0 || finished == runs.size()) {
+                std::printf("balance: %zu of %zu scenarios done, %.0f s\n", finished, runs.size(),
+                            std::chrono::duration<double>(Clock::now() - start).count());
+                std::fflush(stdout);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const BalanceRun& r : runs) {
+        const std::string what = r.policy + " seed " + std::to_string(r.seed) + " difficulty " +
+                                 std::to_string(r.difficulty) + " " + r.mapTemplate;
+        ++f.runs;
+        if (r.hung) {
+            ++f.hangs;
+            f.Problem(what + ": not over within its bound", {r.tail});
+        } else if (r.crashed) {
+            ++f.crashes;
+            f.Problem(what + ": crashed or exited unclean", {r.tail});
+        }
+    }
+    const double total = std::chrono::duration<double>(Clock::now() - start).count();
+    for (int difficulty : difficulties) {
+        std::printf("\nBalance, %s (difficulty %d): %d scenarios a cell on seeds %llu to %llu\n",
+                    difficulty >= 0 && difficulty < 3 ? kDifficultyNames[difficulty] : "?", difficulty, perCell,
+                    static_cast<unsigned long long>(firstSeed),
+                    static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(perCell) - 1));
+        std::printf("  %-9s %-9s %9s %9s %11s %11s %12s %6s %8s %12s\n", "template", "policy", "scenarios", "victories",
+                    "median day", "battles won", "battles lost", "hangs", "crashes", "wall s/run");
+        for (const std::string& name : templates)
+            for (const std::string& policy : policies) {
+                int count = 0;
+                int victories = 0;
+                int won = 0;
+                int lost = 0;
+                int hangs = 0;
+                int crashes = 0;
+                std::vector<double> days;
+                std::vector<double> seconds;
+                for (const BalanceRun& r : runs) {
+                    if (r.difficulty != difficulty || r.mapTemplate != name || r.policy != policy)
+                        continue;
+                    ++count;
+                    hangs += r.hung;
+                    crashes += r.crashed;
+                    victories += r.victory;
+                    won += r.battlesWon;
+                    lost += r.battlesLost;
+                    if (r.victory)
+                        days.push_back(r.day);
+                    seconds.push_back(r.seconds);
+                }
+                std::sort(days.begin(), days.end());
+                std::sort(seconds.begin(), seconds.end());
+                char median[16] = "-";
+                if (!days.empty())
+                    std::snprintf(median, sizeof median, "%.0f", days[days.size() / 2]);
+                std::printf("  %-9s %-9s %9d %9d %11s %11d %12d %6d %8d %12.1f\n", name.c_str(), policy.c_str(), count,
+                            victories, median, won, lost, hangs, crashes,
+                            seconds.empty() ? 0.0 : seconds[seconds.size() / 2]);
+            }
+    }
+    std::printf("\nbalance: %zu scenarios in %.0f s of wall time, %d at a time\n", runs.size(), total, jobs);
+}
+
 bool ParseCount(const char* text, int& value)
 {
     char* end = nullptr;
@@ -400,13 +638,26 @@ int main(int argc, char** argv)
     int kills = 200;
     int damaged = 50;
     int seed = 1;
+    bool scenariosGiven = false;
+    std::vector<std::string> policies = {"careful", "explore", "rush", "cautious", "idle"};
+    std::vector<int> difficulties = {0, 1, 2};
+    std::vector<std::string> templates = {"small", "medium"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--part" && hasValue) {
             part = argv[++i];
         } else if (arg == "--scenarios" && hasValue && ParseCount(argv[i + 1], scenarios)) {
+            scenariosGiven = true;
             ++i;
+        } else if (arg == "--policies" && hasValue) {
+            policies = SplitList(argv[++i]);
+        } else if (arg == "--templates" && hasValue) {
+            templates = SplitList(argv[++i]);
+        } else if (arg == "--difficulties" && hasValue) {
+            difficulties.clear();
+            for (const std::string& d : SplitList(argv[++i]))
+                difficulties.push_back(d == "0" ? 0 : d == "1" ? 1 : d == "2" ? 2 : -1);
         } else if (arg == "--kills" && hasValue && ParseCount(argv[i + 1], kills)) {
             ++i;
         } else if (arg == "--damaged" && hasValue && ParseCount(argv[i + 1], damaged)) {
@@ -414,15 +665,27 @@ int main(int argc, char** argv)
         } else if (arg == "--seed" && hasValue && ParseCount(argv[i + 1], seed)) {
             ++i;
         } else {
-            std::fprintf(stderr, "usage: SoakBench [--part scenarios|kills|damaged|all] [--scenarios N] [--kills N] "
-                                 "[--damaged N] [--seed N]\n");
+            std::fprintf(stderr, "usage: SoakBench [--part scenarios|kills|damaged|balance|all] [--scenarios N] "
+                                 "[--kills N] [--damaged N] [--seed N] [--policies a,b] [--difficulties 0,1,2] "
+                                 "[--templates small,medium]\n");
             return 2;
         }
     }
-    if (part != "all" && part != "scenarios" && part != "kills" && part != "damaged") {
-        std::fprintf(stderr, "SoakBench: --part takes scenarios, kills, damaged or all, not '%s'\n", part.c_str());
+    if (part != "all" && part != "scenarios" && part != "kills" && part != "damaged" && part != "balance") {
+        std::fprintf(stderr, "SoakBench: --part takes scenarios, kills, damaged, balance or all, not '%s'\n",
+                     part.c_str());
         return 2;
     }
+    for (int d : difficulties)
+        if (d < 0) {
+            std::fprintf(stderr, "SoakBench: --difficulties takes 0, 1 and 2\n");
+            return 2;
+        }
+    for (const std::string& p : policies)
+        if (!testing_support::ParseAutoplayPolicy(p)) {
+            std::fprintf(stderr, "SoakBench: no policy '%s'\n", p.c_str());
+            return 2;
+        }
     std::error_code ec;
     autoplayBinary = (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "autoplay").string();
     if (ec || !std::filesystem::exists(autoplayBinary)) {
@@ -441,6 +704,13 @@ int main(int argc, char** argv)
         KillRuns(kills, first, f);
     if (part == "all" || part == "damaged")
         DamagedRuns(damaged, first, f);
+    if (part == "balance") {
+        const char* jobsText = std::getenv("JOBS");
+        const int jobs = jobsText && std::atoi(jobsText) > 0
+                             ? std::atoi(jobsText)
+                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        PlayBalance(scenariosGiven ? scenarios : 20, first, policies, difficulties, templates, jobs, f);
+    }
     const double total = std::chrono::duration<double>(Clock::now() - start).count();
 
     std::printf("SoakBench %s, seed %d: %.0f s in all\n", part.c_str(), seed, total);
@@ -458,7 +728,8 @@ int main(int argc, char** argv)
         std::printf("  damaged stores %d (each after a session killed at a random frame: %d kills), told once %d, "
                     "kept every other key %d, lost commits %d\n",
                     f.damaged, f.killsBeforeDamage, f.damagedTold, f.damagedKept, f.lostCommits);
-    std::printf("  peak resident memory of a game: %.1f MB\n", static_cast<double>(f.peakKilobytes) / 1024.0);
+    if (part != "balance")
+        std::printf("  peak resident memory of a game: %.1f MB\n", static_cast<double>(f.peakKilobytes) / 1024.0);
     std::printf("  problems %zu\n", f.problems.size());
     return f.problems.empty() ? 0 : 1;
 }

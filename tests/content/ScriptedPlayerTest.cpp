@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -268,7 +269,8 @@ TEST(ScriptedPlayerSessionTest, AutoplayCallsScenariosNotPlayedWithinTheFramesAH
     } refused[] = {
         {{"--scenarios", "0"}, "--scenarios"},   {{"--scenarios", "two"}, "--scenarios"},
         {{"--difficulty", "3"}, "--difficulty"}, {{"--difficulty", "-1"}, "--difficulty"},
-        {{"--difficulty"}, "--difficulty"},
+        {{"--difficulty"}, "--difficulty"},      {{"--template", "huge"}, "--template"},
+        {{"--template"}, "--template"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.args.front());
@@ -278,10 +280,71 @@ TEST(ScriptedPlayerSessionTest, AutoplayCallsScenariosNotPlayedWithinTheFramesAH
     }
 }
 
+// The balance benchmark counts scenarios by their result lines: a pinned template makes every new world from it,
+// and the line tells the policy, the difficulty pressed, the template, the outcome the final screen showed, the day
+// the HUD's date had counted to and the battles the statistics screen reported.
+TEST(ScriptedPlayerSessionTest, APinnedTemplateMakesTheWorldAndTheResultLineTellsHowTheScenarioEnded)
+{
+    const struct
+    {
+        const char* mapTemplate;
+        int worldSize;
+    } cases[] = {{"small", 100}, {"medium", 176}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mapTemplate);
+        testing_support::ScratchFolder data(std::string("scripted-result-") + c.mapTemplate);
+        const testing_support::ProcessResult run = testing_support::RunProcess(
+            AUTOPLAY_BINARY,
+            {"--headless", "--new-game", "--policy", "idle", "--seed", "1", "--difficulty", "0", "--template",
+             c.mapTemplate, "--scenarios", "1", "--frames", "40000", "--data-dir", data.path().string()});
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(run.Printed("size " + std::to_string(c.worldSize) + "\n")) << run.output;
+        // Idle lets Easy's days run out, and the villain wins the battle that follows.
+        EXPECT_TRUE(run.Printed(std::string("Autoplay: result policy=idle difficulty=0 template=") + c.mapTemplate +
+                                " victory=0 kind=-1 day=168 score=-1 battlesWon=0 battlesLost=1\n"))
+            << run.output;
+    }
+}
+
+// What the careful player reads off the screens: numbers as the bars and buttons write them, and the amount words
+// of the long-tap details as the bands they stand for.
+TEST(ScriptedPlayerReadingTest, NumbersAndAmountWordsReadAsTheScreensWriteThem)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<int32_t> number;
+    } numbers[] = {
+        {"+150", 150},  {"-40", -40},       {"12 days left", 12},  {"Day 3", 3},
+        {"9999", 9999}, {"", std::nullopt}, {"Few", std::nullopt},
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ(testing_support::NumberIn(c.text), c.number) << c.text;
+
+    const struct
+    {
+        std::string text;
+        int32_t middle;
+        int32_t top;
+    } amounts[] = {
+        {foundation::Localizator::GetTextByTag("Few"), 3, 5},
+        {foundation::Localizator::GetTextByTag("Horde"), 35, 50},
+        {foundation::Localizator::GetTextByTag("Zounds"), 375, 500},
+        {"27", 27, 27},
+        {"-3", 0, 0},
+        {"", 0, 0},
+    };
+    for (const auto& c : amounts) {
+        EXPECT_EQ(testing_support::Creatures(c.text), c.middle) << c.text;
+        EXPECT_EQ(testing_support::Creatures(c.text, true), c.top) << c.text;
+    }
+}
+
 TEST(ScriptedPlayerPolicyTest, NamesReadBackAndUnknownOnesAreRefused)
 {
     for (auto policy : {testing_support::AutoplayPolicy::Cautious, testing_support::AutoplayPolicy::Explore,
-                        testing_support::AutoplayPolicy::Rush, testing_support::AutoplayPolicy::Idle})
+                        testing_support::AutoplayPolicy::Rush, testing_support::AutoplayPolicy::Idle,
+                        testing_support::AutoplayPolicy::Careful})
         EXPECT_EQ(testing_support::ParseAutoplayPolicy(testing_support::AutoplayPolicyName(policy)), policy);
     for (const char* wrong : {"", "Explore", "reckless", "explore "})
         EXPECT_FALSE(testing_support::ParseAutoplayPolicy(wrong)) << wrong;

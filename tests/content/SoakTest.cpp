@@ -4,6 +4,7 @@
 // scenario marked played. The long form of these runs, with kills and damaged stores, is bench/SoakBench.
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,54 @@ TEST(SoakTest, WholeScenariosEndOnTheFinalScreenAndComeBackToTheMenu)
             EXPECT_TRUE(saved.values.count("scenario.highscores")) << "a victory's score did not reach the ladder";
         }
     }
+}
+
+// The value of key=N in autoplay's result line; -2 when the line or the key is missing.
+int ResultValue(const std::string& output, const std::string& key)
+{
+    const size_t line = output.rfind("Autoplay: result ");
+    const size_t at = line == std::string::npos ? line : output.find(" " + key + "=", line);
+    return at == std::string::npos ? -2 : std::atoi(output.c_str() + at + key.size() + 2);
+}
+
+// The short form of the balance benchmark: the careful player wins some of Easy's small worlds, and a victory's score
+// reaches the highscore ladder in the store; the idle one lets the days run out and loses. Disabled while none of the
+// careful seeds wins: the villain beyond reach without the hidden artifact, the artifact's map pieces held by knights
+// over the sea, which the hero cannot explore, since the fog does not lift round a sailing hero.
+TEST(SoakTest, DISABLED_TheCarefulPlayerWinsOnEasyAndTheIdleOneLoses)
+{
+    const struct
+    {
+        const char* policy;
+        uint64_t seed;
+    } runs[] = {{"careful", 1}, {"careful", 2}, {"careful", 3}, {"careful", 4}, {"idle", 1}};
+    int carefulVictories = 0;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(run.policy) + " seed " + std::to_string(run.seed));
+        testing_support::ScratchFolder data("soak-balance-" + std::string(run.policy) + std::to_string(run.seed));
+        testing_support::GameProcess game(AUTOPLAY_BINARY, {"--headless", "--new-game", "--policy", run.policy,
+                                                            "--seed", std::to_string(run.seed), "--difficulty", "0",
+                                                            "--template", "small", "--scenarios", "1", "--frames",
+                                                            "600000", "--data-dir", data.path().string()});
+        ASSERT_TRUE(game.started());
+        const bool stopped = game.WaitFor("Autoplay: stopped after", std::chrono::seconds(kSanitized ? 900 : 300));
+        const int status = game.Wait();
+        ASSERT_TRUE(stopped) << "hung:\n" << game.output;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ":\n" << game.output;
+        const int victory = ResultValue(game.output, "victory");
+        ASSERT_GE(victory, 0) << "no result line:\n" << game.output;
+        const testing_support::SavedStore saved = testing_support::ReadSavedStore(data / "settings.db");
+        EXPECT_TRUE(saved.problems.empty()) << Lines(saved.problems);
+        if (std::string(run.policy) == "idle") {
+            EXPECT_EQ(victory, 0);
+            continue;
+        }
+        if (victory == 1) {
+            ++carefulVictories;
+            EXPECT_TRUE(saved.values.count("scenario.highscores")) << "a victory's score did not reach the ladder";
+        }
+    }
+    EXPECT_GE(carefulVictories, 1) << "no careful scenario on Easy was won";
 }
 
 } // namespace

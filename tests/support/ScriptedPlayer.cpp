@@ -20,16 +20,18 @@
 #include "platform/Numbers.h"
 #include "platform/Renderers.h"
 #include "platform/Scene.h"
+#include "screens/interfaces/ControlBar.h"
+#include "screens/interfaces/FinalScreen.h"
 #include "screens/interfaces/HUD.h"
 #include "screens/interfaces/HeroScreen.h"
-#include "ui/UIButton.h"
+#include "screens/interfaces/StatisticsScreen.h"
+#include "tests/support/CarefulPlayer.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDetailsDialog.h"
 #include "ui/UIDraggablePanel.h"
-#include "ui/UIDraggableSlot.h"
-#include "ui/UIManager.h"
-#include "ui/UITabButton.h"
-#include "ui/UIUnitSlotButtonView.h"
+#include "ui/UIIndicator.h"
+#include "ui/UIParamField.h"
+#include "ui/UITimeBar.h"
 #include "ui/UIUnitSlotView.h"
 #include "worldmap/PathRenderer.h"
 #include "worldmap/WorldMap.h"
@@ -47,14 +49,11 @@ constexpr struct
     AutoplayPolicy policy;
     const char* name;
 } kPolicies[] = {
-    {AutoplayPolicy::Cautious, "cautious"},
-    {AutoplayPolicy::Explore, "explore"},
-    {AutoplayPolicy::Rush, "rush"},
-    {AutoplayPolicy::Idle, "idle"},
+    {AutoplayPolicy::Cautious, "cautious"}, {AutoplayPolicy::Explore, "explore"}, {AutoplayPolicy::Rush, "rush"},
+    {AutoplayPolicy::Idle, "idle"},         {AutoplayPolicy::Careful, "careful"},
 };
 
-// Frames a person would leave between two presses: screens finish their appear animations in that time.
-constexpr int kLookFrames = 20;
+constexpr int kLookFrames = PlayerHands::kLookFrames;
 // A walk that has not moved the hero for this long is over (arrived, blocked, or a screen took over).
 constexpr int kStillFrames = 45;
 // A turn of the wheel, or the frames of a pinch, to widen the view.
@@ -67,91 +66,6 @@ constexpr int kTurnFrames = 90;
 // are read while the finger is still down, a few frames before the release.
 constexpr int kLongTapFrames = 150;
 constexpr int kLongTapReadFrames = 142;
-
-// A squad as a slot shows it: the creature's picture (its kind) and the count or amount word under it.
-struct SeenSquad
-{
-    int32_t kind = -1;
-    std::string text;
-};
-
-// The creatures a slot's text stands for: its number on the hero sheet, or the middle of the amount word's band in
-// the details (Few is up to 5, Pack up to 10, ..., in the words of the language shown); 0 when it reads as neither.
-int32_t Creatures(const std::string& text)
-{
-    static constexpr std::pair<const char*, int32_t> kWords[] = {
-        {"Few", 3}, {"Pack", 8}, {"Lots", 15}, {"Horde", 35}, {"Throng", 75}, {"Swarm", 175}, {"Zounds", 375}};
-    for (const auto& [tag, count] : kWords)
-        if (text == foundation::Localizator::GetTextByTag(tag))
-            return count;
-    int32_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return 0;
-        n = std::min(n * 10 + (c - '0'), 1000000);
-    }
-    return n;
-}
-
-// How strong squads look to someone who knows the creatures (the recruit screens show their hit points and
-// damage): a side lasts as long as its hit points and wins as fast as its damage, so the product of the two sums.
-double Strength(const std::vector<SeenSquad>& squads)
-{
-    const gamedata::RulesTables* tables = gamedata::RulesTables::current();
-    double hitPoints = 0.0;
-    double damage = 0.0;
-    for (const SeenSquad& squad : squads) {
-        if (!tables || squad.kind < 0 || static_cast<size_t>(squad.kind) >= tables->creatures.size())
-            continue;
-        const gamedata::Creature* creature = tables->creatures[static_cast<size_t>(squad.kind)].get();
-        if (!creature)
-            continue;
-        const double amount = Creatures(squad.text);
-        hitPoints += amount * creature->hitpoins;
-        damage += amount * (creature->minDamage + creature->maxDamage) * 0.5;
-    }
-    return hitPoints * damage;
-}
-
-// "kind x text" per squad, for the log.
-std::string Describe(const std::vector<SeenSquad>& squads)
-{
-    std::string text;
-    for (const SeenSquad& squad : squads)
-        text += (text.empty() ? "" : ", ") + platform::FormatInt(squad.kind) + " x " + squad.text;
-    return text;
-}
-
-std::string Figure(double value)
-{
-    return platform::FormatInt(static_cast<int32_t>(std::min(value, 2.0e9)));
-}
-
-bool OnScreen(Vector2 p)
-{
-    return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(platform::Screen::width()) &&
-           p.y < static_cast<float>(platform::Screen::height());
-}
-
-Vector2 Project(platform::Camera* camera, Vector3 world)
-{
-    const Vector3 s = camera->WorldToScreenPoint(world);
-    return Vector2(s.x, s.y);
-}
-
-const ShownButton* FindButton(const std::vector<ShownButton>& shown, std::string_view name)
-{
-    for (const ShownButton& b : shown)
-        if (b.name == name)
-            return &b;
-    return nullptr;
-}
-
-std::string Pixel(Vector2 p)
-{
-    return "(" + platform::FormatInt(static_cast<int32_t>(std::lround(p.x))) + ", " +
-           platform::FormatInt(static_cast<int32_t>(std::lround(p.y))) + ")";
-}
 
 } // namespace
 
@@ -171,60 +85,16 @@ std::string_view AutoplayPolicyName(AutoplayPolicy policy)
     return "explore";
 }
 
-namespace {
+ScriptedPlayer::ScriptedPlayer(Options chosen)
+    : options(chosen), random(chosen.seed),
+      careful(chosen.policy == AutoplayPolicy::Careful ? std::make_unique<CarefulPlayer>(hands, random) : nullptr)
+{}
 
-// Push buttons and tabs alike: what a press can reach is what shows, is enabled and lies on the screen.
-template <class Control> void AddShown(platform::Camera* camera, std::vector<ShownButton>& shown)
-{
-    for (Control* control : platform::FindAll<Control>()) {
-        if (!control->node()->activeInHierarchy() || !control->enabled() || !control->show() || control->disable())
-            continue;
-        const Vector2 at = Project(camera, control->position());
-        if (!OnScreen(at))
-            continue;
-        platform::Node* parent = control->node()->parent();
-        shown.push_back({control->node()->name(), parent ? parent->name() : std::string(), at, control->size});
-    }
-}
-
-} // namespace
-
-std::vector<ShownButton> ShownButtons()
-{
-    std::vector<ShownButton> shown;
-    ui::UIManager* root = ui::UIManager::current();
-    platform::Camera* camera = root ? root->uiCamera.get() : nullptr;
-    if (!camera)
-        return shown;
-    AddShown<ui::UIButton>(camera, shown);
-    AddShown<ui::UITabButton>(camera, shown);
-    // The search order follows activation; a stable order by name keeps a replay independent of it.
-    std::stable_sort(shown.begin(), shown.end(), [](const ShownButton& a, const ShownButton& b) {
-        return a.name != b.name ? a.name < b.name : a.parent < b.parent;
-    });
-    return shown;
-}
-
-ScriptedPlayer::ScriptedPlayer(Options chosen) : options(chosen), random(chosen.seed) {}
+ScriptedPlayer::~ScriptedPlayer() = default;
 
 void ScriptedPlayer::Press(Vector2 screen, const std::string& what)
 {
-    // A press on one frame and its release on the next, as a quick click or tap; both frames are queued at once.
-    // A phone (or a touch screen in use) reads fingers, a desktop the mouse.
-    if (platform::Application::isTouchMode()) {
-        platform::Touch touch;
-        touch.position = screen;
-        touch.phase = platform::TouchPhase::Began;
-        platform::InputInjection::Touches({touch});
-        touch.phase = platform::TouchPhase::Ended;
-        platform::InputInjection::Touches({touch});
-    } else {
-        platform::InputInjection::MouseDown(0, screen);
-        platform::InputInjection::MouseUp(0, screen);
-    }
-    ++tapCount;
-    wait = kLookFrames;
-    platform::Log("Autoplay: tap " + what + " at " + Pixel(screen));
+    hands.Tap(screen, what);
 }
 
 bool ScriptedPlayer::PressButton(const std::vector<ShownButton>& shown, std::string_view name)
@@ -263,8 +133,8 @@ void ScriptedPlayer::EnterPhase(const std::string& phase)
 void ScriptedPlayer::Tick()
 {
     ++tickCount;
-    if (wait > 0) {
-        --wait;
+    if (hands.wait > 0) {
+        --hands.wait;
         return;
     }
     const std::vector<ShownButton> shown = ShownButtons();
@@ -278,6 +148,8 @@ void ScriptedPlayer::Tick()
     } else {
         finalSeen = finalSeen || scene == "Final";
         EnterPhase(scene == "Final" ? "final" : "other");
+        if (scene == "Final")
+            CountFinal(shown);
         AnswerDialogs(shown);
     }
 }
@@ -303,6 +175,9 @@ void ScriptedPlayer::PlayMenu(const std::vector<ShownButton>& shown)
             startScreenStep = 1;
             const int32_t difficulty = options.difficulty >= 0 ? options.difficulty : random.Next(0, 3);
             const std::string tab = "Tab" + platform::FormatInt(difficulty);
+            playing = ScenarioOutcome();
+            playing.difficulty = difficulty;
+            firstDaysLeft = -1;
             if (PressButton(shown, tab))
                 return;
         }
@@ -324,10 +199,17 @@ void ScriptedPlayer::PlayMenu(const std::vector<ShownButton>& shown)
         if (finalSeen) {
             // Back from the final screen: that scenario is over.
             finalSeen = false;
+            finalCounted = false;
             ++scenariosOver;
+            outcome = playing;
+            playing = ScenarioOutcome();
+            playing.difficulty = outcome.difficulty;
+            firstDaysLeft = -1;
+            if (careful)
+                careful->NewScenario();
             platform::Log("Autoplay: scenario over, back at the menu after " + platform::FormatInt(tickCount) +
                           " frames (" + platform::FormatInt(scenariosOver) + ")");
-            wait = kLookFrames;
+            hands.wait = kLookFrames;
             return;
         }
         if (options.resume && PressButton(shown, "ResumeGame"))
@@ -354,6 +236,7 @@ void ScriptedPlayer::ReportWorld()
                   platform::FormatInt(gangs) + ", castles " + platform::FormatInt(castles) + ", size " +
                   platform::FormatInt(map->data().width));
     worldReported = true;
+    playing.worldSize = map->data().width;
 }
 
 void ScriptedPlayer::PlayWorld(const std::vector<ShownButton>& shown)
@@ -368,7 +251,14 @@ void ScriptedPlayer::PlayWorld(const std::vector<ShownButton>& shown)
     EnterPhase("world");
     if (!worldReported) {
         ReportWorld();
-        wait = kLookFrames;
+        if (careful)
+            careful->EnterWorld();
+        hands.wait = kLookFrames;
+        return;
+    }
+    ReadDate();
+    if (careful) {
+        careful->PlayWorld(shown);
         return;
     }
     if (inspecting) {
@@ -418,7 +308,7 @@ void ScriptedPlayer::PlayWorld(const std::vector<ShownButton>& shown)
     if (options.policy == AutoplayPolicy::Idle) {
         // Ends the day through the HUD once it is there; until then the clock runs on by itself.
         PressButton(shown, "Date");
-        wait = kLookFrames * 6;
+        hands.wait = kLookFrames * 6;
         return;
     }
     if (options.policy == AutoplayPolicy::Explore && armyStrength < 0.0 && heroSheetTries < 3) {
@@ -525,7 +415,7 @@ bool ScriptedPlayer::ChooseWorldTarget(Vector2 heroOnScreen)
             if (seen->second >= armyStrength) {
                 tooStrong.insert(best->id);
                 stillFrames = kStillFrames;
-                wait = 1;
+                hands.wait = 1;
                 return true;
             }
             platform::Log("Autoplay: " + std::string(best->what) + " at " + platform::FormatInt(cell.first) + " " +
@@ -622,14 +512,7 @@ void ScriptedPlayer::ReadHeroSheet(const std::vector<ShownButton>& shown)
     ui::UIDraggablePanel* panel = sheet && sheet->show() ? sheet->unitsPanel.get() : nullptr;
     if (!panel)
         return;
-    std::vector<SeenSquad> army;
-    for (const auto& ref : panel->slots) {
-        ui::UIDraggableSlot* slot = ref.get();
-        auto* look = slot && !slot->disable() ? dynamic_cast<ui::UIUnitSlotButtonView*>(slot->view.get()) : nullptr;
-        auto* picture = look ? dynamic_cast<ui::UICreaturePreview*>(look->iconView.get()) : nullptr;
-        if (picture && look->textView)
-            army.push_back({picture->selectedElement(), look->textView->text()});
-    }
+    std::vector<SeenSquad> army = SlotsOf(panel);
     const double strength = Strength(army);
     if (strength != armyStrength)
         tooStrong.clear();
@@ -642,48 +525,18 @@ void ScriptedPlayer::ReadHeroSheet(const std::vector<ShownButton>& shown)
 void ScriptedPlayer::BeginInspect(const void* foe, Vector2 screen, std::pair<int32_t, int32_t> cell, const char* what)
 {
     // Pressed and held still, as a finger kept on the element; released once the details were read.
-    if (platform::Application::isTouchMode()) {
-        platform::Touch touch;
-        touch.position = screen;
-        touch.phase = platform::TouchPhase::Began;
-        platform::InputInjection::Touches({touch});
-        touch.phase = platform::TouchPhase::Stationary;
-        for (int i = 0; i < kLongTapFrames; ++i)
-            platform::InputInjection::Touches({touch});
-    } else {
-        platform::InputInjection::MouseDown(0, screen);
-        for (int i = 0; i < kLongTapFrames; ++i)
-            platform::InputInjection::MouseHeld(0, screen);
-    }
-    ++tapCount;
+    hands.Hold(screen, kLongTapFrames, what);
     inspecting = Inspection{foe, screen, cell, what};
-    wait = kLongTapReadFrames;
-    platform::Log("Autoplay: long tap " + std::string(what) + " at " + Pixel(screen));
+    hands.wait = kLongTapReadFrames;
 }
 
 void ScriptedPlayer::FinishInspect()
 {
     const Inspection seen = *inspecting;
     inspecting.reset();
-    std::vector<SeenSquad> foe;
     const auto* hud = platform::FindFirst<screens::HUD>();
-    const ui::UIDetailsDialog* details = hud ? hud->detailsView.get() : nullptr;
-    const ui::UIIndicator* form = details ? details->content.get() : nullptr;
-    if (details && details->show() && !details->hidden && form && form->state == 0)
-        for (const auto& ref : details->unitsSlots) {
-            ui::UIUnitSlotView* slot = ref.get();
-            if (!slot || !slot->preview || !slot->textView || slot->preview->selectedElement() < 0)
-                continue;
-            foe.push_back({slot->preview->selectedElement(), slot->textView->text()});
-        }
-    if (platform::Application::isTouchMode()) {
-        platform::Touch touch;
-        touch.position = seen.screen;
-        touch.phase = platform::TouchPhase::Ended;
-        platform::InputInjection::Touches({touch});
-    } else {
-        platform::InputInjection::MouseUp(0, seen.screen);
-    }
+    const std::vector<SeenSquad> foe = DetailsSquads(hud ? hud->detailsView.get() : nullptr);
+    hands.Release(seen.screen);
     // The finger is still down for the frames left of the hold.
     const int held = kLongTapFrames - kLongTapReadFrames + 1;
     const std::string where =
@@ -698,14 +551,14 @@ void ScriptedPlayer::FinishInspect()
         platform::Log("Autoplay: " + where + (strength < 0.0 ? " showed no squads" : " looks too strong: ") +
                       (strength < 0.0 ? std::string() : Figure(strength) + " against " + Figure(armyStrength)));
         stillFrames = kStillFrames;
-        wait = held + kLookFrames;
+        hands.wait = held + kLookFrames;
         return;
     }
     platform::Log("Autoplay: " + where + " looks beatable: " + Figure(strength) + " against " + Figure(armyStrength));
     Press(seen.screen, seen.what);
     pendingConfirm = seen.screen;
     pendingCell = seen.cell;
-    wait = held + kLookFrames;
+    hands.wait = held + kLookFrames;
 }
 
 void ScriptedPlayer::PlayBattle(const std::vector<ShownButton>& shown)
@@ -714,6 +567,14 @@ void ScriptedPlayer::PlayBattle(const std::vector<ShownButton>& shown)
     if (!battleReported) {
         platform::Log("Autoplay: battle begins");
         battleReported = true;
+        battleCounted = false;
+        if (careful)
+            careful->EnterBattle();
+    }
+    CountBattle(shown);
+    if (careful) {
+        careful->PlayBattle(shown);
+        return;
     }
     auto* commander = platform::FindFirst<battle::PlayerBattleController>();
     battle::SquadController* own = commander ? commander->activeSquad() : nullptr;
@@ -734,7 +595,7 @@ void ScriptedPlayer::PlayBattle(const std::vector<ShownButton>& shown)
             battleTurnFrames = 0;
             PressButton(shown, "Defence");
         } else {
-            wait = kLookFrames;
+            hands.wait = kLookFrames;
         }
         return;
     }
@@ -759,6 +620,62 @@ void ScriptedPlayer::PlayBattle(const std::vector<ShownButton>& shown)
     Press(*best, "enemy");
     battleTurnFrames = 1;
     turnSquad = own;
+}
+
+void ScriptedPlayer::CountBattle(const std::vector<ShownButton>& shown)
+{
+    if (battleCounted || !ScreenUp(shown, "StatisticsScreen"))
+        return;
+    const auto* statistics = platform::FindFirst<screens::StatisticsScreen>();
+    const std::string header = statistics ? Shown(statistics->headerLabel.get()) : std::string();
+    const bool won = header == foundation::Localizator::GetTextByTag("Victory");
+    if (!won && header != foundation::Localizator::GetTextByTag("Defeat"))
+        return;
+    battleCounted = true;
+    (won ? playing.battlesWon : playing.battlesLost) += 1;
+    const auto losses = [](const std::vector<platform::Ref<ui::UIUnitSlotView>>& slots) {
+        std::vector<SeenSquad> squads;
+        for (const auto& ref : slots)
+            if (const ui::UIUnitSlotView* slot = ref.get(); slot && slot->preview && slot->textView &&
+                                                            slot->node()->activeInHierarchy() &&
+                                                            slot->preview->selectedElement() >= 0)
+                squads.push_back({slot->preview->selectedElement(), Shown(slot->textView.get())});
+        return Describe(squads);
+    };
+    platform::Log(std::string("Autoplay: the statistics show ") + (won ? "a victory" : "a defeat") + ", losses " +
+                  losses(statistics->playerUnitsSlots) + " against " + losses(statistics->enemyUnitsSlots));
+}
+
+void ScriptedPlayer::CountFinal(const std::vector<ShownButton>& shown)
+{
+    if (finalCounted || !ScreenUp(shown, "FinalScreen"))
+        return;
+    const auto* screen = platform::FindFirst<screens::FinalScreen>();
+    const ui::UIIndicator* content = screen ? screen->contentType.get() : nullptr;
+    if (!content)
+        return;
+    finalCounted = true;
+    // The first look is the victory's, the second the defeat's; a victory's picture tells its kind.
+    playing.victory = content->state == 0;
+    const ui::UIIndicator* kind = screen->victoryType.get();
+    playing.kind = playing.victory && kind ? kind->state : -1;
+    const ui::UIParamField* score = screen->scoreField.get();
+    playing.score = playing.victory && score ? NumberIn(Shown(score->valueLabel.get())).value_or(-1) : -1;
+    platform::Log(std::string("Autoplay: the final screen shows ") +
+                  (playing.victory ? "a victory of kind " + platform::FormatInt(playing.kind) : "a defeat"));
+}
+
+void ScriptedPlayer::ReadDate()
+{
+    const auto* hud = platform::FindFirst<screens::HUD>();
+    const screens::ControlBar* bar = hud ? hud->controlBar.get() : nullptr;
+    const ui::UITimeBar* date = bar ? bar->timeBar.get() : nullptr;
+    const std::optional<int32_t> left = date ? NumberIn(Shown(date->daysLeftText.get())) : std::nullopt;
+    if (!left)
+        return;
+    if (firstDaysLeft < 0)
+        firstDaysLeft = *left;
+    playing.day = firstDaysLeft - *left;
 }
 
 } // namespace testing_support

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "platform/Maths.h"
 #include "platform/Random.h"
+#include "tests/support/PlayerSenses.h"
 
 namespace platform {
 class Camera;
@@ -30,22 +32,31 @@ enum class AutoplayPolicy
     Explore,  // fights the nearest gang or knight its long-tap details show it can beat, else explores
     Rush,     // heads for castles first, then whatever it can attack
     Idle,     // stands still and lets the days run out (through the date button once the HUD offers it)
+    Careful,  // plays as a sensible person would: builds its army, takes what it can beat, digs and ends the act
 };
 
 std::optional<AutoplayPolicy> ParseAutoplayPolicy(std::string_view name);
 std::string_view AutoplayPolicyName(AutoplayPolicy policy);
 
-// A button as the player sees it: where to press, in pixels from the bottom-left of the screen.
-struct ShownButton
+// What the screens told of one scenario played to its end: each battle's statistics, the final screen's title and
+// picture, and the HUD's date.
+struct ScenarioOutcome
 {
-    std::string name;   // the node's name, as the screens are built ("NewGame", "Start", "Defence", ...)
-    std::string parent; // the name of the node above it, which tells dialogs apart ("RateDialog")
-    platform::Vector2 screen{0.0f};
-    platform::Vector2 size{0.0f}; // in interface units
+    bool victory = false;
+    // The victory's kind as the final screen pictures it (0 the villain beaten, 1 the capital taken); -1 after a
+    // defeat.
+    int32_t kind = -1;
+    // The day the scenario ended: the days the HUD's date counted down since the world was first seen.
+    int32_t day = -1;
+    int32_t score = -1;
+    int32_t battlesWon = 0;
+    int32_t battlesLost = 0;
+    // The difficulty tab pressed on the start screen, -1 when none was; the world's side in cells.
+    int32_t difficulty = -1;
+    int32_t worldSize = 0;
 };
 
-// The buttons and tabs a press can reach now: shown, enabled, on an active node, with their centres on the screen.
-std::vector<ShownButton> ShownButtons();
+class CarefulPlayer;
 
 // The world HUD's command bar buttons by the names the player looks them up by.
 inline constexpr const char* kHudButtonNames[] = {"Hero", "Find", "Map", "Dig", "Settings", "Menu", "WorldMap", "Date"};
@@ -64,14 +75,17 @@ public:
     };
 
     explicit ScriptedPlayer(Options options);
+    ~ScriptedPlayer();
 
     void Tick();
 
     // Where the session is, as the log reports it: "menu", "start", "loading", "world", "battle" or "other".
     const std::string& phase() const { return currentPhase; }
-    int taps() const { return tapCount; }
+    int taps() const { return hands.taps; }
     // Scenarios played through to the final scene and back to the menu.
     int scenariosPlayed() const { return scenariosOver; }
+    // The last of them, as its screens showed it.
+    const ScenarioOutcome& lastOutcome() const { return outcome; }
 
 private:
     void Press(platform::Vector2 screen, const std::string& what);
@@ -92,12 +106,16 @@ private:
     void ReadHeroSheet(const std::vector<ShownButton>& shown);
     void BeginInspect(const void* foe, platform::Vector2 screen, std::pair<int32_t, int32_t> cell, const char* what);
     void FinishInspect();
+    // The counts of a scenario, read off the statistics, final and HUD screens whatever the policy.
+    void CountBattle(const std::vector<ShownButton>& shown);
+    void CountFinal(const std::vector<ShownButton>& shown);
+    void ReadDate();
 
     Options options;
     platform::Prng random;
+    PlayerHands hands;
+    std::unique_ptr<CarefulPlayer> careful;
     std::string currentPhase;
-    int wait = 0; // frames to let pass before the next look
-    int tapCount = 0;
     int startScreenStep = 0;
     // The walk: the screen point tapped once (the path preview) and waiting for its confirming tap, with the cell
     // it was for, which is given up when the tap drew no path.
@@ -135,6 +153,12 @@ private:
     bool finalSeen = false;
     int scenariosOver = 0;
     int tickCount = 0;
+    // The scenario under way and the last one over.
+    ScenarioOutcome playing;
+    ScenarioOutcome outcome;
+    int32_t firstDaysLeft = -1;
+    bool battleCounted = false;
+    bool finalCounted = false;
 };
 
 } // namespace testing_support

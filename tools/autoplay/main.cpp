@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "content/ModelTemplates.h"
 #include "content/Scenes.h"
@@ -22,10 +24,13 @@
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/sdl/GameWindow.h"
 #include "tests/support/ScriptedPlayer.h"
+#include "worldgen/MapTemplate.h"
+#include "worldmap/WorldMap.h"
 
 namespace {
 
@@ -40,6 +45,8 @@ struct Options
     bool window = false;
     bool newGame = false;
     std::string dataDir;
+    // The only map template the World scene may make a new world from; empty: the game picks among all.
+    std::string mapTemplate;
     // The kill runs' instant: SIGKILL on itself killFrames frames after the first log line containing killAfter.
     std::string killAfter;
     int killFrames = 0;
@@ -49,7 +56,7 @@ void PrintHelp()
 {
     std::printf("usage: autoplay [options]\n"
                 "  --seed N          the seed of the game and of the player (default 1): a run replays with it\n"
-                "  --policy NAME     cautious, explore (default), rush or idle\n"
+                "  --policy NAME     careful, cautious, explore (default), rush or idle\n"
                 "  --frames N        stop after N frames (default: run until stopped)\n"
                 "  --scenarios N     stop at the menu after N scenarios played to the final screen and back; with\n"
                 "                    --frames, running out of frames first is a hang (exit status 3)\n"
@@ -58,6 +65,7 @@ void PrintHelp()
                 "  --headless        no window (the default)\n"
                 "  --window          play in the real window, to watch\n"
                 "  --new-game        start a new game even when the menu offers Resume\n"
+                "  --template NAME   make new worlds from this map template only (worldgen --list names them)\n"
                 "  --data-dir DIR    settings and saved games in DIR (default: a folder autoplay-data here)\n"
                 "  --kill-after TEXT die by SIGKILL, as a machine that loses power, once a log line holds TEXT\n"
                 "  --kill-frames N   ... N frames after that line (default 0)\n"
@@ -79,7 +87,7 @@ std::string ParseOptions(int argc, char** argv, Options& options, bool& help)
         const std::string arg = argv[i];
         const bool takesValue = arg == "--seed" || arg == "--policy" || arg == "--frames" || arg == "--data-dir" ||
                                 arg == "--kill-after" || arg == "--kill-frames" || arg == "--scenarios" ||
-                                arg == "--difficulty";
+                                arg == "--difficulty" || arg == "--template";
         if (takesValue && i + 1 >= argc)
             return arg + " needs a value";
         const std::string value = takesValue ? argv[++i] : "";
@@ -118,8 +126,13 @@ std::string ParseOptions(int argc, char** argv, Options& options, bool& help)
         } else if (arg == "--policy") {
             const auto policy = testing_support::ParseAutoplayPolicy(value);
             if (!policy)
-                return "--policy takes cautious, explore, rush or idle, not '" + value + "'";
+                return "--policy takes careful, cautious, explore, rush or idle, not '" + value + "'";
             options.policy = *policy;
+        } else if (arg == "--template") {
+            const std::vector<std::string> names = worldgen::MapTemplate::Names();
+            if (std::find(names.begin(), names.end(), value) == names.end())
+                return "--template takes the name of a map template, not '" + value + "'";
+            options.mapTemplate = value;
         } else if (arg == "--data-dir") {
             if (value.empty())
                 return "--data-dir needs a folder, not an empty name";
@@ -182,6 +195,59 @@ private:
     int frames = 0;
     bool seen = false;
 };
+
+// Keeps only the pinned map template in each World scene's list, before the scenario starts and draws one: a
+// harness setting, as a level designer would leave one template in the scene. Nothing else of the game changes.
+class TemplatePin
+{
+public:
+    explicit TemplatePin(std::string name) : name(std::move(name)) {}
+    void Frame()
+    {
+        if (name.empty() || platform::SceneManager::activeSceneName() != "World")
+            return;
+        worldmap::WorldMap* map = worldmap::WorldMap::Find();
+        if (!map)
+            return;
+        auto& list = map->mapTemplates;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [this](const platform::Ref<worldgen::MapTemplate>& t) {
+                                      return !t || t->node()->name() != "Map Template " + name;
+                                  }),
+                   list.end());
+    }
+
+private:
+    std::string name;
+};
+
+// The template a world of that side was made from, by the templates' own sizes.
+std::string TemplateOfSize(int32_t size)
+{
+    for (const std::string& name : worldgen::MapTemplate::Names()) {
+        worldgen::MapTemplate probe;
+        int32_t templateSize = 0;
+        std::vector<worldgen::MapTemplate::Block> blocks;
+        std::shared_ptr<const platform::json::Document> table;
+        if (platform::Resources::LoadJson("maps/" + name, table) &&
+            worldgen::MapTemplate::FromJson(table->root(), name, templateSize, blocks) && templateSize == size)
+            return name;
+    }
+    return "unknown";
+}
+
+// One line per scenario in a fixed form, for the balance benchmark to count.
+void LogResult(const testing_support::ScriptedPlayer& player, testing_support::AutoplayPolicy policy,
+               const std::string& pinned)
+{
+    const testing_support::ScenarioOutcome& o = player.lastOutcome();
+    const std::string name = pinned.empty() ? TemplateOfSize(o.worldSize) : pinned;
+    platform::Log("Autoplay: result policy=" + std::string(testing_support::AutoplayPolicyName(policy)) +
+                  " difficulty=" + platform::FormatInt(o.difficulty) + " template=" + name +
+                  " victory=" + platform::FormatInt(o.victory ? 1 : 0) + " kind=" + platform::FormatInt(o.kind) +
+                  " day=" + platform::FormatInt(o.day) + " score=" + platform::FormatInt(o.score) + " battlesWon=" +
+                  platform::FormatInt(o.battlesWon) + " battlesLost=" + platform::FormatInt(o.battlesLost));
+}
 
 bool lastSaveCommitted = true;
 
@@ -247,6 +313,12 @@ int main(int argc, char** argv)
         return options.scenarios > 0 && player.scenariosPlayed() >= options.scenarios;
     };
     KillAfterLine killer(options.killAfter, options.killFrames);
+    TemplatePin pin(options.mapTemplate);
+    int resultsLogged = 0;
+    const auto logResults = [&] {
+        for (; resultsLogged < player.scenariosPlayed(); ++resultsLogged)
+            LogResult(player, options.policy, options.mapTemplate);
+    };
     int status = 0;
     int frame = 0;
     if (options.window) {
@@ -257,9 +329,11 @@ int main(int argc, char** argv)
         }
         platform::SceneManager::LoadScene(0);
         // The stop check runs before every frame: the player looks and presses there.
-        window->Run(options.frames, [&player, &killer, &played, &frame] {
+        window->Run(options.frames, [&player, &killer, &pin, &played, &frame, &logResults] {
             killer.Frame();
+            pin.Frame();
             player.Tick();
+            logResults();
             ++frame;
             return quitSignal != 0 || played();
         });
@@ -269,7 +343,9 @@ int main(int argc, char** argv)
         platform::SceneManager::LoadScene(0);
         for (; options.frames < 0 || frame < options.frames; ++frame) {
             killer.Frame();
+            pin.Frame();
             player.Tick();
+            logResults();
             if (played())
                 break;
             platform::Engine::Step(platform::Engine::kDefaultStep);

@@ -1,0 +1,240 @@
+#pragma once
+
+// The careful policy of the scripted player: it plays as a sensible person would, through what the screens show and
+// injected presses only. On the world map it reads its army, stats, gold and upkeep off the hero sheet and the
+// command bar, recruits where it can pay (keeping the week's upkeep), takes chests and barrels, does the village
+// quests it can do, picks skills at each promotion, fights only what the long-tap details show it can beat and keeps
+// its distance from what it cannot, buys a catapult before a siege and a ship when its goals lie over the sea, digs
+// where the treasure map's mark lies once the map is whole, and chooses how the final act ends. In battle it strikes
+// the most dangerous enemy it can reach, keeps its shooters shooting, casts its damaging scrolls and surrenders only
+// a battle that is clearly lost and whose ransom it can pay.
+//
+// The world logic is in CarefulWorld.cpp, the battle's in CarefulBattle.cpp; both share the scripted player's eyes
+// and hands (PlayerSenses.h).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Maths.h"
+#include "platform/Random.h"
+#include "tests/support/PlayerSenses.h"
+
+namespace testing_support {
+
+class CarefulPlayer
+{
+public:
+    CarefulPlayer(PlayerHands& hands, platform::Prng& random);
+
+    // A new scenario: what was learnt of the last world is forgotten.
+    void NewScenario();
+    // The world scene came in (a new world, a resumed one, or back from a battle).
+    void EnterWorld();
+    void PlayWorld(const std::vector<ShownButton>& shown);
+    void EnterBattle();
+    void PlayBattle(const std::vector<ShownButton>& shown);
+
+    using Cell = std::pair<int32_t, int32_t>;
+
+    // What a map element is, as its look tells a person.
+    enum class Kind
+    {
+        Gang,
+        Knight,
+        Castle,
+        Capital,
+        Town,
+        Village,
+        Tavern,
+        Dungeon,
+        Treasure,
+        Ship,
+    };
+
+private:
+    // The army and the accounts as the hero sheet and the command bar last showed them.
+    struct Army
+    {
+        std::vector<SeenSquad> squads;
+        int32_t attack = 0;
+        int32_t defence = 0;
+        int32_t income = 0;
+        int32_t upkeep = 0;
+        bool read = false;
+    };
+
+    // What the player learnt of a building or a foe: from its long-tap details and from visiting it.
+    struct Memory
+    {
+        // The foe's strength as its details last showed it; below 0 when never seen.
+        double strength = -1.0;
+        std::string squads;
+        // The details showed a description and no squads (a cleared dungeon, a village whose quest is done).
+        bool peaceful = false;
+        bool inspected = false;
+        int32_t inspectedDay = -1000;
+        // Learnt on a visit.
+        bool own = false;       // a castle of the hero's
+        bool questDone = false; // a village whose quest was handed in
+        // The gold a village's quest asked when the player could not pay it; below 0 when it asked none.
+        int32_t questGold = -1;
+        // The day of the last visit for recruits; below 0 never.
+        int32_t recruitDay = -1000;
+        // The day of the last visit of any kind.
+        int32_t visitDay = -1000;
+        // A fight lost, or one the player's path always ran into danger toward.
+        int32_t avoidUntilDay = -1;
+        // A town whose shipyard offered no ship (no free port, or too dear), until that day.
+        int32_t noShip = -1;
+    };
+
+    struct Element
+    {
+        Kind kind;
+        const void* id; // compared, never followed
+        platform::Vector3 world{0.0f};
+        Cell cell{0, 0};
+    };
+
+    // The walk the player set off on, and why.
+    struct Goal
+    {
+        Element element;
+        std::string why;
+        bool fight = false;
+    };
+
+    // The ground (or, aboard, the sea) the hero can reach from where it stands, as the map shows it: out of the fog,
+    // not blocked by trees, rocks, buildings or anyone standing there. Steps by cell, -1 where no way is open.
+    struct Reach
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<int32_t> steps;
+        int32_t At(Cell cell) const;
+    };
+
+    // --- the world (CarefulWorld.cpp) ---
+    void MapReach();
+    // The steps to stand next to the element (or at its door), -1 when no way is open.
+    int32_t StepsTo(const Element& element) const;
+    std::vector<Element> SeeElements() const;
+    Memory& Remember(const Element& element);
+    const Memory* Recall(const Element& element) const;
+    bool HandleScreens(const std::vector<ShownButton>& shown);
+    void ReadBar();
+    void ReadMessage();
+    void OpenSheet(const std::vector<ShownButton>& shown);
+    void ReadSheet(const std::vector<ShownButton>& shown);
+    void Inspect(const Element& element, platform::Vector2 screen);
+    void FinishInspect();
+    bool Plan(const std::vector<ShownButton>& shown);
+    bool WalkTo(const Element& element, const std::string& why, bool fight);
+    bool WalkToward(platform::Vector3 world, const std::string& why);
+    bool Explore();
+    bool Sail(const std::vector<ShownButton>& shown, std::optional<platform::Vector3> overseas);
+    std::optional<platform::Vector3> SeaFrontier() const;
+    bool ConfirmWalk();
+    bool Dangerous(platform::Vector3 world, const void* except) const;
+    double OwnStrength() const;
+    double Margin(Kind kind) const;
+    bool Beatable(const Element& element, const Memory& memory) const;
+    int32_t Reserve(int32_t extraUpkeep) const;
+    int32_t Spare() const;
+    void AnswerPromotion(const std::vector<ShownButton>& shown);
+    void AnswerQuest(const std::vector<ShownButton>& shown);
+    void AnswerRecruit(const std::vector<ShownButton>& shown);
+    void AnswerTown(const std::vector<ShownButton>& shown);
+    void AnswerCastle(const std::vector<ShownButton>& shown);
+    void AnswerConfirm(const std::vector<ShownButton>& shown, const std::string& owner);
+    void AnswerMessage(const std::vector<ShownButton>& shown, const std::string& owner);
+    void AnswerReward(const std::vector<ShownButton>& shown);
+    bool ReadTreasureMark(const std::vector<ShownButton>& shown);
+    bool Dig(const std::vector<ShownButton>& shown);
+    bool PressOn(const std::vector<ShownButton>& shown, const std::string& name, const std::string& owner);
+    void Note(const std::string& line) const;
+
+    // --- the battle (CarefulBattle.cpp) ---
+    void PlayTurn(const std::vector<ShownButton>& shown);
+    bool CastScroll(const std::vector<ShownButton>& shown);
+    bool ConsiderSurrender(const std::vector<ShownButton>& shown);
+
+    PlayerHands& hands;
+    platform::Prng& random;
+
+    // Learnt for the whole scenario.
+    Army army;
+    int32_t gold = 0;
+    int32_t daysLeft = -1;
+    int32_t firstDaysLeft = -1;
+    int32_t mapPieces = 0;
+    bool catapult = false;
+    bool needCatapult = false;
+    bool wantShip = false;
+    bool landing = false;
+    std::optional<Cell> sailingTo;
+    std::set<Cell> sailedTo;
+    // Where the hero last stood on land: the island a voyage leaves.
+    platform::Vector3 lastLand{0.0f};
+    std::optional<Cell> digSpot;
+    int32_t mapLookDay = -1000;
+    bool lookAtTreasureMap = false;
+    std::set<Cell> dug;
+    std::map<std::pair<Kind, Cell>, Memory> memories;
+    // Places where the hero was beaten, with the day until which it keeps away.
+    std::map<Cell, int32_t> dangerSpots;
+    // Where the hero stood at the last look, and the foe it walked to fight, if any; kept for the battle that may
+    // follow.
+    struct BattleSite
+    {
+        Cell cell{0, 0};
+        std::optional<std::pair<Kind, Cell>> goal;
+    };
+    std::optional<BattleSite> heroSeen;
+    std::optional<BattleSite> lastBattle;
+    // Foes on the move are known for one visit of the world scene, by the object the player saw.
+    std::map<const void*, Memory> units;
+
+    // Learnt for one visit of the world scene.
+    std::optional<Goal> goal;
+    std::optional<platform::Vector2> pendingConfirm;
+    std::optional<Cell> pendingCell;
+    // Cells whose tap drew no path, or a path past danger, with the day it happened.
+    std::map<Cell, int32_t> blocked;
+    bool Blocked(Cell cell) const;
+    Reach reach;
+    std::map<Cell, int> failedTaps;
+    platform::Vector3 lastHeroPosition{0.0f};
+    int stillFrames = 0;
+    bool sheetOpened = false;
+    bool mapOpened = false;
+    bool digAsked = false;
+    bool skipAsked = false;
+    std::string lastMessage;
+    struct Inspection
+    {
+        Element element;
+        platform::Vector2 screen{0.0f};
+    };
+    std::optional<Inspection> inspecting;
+    // The step reached on the screen up now; reset when it goes.
+    std::string screenUp;
+    int screenStep = 0;
+    int recruitCount = 0;
+
+    // The battle.
+    const void* turnSquad = nullptr;
+    int turnFrames = 0;
+    bool noScrollToCast = false;
+    bool castTried = false;
+    bool surrenderTried = false;
+    bool otherTurnSeen = false;
+    bool surrenderAsked = false;
+};
+
+} // namespace testing_support

@@ -1,0 +1,1536 @@
+// The careful policy on the world map: what it looks at, what it remembers and what it walks to.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "adventure/Capital.h"
+#include "adventure/Castle.h"
+#include "adventure/Dungeon.h"
+#include "adventure/FallenKnight.h"
+#include "adventure/Gang.h"
+#include "adventure/Hero.h"
+#include "adventure/Tavern.h"
+#include "adventure/Town.h"
+#include "adventure/Treasure.h"
+#include "adventure/Village.h"
+#include "foundation/Localizator.h"
+#include "gamedata/RulesTables.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Renderers.h"
+#include "screens/interfaces/ControlBar.h"
+#include "screens/interfaces/HUD.h"
+#include "screens/interfaces/HeroScreen.h"
+#include "screens/interfaces/PromotionScreen.h"
+#include "screens/interfaces/QuestScreen.h"
+#include "screens/interfaces/TownScreen.h"
+#include "screens/interfaces/WorldMapScreen.h"
+#include "tests/support/CarefulPlayer.h"
+#include "ui/UICreaturePreview.h"
+#include "ui/UIDetailsDialog.h"
+#include "ui/UIDraggablePanel.h"
+#include "ui/UIDraggableSlot.h"
+#include "ui/UIIndicator.h"
+#include "ui/UIMessageDialog.h"
+#include "ui/UIParamField.h"
+#include "ui/UIPurchaseButtonView.h"
+#include "ui/UIResourcesBar.h"
+#include "ui/UISlider.h"
+#include "ui/UITabButton.h"
+#include "ui/UITimeBar.h"
+#include "worldmap/MiniMap.h"
+#include "worldmap/PathRenderer.h"
+#include "worldmap/Ship.h"
+#include "worldmap/WorldMap.h"
+
+namespace testing_support {
+
+using platform::Vector2;
+using platform::Vector3;
+using Kind = CarefulPlayer::Kind;
+
+namespace {
+
+// A walk that has not moved the hero for this long is over (arrived, blocked, or a screen took over).
+constexpr int kStillFrames = 45;
+// A long tap is held past the world's long-tap time and its details read while the finger is still down.
+constexpr int kLongTapFrames = 150;
+constexpr int kLongTapReadFrames = 142;
+// A gang sees the hero closer than three cells and a knight chases it from there: the distance kept from the ones
+// too strong to fight, in cells, with half a cell of slack.
+constexpr float kSafeDistance = 3.5f;
+// A foe that may beat the hero by this much less than its own strength is kept away from.
+constexpr double kThreatMargin = 1.25;
+// Foes and buildings this close are looked at (a long tap) before anything else is decided.
+constexpr float kInspectDistance = 9.0f;
+// How far round the hero the ground is searched for a cell to tap toward something off the screen.
+constexpr int32_t kStepSearch = 14;
+// What a fight or a find is worth beside recruiting or a garrison: the errands a voyage may come before.
+constexpr double kErrandValue = 40.0;
+// A week of the HUD's date.
+constexpr int32_t kWeek = 7;
+// The treasure map's pieces: three across, two down.
+constexpr int32_t kMapPieces = 6;
+
+const char* KindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Gang:
+        return "gang";
+    case Kind::Knight:
+        return "knight";
+    case Kind::Castle:
+        return "castle";
+    case Kind::Capital:
+        return "capital";
+    case Kind::Town:
+        return "town";
+    case Kind::Village:
+        return "village";
+    case Kind::Tavern:
+        return "tavern";
+    case Kind::Dungeon:
+        return "dungeon";
+    case Kind::Treasure:
+        return "treasure";
+    case Kind::Ship:
+        return "ship";
+    }
+    return "element";
+}
+
+std::string CellText(CarefulPlayer::Cell cell)
+{
+    return platform::FormatInt(cell.first) + " " + platform::FormatInt(cell.second);
+}
+
+float CellDistance(CarefulPlayer::Cell a, CarefulPlayer::Cell b)
+{
+    return std::hypot(static_cast<float>(a.first - b.first), static_cast<float>(a.second - b.second));
+}
+
+screens::HUD* Hud()
+{
+    return platform::FindFirst<screens::HUD>();
+}
+
+// The texts shown on the screen a button belongs to, for telling one question from another.
+std::vector<std::string> ScreenTexts(const std::vector<ShownButton>& shown, const std::string& owner)
+{
+    for (const ShownButton& b : shown)
+        if (b.owner == owner && b.control)
+            for (platform::Node* n = b.control->node(); n; n = n->parent())
+                if (n->name() == owner)
+                    return ShownTexts(n);
+    return {};
+}
+
+// A text as it reads, whatever line breaks its label put in to fit it.
+std::string Plain(std::string text)
+{
+    std::replace(text.begin(), text.end(), '#', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+bool Says(const std::vector<std::string>& texts, const char* tag)
+{
+    const std::string wanted = Plain(foundation::Localizator::GetTextByTag(tag));
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return Plain(t) == wanted; });
+}
+
+// The skills in the order a person who fights a lot would take them.
+constexpr const char* kSkillOrder[] = {"Attack",     "Defense",  "Necromancy", "Morale",     "Speed",
+                                       "Initiative", "Commerce", "Power",      "Resistance", "Knowledge"};
+
+int32_t SkillRank(const std::vector<std::string>& texts)
+{
+    // A skill's tab shows its name as the tables name it, with "Skill" after.
+    for (size_t i = 0; i < std::size(kSkillOrder); ++i)
+        if (Says(texts, (std::string(kSkillOrder[i]) + "Skill").c_str()))
+            return static_cast<int32_t>(i);
+    return static_cast<int32_t>(std::size(kSkillOrder));
+}
+
+} // namespace
+
+CarefulPlayer::CarefulPlayer(PlayerHands& playerHands, platform::Prng& prng) : hands(playerHands), random(prng) {}
+
+void CarefulPlayer::Note(const std::string& line) const
+{
+    platform::Log("Autoplay: " + line);
+}
+
+void CarefulPlayer::NewScenario()
+{
+    army = Army();
+    gold = 0;
+    daysLeft = -1;
+    firstDaysLeft = -1;
+    mapPieces = 0;
+    catapult = false;
+    needCatapult = false;
+    digSpot.reset();
+    dug.clear();
+    mapLookDay = -1000;
+    memories.clear();
+    units.clear();
+    dangerSpots.clear();
+    sailedTo.clear();
+    heroSeen.reset();
+    lastBattle.reset();
+}
+
+void CarefulPlayer::EnterWorld()
+{
+    goal.reset();
+    pendingConfirm.reset();
+    pendingCell.reset();
+    blocked.clear();
+    failedTaps.clear();
+    stillFrames = 0;
+    sheetOpened = false;
+    mapOpened = false;
+    digAsked = false;
+    skipAsked = false;
+    inspecting.reset();
+    screenUp.clear();
+    screenStep = 0;
+    units.clear();
+    // A battle may have been fought since the sheet was read.
+    army.read = false;
+}
+
+std::vector<CarefulPlayer::Element> CarefulPlayer::SeeElements() const
+{
+    std::vector<Element> seen;
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    if (!map)
+        return seen;
+    auto* grid = static_cast<grid::Map*>(map);
+    const auto add = [&](Kind kind, gamedata::InteractiveElement* element) {
+        if (!element || !element->node()->activeInHierarchy())
+            return;
+        const Vector3 world = element->position();
+        const auto cell = grid->WorldToMapPoint(world);
+        // What lies under the fog is not seen.
+        if (!map->CheckFogVisibility(worldmap::WorldMap::Point{cell.x, cell.y}))
+            return;
+        seen.push_back({kind, element, world, Cell{cell.x, cell.y}});
+    };
+    for (auto* e : platform::FindAll<adventure::Gang>())
+        add(Kind::Gang, e);
+    for (auto* e : platform::FindAll<adventure::FallenKnight>())
+        add(Kind::Knight, e);
+    for (auto* e : platform::FindAll<adventure::Castle>())
+        add(Kind::Castle, e);
+    for (auto* e : platform::FindAll<adventure::Capital>())
+        add(Kind::Capital, e);
+    for (auto* e : platform::FindAll<adventure::Town>())
+        add(Kind::Town, e);
+    for (auto* e : platform::FindAll<adventure::Village>())
+        add(Kind::Village, e);
+    for (auto* e : platform::FindAll<adventure::Tavern>())
+        add(Kind::Tavern, e);
+    for (auto* e : platform::FindAll<adventure::Dungeon>())
+        add(Kind::Dungeon, e);
+    for (auto* e : platform::FindAll<adventure::Treasure>())
+        add(Kind::Treasure, e);
+    for (auto* e : platform::FindAll<worldmap::Ship>())
+        add(Kind::Ship, e);
+    return seen;
+}
+
+CarefulPlayer::Memory& CarefulPlayer::Remember(const Element& element)
+{
+    if (element.kind == Kind::Gang || element.kind == Kind::Knight)
+        return units[element.id];
+    return memories[{element.kind, element.cell}];
+}
+
+const CarefulPlayer::Memory* CarefulPlayer::Recall(const Element& element) const
+{
+    if (element.kind == Kind::Gang || element.kind == Kind::Knight) {
+        const auto at = units.find(element.id);
+        return at == units.end() ? nullptr : &at->second;
+    }
+    const auto at = memories.find({element.kind, element.cell});
+    return at == memories.end() ? nullptr : &at->second;
+}
+
+void CarefulPlayer::ReadMessage()
+{
+    // The short messages come and go by themselves: each is read once while it shows.
+    screens::HUD* hud = Hud();
+    ui::UIMessageDialog* view = hud ? hud->messageView.get() : nullptr;
+    const std::string text = view && !view->hidden ? Shown(view->textView.get()) : std::string();
+    if (text == lastMessage)
+        return;
+    lastMessage = text;
+    if (text.empty())
+        return;
+    Note("the message says: " + text);
+    if (text == foundation::Localizator::GetTextByTag("NobodyIsHere") && goal)
+        Remember(goal->element).recruitDay = firstDaysLeft - daysLeft;
+}
+
+void CarefulPlayer::ReadBar()
+{
+    screens::HUD* hud = Hud();
+    screens::ControlBar* bar = hud ? hud->controlBar.get() : nullptr;
+    if (!bar)
+        return;
+    if (ui::UIResourcesBar* resources = bar->resourcesBar.get())
+        if (const auto money = NumberIn(Shown(resources->textView.get())))
+            gold = *money;
+    if (ui::UITimeBar* date = bar->timeBar.get())
+        if (const auto left = NumberIn(Shown(date->daysLeftText.get()))) {
+            daysLeft = *left;
+            if (firstDaysLeft < 0)
+                firstDaysLeft = daysLeft;
+        }
+}
+
+int32_t CarefulPlayer::Reserve(int32_t extraUpkeep) const
+{
+    // The week's upkeep beyond the income, with a tenth to spare.
+    const int32_t shortfall = army.upkeep + extraUpkeep - army.income;
+    return shortfall > 0 ? shortfall + shortfall / 10 + 5 : 0;
+}
+
+int32_t CarefulPlayer::Spare() const
+{
+    return std::max(0, gold - Reserve(0));
+}
+
+double CarefulPlayer::OwnStrength() const
+{
+    // Each point of attack adds a tenth to the damage, each point of defence takes a tenth off the damage taken.
+    const double damage = 1.0 + 0.1 * army.attack;
+    const double absorbed = std::clamp(0.1 * army.defence, 0.0, 0.8);
+    return Strength(army.squads, false, damage, 1.0 / (1.0 - absorbed));
+}
+
+double CarefulPlayer::Margin(Kind kind) const
+{
+    // Foes with a leader fight with his attack and defence, which the details do not show; a castle has walls.
+    switch (kind) {
+    case Kind::Knight:
+        return 2.0;
+    case Kind::Gang:
+        return 1.5;
+    case Kind::Castle:
+        return 1.7;
+    default:
+        return 1.4;
+    }
+}
+
+bool CarefulPlayer::Beatable(const Element& element, const Memory& memory) const
+{
+    if (memory.strength < 0.0 || !army.read)
+        return false;
+    return OwnStrength() >= Margin(element.kind) * memory.strength;
+}
+
+bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
+{
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    if (!map)
+        return false;
+    auto* grid = static_cast<grid::Map*>(map);
+    const auto c = grid->WorldToMapPoint(world);
+    const Cell cell{c.x, c.y};
+    const int32_t today = firstDaysLeft - daysLeft;
+    // Where the hero was fallen upon and beaten.
+    for (const auto& [spot, until] : dangerSpots)
+        if (until > today && CellDistance(cell, spot) < kSafeDistance + 1.0f)
+            return true;
+    for (const Element& e : SeeElements()) {
+        if ((e.kind != Kind::Gang && e.kind != Kind::Knight) || e.id == except)
+            continue;
+        // A foe not looked at yet is given a berth, and one that might beat the hero; one too strong to attack
+        // with a margin but far weaker than the hero does not attack it either.
+        const Memory* memory = Recall(e);
+        if (memory && memory->inspected && memory->strength < 0.0)
+            continue;
+        if (memory && memory->strength >= 0.0 && army.read && memory->strength * kThreatMargin < OwnStrength())
+            continue;
+        if (CellDistance(cell, e.cell) < kSafeDistance)
+            return true;
+    }
+    return false;
+}
+
+bool CarefulPlayer::Blocked(Cell cell) const
+{
+    // A way refused today is not tried again before the day passes.
+    const auto at = blocked.find(cell);
+    return at != blocked.end() && at->second >= firstDaysLeft - daysLeft;
+}
+
+int32_t CarefulPlayer::Reach::At(Cell cell) const
+{
+    if (cell.first < 0 || cell.second < 0 || cell.first >= width || cell.second >= height)
+        return -1;
+    return steps[static_cast<size_t>(cell.second * width + cell.first)];
+}
+
+void CarefulPlayer::MapReach()
+{
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    reach = Reach();
+    if (!hero || !map)
+        return;
+    auto* grid = static_cast<grid::Map*>(map);
+    const auto movement = hero->movementType();
+    const auto& record = map->data();
+    reach.width = record.width;
+    reach.height = record.height;
+    reach.steps.assign(static_cast<size_t>(record.width * record.height), -1);
+    const auto start = grid->WorldToMapPoint(hero->position());
+    if (!map->Contains(start.x, start.y))
+        return;
+    std::vector<Cell> frontier = {Cell{start.x, start.y}};
+    reach.steps[static_cast<size_t>(start.y * record.width + start.x)] = 0;
+    for (size_t i = 0; i < frontier.size(); ++i) {
+        const Cell at = frontier[i];
+        const int32_t next = reach.At(at) + 1;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const Cell cell{at.first + dx, at.second + dy};
+            if (!map->Contains(cell.first, cell.second) || reach.At(cell) >= 0 ||
+                !map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first, cell.second}))
+                continue;
+            const Vector3 world = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.first, cell.second}, true);
+            if (!map->CheckPoint(world, movement))
+                continue;
+            reach.steps[static_cast<size_t>(cell.second * record.width + cell.first)] = next;
+            frontier.push_back(cell);
+        }
+    }
+}
+
+int32_t CarefulPlayer::StepsTo(const Element& element) const
+{
+    int32_t best = -1;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            const int32_t steps = reach.At(Cell{element.cell.first + dx, element.cell.second + dy});
+            if (steps >= 0 && (best < 0 || steps < best))
+                best = steps;
+        }
+    return best;
+}
+
+bool CarefulPlayer::PressOn(const std::vector<ShownButton>& shown, const std::string& name, const std::string& owner)
+{
+    const ShownButton* b = FindButton(shown, name, owner);
+    if (!b)
+        return false;
+    hands.Tap(b->screen, name);
+    return true;
+}
+
+void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
+{
+    if (inspecting) {
+        FinishInspect();
+        return;
+    }
+    ReadBar();
+    ReadMessage();
+    if (HandleScreens(shown))
+        return;
+    screenUp.clear();
+    screenStep = 0;
+
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    if (!hero)
+        return;
+    const Vector3 at = hero->position();
+    if (worldmap::WorldMap* map = worldmap::WorldMap::Find()) {
+        const auto cell = static_cast<grid::Map*>(map)->WorldToMapPoint(at);
+        std::optional<std::pair<Kind, Cell>> key;
+        if (goal && goal->fight)
+            key = std::pair{goal->element.kind, goal->element.cell};
+        heroSeen = BattleSite{Cell{cell.x, cell.y}, key};
+    }
+    if (at != lastHeroPosition) {
+        lastHeroPosition = at;
+        stillFrames = 0;
+        // Standing elsewhere, a tap that drew no path is tried afresh.
+        failedTaps.clear();
+        return;
+    }
+    if (pendingConfirm) {
+        ConfirmWalk();
+        return;
+    }
+    if (++stillFrames < kStillFrames)
+        return;
+    stillFrames = 0;
+    // The final act plays by itself with the command bar locked; only its question waits for an answer.
+    if (!FindButton(shown, "Hero", "ControlBar"))
+        return;
+    if (!army.read) {
+        OpenSheet(shown);
+        return;
+    }
+    // A new piece of the treasure map is looked at; the screen closes again at the next look.
+    if (lookAtTreasureMap) {
+        lookAtTreasureMap = false;
+        if (PressOn(shown, "Map", "ControlBar"))
+            return;
+    }
+    if (Plan(shown))
+        return;
+    // Nothing worth doing in sight: the week is let pass, and the world grows and pays meanwhile.
+    skipAsked = PressOn(shown, "Date", "ControlBar");
+}
+
+// --- screens ---
+
+bool CarefulPlayer::HandleScreens(const std::vector<ShownButton>& shown)
+{
+    // The topmost screen first: a promotion over the quest that gave it, a dialog over the sheet.
+    static const char* const kOrder[] = {"PromotionScreen",  "ConfirmDialog",  "MessageDialog",     "CapitalScreen",
+                                         "RewardScreen",     "TreasureScreen", "QuestScreen",       "RecruitScreen",
+                                         "TownScreen",       "CastleScreen",   "PointerScreen",     "CreatureDialog",
+                                         "HeroScreen",       "WorldMapScreen", "ArtifactMapScreen", "SettingsScreen",
+                                         "MenuConfirmDialog"};
+    std::string up;
+    for (const char* name : kOrder)
+        if (ScreenUp(shown, name)) {
+            up = name;
+            break;
+        }
+    if (up.empty())
+        return false;
+    if (up != screenUp) {
+        screenUp = up;
+        screenStep = 0;
+    }
+    if (up == "PromotionScreen") {
+        AnswerPromotion(shown);
+    } else if (up == "ConfirmDialog" || up == "MenuConfirmDialog") {
+        AnswerConfirm(shown, up);
+    } else if (up == "MessageDialog" || up == "CapitalScreen") {
+        AnswerMessage(shown, up);
+    } else if (up == "RewardScreen") {
+        AnswerReward(shown);
+    } else if (up == "TreasureScreen") {
+        PressOn(shown, "Ok", up);
+    } else if (up == "QuestScreen") {
+        AnswerQuest(shown);
+    } else if (up == "RecruitScreen") {
+        AnswerRecruit(shown);
+    } else if (up == "TownScreen") {
+        AnswerTown(shown);
+    } else if (up == "CastleScreen") {
+        AnswerCastle(shown);
+    } else if (up == "HeroScreen") {
+        if (sheetOpened)
+            ReadSheet(shown);
+        else
+            PressOn(shown, "Close", up);
+    } else if (up == "WorldMapScreen") {
+        if (!mapOpened || !ReadTreasureMark(shown))
+            PressOn(shown, "Close", up);
+    } else {
+        // A signpost, a squad's card, the settings, the treasure map: nothing to decide there.
+        PressOn(shown, "Close", up);
+    }
+    if (hands.wait == 0)
+        hands.wait = PlayerHands::kLookFrames;
+    return true;
+}
+
+void CarefulPlayer::OpenSheet(const std::vector<ShownButton>& shown)
+{
+    sheetOpened = PressOn(shown, "Hero", "ControlBar");
+}
+
+void CarefulPlayer::ReadSheet(const std::vector<ShownButton>& shown)
+{
+    sheetOpened = false;
+    screens::HUD* hud = Hud();
+    screens::HeroScreen* sheet = hud ? hud->heroScreen.get() : nullptr;
+    if (!sheet) {
+        PressOn(shown, "Close", "HeroScreen");
+        return;
+    }
+    army.squads = SlotsOf(sheet->unitsPanel.get());
+    const auto value = [](const platform::Ref<ui::UIParamField>& field) {
+        const ui::UIParamField* f = field.get();
+        return f ? NumberIn(Shown(f->valueLabel.get())).value_or(0) : 0;
+    };
+    if (screens::HeroStatsBar* stats = sheet->statsBar.get()) {
+        army.attack = value(stats->attackParam);
+        army.defence = value(stats->defenceParam);
+    }
+    if (screens::HeroInfoBar* info = sheet->infoBar.get()) {
+        army.income = value(info->incomeParam);
+        // Written as a minus and the upkeep.
+        army.upkeep = std::abs(value(info->expensesParam));
+    }
+    army.read = true;
+    Note("day " + platform::FormatInt(firstDaysLeft - daysLeft) + ", gold " + platform::FormatInt(gold) +
+         ": the hero sheet shows " + Describe(army.squads) + ", attack " + platform::FormatInt(army.attack) +
+         ", defence " + platform::FormatInt(army.defence) + ", income " + platform::FormatInt(army.income) +
+         ", upkeep " + platform::FormatInt(army.upkeep) + ": strength " + Figure(OwnStrength()));
+    PressOn(shown, "Close", "HeroScreen");
+}
+
+void CarefulPlayer::AnswerPromotion(const std::vector<ShownButton>& shown)
+{
+    // The offers are the tabs (the one selected takes no touch, so it is read off the screen, not the buttons); the
+    // one ranked first in the player's order is taken.
+    screens::HUD* hud = Hud();
+    screens::PromotionScreen* promotion = hud ? hud->promotionScreen.get() : nullptr;
+    ui::UITabButton* best = nullptr;
+    int32_t bestRank = std::numeric_limits<int32_t>::max();
+    if (promotion)
+        for (const auto& ref : promotion->tabs) {
+            ui::UITabButton* tab = ref.get();
+            if (!tab || !tab->node()->activeInHierarchy() || !tab->show() || tab->disable())
+                continue;
+            const int32_t rank = SkillRank(ShownTexts(tab->node()));
+            if (rank < bestRank) {
+                bestRank = rank;
+                best = tab;
+            }
+        }
+    if (best && !best->selected() && screenStep == 0) {
+        const auto at = ProjectInterface(best->position());
+        if (at && OnScreen(*at)) {
+            screenStep = 1;
+            Note(std::string("the promotion offers ") +
+                 (bestRank < static_cast<int32_t>(std::size(kSkillOrder)) ? kSkillOrder[bestRank] : "a skill") +
+                 ": taking it");
+            hands.Tap(*at, "skill");
+            return;
+        }
+    }
+    if (screenStep == 0 && best)
+        Note(std::string("the promotion offers ") +
+             (bestRank < static_cast<int32_t>(std::size(kSkillOrder)) ? kSkillOrder[bestRank] : "a skill") +
+             ": taking it");
+    screenStep = 0;
+    army.read = false;
+    PressOn(shown, "Done", "PromotionScreen");
+}
+
+void CarefulPlayer::AnswerQuest(const std::vector<ShownButton>& shown)
+{
+    screens::HUD* hud = Hud();
+    screens::QuestScreen* quest = hud ? hud->questScreen.get() : nullptr;
+    Memory* memory = goal && goal->element.kind == Kind::Village ? &Remember(goal->element) : nullptr;
+    if (!quest || (memory && memory->questDone)) {
+        // Handed in already (the screen stayed under a promotion): nothing more to give.
+        PressOn(shown, "Close", "QuestScreen");
+        return;
+    }
+    const ui::UIIndicator* content = quest->content.get();
+    const int32_t state = content ? content->state : -1;
+    const bool canHandIn = FindButton(shown, "Ok", "QuestScreen") != nullptr;
+    bool accept = false;
+    std::string asked;
+    if (state == 2) {
+        const int32_t cost = NumberIn(Shown(quest->goldTextView.get())).value_or(1 << 30);
+        asked = platform::FormatInt(cost) + " gold";
+        accept = canHandIn && gold - cost >= Reserve(0);
+        if (memory)
+            memory->questGold = cost;
+    } else if (state == 0) {
+        const ui::UICreaturePreview* preview = quest->creaturePreview.get();
+        const int32_t kind = preview ? preview->selectedElement() : -1;
+        const int32_t amount = NumberIn(Shown(quest->creatureCountText.get())).value_or(0);
+        asked = platform::FormatInt(amount) + " of kind " + platform::FormatInt(kind);
+        // The creatures asked may go when the army keeps most of its strength.
+        std::vector<SeenSquad> left = army.squads;
+        for (SeenSquad& squad : left)
+            if (squad.kind == kind) {
+                squad.text = platform::FormatInt(std::max(0, Creatures(squad.text) - amount));
+                break;
+            }
+        accept = canHandIn && army.read && Strength(left) >= 0.7 * Strength(army.squads);
+    } else if (state == 1) {
+        asked = "a scroll";
+        accept = canHandIn;
+    }
+    Note("the quest asks " + asked + (accept ? ": handed in" : canHandIn ? ": kept for now" : ": not yet"));
+    if (accept) {
+        if (memory)
+            memory->questDone = true;
+        army.read = false;
+        PressOn(shown, "Ok", "QuestScreen");
+        return;
+    }
+    PressOn(shown, "Close", "QuestScreen");
+}
+
+void CarefulPlayer::AnswerRecruit(const std::vector<ShownButton>& shown)
+{
+    screens::HUD* hud = Hud();
+    screens::RecruitScreen* recruit = hud ? hud->recruitScreen.get() : nullptr;
+    const ShownButton* button = FindButton(shown, "Recruit", "RecruitScreen");
+    if (goal)
+        Remember(goal->element).recruitDay = firstDaysLeft - daysLeft;
+    if (!recruit || !button || screenStep >= 2) {
+        PressOn(shown, "Close", "RecruitScreen");
+        return;
+    }
+    ui::UISlider* slider = recruit->sliderBar.get();
+    if (screenStep == 1) {
+        // The slider shows the count asked for: hire them.
+        screenStep = 2;
+        army.read = false;
+        hands.Tap(button->screen, "Recruit " + platform::FormatInt(recruitCount));
+        return;
+    }
+    const int32_t available = NumberIn(Shown(recruit->countText.get())).value_or(0);
+    auto* look = button->control ? dynamic_cast<ui::UIButton*>(button->control) : nullptr;
+    auto* priceView = look ? dynamic_cast<ui::UIPurchaseButtonView*>(look->view.get()) : nullptr;
+    const int32_t price = priceView ? NumberIn(Shown(priceView->textView.get())).value_or(0) : 0;
+    const ui::UIParamField* feeField = recruit->feeParam.get();
+    const int32_t fee = feeField ? NumberIn(Shown(feeField->valueLabel.get())).value_or(0) : 0;
+    int32_t count = 0;
+    if (price > 0)
+        for (int32_t k = available; k >= 1; --k)
+            if (k * price <= gold - Reserve(k * fee)) {
+                count = k;
+                break;
+            }
+    Note("the recruit screen offers " + platform::FormatInt(available) + " at " + platform::FormatInt(price) +
+         " (fee " + platform::FormatInt(fee) + "): hiring " + platform::FormatInt(count));
+    if (count < 1 || !slider) {
+        PressOn(shown, "Close", "RecruitScreen");
+        return;
+    }
+    recruitCount = count;
+    if (count == 1 || slider->maxValue <= slider->minValue) {
+        screenStep = 2;
+        army.read = false;
+        hands.Tap(button->screen, "Recruit 1");
+        return;
+    }
+    // A touch on the track sets the value nearest to it.
+    const float share =
+        static_cast<float>(count - slider->minValue) / static_cast<float>(slider->maxValue - slider->minValue);
+    const Vector3 local(-slider->length * 0.5f + share * slider->length, 0.0f, 0.0f);
+    const auto at = ProjectInterface(slider->node()->TransformPoint(local));
+    if (!at || !OnScreen(*at)) {
+        PressOn(shown, "Close", "RecruitScreen");
+        return;
+    }
+    screenStep = 1;
+    hands.Tap(*at, "slider " + platform::FormatInt(count));
+}
+
+void CarefulPlayer::AnswerTown(const std::vector<ShownButton>& shown)
+{
+    screens::HUD* hud = Hud();
+    screens::TownScreen* town = hud ? hud->townScreen.get() : nullptr;
+    const auto price = [&](const char* name) {
+        const ShownButton* b = FindButton(shown, name, "TownScreen");
+        auto* look = b && b->control ? dynamic_cast<ui::UIButton*>(b->control) : nullptr;
+        auto* view = look ? dynamic_cast<ui::UIPurchaseButtonView*>(look->view.get()) : nullptr;
+        return view ? NumberIn(Shown(view->textView.get())).value_or(1 << 30) : (1 << 30);
+    };
+    // Each offer is on its own tab; the steps go through them in turn: catapult, then the ship.
+    if (!town) {
+        PressOn(shown, "Close", "TownScreen");
+        return;
+    }
+    struct Offer
+    {
+        const char* tab;
+        const char* button;
+        bool wanted;
+    };
+    const bool needShip = wantShip;
+    const Offer offers[] = {{"Catapult", "BuyCatapult", !catapult && needCatapult}, {"Shipyard", "RentShip", needShip}};
+    while (screenStep < static_cast<int>(std::size(offers)) * 2) {
+        const Offer& offer = offers[screenStep / 2];
+        if (!offer.wanted) {
+            screenStep += 2;
+            continue;
+        }
+        if (screenStep % 2 == 0) {
+            ++screenStep;
+            if (!FindButton(shown, offer.button, "TownScreen") && PressOn(shown, offer.tab, "TownScreen"))
+                return;
+            continue;
+        }
+        ++screenStep;
+        const int32_t cost = price(offer.button);
+        const bool ship = std::string(offer.button) == "RentShip";
+        if (cost <= Spare() && PressOn(shown, offer.button, "TownScreen")) {
+            Note(std::string("bought at the town: ") + offer.tab + " for " + platform::FormatInt(cost));
+            if (ship)
+                wantShip = false;
+            else
+                catapult = true;
+            return;
+        }
+        if (ship && goal) {
+            // No ship here: its port is taken or has none, or the purse is short.
+            Remember(goal->element).noShip = firstDaysLeft - daysLeft + kWeek;
+            Note("the shipyard offers no ship");
+        }
+    }
+    PressOn(shown, "Close", "TownScreen");
+}
+
+void CarefulPlayer::AnswerCastle(const std::vector<ShownButton>& shown)
+{
+    screens::HUD* hud = Hud();
+    screens::CastleScreen* castle = hud ? hud->castleScreen.get() : nullptr;
+    if (goal)
+        Remember(goal->element).own = true;
+    ui::UIDraggablePanel* garrison = castle ? castle->castleUnitsPanel.get() : nullptr;
+    ui::UIDraggablePanel* own = castle ? castle->playerUnitsPanel.get() : nullptr;
+    if (garrison && own && screenStep < 6) {
+        // The garrison grown here joins the army: onto a squad of its kind, else onto a free slot.
+        const std::vector<SeenSquad> there = SlotsOf(garrison);
+        const std::vector<SeenSquad> mine = SlotsOf(own);
+        for (size_t i = 0; i < there.size() && i < garrison->slots.size(); ++i) {
+            if (there[i].kind < 0 || Creatures(there[i].text) < 1)
+                continue;
+            size_t target = mine.size();
+            for (size_t j = 0; j < mine.size(); ++j)
+                if (mine[j].kind == there[i].kind)
+                    target = j;
+            if (target == mine.size())
+                for (size_t j = 0; j < mine.size(); ++j)
+                    if (mine[j].kind < 0) {
+                        target = j;
+                        break;
+                    }
+            if (target >= own->slots.size())
+                continue;
+            const auto from = ProjectInterface(garrison->slots[i]->position());
+            const auto to = ProjectInterface(own->slots[target]->position());
+            if (!from || !to)
+                continue;
+            ++screenStep;
+            army.read = false;
+            hands.Drag(*from, *to, 12, "garrison squad");
+            return;
+        }
+    }
+    PressOn(shown, "Ok", "CastleScreen");
+}
+
+void CarefulPlayer::AnswerConfirm(const std::vector<ShownButton>& shown, const std::string& owner)
+{
+    const std::vector<std::string> texts = ScreenTexts(shown, owner);
+    if (owner == "MenuConfirmDialog") {
+        // Only the questions the player asked itself: skipping the week and digging. Never the way out.
+        const bool yes = (skipAsked && Says(texts, "SkipDialog")) || (digAsked && Says(texts, "DiggingDialog"));
+        skipAsked = false;
+        digAsked = false;
+        PressOn(shown, yes ? "Yes" : "No", owner);
+        return;
+    }
+    if (Says(texts, "MorthaneDialog")) {
+        // The villain offers his army for the capital, or a fight. His army shows nowhere before the choice: the
+        // yardstick is the strongest army the details ever showed; an army far stronger than that takes him on.
+        double strongest = 0.0;
+        for (const auto& [key, memory] : memories)
+            strongest = std::max(strongest, memory.strength);
+        for (const auto& [key, memory] : units)
+            strongest = std::max(strongest, memory.strength);
+        const bool fight = army.read && OwnStrength() >= 3.0 * strongest && strongest > 0.0;
+        Note(std::string("the villain offers his army: ") + (fight ? "fighting him" : "storming the capital"));
+        PressOn(shown, fight ? "No" : "Yes", owner);
+        return;
+    }
+    // A castle, village or dungeon asks whether to attack: only what the player walked to for a fight.
+    const bool attack = goal && goal->fight;
+    PressOn(shown, attack ? "Yes" : "No", owner);
+}
+
+void CarefulPlayer::AnswerMessage(const std::vector<ShownButton>& shown, const std::string& owner)
+{
+    const std::vector<std::string> texts = ScreenTexts(shown, owner);
+    if (Says(texts, "DefeatedDialog") && lastBattle) {
+        // Beaten: the place is given a wide berth for two weeks, and the foe chosen for a fight for longer.
+        const int32_t today = firstDaysLeft - daysLeft;
+        dangerSpots[lastBattle->cell] = today + 2 * kWeek;
+        if (lastBattle->goal)
+            memories[*lastBattle->goal].avoidUntilDay = today + 3 * kWeek;
+        Note("beaten near " + CellText(lastBattle->cell) + ": keeping away from there");
+        lastBattle.reset();
+    }
+    if (Says(texts, "CastleNoCatapult"))
+        needCatapult = true;
+    if (Says(texts, "DefeatedDialog") || Says(texts, "NoMoneyDialog"))
+        army.read = false;
+    PressOn(shown, "Ok", owner);
+}
+
+void CarefulPlayer::AnswerReward(const std::vector<ShownButton>& shown)
+{
+    screens::HUD* hud = Hud();
+    screens::RewardScreen* reward = hud ? hud->rewardScreen.get() : nullptr;
+    const ui::UIIndicator* content = reward ? reward->content.get() : nullptr;
+    if (screenStep == 0 && content) {
+        screenStep = 1;
+        // The content's third look is the piece of the treasure map.
+        if (content->state == 2) {
+            ++mapPieces;
+            lookAtTreasureMap = true;
+            Note("a piece of the treasure map: " + platform::FormatInt(mapPieces));
+        } else if (content->state == 1) {
+            army.read = false;
+        }
+    }
+    PressOn(shown, "Ok", "RewardScreen");
+}
+
+bool CarefulPlayer::ReadTreasureMark(const std::vector<ShownButton>& shown)
+{
+    mapOpened = false;
+    screens::HUD* hud = Hud();
+    screens::WorldMapScreen* screen = hud ? hud->worldMapScreen.get() : nullptr;
+    ui::UIView* picture = screen ? screen->mapView.get() : nullptr;
+    auto* miniMap = platform::FindFirst<worldmap::WorldMiniMap>();
+    platform::Camera* lens = miniMap ? miniMap->mapCamera.get() : nullptr;
+    auto* frame = picture ? picture->node()->GetComponent<platform::MeshRenderer>() : nullptr;
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    if (!frame || !lens || !map) {
+        PressOn(shown, "Close", "WorldMapScreen");
+        return true;
+    }
+    // The picture on the screen, corner to corner.
+    const platform::Bounds box = frame->bounds();
+    const auto low = ProjectInterface(box.min());
+    const auto high = ProjectInterface(box.max());
+    // The mark is the red square the whole treasure map puts on the world's picture: where it lies on the picture,
+    // and the part of the world the picture shows, give the cell to dig.
+    std::optional<Vector2> mark;
+    for (platform::MeshRenderer* renderer : platform::FindAll<platform::MeshRenderer>()) {
+        if (renderer->node()->name() != "Treasure Marker" || !renderer->enabled() ||
+            !renderer->node()->activeInHierarchy() || !lens->Draws(renderer->node()->layer()))
+            continue;
+        const Vector3 onFilm = lens->WorldToScreenPoint(renderer->node()->position());
+        mark = Vector2(onFilm.x / lens->pixelWidth(), onFilm.y / lens->pixelHeight());
+    }
+    if (!low || !high || !mark || mark->x < 0.0f || mark->x > 1.0f || mark->y < 0.0f || mark->y > 1.0f) {
+        Note("the world map shows no mark");
+        PressOn(shown, "Close", "WorldMapScreen");
+        return true;
+    }
+    const Vector2 onScreen = *low + (*high - *low) * *mark;
+    // Back from the picture to the world it shows.
+    const Vector3 world =
+        lens->ScreenToWorldPoint(Vector3(mark->x * lens->pixelWidth(), mark->y * lens->pixelHeight(), 0.0f));
+    const auto cell = static_cast<grid::Map*>(map)->WorldToMapPoint(world);
+    digSpot = Cell{cell.x, cell.y};
+    Note("the world map's mark at " + Pixel(onScreen) + " stands on " + CellText(*digSpot));
+    PressOn(shown, "Close", "WorldMapScreen");
+    return true;
+}
+
+bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
+{
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    platform::Camera* camera = platform::Camera::main();
+    if (!hero || !map || !camera)
+        return false;
+    if (!digSpot)
+        return false;
+    auto* grid = static_cast<grid::Map*>(map);
+    const auto at = grid->WorldToMapPoint(hero->position());
+    if (Cell{at.x, at.y} == *digSpot && !dug.count(*digSpot)) {
+        dug.insert(*digSpot);
+        digAsked = PressOn(shown, "Dig", "ControlBar");
+        return digAsked;
+    }
+    if (dug.count(*digSpot))
+        return false;
+    const Vector3 spot = grid->MapToWorldPoint(worldmap::WorldMap::Point{digSpot->first, digSpot->second}, true);
+    if (!map->CheckZone(hero->position(), spot))
+        return false;
+    const Vector2 screen = Project(camera, spot);
+    goal.reset();
+    if (!OnScreen(screen) || Blocked(*digSpot))
+        return WalkToward(spot, "the dig");
+    Note("going to dig at " + CellText(*digSpot));
+    hands.Tap(screen, "dig spot");
+    pendingConfirm = screen;
+    pendingCell = digSpot;
+    return true;
+}
+
+// --- looking and walking ---
+
+void CarefulPlayer::Inspect(const Element& element, Vector2 screen)
+{
+    hands.Hold(screen, kLongTapFrames, KindName(element.kind));
+    inspecting = Inspection{element, screen};
+    hands.wait = kLongTapReadFrames;
+}
+
+void CarefulPlayer::FinishInspect()
+{
+    const Inspection seen = *inspecting;
+    inspecting.reset();
+    screens::HUD* hud = Hud();
+    const ui::UIDetailsDialog* details = hud ? hud->detailsView.get() : nullptr;
+    const std::vector<SeenSquad> squads = DetailsSquads(details);
+    const bool described = details && details->show() && !details->hidden && !Shown(details->details.get()).empty();
+    hands.Release(seen.screen);
+    hands.wait = kLongTapFrames - kLongTapReadFrames + 1 + PlayerHands::kLookFrames;
+    Memory& memory = Remember(seen.element);
+    memory.inspected = true;
+    memory.inspectedDay = firstDaysLeft - daysLeft;
+    // The amount words give only a band: the foe is judged at the top of each, the safe side.
+    memory.strength = squads.empty() ? -1.0 : Strength(squads, true);
+    memory.squads = Describe(squads);
+    memory.peaceful = squads.empty() && described;
+    std::string verdict = squads.empty() ? (described ? "peaceful" : "nothing shown") : Figure(memory.strength);
+    if (!squads.empty())
+        verdict += Beatable(seen.element, memory) ? ", beatable" : ", too strong";
+    Note(std::string(KindName(seen.element.kind)) + " at " + CellText(seen.element.cell) + " shows " +
+         (squads.empty() ? std::string("no squads") : memory.squads) + ": " + verdict + " against " +
+         Figure(OwnStrength()));
+}
+
+bool CarefulPlayer::ConfirmWalk()
+{
+    const Vector2 point = *pendingConfirm;
+    pendingConfirm.reset();
+    const auto* markers = platform::FindFirst<worldmap::PathRenderer>();
+    if (landing && markers && markers->activePoints().empty()) {
+        // Beside the ship the landing needs no sailing: the confirming tap lands at once.
+        landing = false;
+        hands.Tap(point, "confirm");
+        stillFrames = 0;
+        return true;
+    }
+    landing = false;
+    if (!markers || markers->activePoints().empty()) {
+        // The tap drew no path. A first one may only have stopped what the hero was doing: it is tried again,
+        // and given up from here when it fails twice.
+        if (pendingCell && ++failedTaps[*pendingCell] >= 2) {
+            blocked[*pendingCell] = firstDaysLeft - daysLeft;
+            if (goal)
+                Remember(goal->element).avoidUntilDay = firstDaysLeft - daysLeft + 2;
+        }
+        Note("no path to " + (pendingCell ? CellText(*pendingCell) : std::string("there")));
+        stillFrames = kStillFrames;
+        goal.reset();
+        return false;
+    }
+    // The markers show the way: one that passes by a foe too strong to fight is not taken.
+    const void* target = goal ? goal->element.id : nullptr;
+    for (const auto& ref : markers->activePoints()) {
+        const worldmap::PathPoint* marker = ref.get();
+        if (marker && Dangerous(const_cast<worldmap::PathPoint*>(marker)->position(), target)) {
+            if (pendingCell)
+                blocked[*pendingCell] = firstDaysLeft - daysLeft;
+            Note("the way to " + (pendingCell ? CellText(*pendingCell) : std::string("there")) +
+                 " passes a foe too strong");
+            stillFrames = kStillFrames;
+            if (goal)
+                Remember(goal->element).avoidUntilDay = firstDaysLeft - daysLeft + 2;
+            goal.reset();
+            // A tap elsewhere plans anew; the shown path is simply left.
+            return false;
+        }
+    }
+    // Sailed to once, a spot is not chosen again, whatever fog the ship's sight left there.
+    if (sailingTo && pendingCell == sailingTo)
+        sailedTo.insert(*sailingTo);
+    sailingTo.reset();
+    hands.Tap(point, "confirm");
+    stillFrames = 0;
+    return true;
+}
+
+bool CarefulPlayer::WalkTo(const Element& element, const std::string& why, bool fight)
+{
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera)
+        return false;
+    const Vector2 screen = Project(camera, element.world);
+    goal = Goal{element, why, fight};
+    if (!OnScreen(screen))
+        return WalkToward(element.world, why);
+    Note("going to the " + std::string(KindName(element.kind)) + " at " + CellText(element.cell) + ": " + why);
+    hands.Tap(screen, KindName(element.kind));
+    pendingConfirm = screen;
+    pendingCell = element.cell;
+    return true;
+}
+
+bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
+{
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    platform::Camera* camera = platform::Camera::main();
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    if (!map || !camera || !hero)
+        return false;
+    auto* grid = static_cast<grid::Map*>(map);
+    const Vector3 from = hero->position();
+    const auto heroCell = grid->WorldToMapPoint(from);
+    const auto goalCell = grid->WorldToMapPoint(world);
+    const Cell target{goalCell.x, goalCell.y};
+    const float here = CellDistance(Cell{heroCell.x, heroCell.y}, target);
+    // The visible ground on the hero's island that brings it nearest to the place.
+    std::optional<Cell> best;
+    Vector2 bestScreen(0.0f);
+    float bestDistance = here - 1.0f;
+    for (int32_t dy = -kStepSearch; dy <= kStepSearch; ++dy)
+        for (int32_t dx = -kStepSearch; dx <= kStepSearch; ++dx) {
+            const int32_t x = heroCell.x + dx;
+            const int32_t y = heroCell.y + dy;
+            const Cell cell{x, y};
+            if (reach.At(cell) < 1 || Blocked(cell))
+                continue;
+            const float d = CellDistance(cell, target);
+            if (d >= bestDistance)
+                continue;
+            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
+            const Vector2 screen = Project(camera, point);
+            if (!OnScreen(screen) || Dangerous(point, nullptr))
+                continue;
+            best = cell;
+            bestScreen = screen;
+            bestDistance = d;
+        }
+    if (!best)
+        return false;
+    Note("walking toward " + CellText(target) + ": " + why);
+    hands.Tap(bestScreen, "ground");
+    pendingConfirm = bestScreen;
+    pendingCell = best;
+    return true;
+}
+
+bool CarefulPlayer::Explore()
+{
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    platform::Camera* camera = platform::Camera::main();
+    if (!map || !camera)
+        return false;
+    auto* grid = static_cast<grid::Map*>(map);
+    // Open ground at the edge of the fog that a way leads to, nearest first; far edges are walked toward.
+    struct Edge
+    {
+        Cell cell;
+        Vector3 world;
+        int32_t steps;
+    };
+    std::vector<Edge> edges;
+    for (int32_t y = 0; y < reach.height; ++y)
+        for (int32_t x = 0; x < reach.width; ++x) {
+            const Cell cell{x, y};
+            const int32_t steps = reach.At(cell);
+            if (steps < 1 || Blocked(cell))
+                continue;
+            bool fogNear = false;
+            for (int32_t dy = -2; dy <= 2 && !fogNear; ++dy)
+                for (int32_t dx = -2; dx <= 2 && !fogNear; ++dx)
+                    fogNear = map->Contains(x + dx, y + dy) &&
+                              !map->CheckFogVisibility(worldmap::WorldMap::Point{x + dx, y + dy});
+            if (!fogNear)
+                continue;
+            const Vector3 world = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
+            if (Dangerous(world, nullptr))
+                continue;
+            edges.push_back({cell, world, steps});
+        }
+    if (edges.empty())
+        return false;
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.steps != b.steps ? a.steps < b.steps : a.cell < b.cell; });
+    // The seed picks among the few nearest, so a session does not walk the same line back and forth.
+    const Edge& edge =
+        edges[static_cast<size_t>(random.Next(0, static_cast<int32_t>(std::min<size_t>(edges.size(), 4))))];
+    const Vector2 screen = Project(camera, edge.world);
+    goal.reset();
+    if (!OnScreen(screen))
+        return WalkToward(edge.world, "exploring");
+    hands.Tap(screen, "ground");
+    pendingConfirm = screen;
+    pendingCell = edge.cell;
+    return true;
+}
+
+bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Vector3> overseas)
+{
+    (void)shown;
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    platform::Camera* camera = platform::Camera::main();
+    if (!hero || !map || !camera)
+        return false;
+    auto* grid = static_cast<grid::Map*>(map);
+    const Vector3 from = hero->position();
+    const bool aboard = hero->movementType() == grid::Movement::Type::Water;
+    const int32_t today = firstDaysLeft - daysLeft;
+    if (!aboard) {
+        // Over the sea there is something to do: to the ship, or to a town that rents one.
+        if (!overseas && !SeaFrontier())
+            return false;
+        const std::vector<Element> seen = SeeElements();
+        for (const Element& e : seen) {
+            const Memory* memory = Recall(e);
+            if (e.kind == Kind::Ship && !Blocked(e.cell) && (!memory || memory->avoidUntilDay <= today))
+                return WalkTo(e, "the ship", false);
+        }
+        // The ship rented once stays the hero's: a second one is not paid for while the first is afloat.
+        if (!platform::FindAll<worldmap::Ship>().empty())
+            return false;
+        const Element* town = nullptr;
+        float nearest = std::numeric_limits<float>::max();
+        const auto heroCell = grid->WorldToMapPoint(from);
+        for (const Element& e : seen) {
+            const Memory* memory = Recall(e);
+            if (e.kind != Kind::Town || Blocked(e.cell) || !map->CheckZone(from, e.world) ||
+                (memory && memory->noShip > today))
+                continue;
+            const float d = CellDistance(Cell{heroCell.x, heroCell.y}, e.cell);
+            if (d < nearest) {
+                nearest = d;
+                town = &e;
+            }
+        }
+        if (!town)
+            return false;
+        wantShip = true;
+        return WalkTo(*town, "a ship", false);
+    }
+    // Aboard: land on another island worth it when its coast is in sight, else sail toward it or the unexplored.
+    MapReach();
+    const auto heroCell = grid->WorldToMapPoint(from);
+    const Cell here{heroCell.x, heroCell.y};
+    std::optional<Cell> targetCell;
+    if (overseas) {
+        const auto c = grid->WorldToMapPoint(*overseas);
+        targetCell = Cell{c.x, c.y};
+    }
+    const auto fogWithin = [&](Cell cell, int32_t range) {
+        for (int32_t dy = -range; dy <= range; ++dy)
+            for (int32_t dx = -range; dx <= range; ++dx)
+                if (map->Contains(cell.first + dx, cell.second + dy) &&
+                    !map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first + dx, cell.second + dy}))
+                    return true;
+        return false;
+    };
+    std::optional<Cell> shore;
+    Vector2 shoreScreen(0.0f);
+    float shoreScore = std::numeric_limits<float>::max();
+    for (int32_t dy = -kStepSearch; dy <= kStepSearch; ++dy)
+        for (int32_t dx = -kStepSearch; dx <= kStepSearch; ++dx) {
+            const Cell cell{here.first + dx, here.second + dy};
+            if (!map->Contains(cell.first, cell.second) || Blocked(cell) ||
+                !map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first, cell.second}))
+                continue;
+            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.first, cell.second}, true);
+            if (!map->CheckPoint(point, grid::Movement::Type::Land) || map->CheckZone(lastLand, point) ||
+                Dangerous(point, nullptr))
+                continue;
+            // A shore the ship can come to: one of its sides is sea the ship reaches.
+            bool landable = false;
+            for (const auto& [sx, sy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                landable = landable || reach.At(Cell{cell.first + sx, cell.second + sy}) >= 0;
+            const Vector2 screen = Project(camera, point);
+            if (!landable || !OnScreen(screen))
+                continue;
+            // Toward what the voyage is for, else onto an island whose inland the fog still hides.
+            float score = 0.0f;
+            if (targetCell)
+                score = CellDistance(cell, *targetCell);
+            else if (fogWithin(cell, 4))
+                score = CellDistance(cell, here);
+            else
+                continue;
+            if (score < shoreScore) {
+                shoreScore = score;
+                shore = cell;
+                shoreScreen = screen;
+            }
+        }
+    if (shore && (!targetCell || shoreScore < 12.0f)) {
+        Note("landing at " + CellText(*shore));
+        goal.reset();
+        landing = true;
+        hands.Tap(shoreScreen, "shore");
+        pendingConfirm = shoreScreen;
+        pendingCell = shore;
+        return true;
+    }
+    if (targetCell)
+        return WalkToward(*overseas, "sailing");
+    // The open sea at the edge of the fog farthest out from the island left behind: the fog over that island's
+    // inland is no voyage's goal, and outward the other islands lie.
+    const auto home = grid->WorldToMapPoint(lastLand);
+    std::optional<Cell> sea;
+    float seaDistance = -1.0f;
+    for (int32_t y = 0; y < reach.height; ++y)
+        for (int32_t x = 0; x < reach.width; ++x) {
+            const Cell cell{x, y};
+            const int32_t steps = reach.At(cell);
+            if (steps < 2 || Blocked(cell) || sailedTo.count(cell))
+                continue;
+            const float out = CellDistance(cell, Cell{home.x, home.y});
+            if (out <= seaDistance || !fogWithin(cell, 2))
+                continue;
+            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
+            if (Dangerous(point, nullptr))
+                continue;
+            sea = cell;
+            seaDistance = out;
+        }
+    if (!sea)
+        return false;
+    const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{sea->first, sea->second}, true);
+    const Vector2 screen = Project(camera, point);
+    if (!OnScreen(screen))
+        return WalkToward(point, "sailing");
+    Note("sailing to " + CellText(*sea));
+    goal.reset();
+    sailingTo = sea;
+    hands.Tap(screen, "sea");
+    pendingConfirm = screen;
+    pendingCell = sea;
+    return true;
+}
+
+std::optional<Vector3> CarefulPlayer::SeaFrontier() const
+{
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    if (!hero || !map)
+        return std::nullopt;
+    auto* grid = static_cast<grid::Map*>(map);
+    const auto heroCell = grid->WorldToMapPoint(hero->position());
+    // The nearest sea at the edge of the fog, the unexplored that only a ship reaches.
+    std::optional<Vector3> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    const auto& record = map->data();
+    for (int32_t y = 0; y < record.height; ++y)
+        for (int32_t x = 0; x < record.width; ++x) {
+            if (!map->CheckFogVisibility(worldmap::WorldMap::Point{x, y}))
+                continue;
+            const float d = CellDistance(Cell{x, y}, Cell{heroCell.x, heroCell.y});
+            if (d >= bestDistance)
+                continue;
+            bool fogNear = false;
+            for (int32_t dy = -1; dy <= 1 && !fogNear; ++dy)
+                for (int32_t dx = -1; dx <= 1 && !fogNear; ++dx)
+                    fogNear = map->Contains(x + dx, y + dy) &&
+                              !map->CheckFogVisibility(worldmap::WorldMap::Point{x + dx, y + dy});
+            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
+            if (!fogNear || !map->CheckPoint(point, grid::Movement::Type::Water))
+                continue;
+            best = point;
+            bestDistance = d;
+        }
+    return best;
+}
+
+bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
+{
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    platform::Camera* camera = platform::Camera::main();
+    if (!hero || !map || !camera)
+        return false;
+    auto* grid = static_cast<grid::Map*>(map);
+    const Vector3 from = hero->position();
+    const auto heroCell = grid->WorldToMapPoint(from);
+    const Cell hereCell{heroCell.x, heroCell.y};
+    const int32_t today = firstDaysLeft - daysLeft;
+    const std::vector<Element> seen = SeeElements();
+    const bool aboard = hero->movementType() == grid::Movement::Type::Water;
+    MapReach();
+    if (!aboard)
+        lastLand = from;
+    // The whole treasure map puts its mark on the world's picture: looked at once a week, and at once when the
+    // last piece came; then to the mark, and dig.
+    if (!digSpot && (mapPieces >= kMapPieces || today - mapLookDay >= kWeek)) {
+        mapLookDay = today;
+        mapOpened = PressOn(shown, "WorldMap", "ControlBar");
+        if (mapOpened)
+            return true;
+    }
+    if (digSpot && !dug.count(*digSpot) && Dig(shown))
+        return true;
+
+    // First what is near and not yet looked at: foes, and the buildings whose state only their details tell.
+    const Element* look = nullptr;
+    Vector2 lookScreen(0.0f);
+    float lookDistance = kInspectDistance;
+    for (const Element& e : seen) {
+        const bool inspectable = e.kind == Kind::Gang || e.kind == Kind::Knight || e.kind == Kind::Castle ||
+                                 e.kind == Kind::Village || e.kind == Kind::Dungeon;
+        const Memory* memory = Recall(e);
+        // Garrisons grow every week: what the details showed a week ago is looked at again.
+        if (!inspectable || (memory && memory->inspected && today - memory->inspectedDay < kWeek))
+            continue;
+        const Vector2 screen = Project(camera, e.world);
+        const float d = CellDistance(hereCell, e.cell);
+        if (OnScreen(screen) && d < lookDistance) {
+            look = &e;
+            lookScreen = screen;
+            lookDistance = d;
+        }
+    }
+    if (look) {
+        Inspect(*look, lookScreen);
+        return true;
+    }
+
+    // Then the best thing to do for the way there.
+    const Element* best = nullptr;
+    double bestScore = 0.0;
+    double bestValue = 0.0;
+    std::string bestWhy;
+    bool bestFight = false;
+    const int32_t spare = Spare();
+    std::optional<Vector3> overseas;
+    double overseasScore = 0.0;
+    for (const Element& e : seen) {
+        if (Blocked(e.cell))
+            continue;
+        const bool here = map->CheckZone(from, e.world);
+        const int32_t steps = StepsTo(e);
+        if (here && steps < 0)
+            continue;
+        const Memory* memory = Recall(e);
+        if (memory && memory->avoidUntilDay > today)
+            continue;
+        double value = 0.0;
+        std::string why;
+        bool fight = false;
+        switch (e.kind) {
+        case Kind::Treasure:
+            value = 60.0;
+            why = "a treasure";
+            break;
+        case Kind::Gang:
+        case Kind::Knight:
+            if (memory && Beatable(e, *memory)) {
+                value = e.kind == Kind::Knight ? 90.0 : 45.0;
+                why = "a fight it can win";
+                fight = true;
+            }
+            break;
+        case Kind::Dungeon:
+            if (memory && memory->peaceful) {
+                if (spare >= 60 && today - memory->recruitDay >= kWeek) {
+                    value = 25.0;
+                    why = "recruits";
+                }
+            } else if (memory && Beatable(e, *memory)) {
+                value = 65.0;
+                why = "a dungeon it can clear";
+                fight = true;
+            }
+            break;
+        case Kind::Village:
+            if (memory && memory->strength >= 0.0) {
+                if (Beatable(e, *memory)) {
+                    value = 55.0;
+                    why = "a village to free";
+                    fight = true;
+                }
+            } else if (memory && (memory->questDone || memory->peaceful)) {
+                if (spare >= 40 && today - memory->recruitDay >= kWeek) {
+                    value = 35.0;
+                    why = "recruits";
+                }
+            } else if (!memory || memory->visitDay < 0 || today - memory->visitDay >= kWeek ||
+                       (memory->questGold >= 0 && memory->questGold <= spare)) {
+                // A quest not yet seen, one that may be done now, or one looked at again after a week.
+                value = 50.0;
+                why = "the village's quest";
+            }
+            break;
+        case Kind::Tavern:
+            if (spare >= 60 && (!memory || today - memory->recruitDay >= kWeek)) {
+                value = 30.0;
+                why = "recruits";
+            }
+            break;
+        case Kind::Castle:
+            if (memory && memory->own) {
+                if (memory->strength > 0.0 && today - memory->visitDay >= kWeek) {
+                    value = 30.0;
+                    why = "its garrison";
+                }
+            } else if (memory && memory->inspected && memory->strength < 0.0 && today - memory->visitDay >= kWeek) {
+                // No garrison in its details: the hero's own, or an empty one.
+                value = 30.0;
+                why = "an empty castle";
+            } else if (memory && Beatable(e, *memory)) {
+                if (catapult) {
+                    value = 80.0;
+                    why = "a castle to take";
+                    fight = true;
+                } else {
+                    needCatapult = true;
+                }
+            }
+            break;
+        case Kind::Town:
+            if (!catapult && needCatapult && spare >= 100 && (!memory || today - memory->visitDay >= 1)) {
+                value = 70.0;
+                why = "a catapult";
+            }
+            break;
+        default:
+            break;
+        }
+        if (value <= 0.0)
+            continue;
+        if (!here) {
+            // Over the sea: worth a voyage only when nothing on this island is; aboard, the island left behind
+            // is not what the voyage is for.
+            if (aboard && map->CheckZone(lastLand, e.world))
+                continue;
+            const double score = value / (CellDistance(hereCell, e.cell) + 30.0);
+            if (score > overseasScore) {
+                overseasScore = score;
+                overseas = e.world;
+            }
+            continue;
+        }
+        const double score = value / (static_cast<double>(steps) + 4.0);
+        if (score > bestScore) {
+            bestScore = score;
+            bestValue = value;
+            best = &e;
+            bestWhy = why;
+            bestFight = fight;
+        }
+    }
+    // Once the first weeks are spent at home, the knights with the treasure map's pieces are over the sea: a voyage
+    // comes before the small errands of this island.
+    if (best && !aboard && bestValue < kErrandValue && mapPieces < kMapPieces && today >= 2 * kWeek &&
+        Sail(shown, overseas))
+        return true;
+    // Aboard, only what floats is within reach: the barrels.
+    if (best && (!aboard || best->kind == Kind::Treasure)) {
+        Memory& memory = Remember(*best);
+        memory.visitDay = today;
+        if (bestWhy == "recruits")
+            memory.recruitDay = today;
+        if (WalkTo(*best, bestWhy, bestFight))
+            return true;
+    }
+    if (!aboard && Explore())
+        return true;
+    return Sail(shown, overseas);
+}
+
+} // namespace testing_support
