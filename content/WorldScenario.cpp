@@ -517,12 +517,30 @@ void HeroSpawnRelay::OnDestroy()
 {
     if (adventure::PlayerController* p = player.get())
         p->onHeroSpawned.Remove(this, &HeroSpawnRelay::OnHeroSpawned);
+    Unhook();
+}
+
+void HeroSpawnRelay::Unhook()
+{
+    if (adventure::Hero* h = hooked.get())
+        h->onTurnStart.Remove(this, &HeroSpawnRelay::OnHeroTurnStart);
+    hooked = nullptr;
+}
+
+void HeroSpawnRelay::OnHeroTurnStart(adventure::Hero* hero)
+{
+    if (hero && hero->movementType() == grid::Movement::Type::Water)
+        if (worldmap::FogOfWar* f = fog.get())
+            f->OnHeroTurnStart();
 }
 
 void HeroSpawnRelay::OnHeroSpawned(adventure::PlayerController*, adventure::Hero* hero)
 {
     if (!hero)
         return;
+    Unhook();
+    hero->onTurnStart.Add(this, &HeroSpawnRelay::OnHeroTurnStart);
+    hooked = hero;
     if (worldmap::FogOfWar* f = fog.get())
         f->OnHeroSpawned(hero);
     if (worldmap::MiniMap* m = miniMap.get())

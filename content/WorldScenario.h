@@ -39,6 +39,11 @@ protected:
 
 private:
     void OnHeroSpawned(adventure::PlayerController* sender, adventure::Hero* hero);
+    // The fog follows the hero's own steps by itself; the steps a ship carries it through come from here.
+    void OnHeroTurnStart(adventure::Hero* hero);
+    void Unhook();
+
+    platform::Ref<adventure::Hero> hooked;
 };
 
 // Called by the World scene's build once its map, camera and touch layer exist; the scenario then starts the world

@@ -32,6 +32,8 @@
 #include "worldmap/MapRenderer.h"
 #include "worldmap/MiniMap.h"
 #include "worldmap/WorldMap.h"
+#include "worldmap/ElementsSpawner.h"
+#include "worldmap/Ship.h"
 #include "worldmap/WorldView.h"
 
 namespace {
@@ -511,6 +513,34 @@ TEST_F(WorldSceneTest, TheSpawnedHeroLiftsTheFogCentresTheMiniMapAndBringsTheFis
     ASSERT_NE(fish, nullptr);
     EXPECT_FALSE(fish->fishEffects.empty());
     EXPECT_EQ(platform::FindAll<worldmap::EnvironmentController>().size(), 1u);
+}
+
+TEST_F(WorldSceneTest, FogLiftsRoundTheHeroWhileAShipCarriesIt)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    worldmap::WorldMap* map = demo->map.get();
+    adventure::Hero* hero = platform::FindFirst<adventure::Hero>();
+    auto* scenario = platform::FindFirst<adventure::Scenario>();
+    ASSERT_TRUE(hero && scenario && scenario->elementsSpawner);
+    // Open water still under fog, well out of the hero's sight.
+    const worldmap::WorldMap::Point start = map->WorldToMapPoint(hero->position());
+    std::optional<worldmap::WorldMap::Point> sea;
+    const worldgen::WorldMapData& data = map->data();
+    for (int32_t y = 0; y < data.height && !sea; ++y)
+        for (int32_t x = 0; x < data.width && !sea; ++x)
+            if (data.GetTile(x, y) == worldgen::WorldGenerator::WATER &&
+                map->GetFog(x, y) != worldmap::FogOfWar::INVISIBLE && std::abs(x - start.x) + std::abs(y - start.y) > 12)
+                sea = worldmap::WorldMap::Point{x, y};
+    ASSERT_TRUE(sea);
+    worldmap::Ship* ship = scenario->elementsSpawner->SpawnElement<worldmap::Ship>(map->MapToWorldPoint(*sea, true));
+    ASSERT_NE(ship, nullptr);
+    ship->Init(scenario);
+    hero->Shipping(ship);
+    // A step of the ship's own mover starts.
+    ship->movement->onTurnStart.Raise(ship->movement.get());
+    EXPECT_EQ(map->GetFog(sea->x, sea->y), worldmap::FogOfWar::INVISIBLE) << "the ship's cell";
+    EXPECT_EQ(map->GetFog(sea->x + 2, sea->y), worldmap::FogOfWar::INVISIBLE) << "within the sailing hero's sight";
 }
 
 } // namespace

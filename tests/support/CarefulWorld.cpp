@@ -63,6 +63,9 @@ constexpr int kLongTapReadFrames = 142;
 constexpr float kSafeDistance = 3.5f;
 // A foe that may beat the hero by this much less than its own strength is kept away from.
 constexpr double kThreatMargin = 1.25;
+// A gang falls only on a hero whose army is worth well below its own (about two thirds): one up to about twice the
+// hero's strength lets it pass.
+constexpr double kGangBoldness = 2.0;
 // Foes and buildings this close are looked at (a long tap) before anything else is decided.
 constexpr float kInspectDistance = 9.0f;
 // How far round the hero the ground is searched for a cell to tap toward something off the screen.
@@ -356,8 +359,11 @@ bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
         const Memory* memory = Recall(e);
         if (memory && memory->inspected && memory->strength < 0.0)
             continue;
-        if (memory && memory->strength >= 0.0 && army.read && memory->strength * kThreatMargin < OwnStrength())
-            continue;
+        if (memory && memory->strength >= 0.0 && army.read) {
+            const double bound = e.kind == Kind::Gang ? OwnStrength() * kGangBoldness : OwnStrength() / kThreatMargin;
+            if (memory->strength < bound)
+                continue;
+        }
         if (CellDistance(cell, e.cell) < kSafeDistance)
             return true;
     }
