@@ -185,6 +185,18 @@ private:
     int32_t mapLookDay = -1000;
     bool lookAtTreasureMap = false;
     std::set<Cell> dug;
+    // Places walked toward, by the day of the first try and the number of tries since: one that the walks bring no
+    // nearer is given up for a week.
+    struct Tries
+    {
+        int32_t since = 0;
+        int32_t count = 0;
+        float nearest = 1e9f;
+    };
+    std::map<Cell, Tries> walkTries;
+    bool GivenUp(Cell cell) const;
+    // Counts a walk toward the place that starts no nearer to it than the walks before.
+    void Tried(Cell cell);
     std::map<std::pair<Kind, Cell>, Memory> memories;
     // Places where the hero was beaten, with the day until which it keeps away.
     std::map<Cell, int32_t> dangerSpots;

@@ -74,6 +74,8 @@ constexpr int32_t kStepSearch = 14;
 constexpr double kErrandValue = 40.0;
 // A week of the HUD's date.
 constexpr int32_t kWeek = 7;
+// Walks toward one place within a week before it is given up for the rest of the week.
+constexpr int32_t kWalkTries = 4;
 // The treasure map's pieces: three across, two down.
 constexpr int32_t kMapPieces = 6;
 
@@ -177,6 +179,7 @@ void CarefulPlayer::NewScenario()
     needCatapult = false;
     digSpot.reset();
     dug.clear();
+    walkTries.clear();
     mapLookDay = -1000;
     memories.clear();
     units.clear();
@@ -375,6 +378,31 @@ bool CarefulPlayer::Blocked(Cell cell) const
     // A way refused today is not tried again before the day passes.
     const auto at = blocked.find(cell);
     return at != blocked.end() && at->second >= firstDaysLeft - daysLeft;
+}
+
+bool CarefulPlayer::GivenUp(Cell cell) const
+{
+    const auto at = walkTries.find(cell);
+    return at != walkTries.end() && at->second.count >= kWalkTries && firstDaysLeft - daysLeft - at->second.since < kWeek;
+}
+
+void CarefulPlayer::Tried(Cell cell)
+{
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    if (!hero || !map)
+        return;
+    const auto at = static_cast<grid::Map*>(map)->WorldToMapPoint(hero->position());
+    const float distance = CellDistance(Cell{at.x, at.y}, cell);
+    const int32_t today = firstDaysLeft - daysLeft;
+    Tries& tries = walkTries[cell];
+    if (today - tries.since >= kWeek)
+        tries = Tries{today, 0, distance};
+    if (distance < tries.nearest - 0.5f) {
+        tries.nearest = distance;
+        tries.count = 0;
+    }
+    ++tries.count;
 }
 
 int32_t CarefulPlayer::Reach::At(Cell cell) const
@@ -1066,9 +1094,12 @@ bool CarefulPlayer::WalkTo(const Element& element, const std::string& why, bool 
     if (!camera)
         return false;
     const Vector2 screen = Project(camera, element.world);
+    if (GivenUp(element.cell))
+        return false;
     goal = Goal{element, why, fight};
     if (!OnScreen(screen))
         return WalkToward(element.world, why);
+    Tried(element.cell);
     Note("going to the " + std::string(KindName(element.kind)) + " at " + CellText(element.cell) + ": " + why);
     hands.Tap(screen, KindName(element.kind));
     pendingConfirm = screen;
@@ -1088,6 +1119,9 @@ bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
     const auto heroCell = grid->WorldToMapPoint(from);
     const auto goalCell = grid->WorldToMapPoint(world);
     const Cell target{goalCell.x, goalCell.y};
+    if (GivenUp(target))
+        return false;
+    Tried(target);
     const float here = CellDistance(Cell{heroCell.x, heroCell.y}, target);
     // The visible ground on the hero's island that brings it nearest to the place.
     std::optional<Cell> best;
@@ -1139,7 +1173,7 @@ bool CarefulPlayer::Explore()
         for (int32_t x = 0; x < reach.width; ++x) {
             const Cell cell{x, y};
             const int32_t steps = reach.At(cell);
-            if (steps < 1 || Blocked(cell))
+            if (steps < 1 || Blocked(cell) || GivenUp(cell))
                 continue;
             bool fogNear = false;
             for (int32_t dy = -2; dy <= 2 && !fogNear; ++dy)
@@ -1164,6 +1198,7 @@ bool CarefulPlayer::Explore()
     goal.reset();
     if (!OnScreen(screen))
         return WalkToward(edge.world, "exploring");
+    Tried(edge.cell);
     hands.Tap(screen, "ground");
     pendingConfirm = screen;
     pendingCell = edge.cell;
