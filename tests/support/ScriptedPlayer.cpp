@@ -493,7 +493,7 @@ bool ScriptedPlayer::WidenTheView(const platform::Camera& camera)
     } else {
         platform::InputInjection::MouseWheel(-kWheelNotches, middle);
     }
-    wait = kLookFrames;
+    hands.wait = kLookFrames;
     platform::Log("Autoplay: zoom out at " + Pixel(middle));
     return true;
 }
