@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -225,28 +225,23 @@ const std::vector<TagGroup>& FixedTags()
         {"loading and final", 0, {"Loading", "Generating", "YourScore", "GameOver", "Victory", "Defeat"}},
         {"dialogs", 0, {"Message", "Ok", "Yes", "No"}},
         {"hero sheet", 0, {"Hero", "Info", "Equip", "Scrolls", "Exp", "Score", "Army"}},
-        {"bonuses",
-         0,
+        {"bonuses", 0,
          {"Attack", "Defense", "Power", "Resistance", "Initiative", "Morale", "Speed", "Knowledge", "Necromancy"}},
         {"equipment slots", 0, {"Head", "Hand", "Body", "Boots"}},
-        {"titles",
-         0,
+        {"titles", 0,
          {"Novice", "Squire", "Knight", "Baronet", "Baron", "Viscount", "Count", "Landgrave", "Marquess", "Duke",
           "Archduke"}},
         {"skill levels", 0, {"Basic", "Advanced", "Expert"}},
         {"creature facts", 0, {"Hitpoints", "Damage", "Fee", "Dismiss", "Low", "Med", "High"}},
-        {"abilities",
-         0,
+        {"abilities", 0,
          {"NoAbility", "RangedAttack", "HiddenAttack", "LifeDrain", "MagicResistance", "SeaWolf", "Retaliation",
           "Regeneration", "HolyAttack", "NoMeleePenalty"}},
-        {"abilities in battle",
-         0,
+        {"abilities in battle", 0,
          {"RangedAttackShort", "HiddenAttackShort", "LifeDrainShort", "MagicResistanceShort", "SeaWolfShort",
           "RetaliationShort", "RegenerationShort", "HolyAttackShort", "NoMeleePenaltyShort"}},
         {"promotion", 0, {"NewRank", "ChooseAbility", "Done"}},
         {"promotion text", 1, {"PromotionDialog"}},
-        {"settings",
-         0,
+        {"settings", 0,
          {"Settings", "SoundMusic", "SoundOff", "SoundSFX", "SoundOn", "AnimationSpeed", "NormalSpeed", "FastSpeed",
           "VeryFastSpeed"}},
         {"maps", 0, {"WorldMap", "ArtifactMap"}},
@@ -255,31 +250,26 @@ const std::vector<TagGroup>& FixedTags()
         {"recruiting", 0, {"NoAvailableUnits", "NoFreeSlot"}},
         {"recruiting offer", 2, {"UnitsAvailable"}},
         {"quest", 0, {"Quest", "QuestGold", "QuestUnits", "QuestScroll", "QuestCompleted"}},
-        {"reward",
-         0,
+        {"reward", 0,
          {"Reward", "Success", "RewardGold", "RewardDungeonGold", "RewardArtifact", "RewardMap",
           "RewardHiddenArtifact"}},
-        {"treasure",
-         0,
+        {"treasure", 0,
          {"Chest", "Barrel", "ScrollChest", "ScrollBarrel", "GoldChest", "GoldBarrel", "TreasureChest",
           "SupplyBarrel"}},
         {"signpost", 0, {"Pointer"}},
-        {"battle",
-         0,
+        {"battle", 0,
          {"Surrender", "SurrenderDialog", "NoMoneySurrenderDialog", "PlayersLosses", "EnemysLosses", "Battle",
           "TutorialBattle", "NoTargetsForSpell"}},
-        {"world dialogs",
-         0,
+        {"world dialogs", 0,
          {"CapitalDialog", "DefeatedDialog", "Skip", "SkipDialog", "Quit", "QuitDialog", "Digging", "DiggingDialog",
-          "CannotDiggingDialog", "AlreadyDugHere", "FoundNothingHere", "NoMoneyDialog", "TimeIsOver", "NobodyIsHere"}},
-        {"buildings",
-         0,
+          "CannotDiggingDialog", "AlreadyDugHere", "FoundNothingHere", "NoMoneyDialog", "TimeIsOver",
+          "NobodyIsHere"}},
+        {"buildings", 0,
          {"Castle", "CastleDialog", "CastleNoCatapult", "VillageDialog", "DungeonDialog", "Dungeon", "Ruins",
           "KingsCastle", "Unnamed"}},
         {"final act", 0, {"Dialog", "MorthaneDialog", "KingDialog"}},
         {"building names", 1, {"CastleFormat", "TownFormat", "CastleInfo"}},
-        {"map objects",
-         0,
+        {"map objects", 0,
          {"Capital", "Village", "Morthane", "MorthaneDescription", "Ship", "ShipDescription", "FallenKnight",
           "FallenKnightDescription", "Bandit", "BanditDescription", "Barbarian", "BarbarianDescription", "Brigand",
           "BrigandDescription", "Pirate", "PirateDescription", "Warlock", "WarlockDescription"}},
@@ -310,8 +300,9 @@ std::vector<std::string> TagsOf(const NamedTags& source)
         node = node.is_object() && node.contains(key) ? node[key] : nlohmann::json();
     std::vector<std::string> names;
     auto take = [&](const nlohmann::json& item) {
-        const nlohmann::json& name =
-            source.key ? (item.is_object() && item.contains(source.key) ? item[source.key] : nlohmann::json()) : item;
+        const nlohmann::json& name = source.key ? (item.is_object() && item.contains(source.key) ? item[source.key]
+                                                                                                  : nlohmann::json())
+                                                : item;
         if (name.is_string())
             for (const std::string& suffix : source.suffixes)
                 names.push_back(name.get<std::string>() + suffix);
@@ -356,8 +347,8 @@ std::vector<std::pair<std::string, int>> ExpectedTags()
     for (const NamedTags& source : DataTags())
         for (const std::string& tag : TagsOf(source)) {
             // A knight's news item names the knight.
-            const bool info =
-                std::string(source.file) == "persons" && tag.size() > 4 && tag.compare(tag.size() - 4, 4, "Info") == 0;
+            const bool info = std::string(source.file) == "persons" && tag.size() > 4 &&
+                              tag.compare(tag.size() - 4, 4, "Info") == 0;
             expected.emplace_back(tag, info ? 1 : source.placeholders);
         }
     return expected;
@@ -375,8 +366,12 @@ std::set<std::string> TagsFormattedThroughNames()
 TEST(LocalizationTextRules, PlaceholdersAreReadFromBraces)
 {
     const std::pair<std::string, std::set<int>> cases[] = {
-        {"Rate the game", {}}, {"Day {0}", {0}}, {"{1} из {0}", {0, 1}},
-        {"{0} and {0}", {0}},  {"{x} {0", {}},   {"{12}", {12}},
+        {"Rate the game", {}},
+        {"Day {0}", {0}},
+        {"{1} из {0}", {0, 1}},
+        {"{0} and {0}", {0}},
+        {"{x} {0", {}},
+        {"{12}", {12}},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(Placeholders(text), expected) << text;
