@@ -13,6 +13,7 @@
 #include "content/FinalArt.h"
 #include "content/InterfaceSounds.h"
 #include "content/WorldArt.h"
+#include "content/WorldScene.h"
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Node.h"
@@ -44,6 +45,8 @@ constexpr platform::Color kSea{0.06f, 0.1f, 0.2f, 1.0f};
 // The sea reaches past the drawn piece of world on every side.
 constexpr float kSeaMargin = 64.0f;
 constexpr int32_t kDebugSide = 40;
+// The widest display the game lays out for, 21:9.
+constexpr float kWidestAspect = 21.0f / 9.0f;
 
 // A building as scenery: its class, for the spawner, over its model.
 template <class T> void RegisterScenery(const std::string& name, const std::string& model)
@@ -84,6 +87,8 @@ worldmap::DynamicCamera* BuildRig()
     camera->cullingMask = ~((1u << ui::UIElement::UI_LAYER) | (1u << ui::UIElement::INVISIBLE_LAYER));
     auto* dynamic = rig->AddComponent<worldmap::DynamicCamera>();
     dynamic->gameCamera = camera;
+    // The capital as large as in the world: the piece drawn round it fills the view at the default zoom.
+    dynamic->zoomRange = kWorldZoomRange;
     // A still view: nothing drags it.
     dynamic->kinetic = false;
     dynamic->disableControl = true;
@@ -233,7 +238,7 @@ void FinalFireworks::Update()
         display->SetActive(true);
 }
 
-void BuildFinalScene(platform::Scene&)
+void BuildFinalScene(platform::Scene& scene)
 {
     if (!platform::Resources::HasTemplate(kPrefix + "Capital"))
         RegisterTemplates();
@@ -244,6 +249,12 @@ void BuildFinalScene(platform::Scene&)
 
     screens::ScreensBuilder b;
     b.MakeInterface();
+    // The builder brings a main camera of its own when it sees none live, and the rig's is not live yet: drawn after
+    // the rig's, it would cover the capital with the sea at the map's corner.
+    for (int i = scene.rootCount() - 1; i >= 0; --i)
+        if (Node* stray = scene.root(i);
+            stray->name() == "Main Camera" && stray->GetComponent<platform::Camera>() != camera->gameCamera.get())
+            platform::Destroy(stray);
     screens::LoadingScreen* loading = b.MakeLoadingScreen();
     screens::FinalScreen* screen = b.MakeFinalScreen();
 
@@ -253,6 +264,9 @@ void BuildFinalScene(platform::Scene&)
     final->finalScreen = screen;
     final->loadingScreen = loading;
     final->dynamicCamera = camera;
+    // The piece of world drawn round the capital covers the view of the widest display at the camera's zoom; the piece
+    // reaches one cell less to the right of the capital than to its left.
+    final->areaSize = static_cast<int32_t>(std::ceil(kWorldZoomRange.Lerp(0.5f) * kWidestAspect)) + 1;
     final->elementsSpawner = BuildSpawner();
     if (Node* ruin = platform::Resources::Load(kPrefix + "CapitalFallen"))
         final->fallenCapital = ruin->GetComponent<adventure::Capital>();

@@ -411,13 +411,16 @@ screens::LoadingScreen* BuildLoadingScreen(Kit& kit, Node* root)
         face->colorSource = L::kLoadingShade;
     }
     screen->textLabel = kit.Label(n, Vector3(0.0f, 40.0f, -0.5f), 30.0f);
-    kit.Picture("progress/frame", n, Vector3(0.0f, -20.0f, 0.0f), Vector2(420.0f, 30.0f));
-    // The fill grows from its left edge.
-    Node* fill = Kit::Place("Fill", n, Vector3(-200.0f, -20.0f, -0.2f));
+    kit.Picture("progress/frame", n, Vector3(L::kLoadingBar, 0.0f), L::kLoadingBarSize);
+    // The fill is cut from its left edge: its node stands at the frame's centre, and the cut quad keeps its left edge
+    // where the whole one has it, inside the frame's groove.
+    Node* fill = Kit::Place("Fill", n, Vector3(L::kLoadingBar, -0.2f));
     const ui::UISkinSprite* sprite = kit.skin ? kit.skin->Find("progress/fill") : nullptr;
     kit.Textured(fill, sprite ? sprite->texture : std::string("ui/skin"));
     auto* editor = fill->AddComponent<foundation::MutablePlaneEditor>();
-    editor->sizeSource = Vector2(400.0f, 20.0f);
+    editor->sizeSource = L::kLoadingBarSize;
+    // The skin's fill is near white for a bar to tint.
+    editor->colorSource = L::kLoadingFill;
     if (sprite)
         editor->uvSource = sprite->uv;
     auto* bar = fill->AddComponent<ui::UILinearProgressBar>();

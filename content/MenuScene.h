@@ -43,6 +43,10 @@ struct MenuLayout
     static constexpr platform::Color kInk{0.96f, 0.92f, 0.80f, 1.0f};
     // The loading screen lays the dialog's face, darkened by this, behind its bar.
     static constexpr platform::Color kLoadingShade{0.35f, 0.35f, 0.40f, 1.0f};
+    // Its bar, frame and fill the same size, as the skin draws them to lie on each other, and the fill's tint.
+    static constexpr platform::Vector2 kLoadingBar{0.0f, -20.0f};
+    static constexpr platform::Vector2 kLoadingBarSize{420.0f, 30.0f};
+    static constexpr platform::Color kLoadingFill{1.0f, 0.84f, 0.35f, 1.0f};
 };
 
 } // namespace content

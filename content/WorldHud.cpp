@@ -29,6 +29,11 @@ constexpr float kTouchArea = 8192.0f;
 // The HUD's pop-ups stand this much in front of the HUD, before the modal screens, whatever the HUD's own depth.
 constexpr float kPopUpDepth = 4.0f - L::kHudDepth;
 constexpr float kDetailsDepth = 4.5f - L::kHudDepth;
+// The long-tap ring in world units (a cell is one): a little wider than a cell, and towards the camera from the
+// element's point past the art of the rows in front of it, which comes 0.1 nearer a row.
+constexpr float kRingRadius = 0.6f;
+constexpr float kRingWidth = 0.16f;
+constexpr float kRingLift = -3.0f;
 
 Node* UiNode(const std::string& name, Node* parent, Vector3 at)
 {
@@ -155,25 +160,29 @@ ui::UIDetailsDialog* DetailsView(screens::ScreensBuilder& b, screens::HUD* hud)
     return details;
 }
 
-screens::InfoIndicator* Indicator(screens::ScreensBuilder& b)
+// The ring stands in the world, drawn by the world camera, so that it stays over the element it is shown at whatever
+// the camera's position and zoom: the indicator is placed at the element's world point.
+screens::InfoIndicator* Indicator()
 {
-    Node* n = UiNode("InfoIndicator", b.root(), Vector3(0.0f, 0.0f, 4.8f));
+    Node* n = Node::Create("InfoIndicator");
+    n->SetActive(false);
     auto* indicator = n->AddComponent<screens::InfoIndicator>();
-    Node* ring = UiNode("Ring", n, Vector3(0.0f));
+    Node* ring = Node::Create("Ring", n);
+    ring->SetLocalPosition(Vector3(0.0f, 0.0f, kRingLift));
     ring->AddComponent<platform::MeshFilter>();
     // Drawn in its vertex colours alone.
     auto* renderer = ring->AddComponent<platform::MeshRenderer>();
     renderer->SetSharedMaterial(std::make_shared<platform::Material>("Unlit/Transparent"));
     auto* bar = ring->AddComponent<ui::DynamicCircleBar>();
     bar->barRenderer = renderer;
-    bar->radius = 30.0f;
-    bar->height = 9.0f;
+    bar->radius = kRingRadius;
+    bar->height = kRingWidth;
     bar->segments = 48;
-    bar->firstColor = L::kGold;
-    bar->secondColor = platform::Color(0.0f, 0.0f, 0.0f, 0.45f);
+    // Gold fills a dark ring from the top, as over the battle's squads.
+    bar->firstColor = platform::Color(0.0f, 0.0f, 0.0f, 0.45f);
+    bar->secondColor = L::kGold;
     // Hidden until a long tap.
     renderer->SetEnabled(false);
-    ring->SetActive(true);
     indicator->progressBar = bar;
     n->SetActive(true);
     return indicator;
@@ -219,7 +228,7 @@ WorldHud BuildWorldHud(platform::Scene& scene)
     hud->messageView = MessageView(b, hud->node());
     hud->reportView = ReportView(b, hud->node());
     hud->detailsView = DetailsView(b, hud);
-    Indicator(b);
+    built.infoIndicator = Indicator();
     b.MakeLoadingScreen("LoadingScreen");
     b.MakeLoadingScreen("LocalLoadingScreen");
     built.hud = hud;
@@ -246,10 +255,7 @@ void ConnectWorldHud(const WorldHud& built, platform::Scene& scene)
     if (player) {
         player->hud = hud;
         player->elementsController = built.touchLayer;
-        if (root)
-            for (int i = 0; i < root->childCount(); ++i)
-                if (auto* ring = root->child(i)->GetComponent<screens::InfoIndicator>())
-                    player->infoIndicator = ring;
+        player->infoIndicator = built.infoIndicator;
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-// The World scene's interface: the HUD with its control bar and dialogs, the long-tap ring, the world screens and the
-// two loading screens, laid out in the skin under the scene's one interface root, with the map's touch layer behind
-// them all; the short message, the weekly report and the details bubble are the HUD's own, placed from its origin
-// (which the bar's Init stands at the middle of the map's part of the display) and shown while it is. The scene's
-// scenario and player controller are handed what they open.
+// The World scene's interface: the HUD with its control bar and dialogs, the world screens and the two loading
+// screens, laid out in the skin under the scene's one interface root, with the map's touch layer behind them all, and
+// the long-tap ring, which stands in the world; the short message, the weekly report and the details bubble are the
+// HUD's own, placed from its origin (which the bar's Init stands at the middle of the map's part of the display) and
+// shown while it is. The scene's scenario and player controller are handed what they open.
 
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
@@ -21,6 +21,7 @@ struct WorldHud
     ui::UIManager* manager = nullptr;
     screens::HUD* hud = nullptr;
     worldmap::InteractiveElementController* touchLayer = nullptr;
+    screens::InfoIndicator* infoIndicator = nullptr;
 };
 
 // Before the scenario half, after the world camera: the interface root, the HUD and the touch layer.

@@ -46,10 +46,6 @@ using platform::Vector3;
 
 namespace {
 
-// The world camera's reach at one world unit a cell: from top to bottom the view spans 13 cells at the default zoom
-// (the hero some fifty pixels tall in a 720-pixel window, the sight round it a good third of the view), 4 at the
-// nearest and 22 at the farthest.
-const foundation::Interval kZoomRange{2.0f, 11.0f};
 // The creation values are for a view of 40 to 60 cells; what is measured in world units on the screen scales with the
 // view at the default zoom, about a quarter of theirs: a release glides past about as many pixels a frame as it did
 // there, and following clings to the hero over as much of the view.
@@ -84,7 +80,7 @@ worldmap::DynamicCamera* BuildRig()
     camera->cullingMask = ~((1u << ui::UIElement::UI_LAYER) | (1u << ui::UIElement::INVISIBLE_LAYER));
     auto* dynamic = rig->AddComponent<worldmap::DynamicCamera>();
     dynamic->gameCamera = camera;
-    dynamic->zoomRange = kZoomRange;
+    dynamic->zoomRange = kWorldZoomRange;
     dynamic->minAcceleration = kMinAcceleration;
     dynamic->gluingRange = kGluingRange;
     dynamic->visionRange = kMiniMapReach;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "foundation/Utils.h"
 #include "platform/Component.h"
 #include "platform/Maths.h"
 #include "platform/Object.h"
@@ -28,6 +29,11 @@ class WorldView;
 } // namespace worldmap
 
 namespace content {
+
+// The world camera's reach at one world unit a cell: from top to bottom the view spans 13 cells at the default zoom
+// (the hero some fifty pixels tall in a 720-pixel window, the sight round it a good third of the view), 4 at the
+// nearest and 22 at the farthest. The Final scene's camera shows the capital through the same reach.
+inline const foundation::Interval kWorldZoomRange{2.0f, 11.0f};
 
 void BuildWorldScene(platform::Scene& scene);
 

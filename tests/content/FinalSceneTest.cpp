@@ -9,6 +9,7 @@
 #include "adventure/Scenario.h"
 #include "content/FinalScene.h"
 #include "content/Scenes.h"
+#include "content/WorldScene.h"
 #include "foundation/Firework.h"
 #include "foundation/Localizator.h"
 #include "gamedata/RulesTables.h"
@@ -17,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -72,6 +74,35 @@ TEST_F(FinalSceneTest, StartedAloneItShowsAMadeUpVictoryAndLeavesNoRecordsBehind
     platform::Engine::Step(0.05f);
     EXPECT_EQ(gamedata::ScenarioResources::Find(), nullptr);
     EXPECT_FALSE(gamedata::ScenarioResources::CheckSavedData(gamedata::ScenarioSettings::id()));
+}
+
+// The capital stands as large as in the world: the camera has the World scene's reach at the default zoom, the capital
+// in the view's middle, and the piece of world drawn round the capital covers the view of the widest display, 21:9.
+TEST_F(FinalSceneTest, TheViewShowsTheCapitalAsLargeAsTheWorldDoesWithinThePieceDrawnRoundIt)
+{
+    Load();
+    platform::Camera* camera = platform::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const std::vector<adventure::Capital*> capitals = platform::FindAll<adventure::Capital>();
+    ASSERT_EQ(capitals.size(), 1u);
+    const int capitalLayer = capitals[0]->node()->layer();
+    EXPECT_FLOAT_EQ(camera->orthographicSize, content::kWorldZoomRange.Lerp(0.5f));
+    int drawingTheWorld = 0;
+    for (platform::Camera* c : platform::Camera::RenderOrder())
+        drawingTheWorld += !c->targetTexture && c->Draws(capitalLayer) ? 1 : 0;
+    EXPECT_EQ(drawingTheWorld, 1) << "one camera draws the world to the window, the rig's";
+    auto* final = platform::FindFirst<adventure::FinalScenario>();
+    ASSERT_NE(final, nullptr);
+    const platform::Vector3 at = camera->WorldToScreenPoint(capitals[0]->position());
+    EXPECT_NEAR(at.x, camera->pixelWidth() * 0.5f, 1.0f);
+    EXPECT_NEAR(at.y, camera->pixelHeight() * 0.5f, 1.0f);
+    // The piece reaches less far right of the capital's cell than left of it; the view's reach is in cells from its
+    // middle.
+    const float after = static_cast<float>(final->areaSize) - 0.5f;
+    const float high = camera->orthographicSize;
+    const float wide = high * 21.0f / 9.0f;
+    EXPECT_LE(wide, after) << "the widest view reaches past the piece drawn";
+    EXPECT_LE(high, after);
 }
 
 // Coming from the world, the records in memory decide: a defeat shows the fallen capital and no fireworks.

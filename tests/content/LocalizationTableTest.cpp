@@ -403,7 +403,8 @@ TEST_F(LocalizationTableTest, EveryTagTheGameShowsHasBothLanguagesWithItsPlaceho
 
 // A hero's stat is called by one word wherever the player meets it: its row on the hero sheet (and an artifact's
 // effect, which shows the row's text), the skill that raises it and is named for it, and that skill's description,
-// spelt one way; and no skill is called like a creature's ability, which is another thing.
+// spelt one way; resistance to magic by one word wherever it shows; and no skill is called like a creature's ability,
+// which is another thing.
 TEST_F(LocalizationTableTest, EachStatHasOneWordAcrossItsRowItsSkillAndItsDescription)
 {
     const auto text = [this](const std::string& tag, size_t language) {
@@ -432,6 +433,16 @@ TEST_F(LocalizationTableTest, EachStatHasOneWordAcrossItsRowItsSkillAndItsDescri
             EXPECT_EQ(text(c.skill, language).rfind(name, 0), 0u) << "the skill reads " << text(c.skill, language);
             EXPECT_NE(text(c.description, language).find(word), std::string::npos)
                 << "the description reads " << text(c.description, language);
+        }
+    // Resistance to magic is one thing: the hero's stat that adds to it, the creatures' ability and its short form,
+    // and the battle's word over a squad that resists a spell.
+    const std::pair<const char*, const char*> resist[2] = {{"Resist", "resist"}, {"Сопротивл", "сопротивл"}};
+    for (const char* tag : {"Resistance", "MagicResistance", "MagicResistanceShort", "Resist"})
+        for (size_t language = 0; language < 2; ++language) {
+            const std::string shown = text(tag, language);
+            EXPECT_TRUE(shown.find(resist[language].first) != std::string::npos ||
+                        shown.find(resist[language].second) != std::string::npos)
+                << tag << " in language " << language << " reads " << shown;
         }
     // The English is British throughout ("Armour", "Traveller's"): the American forms never show.
     for (const auto& [tag, entries] : fields) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -24,13 +25,16 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "platform/Time.h"
+#include "screens/interfaces/InfoIndicator.h"
 #include "screens/interfaces/LoadingScreen.h"
 #include "screens/interfaces/PlayerBattleScreen.h"
 #include "screens/interfaces/StatisticsScreen.h"
+#include "tests/support/WindowFixture.h"
 #include "ui/UIController.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessageDialog.h"
-#include "tests/support/WindowFixture.h"
+#include "worldmap/InteractiveElementController.h"
 
 using namespace platform;
 using battle::PlayerBattleController;
@@ -253,6 +257,31 @@ TEST_F(BattleHudWindowTest, ALongPressOnASquadShowsItsBubbleAndTheNextTouchHides
     const Vector2 at = OnScreen(goblins);
     InputInjection::MouseDown(0, at);
     Frame();
+    // Half-way the ring is up over the goblins: its middle, through the one camera that draws it to the window, lies
+    // in their box as the battle's camera shows it.
+    const float hold = platform::FindFirst<worldmap::InteractiveElementController>()->longTapTime;
+    for (float t = 0.0f; t < hold * 0.5f; t += platform::Time::deltaTime()) {
+        InputInjection::MouseHeld(0, at);
+        Frame();
+    }
+    ASSERT_TRUE(player->infoIndicator && player->infoIndicator->progressBar);
+    EXPECT_TRUE(player->infoIndicator->progressBar->isVisible()) << "the ring shows while the press is held";
+    auto* ring = player->infoIndicator->progressBar->node()->GetComponent<platform::Renderer>();
+    ASSERT_NE(ring, nullptr);
+    std::vector<Camera*> drawing;
+    for (Camera* camera : Camera::RenderOrder())
+        if (!camera->targetTexture && camera->Draws(ring->node()->layer()))
+            drawing.push_back(camera);
+    ASSERT_EQ(drawing.size(), 1u) << "one camera draws the ring to the window";
+    const Vector2 drawn = OnScreen(drawing.front(), ring->bounds().center);
+    const platform::Bounds box = goblins->GetBounds();
+    const Vector2 low = OnScreen(Camera::main(), box.min());
+    const Vector2 high = OnScreen(Camera::main(), box.max());
+    EXPECT_TRUE(drawn.x >= std::min(low.x, high.x) && drawn.x <= std::max(low.x, high.x) &&
+                drawn.y >= std::min(low.y, high.y) && drawn.y <= std::max(low.y, high.y))
+        << "the ring's middle at " << drawn.x << ", " << drawn.y << "; the goblins from " << low.x << ", " << low.y
+        << " to " << high.x << ", " << high.y;
+    Keep("Battle-squad-ring");
     for (int i = 0; i < 240 && player->command() != Command::Info; ++i) {
         InputInjection::MouseHeld(0, at);
         Frame();

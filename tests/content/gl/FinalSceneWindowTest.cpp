@@ -61,6 +61,17 @@ protected:
         return frame;
     }
 
+    // The world behind the screen, with the screen put away, kept beside the temporary files for a look.
+    void KeepWorld(const std::string& name)
+    {
+        ASSERT_NE(screen, nullptr);
+        screen->node()->SetActive(false);
+        const Image frame = Picture();
+        const std::string path = (std::filesystem::temp_directory_path() / ("tideholm-" + name + ".png")).string();
+        EXPECT_TRUE(frame.WritePng(path));
+        std::printf("final picture: %s\n", path.c_str());
+    }
+
     // Pixels of the colour within the box (half side in pixels) round the interface node's screen point.
     static int Count(const Image& frame, Node* node, Color32 colour, int half, int tolerance = 40)
     {
@@ -101,6 +112,7 @@ TEST_F(FinalSceneWindowTest, AVictoryShowsTheLadderWithTheNewScoreMarked)
             EXPECT_LT(marked, 3);
     }
     EXPECT_EQ(adventure::Scenario::highscores(), (std::vector<int32_t>{500, 300, 300, 100}));
+    KeepWorld("final-victory-world");
 }
 
 // A lost scenario: the defeat content, and the ladder neither shown nor changed.
@@ -114,6 +126,7 @@ TEST_F(FinalSceneWindowTest, ADefeatShowsGameOverAndLeavesTheLadder)
     for (const auto& row : screen->laderFields)
         EXPECT_LT(Count(frame, row->valueLabel->node(), Highlight(), 10), 3);
     EXPECT_EQ(adventure::Scenario::highscores(), (std::vector<int32_t>{500, 300, 100}));
+    KeepWorld("final-defeat-world");
 }
 
 } // namespace

@@ -246,4 +246,76 @@ TEST_F(MenuSceneWindowTest, TheLoadingScreenShowsTheDialogsFaceDarkened)
     }
 }
 
+// The loading bar's fill lies inside its frame in the bar's tint: nothing of it at no progress, from the frame's left
+// end to about its middle at half, and along the whole frame when full; never beside the frame and never white.
+TEST_F(MenuSceneWindowTest, TheLoadingBarFillsInsideItsFrameInItsTint)
+{
+    if (IsSkipped())
+        return;
+    screens::MainMenuScreen* menu = Open(1136, 640, 0);
+    ASSERT_NE(menu, nullptr);
+    auto* loading = FindFirst<screens::LoadingScreen>();
+    ASSERT_NE(loading, nullptr);
+    Node* frameNode = loading->node()->FindChild("progress/frame");
+    ASSERT_NE(frameNode, nullptr);
+    auto* fill = loading->progressBar->node()->GetComponent<Renderer>();
+    ASSERT_NE(fill, nullptr);
+    auto show = [&](float progress) {
+        loading->ShowLoadingScreen(progress);
+        for (int i = 0; i < 30; ++i)
+            Frame();
+        return Picture();
+    };
+    fill->SetEnabled(false);
+    const Image bare = show(0.0f);
+    fill->SetEnabled(true);
+    Camera* ui = ui::UIManager::current()->uiCamera.get();
+    const Bounds drawn = frameNode->GetComponent<Renderer>()->bounds();
+    const Vector3 low = ui->WorldToScreenPoint(drawn.min());
+    const Vector3 high = ui->WorldToScreenPoint(drawn.max());
+    const struct
+    {
+        float progress;
+        const char* name;
+    } cases[] = {{0.0f, "loading-bar-0"}, {0.5f, "loading-bar-50"}, {1.0f, "loading-bar-100"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image frame = show(c.progress);
+        Keep(frame, c.name);
+        // What the fill changes in a band of the bar's rows, the screen's whole width.
+        int changed = 0;
+        int left = frame.width;
+        int right = -1;
+        int top = -1;
+        int bottom = frame.height;
+        float red = 0.0f;
+        float blue = 0.0f;
+        for (int y = static_cast<int>(low.y) - 20; y <= static_cast<int>(high.y) + 20; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                if (testing_support::Near(frame.At(x, y), bare.At(x, y), 8))
+                    continue;
+                ++changed;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+                red += frame.At(x, y).r;
+                blue += frame.At(x, y).b;
+            }
+        if (c.progress == 0.0f) {
+            EXPECT_EQ(changed, 0) << "an empty bar shows no fill";
+            continue;
+        }
+        ASSERT_GT(changed, 0) << "the fill is drawn";
+        EXPECT_GE(left, low.x);
+        EXPECT_LE(right, high.x);
+        EXPECT_GE(bottom, low.y);
+        EXPECT_LE(top, high.y);
+        const float width = high.x - low.x;
+        EXPECT_LT(static_cast<float>(left) - low.x, width * 0.1f) << "the fill starts at the frame's left end";
+        EXPECT_NEAR(static_cast<float>(right) - low.x, width * c.progress, width * 0.1f);
+        EXPECT_LT(blue, red * 0.6f) << "the fill is tinted, not white";
+    }
+}
+
 } // namespace

@@ -428,16 +428,20 @@ protected:
     }
 
     // The element of that class nearest the hero, in the world shown now.
-    template <class T> static T* NearestToHero()
+    template <class T> static T* NearestToHero(bool seen = false)
     {
         adventure::Hero* hero = FindFirst<adventure::Hero>();
+        worldmap::WorldMap* map = worldmap::WorldMap::Find();
         T* found = nullptr;
         const auto distance = [hero](T* each) { return glm::length(each->position() - hero->position()); };
         for (T* each : hero ? FindAll<T>() : std::vector<T*>{})
-            if (!found || distance(each) < distance(found))
+            if ((!seen || (map && map->CheckFogVisibility(each->position()))) &&
+                (!found || distance(each) < distance(found)))
                 found = each;
         return found;
     }
+    // The nearest the player can see: out of the fog.
+    template <class T> static T* NearestSeenByHero() { return NearestToHero<T>(true); }
     // The HUD of the world now shown; none while another scene is.
     static screens::HUD* Hud()
     {
@@ -659,8 +663,8 @@ void ScreenshotTourTest::Tour()
     Settle(10);
 
     // 6. A fight: the nearest gang, walked into, draws the hero into a battle.
-    ASSERT_NE(NearestToHero<adventure::Gang>(), nullptr) << "the world has a gang";
-    DetailsBubble(Hud(), NearestToHero<adventure::Gang>(), "gang");
+    ASSERT_NE(NearestSeenByHero<adventure::Gang>(), nullptr) << "the hero sees a gang";
+    DetailsBubble(Hud(), NearestSeenByHero<adventure::Gang>(), "gang");
     WalkInto([] { return NearestToHero<adventure::Gang>(); },
              [] { return SceneManager::activeSceneName() == "Battle"; });
     Battle();

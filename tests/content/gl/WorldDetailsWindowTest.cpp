@@ -21,8 +21,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/sdl/SdlInput.h"
 #include "screens/interfaces/HUD.h"
+#include "screens/interfaces/InfoIndicator.h"
 #include "tests/content/gl/ScreenLookChecks.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/DynamicCircleBar.h"
 #include "ui/UIDetailsDialog.h"
 #include "ui/UIManager.h"
 #include "worldgen/MapTemplate.h"
@@ -81,21 +83,41 @@ protected:
         }
     }
 
-    // The mouse held on a world point for the seconds given, in frames of a tenth of a second, then let go.
-    void HoldMouse(Vector3 world, float seconds)
+    // The window pixel (from the top-left) the mouse goes down on over a world point.
+    struct Press
+    {
+        int x = 0;
+        int y = 0;
+    };
+    static Press PressMouse(Vector3 world)
     {
         platform::Camera* camera = platform::Camera::main();
         const Vector3 at = camera->WorldToScreenPoint(world);
-        const int x = static_cast<int>(at.x);
-        const int y = static_cast<int>(camera->pixelHeight()) - static_cast<int>(at.y);
-        ev::Mouse(ev::MouseButton::Left, true, x, y);
+        const Press press{static_cast<int>(at.x), static_cast<int>(camera->pixelHeight()) - static_cast<int>(at.y)};
+        ev::Mouse(ev::MouseButton::Left, true, press.x, press.y);
+        return press;
+    }
+    // Frames of a tenth of a second for the seconds given.
+    void Wait(float seconds)
+    {
         for (float t = 0.0f; t < seconds; t += 0.1f) {
             window->PumpEvents();
             platform::Engine::Step(0.1f);
         }
-        ev::Mouse(ev::MouseButton::Left, false, x, y);
+    }
+    void ReleaseMouse(Press press)
+    {
+        ev::Mouse(ev::MouseButton::Left, false, press.x, press.y);
         Frame();
         Frame();
+    }
+
+    // The mouse held on a world point for the seconds given, then let go.
+    void HoldMouse(Vector3 world, float seconds)
+    {
+        const Press press = PressMouse(world);
+        Wait(seconds);
+        ReleaseMouse(press);
     }
 
     void Save(const platform::Image& frame, const std::string& name)
@@ -254,6 +276,68 @@ TEST_F(WorldDetailsWindowTest, AHeldPressOnATownShowsItsBubbleAboveItAndALaterTa
     HoldMouse(town->center(), 0.1f);
     EXPECT_TRUE(details->hidden);
     EXPECT_FALSE(hud->townScreen->show()) << "the hiding tap opens nothing";
+}
+
+// Half-way through a held press the ring is up and drawn over the gang, whatever the zoom: its middle through the
+// one camera that draws it to the window lies inside the gang's box as the world camera shows it, within that
+// camera's depth range, and the picture there changes.
+TEST_F(WorldDetailsWindowTest, AHeldPressFillsTheRingOverTheElementAtEveryZoom)
+{
+    LoadWorld();
+    adventure::Gang* gang = platform::FindFirst<adventure::Gang>();
+    ASSERT_TRUE(gang) << "the generated world has a gang";
+    auto* indicator = platform::FindFirst<screens::InfoIndicator>();
+    ASSERT_TRUE(indicator && indicator->progressBar);
+    auto* ring = indicator->progressBar->node()->GetComponent<platform::Renderer>();
+    ASSERT_TRUE(ring);
+    worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
+    platform::Camera* world = platform::Camera::main();
+    const float hold = platform::FindFirst<worldmap::InteractiveElementController>()->longTapTime;
+    for (const float zoom : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        rig->SetZoom(zoom, false);
+        rig->MoveTo(gang->position(), false);
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        const platform::Image before = Picture();
+        const Press press = PressMouse(gang->center());
+        Wait(hold * 0.5f);
+        ASSERT_TRUE(indicator->progressBar->isVisible()) << "the ring shows while the press is held";
+        const platform::Image frame = Picture();
+        Save(frame, "world-ring-zoom-" + std::to_string(static_cast<int>(zoom * 100.0f)));
+
+        const int layer = ring->node()->layer();
+        std::vector<platform::Camera*> drawing;
+        for (platform::Camera* camera : platform::Camera::RenderOrder())
+            if (!camera->targetTexture && camera->Draws(layer))
+                drawing.push_back(camera);
+        ASSERT_EQ(drawing.size(), 1u) << "one camera draws the ring to the window";
+        platform::Camera* camera = drawing.front();
+        const Vector3 drawn = camera->WorldToScreenPoint(ring->bounds().center);
+        EXPECT_GT(drawn.z, camera->nearClipPlane);
+        EXPECT_LT(drawn.z, camera->farClipPlane);
+        const platform::Bounds box = gang->GetBounds();
+        const Vector3 low = world->WorldToScreenPoint(box.min());
+        const Vector3 high = world->WorldToScreenPoint(box.max());
+        EXPECT_TRUE(drawn.x >= low.x && drawn.x <= high.x && drawn.y >= low.y && drawn.y <= high.y)
+            << "the ring's middle at " << drawn.x << ", " << drawn.y << "; the gang from " << low.x << ", " << low.y
+            << " to " << high.x << ", " << high.y;
+        // The ring's top, where it starts to fill, is drawn.
+        const Vector3 top = camera->WorldToScreenPoint(ring->node()->TransformPoint(
+            Vector3(0.0f, ring->GetComponent<ui::DynamicCircleBar>()->radius - 0.05f, 0.0f)));
+        const int px = static_cast<int>(top.x);
+        const int py = static_cast<int>(top.y);
+        ASSERT_TRUE(px >= 0 && py >= 0 && px < frame.width && py < frame.height);
+        EXPECT_FALSE(testing_support::Near(frame.At(px, py), before.At(px, py), 12)) << "the ring's top is seen";
+
+        // Held to its end, the bubble shows and the ring goes; a tap hides the bubble again.
+        Wait(hold * 0.5f + 0.5f);
+        ReleaseMouse(press);
+        EXPECT_FALSE(hud->detailsView->hidden);
+        EXPECT_FALSE(indicator->progressBar->isVisible());
+        HoldMouse(gang->center(), 0.1f);
+        EXPECT_TRUE(hud->detailsView->hidden);
+    }
 }
 
 TEST_F(WorldDetailsWindowTest, BubblesOfEveryFormReadCleanlyInsideTheMapsViewInEnglishAt16By9)
