@@ -194,6 +194,9 @@ private:
         float nearest = 1e9f;
     };
     std::map<Cell, Tries> walkTries;
+    // Where the map ends and the control bar begins on the screen, read at each look.
+    float mapRight = 0.0f;
+    bool OnMap(platform::Vector2 p) const;
     bool GivenUp(Cell cell) const;
     // Counts a walk toward the place that starts no nearer to it than the walks before.
     void Tried(Cell cell);

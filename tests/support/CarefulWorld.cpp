@@ -74,6 +74,8 @@ constexpr int32_t kStepSearch = 14;
 constexpr double kErrandValue = 40.0;
 // A week of the HUD's date.
 constexpr int32_t kWeek = 7;
+// The bar's frame and border stand this far left of its leftmost button, in pixels.
+constexpr float kBarMargin = 60.0f;
 // Walks toward one place within a week before it is given up for the rest of the week.
 constexpr int32_t kWalkTries = 4;
 // The treasure map's pieces: three across, two down.
@@ -468,8 +470,20 @@ bool CarefulPlayer::PressOn(const std::vector<ShownButton>& shown, const std::st
     return true;
 }
 
+bool CarefulPlayer::OnMap(Vector2 p) const
+{
+    // The control bar down the right and the mini map in the top left corner take a tap for themselves.
+    const float corner = static_cast<float>(platform::Screen::height()) * 0.27f;
+    return OnScreen(p) && p.x < mapRight &&
+           !(p.x < corner && p.y > static_cast<float>(platform::Screen::height()) - corner);
+}
+
 void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
 {
+    mapRight = std::numeric_limits<float>::max();
+    for (const ShownButton& b : shown)
+        if (b.owner == "ControlBar")
+            mapRight = std::min(mapRight, b.screen.x - b.size.x * 0.5f - kBarMargin);
     if (inspecting) {
         FinishInspect();
         return;
@@ -993,7 +1007,7 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
         return false;
     const Vector2 screen = Project(camera, spot);
     goal.reset();
-    if (!OnScreen(screen) || Blocked(*digSpot))
+    if (!OnMap(screen) || Blocked(*digSpot))
         return WalkToward(spot, "the dig");
     Note("going to dig at " + CellText(*digSpot));
     hands.Tap(screen, "dig spot");
@@ -1097,7 +1111,7 @@ bool CarefulPlayer::WalkTo(const Element& element, const std::string& why, bool 
     if (GivenUp(element.cell))
         return false;
     goal = Goal{element, why, fight};
-    if (!OnScreen(screen))
+    if (!OnMap(screen))
         return WalkToward(element.world, why);
     Tried(element.cell);
     Note("going to the " + std::string(KindName(element.kind)) + " at " + CellText(element.cell) + ": " + why);
@@ -1139,7 +1153,7 @@ bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
                 continue;
             const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
             const Vector2 screen = Project(camera, point);
-            if (!OnScreen(screen) || Dangerous(point, nullptr))
+            if (!OnMap(screen) || Dangerous(point, nullptr))
                 continue;
             best = cell;
             bestScreen = screen;
@@ -1196,7 +1210,7 @@ bool CarefulPlayer::Explore()
         edges[static_cast<size_t>(random.Next(0, static_cast<int32_t>(std::min<size_t>(edges.size(), 4))))];
     const Vector2 screen = Project(camera, edge.world);
     goal.reset();
-    if (!OnScreen(screen))
+    if (!OnMap(screen))
         return WalkToward(edge.world, "exploring");
     Tried(edge.cell);
     hands.Tap(screen, "ground");
@@ -1284,7 +1298,7 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
             for (const auto& [sx, sy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
                 landable = landable || reach.At(Cell{cell.first + sx, cell.second + sy}) >= 0;
             const Vector2 screen = Project(camera, point);
-            if (!landable || !OnScreen(screen))
+            if (!landable || !OnMap(screen))
                 continue;
             // Toward what the voyage is for, else onto an island whose inland the fog still hides.
             float score = 0.0f;
@@ -1335,7 +1349,7 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
         return false;
     const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{sea->first, sea->second}, true);
     const Vector2 screen = Project(camera, point);
-    if (!OnScreen(screen))
+    if (!OnMap(screen))
         return WalkToward(point, "sailing");
     Note("sailing to " + CellText(*sea));
     goal.reset();
@@ -1420,7 +1434,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             continue;
         const Vector2 screen = Project(camera, e.world);
         const float d = CellDistance(hereCell, e.cell);
-        if (OnScreen(screen) && d < lookDistance) {
+        if (OnMap(screen) && d < lookDistance) {
             look = &e;
             lookScreen = screen;
             lookDistance = d;
