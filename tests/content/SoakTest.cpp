@@ -113,8 +113,8 @@ int ResultValue(const std::string& output, const std::string& key)
 
 // The short form of the balance benchmark: the careful player wins some of Easy's small worlds, and a victory's score
 // reaches the highscore ladder in the store; the idle one lets the days run out and loses. Disabled while none of the
-// careful seeds wins: the villain beyond reach without the hidden artifact, the artifact's map pieces held by knights
-// over the sea, which the hero cannot explore, since the fog does not lift round a sailing hero.
+// careful seeds wins: the villain is beyond reach without the hidden artifact, and the careful player has yet to beat
+// the knights over the sea who hold the artifact's map pieces (docs/BALANCE.md, "Measured play").
 TEST(SoakTest, DISABLED_TheCarefulPlayerWinsOnEasyAndTheIdleOneLoses)
 {
     const struct
