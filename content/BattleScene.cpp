@@ -22,6 +22,7 @@
 #include "content/BattlePersons.h"
 #include "content/BattleSquads.h"
 #include "content/InterfaceSounds.h"
+#include "content/ModelTemplates.h"
 #include "foundation/Effect.h"
 #include "foundation/SceneResources.h"
 #include "gamedata/PlayerDataProvider.h"
@@ -322,18 +323,6 @@ Node* BuildStone()
     return root;
 }
 
-Node* FindPart(Node* root, const std::string& name)
-{
-    for (int i = 0; i < root->childCount(); ++i) {
-        Node* child = root->child(i);
-        if (child->name() == name)
-            return child;
-        if (Node* found = FindPart(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // Fires by its animator's "Fire" trigger; the release and the end of the shot are the animation's own events.
 Node* BuildCatapult()
 {
@@ -349,7 +338,7 @@ Node* BuildCatapult()
     auto* view = root->AddComponent<battle::CatapultView>();
     view->viewAnimator = root->GetComponent<platform::Animator>();
     // The stone leaves from the bucket at the arm's end.
-    view->mountPoint = FindPart(root, "MountPoint");
+    view->mountPoint = FindModelPart(root, "MountPoint");
     view->mountTemplate = platform::Resources::Load("Battle.Stone")->GetComponent<battle::Mount>();
     root->AddComponent<battle::CatapultContoller>()->view = view;
     return root;

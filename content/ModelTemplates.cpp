@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gamedata/RulesTables.h"
+#include "platform/Node.h"
 #include "platform/Resources.h"
 
 namespace content {
@@ -131,6 +132,18 @@ platform::LoadResult LoadModelTemplates(const gamedata::RulesTables& rules)
         result.Add(loaded);
     }
     return result;
+}
+
+platform::Node* FindModelPart(platform::Node* root, const std::string& name)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        platform::Node* child = root->child(i);
+        if (child->name() == name)
+            return child;
+        if (platform::Node* found = FindModelPart(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace content

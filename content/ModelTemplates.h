@@ -15,6 +15,10 @@ namespace gamedata {
 class RulesTables;
 }
 
+namespace platform {
+class Node;
+}
+
 namespace content {
 
 // The names of the committed models, sorted.
@@ -30,5 +34,8 @@ const platform::gltf::AnimatorRequirement* ModelRequirement(const std::string& m
 // Loads every committed model with its animator, checks the animated ones against their requirement and registers
 // each as a template of its name. Fails with every problem found; the models without one are registered even then.
 platform::LoadResult LoadModelTemplates(const gamedata::RulesTables& rules);
+
+// The first node named name below root, depth first: a part of a model's hierarchy; nullptr when there is none.
+platform::Node* FindModelPart(platform::Node* root, const std::string& name);
 
 } // namespace content

@@ -25,6 +25,7 @@
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
 #include "adventure/Village.h"
+#include "content/ModelTemplates.h"
 #include "content/WorldFinalAct.h"
 #include "foundation/Achievement.h"
 #include "foundation/Game.h"
@@ -123,22 +124,10 @@ std::vector<platform::Ref<platform::Renderer>> RenderersOf(Node* model)
 }
 
 // What each building class takes from its model beyond the model itself: its looks and views.
-Node* FindPart(Node* root, const std::string& name)
-{
-    for (int i = 0; i < root->childCount(); ++i) {
-        Node* child = root->child(i);
-        if (child->name() == name)
-            return child;
-        if (Node* found = FindPart(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // The flag shows who holds the castle in its own colour, creep or not; the rest of the model takes the creep.
 void DressElement(adventure::Castle& castle, Node* model, const std::string&)
 {
-    Node* flag = model ? FindPart(model, "Flag") : nullptr;
+    Node* flag = model ? FindModelPart(model, "Flag") : nullptr;
     if (flag)
         castle.flagsRendere = flag->GetComponent<platform::MeshRenderer>();
     if (platform::Renderer* cloth = castle.flagsRendere.get())
@@ -298,9 +287,9 @@ void RigShip(worldmap::ShipView& view, Node* ship, Node* model)
     const platform::AnimationCurve swing({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.75f, -1.0f}, {1.0f, 0.0f}});
     worldmap::ShipView::BoardAnimation& board = view.boardAnimation;
     board.shipTransform = ship;
-    board.boardTransform = FindPart(model, "Board");
-    board.shadowTransform = FindPart(model, "Shadow");
-    board.sailsTransform = FindPart(model, "Sails");
+    board.boardTransform = FindModelPart(model, "Board");
+    board.shadowTransform = FindModelPart(model, "Shadow");
+    board.sailsTransform = FindModelPart(model, "Sails");
     board.animationCurve = swing;
     board.speedRange = foundation::Interval{0.4f, 1.2f};
     board.accelerationSpeed = 2.0f;
@@ -308,7 +297,7 @@ void RigShip(worldmap::ShipView& view, Node* ship, Node* model)
     board.shadowVector = Vector3(0.04f, 0.0f, 0.0f);
     board.sailsVector = Vector3(0.02f, 0.0f, 0.0f);
     worldmap::ShipView::FlagAnimation& flag = view.flagAnimation;
-    if (Node* cloth = FindPart(model, "Flag"))
+    if (Node* cloth = FindModelPart(model, "Flag"))
         flag.points.emplace_back(cloth);
     flag.animationCurve = swing;
     flag.vector = Vector3(0.0f, 0.015f, 0.0f);
@@ -349,7 +338,7 @@ void RegisterSheep()
         sheep->model = model;
         sheep->animator = model->GetComponent<platform::Animator>();
         sheep->modelDirection = grid::Map::Direction::Right;
-        Node* body = FindPart(model, "Body");
+        Node* body = FindModelPart(model, "Body");
         sheep->sheepRenderer = body ? body->GetComponent<platform::MeshRenderer>() : nullptr;
         for (const platform::Ref<platform::Renderer>& part : RenderersOf(model)) {
             if (!sheep->sheepRenderer)

@@ -33,6 +33,8 @@
 
 namespace {
 
+using testing_support::ClickAt;
+
 using gamedata::ScenarioData;
 using platform::Vector2;
 using platform::Vector3;
@@ -79,19 +81,6 @@ protected:
         return records;
     }
 
-    // A left click on the button where the interface camera shows it.
-    static void ClickAt(const ui::UIButton* button)
-    {
-        ui::UIManager* manager = ui::UIManager::current();
-        ASSERT_TRUE(manager && button);
-        const Vector3 screen =
-            manager->uiCamera->WorldToScreenPoint(const_cast<ui::UIButton*>(button)->node()->position());
-        const Vector2 at(screen.x, screen.y);
-        platform::InputInjection::MouseDown(0, at);
-        platform::Engine::Step();
-        platform::InputInjection::MouseUp(0, at);
-        platform::Engine::Step();
-    }
 
     static std::string Value(const platform::Ref<ui::UIParamField>& field)
     {

@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "screens/interfaces/HUD.h"
+#include "tests/content/GameScenesFixture.h"
 #include "tests/content/Process.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WorldFixtures.h"
@@ -37,6 +38,8 @@
 #include "worldmap/WorldView.h"
 
 namespace {
+
+using testing_support::ClickAt;
 
 using platform::Vector2;
 using platform::Vector3;
@@ -68,19 +71,6 @@ protected:
     bool Ready(content::WorldDemo* demo)
     {
         return testing_support::PumpUntil([demo] { return demo->ready(); }, 100000);
-    }
-    // A left click on the button where the interface camera shows it.
-    static void ClickAt(const ui::UIButton* button)
-    {
-        ui::UIManager* manager = ui::UIManager::current();
-        ASSERT_TRUE(manager && button);
-        const Vector3 screen =
-            manager->uiCamera->WorldToScreenPoint(const_cast<ui::UIButton*>(button)->node()->position());
-        const Vector2 at(screen.x, screen.y);
-        platform::InputInjection::MouseDown(0, at);
-        platform::Engine::Step();
-        platform::InputInjection::MouseUp(0, at);
-        platform::Engine::Step();
     }
     static screens::HUD* Hud() { return platform::FindFirst<screens::HUD>(); }
     // The first start's message, answered with its Ok.
