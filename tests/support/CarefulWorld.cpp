@@ -74,6 +74,8 @@ constexpr int32_t kStepSearch = 14;
 constexpr double kErrandValue = 40.0;
 // A week of the HUD's date.
 constexpr int32_t kWeek = 7;
+// A drag of the map, in frames.
+constexpr int kDragFrames = 20;
 // The bar's frame and border stand this far left of its leftmost button, in pixels.
 constexpr float kBarMargin = 60.0f;
 // Walks toward one place within a week before it is given up for the rest of the week.
@@ -356,8 +358,16 @@ bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
     for (const auto& [spot, until] : dangerSpots)
         if (until > today && CellDistance(cell, spot) < kSafeDistance + 1.0f)
             return true;
+    std::optional<Cell> heroCell;
+    if (auto* hero = platform::FindFirst<adventure::Hero>()) {
+        const auto h = grid->WorldToMapPoint(hero->position());
+        heroCell = Cell{h.x, h.y};
+    }
     for (const Element& e : SeeElements()) {
         if ((e.kind != Kind::Gang && e.kind != Kind::Knight) || e.id == except)
+            continue;
+        // A gang that sees the hero standing beside it and lets it be does not fancy the fight: it is passed by.
+        if (e.kind == Kind::Gang && heroCell && CellDistance(*heroCell, e.cell) < kSafeDistance)
             continue;
         // A foe not looked at yet is given a berth, and one that might beat the hero; one too strong to attack
         // with a margin but far weaker than the hero does not attack it either.
@@ -1283,6 +1293,10 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
     std::optional<Cell> shore;
     Vector2 shoreScreen(0.0f);
     float shoreScore = std::numeric_limits<float>::max();
+    // The nearest shore of any island, home included: where a voyage with nowhere left to go ends.
+    std::optional<Cell> anyShore;
+    Vector2 anyShoreScreen(0.0f);
+    float anyShoreDistance = std::numeric_limits<float>::max();
     for (int32_t dy = -kStepSearch; dy <= kStepSearch; ++dy)
         for (int32_t dx = -kStepSearch; dx <= kStepSearch; ++dx) {
             const Cell cell{here.first + dx, here.second + dy};
@@ -1290,8 +1304,7 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
                 !map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first, cell.second}))
                 continue;
             const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.first, cell.second}, true);
-            if (!map->CheckPoint(point, grid::Movement::Type::Land) || map->CheckZone(lastLand, point) ||
-                Dangerous(point, nullptr))
+            if (!map->CheckPoint(point, grid::Movement::Type::Land) || Dangerous(point, nullptr))
                 continue;
             // A shore the ship can come to: one of its sides is sea the ship reaches.
             bool landable = false;
@@ -1299,6 +1312,13 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
                 landable = landable || reach.At(Cell{cell.first + sx, cell.second + sy}) >= 0;
             const Vector2 screen = Project(camera, point);
             if (!landable || !OnMap(screen))
+                continue;
+            if (const float d = CellDistance(cell, here); d < anyShoreDistance) {
+                anyShoreDistance = d;
+                anyShore = cell;
+                anyShoreScreen = screen;
+            }
+            if (map->CheckZone(lastLand, point))
                 continue;
             // Toward what the voyage is for, else onto an island whose inland the fog still hides.
             float score = 0.0f;
@@ -1314,15 +1334,17 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
                 shoreScreen = screen;
             }
         }
-    if (shore && (!targetCell || shoreScore < 12.0f)) {
-        Note("landing at " + CellText(*shore));
+    const auto land = [&](Cell cell, Vector2 screen) {
+        Note("landing at " + CellText(cell));
         goal.reset();
         landing = true;
-        hands.Tap(shoreScreen, "shore");
-        pendingConfirm = shoreScreen;
-        pendingCell = shore;
+        hands.Tap(screen, "shore");
+        pendingConfirm = screen;
+        pendingCell = cell;
         return true;
-    }
+    };
+    if (shore && (!targetCell || shoreScore < 12.0f))
+        return land(*shore, shoreScreen);
     if (targetCell)
         return WalkToward(*overseas, "sailing");
     // The open sea at the edge of the fog farthest out from the island left behind: the fog over that island's
@@ -1345,8 +1367,9 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
             sea = cell;
             seaDistance = out;
         }
+    // Nothing left to sail to: ashore again, where recruits and the week's errands wait.
     if (!sea)
-        return false;
+        return anyShore ? land(*anyShore, anyShoreScreen) : false;
     const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{sea->first, sea->second}, true);
     const Vector2 screen = Project(camera, point);
     if (!OnMap(screen))
@@ -1434,11 +1457,18 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             continue;
         const Vector2 screen = Project(camera, e.world);
         const float d = CellDistance(hereCell, e.cell);
-        if (OnMap(screen) && d < lookDistance) {
+        if (OnScreen(screen) && d < lookDistance) {
             look = &e;
             lookScreen = screen;
             lookDistance = d;
         }
+    }
+    if (look && !OnMap(lookScreen)) {
+        // Under the control bar or the mini map: the map is dragged until it shows the foe in the open.
+        const Vector2 middle(static_cast<float>(platform::Screen::width()) * 0.4f,
+                             static_cast<float>(platform::Screen::height()) * 0.5f);
+        hands.Drag(middle, middle + (middle - lookScreen) * 0.6f, kDragFrames, "the map");
+        return true;
     }
     if (look) {
         Inspect(*look, lookScreen);
