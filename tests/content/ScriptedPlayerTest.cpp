@@ -111,7 +111,7 @@ TEST_F(ScriptedPlayerTest, TheExplorerReadsItsArmyAndEachFoeAsTheScreensShowThem
     std::string details;
     std::set<std::string> tooStrong;
     bool cleared = false; // the last foe looked at was judged beatable
-    for (int frame = 0; frame < 12000 && (sheets < 2 || foes < 2); ++frame) {
+    for (int frame = 0; frame < 30000 && (sheets < 2 || foes < 2 || tooStrong.empty()); ++frame) {
         player.Tick();
         platform::Engine::Step();
         for (const std::string& line : log.Lines()) {

@@ -341,9 +341,9 @@ TEST_F(RulesTablesTest, ANewHeroMeasuresAgainstVillagesAndCastlesAsTheBalanceNot
     };
     const Case cases[] = {
         {"hero over the strongest level-0 village on Easy",
-         hero / Extreme(army, villagers, village.maxSquadsCount, villageMid - 1, true), 3.5, 4.0},
+         hero / Extreme(army, villagers, village.maxSquadsCount, villageMid - 1, true), 16.0, 17.5},
         {"hero over the strongest level-0 village on Hard",
-         hero / Extreme(army, villagers, village.maxSquadsCount, village.maxResources - 1, true), 1.7, 2.0},
+         hero / Extreme(army, villagers, village.maxSquadsCount, village.maxResources - 1, true), 7.0, 7.5},
         {"the weakest level-0 castle on Easy over the hero", weakestCastle(0, 0) / hero, 9.0, 10.0},
         {"the weakest level-4 castle on Easy over the hero", weakestCastle(4, 0) / hero, 250.0, 300.0},
     };
@@ -429,8 +429,8 @@ TEST_F(RulesTablesTest, ArmyLevelsAndTheEconomyAreAsTheBalanceNoteSays)
     const auto tables = ShippedTables();
     const json& levels = tables.at(RulesTables::ARMY)["levels"];
     ASSERT_EQ(levels.size(), 10u);
-    EXPECT_EQ(levels[0]["minResources"], 40);
-    EXPECT_EQ(levels[0]["maxResources"], 100);
+    EXPECT_EQ(levels[0]["minResources"], 30);
+    EXPECT_EQ(levels[0]["maxResources"], 60);
     EXPECT_EQ(levels[9]["minResources"], 3000);
     EXPECT_EQ(levels[9]["maxResources"], 6000);
     EXPECT_EQ(levels[0]["maxSquadsCount"], 2);
