@@ -194,6 +194,8 @@ private:
         float nearest = 1e9f;
     };
     std::map<Cell, Tries> walkTries;
+    // The strongest the army has been this scenario, by the hero sheet.
+    double bestStrength = 0.0;
     // Where the map ends and the control bar begins on the screen, read at each look.
     float mapRight = 0.0f;
     bool OnMap(platform::Vector2 p) const;

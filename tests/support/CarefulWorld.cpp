@@ -74,6 +74,9 @@ constexpr int32_t kStepSearch = 14;
 constexpr double kErrandValue = 40.0;
 // A week of the HUD's date.
 constexpr int32_t kWeek = 7;
+// Below this share of its best strength the army is rebuilt first: recruiting counts this many times more.
+constexpr double kRebuildShare = 0.5;
+constexpr double kRebuildBoost = 3.0;
 // A drag of the map, in frames.
 constexpr int kDragFrames = 20;
 // The bar's frame and border stand this far left of its leftmost button, in pixels.
@@ -184,6 +187,7 @@ void CarefulPlayer::NewScenario()
     digSpot.reset();
     dug.clear();
     walkTries.clear();
+    bestStrength = 0.0;
     mapLookDay = -1000;
     memories.clear();
     units.clear();
@@ -635,6 +639,7 @@ void CarefulPlayer::ReadSheet(const std::vector<ShownButton>& shown)
         army.upkeep = std::abs(value(info->expensesParam));
     }
     army.read = true;
+    bestStrength = std::max(bestStrength, OwnStrength());
     Note("day " + platform::FormatInt(firstDaysLeft - daysLeft) + ", gold " + platform::FormatInt(gold) +
          ": the hero sheet shows " + Describe(army.squads) + ", attack " + platform::FormatInt(army.attack) +
          ", defence " + platform::FormatInt(army.defence) + ", income " + platform::FormatInt(army.income) +
@@ -1345,8 +1350,8 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
     };
     if (shore && (!targetCell || shoreScore < 12.0f))
         return land(*shore, shoreScreen);
-    if (targetCell)
-        return WalkToward(*overseas, "sailing");
+    if (targetCell && WalkToward(*overseas, "sailing"))
+        return true;
     // The open sea at the edge of the fog farthest out from the island left behind: the fog over that island's
     // inland is no voyage's goal, and outward the other islands lie.
     const auto home = grid->WorldToMapPoint(lastLand);
@@ -1373,7 +1378,7 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
     const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{sea->first, sea->second}, true);
     const Vector2 screen = Project(camera, point);
     if (!OnMap(screen))
-        return WalkToward(point, "sailing");
+        return WalkToward(point, "sailing") || (anyShore && land(*anyShore, anyShoreScreen));
     Note("sailing to " + CellText(*sea));
     goal.reset();
     sailingTo = sea;
@@ -1482,6 +1487,8 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     std::string bestWhy;
     bool bestFight = false;
     const int32_t spare = Spare();
+    // An army beaten down to a fraction of its best is built up again before anything else.
+    const double recruiting = army.read && OwnStrength() < kRebuildShare * bestStrength ? kRebuildBoost : 1.0;
     std::optional<Vector3> overseas;
     double overseasScore = 0.0;
     for (const Element& e : seen) {
@@ -1513,7 +1520,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         case Kind::Dungeon:
             if (memory && memory->peaceful) {
                 if (spare >= 60 && today - memory->recruitDay >= kWeek) {
-                    value = 25.0;
+                    value = 25.0 * recruiting;
                     why = "recruits";
                 }
             } else if (memory && Beatable(e, *memory)) {
@@ -1531,7 +1538,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
                 }
             } else if (memory && (memory->questDone || memory->peaceful)) {
                 if (spare >= 40 && today - memory->recruitDay >= kWeek) {
-                    value = 35.0;
+                    value = 35.0 * recruiting;
                     why = "recruits";
                 }
             } else if (!memory || memory->visitDay < 0 || today - memory->visitDay >= kWeek ||
@@ -1543,14 +1550,14 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             break;
         case Kind::Tavern:
             if (spare >= 60 && (!memory || today - memory->recruitDay >= kWeek)) {
-                value = 30.0;
+                value = 30.0 * recruiting;
                 why = "recruits";
             }
             break;
         case Kind::Castle:
             if (memory && memory->own) {
                 if (memory->strength > 0.0 && today - memory->visitDay >= kWeek) {
-                    value = 30.0;
+                    value = 30.0 * recruiting;
                     why = "its garrison";
                 }
             } else if (memory && memory->inspected && memory->strength < 0.0 && today - memory->visitDay >= kWeek) {
