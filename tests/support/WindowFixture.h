@@ -3,7 +3,9 @@
 // A fresh engine with the real devices behind a hidden window: GL on the offscreen video driver, SDL input and
 // audio. A test is skipped only when no GL context can be made at all, and fails instead under CI=true.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <memory>
@@ -18,6 +20,24 @@
 #include "tests/support/EngineFixture.h"
 
 namespace testing_support {
+
+// Pins the loaded OpenGL driver and its loaders for the rest of the process. A test that closes its window and opens
+// another would otherwise unload the driver and load it afresh, and the fresh copy's thread-local storage leaves the
+// leak checker a stale entry that crashes it at exit.
+inline void KeepGraphicsDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            for (const char* part : {"mesa", "gallium", "_dri", "LLVM", "glapi", "GLdispatch", "libGL", "libEGL", "drm"})
+                if (name.find(part) != std::string::npos) {
+                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
 
 class WindowTest : public EngineTest
 {
@@ -39,6 +59,7 @@ protected:
                 FAIL() << "no OpenGL 3.3 context can be created here: " << why;
             GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << why;
         }
+        KeepGraphicsDriverLoaded();
     }
     void TearDown() override
     {
