@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "grid/Movement.h"
 #include "platform/Maths.h"
 #include "platform/Random.h"
 #include "tests/support/PlayerSenses.h"
@@ -121,6 +122,7 @@ private:
 
     // --- the world (CarefulWorld.cpp) ---
     void MapReach();
+    Reach Flood(Cell start, grid::Movement::Type movement) const;
     // The steps to stand next to the element (or at its door), -1 when no way is open.
     int32_t StepsTo(const Element& element) const;
     std::vector<Element> SeeElements() const;
@@ -135,6 +137,7 @@ private:
     void FinishInspect();
     bool Plan(const std::vector<ShownButton>& shown);
     bool WalkTo(const Element& element, const std::string& why, bool fight);
+    void DragIntoView(platform::Vector2 screen);
     bool WalkToward(platform::Vector3 world, const std::string& why);
     bool Explore();
     bool Sail(const std::vector<ShownButton>& shown, std::optional<platform::Vector3> overseas);
@@ -226,6 +229,21 @@ private:
     bool Blocked(Cell cell) const;
     Reach reach;
     std::map<Cell, int> failedTaps;
+    // What the last plan set off for, and the day: kept to until it is reached or fails, so that the hero does not
+    // turn back and forth between errands of like worth.
+    struct Commitment
+    {
+        Kind kind;
+        const void* id; // compared, never followed
+        Cell cell{0, 0};
+        int32_t day = 0;
+    };
+    std::optional<Commitment> commitment;
+    bool Committed(const Element& element, int32_t today) const;
+    // The day a voyage was set off for (to the ship, or to a town that rents one).
+    std::optional<int32_t> voyage;
+    // Drags of the map toward a place under the bar, since the hero last moved.
+    std::map<Cell, int> dragsToward;
     platform::Vector3 lastHeroPosition{0.0f};
     int stillFrames = 0;
     bool sheetOpened = false;

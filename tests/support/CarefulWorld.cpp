@@ -58,9 +58,12 @@ constexpr int kStillFrames = 45;
 // A long tap is held past the world's long-tap time and its details read while the finger is still down.
 constexpr int kLongTapFrames = 150;
 constexpr int kLongTapReadFrames = 142;
-// A gang sees the hero closer than three cells and a knight chases it from there: the distance kept from the ones
-// too strong to fight, in cells, with half a cell of slack.
+// A knight sees the hero closer than three cells and chases it from there: the distance kept from the ones too strong
+// to fight, in cells, with half a cell of slack.
 constexpr float kSafeDistance = 3.5f;
+// A gang on land steps at most one cell from where it stands guard and falls on a hero beside it: it reaches no
+// farther than this, and the hero may pass by beyond.
+constexpr float kGangReach = 2.5f;
 // A foe that may beat the hero by this much less than its own strength is kept away from.
 constexpr double kThreatMargin = 1.25;
 // A gang falls only on a hero whose army is worth well below its own (about two thirds): one up to about twice the
@@ -83,6 +86,9 @@ constexpr int kDragFrames = 20;
 constexpr float kBarMargin = 60.0f;
 // Walks toward one place within a week before it is given up for the rest of the week.
 constexpr int32_t kWalkTries = 4;
+// A plan's goal counts this much more while the hero is on its way there, for this many days.
+constexpr double kCommitBonus = 2.5;
+constexpr int32_t kCommitDays = 3;
 // The treasure map's pieces: three across, two down.
 constexpr int32_t kMapPieces = 6;
 
@@ -204,6 +210,9 @@ void CarefulPlayer::EnterWorld()
     pendingCell.reset();
     blocked.clear();
     failedTaps.clear();
+    dragsToward.clear();
+    commitment.reset();
+    voyage.reset();
     stillFrames = 0;
     sheetOpened = false;
     mapOpened = false;
@@ -383,7 +392,7 @@ bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
             if (memory->strength < bound)
                 continue;
         }
-        if (CellDistance(cell, e.cell) < kSafeDistance)
+        if (CellDistance(cell, e.cell) < (e.kind == Kind::Gang ? kGangReach : kSafeDistance))
             return true;
     }
     return false;
@@ -430,37 +439,47 @@ int32_t CarefulPlayer::Reach::At(Cell cell) const
 
 void CarefulPlayer::MapReach()
 {
+    reach = Reach();
     auto* hero = platform::FindFirst<adventure::Hero>();
     worldmap::WorldMap* map = worldmap::WorldMap::Find();
-    reach = Reach();
     if (!hero || !map)
         return;
+    const auto start = static_cast<grid::Map*>(map)->WorldToMapPoint(hero->position());
+    reach = Flood(Cell{start.x, start.y}, hero->movementType());
+}
+
+CarefulPlayer::Reach CarefulPlayer::Flood(Cell start, grid::Movement::Type movement) const
+{
+    // The steps from the start over the ground the fog no longer hides that the movement may take.
+    Reach flood;
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    if (!map)
+        return flood;
     auto* grid = static_cast<grid::Map*>(map);
-    const auto movement = hero->movementType();
     const auto& record = map->data();
-    reach.width = record.width;
-    reach.height = record.height;
-    reach.steps.assign(static_cast<size_t>(record.width * record.height), -1);
-    const auto start = grid->WorldToMapPoint(hero->position());
-    if (!map->Contains(start.x, start.y))
-        return;
-    std::vector<Cell> frontier = {Cell{start.x, start.y}};
-    reach.steps[static_cast<size_t>(start.y * record.width + start.x)] = 0;
+    flood.width = record.width;
+    flood.height = record.height;
+    flood.steps.assign(static_cast<size_t>(record.width * record.height), -1);
+    if (!map->Contains(start.first, start.second))
+        return flood;
+    std::vector<Cell> frontier = {start};
+    flood.steps[static_cast<size_t>(start.second * record.width + start.first)] = 0;
     for (size_t i = 0; i < frontier.size(); ++i) {
         const Cell at = frontier[i];
-        const int32_t next = reach.At(at) + 1;
+        const int32_t next = flood.At(at) + 1;
         for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
             const Cell cell{at.first + dx, at.second + dy};
-            if (!map->Contains(cell.first, cell.second) || reach.At(cell) >= 0 ||
+            if (!map->Contains(cell.first, cell.second) || flood.At(cell) >= 0 ||
                 !map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first, cell.second}))
                 continue;
             const Vector3 world = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.first, cell.second}, true);
             if (!map->CheckPoint(world, movement))
                 continue;
-            reach.steps[static_cast<size_t>(cell.second * record.width + cell.first)] = next;
+            flood.steps[static_cast<size_t>(cell.second * record.width + cell.first)] = next;
             frontier.push_back(cell);
         }
     }
+    return flood;
 }
 
 int32_t CarefulPlayer::StepsTo(const Element& element) const
@@ -525,6 +544,7 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
         stillFrames = 0;
         // Standing elsewhere, a tap that drew no path is tried afresh.
         failedTaps.clear();
+        dragsToward.clear();
         return;
     }
     if (pendingConfirm) {
@@ -575,6 +595,10 @@ bool CarefulPlayer::HandleScreens(const std::vector<ShownButton>& shown)
         screenUp = up;
         screenStep = 0;
     }
+    // A building's screen is the end of the walk to it: the next plan starts afresh.
+    if (up == "RewardScreen" || up == "TreasureScreen" || up == "QuestScreen" || up == "RecruitScreen" ||
+        up == "TownScreen" || up == "CastleScreen" || up == "CapitalScreen")
+        commitment.reset();
     if (up == "PromotionScreen") {
         AnswerPromotion(shown);
     } else if (up == "ConfirmDialog" || up == "MenuConfirmDialog") {
@@ -1089,6 +1113,7 @@ bool CarefulPlayer::ConfirmWalk()
         Note("no path to " + (pendingCell ? CellText(*pendingCell) : std::string("there")));
         stillFrames = kStillFrames;
         goal.reset();
+        commitment.reset();
         return false;
     }
     // The markers show the way: one that passes by a foe too strong to fight is not taken.
@@ -1104,6 +1129,8 @@ bool CarefulPlayer::ConfirmWalk()
             if (goal)
                 Remember(goal->element).avoidUntilDay = firstDaysLeft - daysLeft + 2;
             goal.reset();
+            commitment.reset();
+            voyage.reset();
             // A tap elsewhere plans anew; the shown path is simply left.
             return false;
         }
@@ -1126,14 +1153,28 @@ bool CarefulPlayer::WalkTo(const Element& element, const std::string& why, bool 
     if (GivenUp(element.cell))
         return false;
     goal = Goal{element, why, fight};
-    if (!OnMap(screen))
+    if (!OnMap(screen)) {
+        // In sight under the control bar or the mini map: the map is dragged to show it in the open, as a person
+        // would; stepping toward it cannot bring it out when the hero already stands beside it.
+        if (OnScreen(screen) && ++dragsToward[element.cell] <= 2) {
+            DragIntoView(screen);
+            return true;
+        }
         return WalkToward(element.world, why);
+    }
     Tried(element.cell);
     Note("going to the " + std::string(KindName(element.kind)) + " at " + CellText(element.cell) + ": " + why);
     hands.Tap(screen, KindName(element.kind));
     pendingConfirm = screen;
     pendingCell = element.cell;
     return true;
+}
+
+void CarefulPlayer::DragIntoView(Vector2 screen)
+{
+    const Vector2 middle(static_cast<float>(platform::Screen::width()) * 0.4f,
+                         static_cast<float>(platform::Screen::height()) * 0.5f);
+    hands.Drag(middle, middle + (middle - screen) * 0.6f, kDragFrames, "the map");
 }
 
 bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
@@ -1151,19 +1192,26 @@ bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
     if (GivenUp(target))
         return false;
     Tried(target);
-    const float here = CellDistance(Cell{heroCell.x, heroCell.y}, target);
+    // Measured along the open way when the place lies on it, as the crow flies otherwise: a way that must first
+    // turn away (round a cape, out of a bay) is still followed.
+    const Reach back = Flood(target, hero->movementType());
+    const Cell hereCell{heroCell.x, heroCell.y};
+    const bool alongTheWay = back.At(hereCell) >= 0;
+    const auto distance = [&](Cell cell) {
+        return alongTheWay ? static_cast<float>(back.At(cell)) : CellDistance(cell, target);
+    };
     // The visible ground on the hero's island that brings it nearest to the place.
     std::optional<Cell> best;
     Vector2 bestScreen(0.0f);
-    float bestDistance = here - 1.0f;
+    float bestDistance = distance(hereCell) - 1.0f;
     for (int32_t dy = -kStepSearch; dy <= kStepSearch; ++dy)
         for (int32_t dx = -kStepSearch; dx <= kStepSearch; ++dx) {
             const int32_t x = heroCell.x + dx;
             const int32_t y = heroCell.y + dy;
             const Cell cell{x, y};
-            if (reach.At(cell) < 1 || Blocked(cell))
+            if (reach.At(cell) < 1 || Blocked(cell) || (alongTheWay && back.At(cell) < 0))
                 continue;
-            const float d = CellDistance(cell, target);
+            const float d = distance(cell);
             if (d >= bestDistance)
                 continue;
             const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
@@ -1251,13 +1299,22 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
         if (!overseas && !SeaFrontier())
             return false;
         const std::vector<Element> seen = SeeElements();
+        MapReach();
+        bool shipAfloat = false;
         for (const Element& e : seen) {
+            if (e.kind != Kind::Ship)
+                continue;
+            // A ship left at another island's shore (the hero came home beaten) is out of reach: a town rents the
+            // hero one here.
+            if (StepsTo(e) < 0)
+                continue;
+            shipAfloat = true;
             const Memory* memory = Recall(e);
-            if (e.kind == Kind::Ship && !Blocked(e.cell) && (!memory || memory->avoidUntilDay <= today))
+            if (!Blocked(e.cell) && (!memory || memory->avoidUntilDay <= today))
                 return WalkTo(e, "the ship", false);
         }
-        // The ship rented once stays the hero's: a second one is not paid for while the first is afloat.
-        if (!platform::FindAll<worldmap::Ship>().empty())
+        // The ship the hero can walk to is not paid for twice.
+        if (shipAfloat)
             return false;
         const Element* town = nullptr;
         float nearest = std::numeric_limits<float>::max();
@@ -1421,6 +1478,15 @@ std::optional<Vector3> CarefulPlayer::SeaFrontier() const
     return best;
 }
 
+bool CarefulPlayer::Committed(const Element& element, int32_t today) const
+{
+    if (!commitment || today - commitment->day > kCommitDays || element.kind != commitment->kind)
+        return false;
+    // Gangs and knights walk: they are told by who they are, buildings by where they stand.
+    return element.kind == Kind::Gang || element.kind == Kind::Knight ? element.id == commitment->id
+                                                                       : element.cell == commitment->cell;
+}
+
 bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
 {
     auto* hero = platform::FindFirst<adventure::Hero>();
@@ -1448,6 +1514,13 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     }
     if (digSpot && !dug.count(*digSpot) && Dig(shown))
         return true;
+    // The mark on another island: that voyage is what the whole map was gathered for.
+    std::optional<Vector3> digOverseas;
+    if (digSpot && !dug.count(*digSpot)) {
+        const Vector3 spot = grid->MapToWorldPoint(worldmap::WorldMap::Point{digSpot->first, digSpot->second}, true);
+        if (!map->CheckZone(from, spot))
+            digOverseas = spot;
+    }
 
     // First what is near and not yet looked at: foes, and the buildings whose state only their details tell.
     const Element* look = nullptr;
@@ -1470,15 +1543,16 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     }
     if (look && !OnMap(lookScreen)) {
         // Under the control bar or the mini map: the map is dragged until it shows the foe in the open.
-        const Vector2 middle(static_cast<float>(platform::Screen::width()) * 0.4f,
-                             static_cast<float>(platform::Screen::height()) * 0.5f);
-        hands.Drag(middle, middle + (middle - lookScreen) * 0.6f, kDragFrames, "the map");
+        DragIntoView(lookScreen);
         return true;
     }
     if (look) {
         Inspect(*look, lookScreen);
         return true;
     }
+
+    if (digOverseas && Sail(shown, digOverseas))
+        return true;
 
     // Then the best thing to do for the way there.
     const Element* best = nullptr;
@@ -1501,6 +1575,9 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         const Memory* memory = Recall(e);
         if (memory && memory->avoidUntilDay > today)
             continue;
+        // The place the hero is on its way to still counts, though the day of setting off is marked on it.
+        const bool committed = Committed(e, today);
+        const auto aged = [&](int32_t day, int32_t span) { return committed || today - day >= span; };
         double value = 0.0;
         std::string why;
         bool fight = false;
@@ -1519,7 +1596,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             break;
         case Kind::Dungeon:
             if (memory && memory->peaceful) {
-                if (spare >= 60 && today - memory->recruitDay >= kWeek) {
+                if (spare >= 60 && aged(memory->recruitDay, kWeek)) {
                     value = 25.0 * recruiting;
                     why = "recruits";
                 }
@@ -1537,11 +1614,11 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
                     fight = true;
                 }
             } else if (memory && (memory->questDone || memory->peaceful)) {
-                if (spare >= 40 && today - memory->recruitDay >= kWeek) {
+                if (spare >= 40 && aged(memory->recruitDay, kWeek)) {
                     value = 35.0 * recruiting;
                     why = "recruits";
                 }
-            } else if (!memory || memory->visitDay < 0 || today - memory->visitDay >= kWeek ||
+            } else if (!memory || memory->visitDay < 0 || aged(memory->visitDay, kWeek) ||
                        (memory->questGold >= 0 && memory->questGold <= spare)) {
                 // A quest not yet seen, one that may be done now, or one looked at again after a week.
                 value = 50.0;
@@ -1549,18 +1626,18 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             }
             break;
         case Kind::Tavern:
-            if (spare >= 60 && (!memory || today - memory->recruitDay >= kWeek)) {
+            if (spare >= 60 && (!memory || aged(memory->recruitDay, kWeek))) {
                 value = 30.0 * recruiting;
                 why = "recruits";
             }
             break;
         case Kind::Castle:
             if (memory && memory->own) {
-                if (memory->strength > 0.0 && today - memory->visitDay >= kWeek) {
+                if (memory->strength > 0.0 && aged(memory->visitDay, kWeek)) {
                     value = 30.0 * recruiting;
                     why = "its garrison";
                 }
-            } else if (memory && memory->inspected && memory->strength < 0.0 && today - memory->visitDay >= kWeek) {
+            } else if (memory && memory->inspected && memory->strength < 0.0 && aged(memory->visitDay, kWeek)) {
                 // No garrison in its details: the hero's own, or an empty one.
                 value = 30.0;
                 why = "an empty castle";
@@ -1575,7 +1652,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             }
             break;
         case Kind::Town:
-            if (!catapult && needCatapult && spare >= 100 && (!memory || today - memory->visitDay >= 1)) {
+            if (!catapult && needCatapult && spare >= 100 && (!memory || aged(memory->visitDay, 1))) {
                 value = 70.0;
                 why = "a catapult";
             }
@@ -1597,7 +1674,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             }
             continue;
         }
-        const double score = value / (static_cast<double>(steps) + 4.0);
+        const double score = value / (static_cast<double>(steps) + 4.0) * (committed ? kCommitBonus : 1.0);
         if (score > bestScore) {
             bestScore = score;
             bestValue = value;
@@ -1608,17 +1685,27 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     }
     // Once the first weeks are spent at home, the knights with the treasure map's pieces are over the sea: a voyage
     // comes before the small errands of this island.
-    if (best && !aboard && bestValue < kErrandValue && mapPieces < kMapPieces && today >= 2 * kWeek &&
-        Sail(shown, overseas))
+    if (aboard)
+        voyage.reset();
+    const bool voyaging = voyage && today - *voyage <= kCommitDays;
+    if ((voyaging || (best && !aboard && bestValue < kErrandValue && mapPieces < kMapPieces && today >= 2 * kWeek)) &&
+        Sail(shown, overseas)) {
+        if (!aboard && !voyaging)
+            voyage = today;
+        commitment.reset();
         return true;
+    }
     // Aboard, only what floats is within reach: the barrels.
     if (best && (!aboard || best->kind == Kind::Treasure)) {
         Memory& memory = Remember(*best);
         memory.visitDay = today;
         if (bestWhy == "recruits")
             memory.recruitDay = today;
-        if (WalkTo(*best, bestWhy, bestFight))
+        if (WalkTo(*best, bestWhy, bestFight)) {
+            if (!Committed(*best, today))
+                commitment = Commitment{best->kind, best->id, best->cell, today};
             return true;
+        }
     }
     if (!aboard && Explore())
         return true;
