@@ -245,6 +245,11 @@ uint8_t WorldGenerator::GetTile(int32_t x, int32_t y) const
     return worldTiles(x, y);
 }
 
+bool WorldGenerator::blockInWork() const
+{
+    return isProcessing && !projectVarnek->isGenerationDone();
+}
+
 void WorldGenerator::Update()
 {
     if (!isProcessing)

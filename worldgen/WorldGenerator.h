@@ -169,6 +169,9 @@ public:
     const std::vector<Block>& blocks() const { return finished; }
     // WATER outside the world.
     uint8_t GetTile(int32_t x, int32_t y) const;
+    // True while the worker lays out a block that the per-frame update has not collected yet. A harness that must
+    // replay a run frame for frame waits for it, since how many frames a block takes depends on the machine.
+    bool blockInWork() const;
 
 protected:
     void Update() override;

@@ -204,7 +204,7 @@ private:
     bool OnMap(platform::Vector2 p) const;
     bool GivenUp(Cell cell) const;
     // Counts a walk toward the place that starts no nearer to it than the walks before.
-    void Tried(Cell cell);
+    void Tried(Cell cell, std::optional<float> along = std::nullopt);
     std::map<std::pair<Kind, Cell>, Memory> memories;
     // Places where the hero was beaten, with the day until which it keeps away.
     std::map<Cell, int32_t> dangerSpots;
@@ -240,6 +240,11 @@ private:
     };
     std::optional<Commitment> commitment;
     bool Committed(const Element& element, int32_t today) const;
+    // The last day the hero stood on each island, by the map's zone.
+    std::map<int32_t, int32_t> zoneVisits;
+    // An island longest not set foot on (-1: never) and a place on it.
+    std::optional<std::pair<platform::Vector3, int32_t>> Unvisited(const std::vector<Element>& seen,
+                                                                   int32_t today) const;
     // The day a voyage was set off for (to the ship, or to a town that rents one).
     std::optional<int32_t> voyage;
     // Drags of the map toward a place under the bar, since the hero last moved.

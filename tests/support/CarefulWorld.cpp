@@ -89,8 +89,13 @@ constexpr int32_t kWalkTries = 4;
 // A plan's goal counts this much more while the hero is on its way there, for this many days.
 constexpr double kCommitBonus = 2.5;
 constexpr int32_t kCommitDays = 3;
-// The treasure map's pieces: three across, two down.
-constexpr int32_t kMapPieces = 6;
+
+// The pieces the treasure map is cut into, as its picture shows them.
+int32_t MapPieces()
+{
+    const auto* treasure = platform::FindFirst<worldmap::TreasureMap>();
+    return treasure ? treasure->mapPieces() : 6;
+}
 
 const char* KindName(Kind kind)
 {
@@ -199,6 +204,7 @@ void CarefulPlayer::NewScenario()
     units.clear();
     dangerSpots.clear();
     sailedTo.clear();
+    zoneVisits.clear();
     heroSeen.reset();
     lastBattle.reset();
 }
@@ -338,10 +344,11 @@ double CarefulPlayer::OwnStrength() const
 
 double CarefulPlayer::Margin(Kind kind) const
 {
-    // Foes with a leader fight with his attack and defence, which the details do not show; a castle has walls.
+    // Foes with a leader fight with his attack and defence, which the details do not show; a castle has walls. The
+    // amount words are read at the top of their band already, so the margins need not be wide.
     switch (kind) {
     case Kind::Knight:
-        return 2.0;
+        return 1.5;
     case Kind::Gang:
         return 1.5;
     case Kind::Castle:
@@ -411,14 +418,15 @@ bool CarefulPlayer::GivenUp(Cell cell) const
     return at != walkTries.end() && at->second.count >= kWalkTries && firstDaysLeft - daysLeft - at->second.since < kWeek;
 }
 
-void CarefulPlayer::Tried(Cell cell)
+void CarefulPlayer::Tried(Cell cell, std::optional<float> along)
 {
     auto* hero = platform::FindFirst<adventure::Hero>();
     worldmap::WorldMap* map = worldmap::WorldMap::Find();
     if (!hero || !map)
         return;
     const auto at = static_cast<grid::Map*>(map)->WorldToMapPoint(hero->position());
-    const float distance = CellDistance(Cell{at.x, at.y}, cell);
+    // Along the way when it is known: going round a cape is getting nearer.
+    const float distance = along.value_or(CellDistance(Cell{at.x, at.y}, cell));
     const int32_t today = firstDaysLeft - daysLeft;
     Tries& tries = walkTries[cell];
     if (today - tries.since >= kWeek)
@@ -1191,7 +1199,6 @@ bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
     const Cell target{goalCell.x, goalCell.y};
     if (GivenUp(target))
         return false;
-    Tried(target);
     // Measured along the open way when the place lies on it, as the crow flies otherwise: a way that must first
     // turn away (round a cape, out of a bay) is still followed.
     const Reach back = Flood(target, hero->movementType());
@@ -1200,6 +1207,7 @@ bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
     const auto distance = [&](Cell cell) {
         return alongTheWay ? static_cast<float>(back.At(cell)) : CellDistance(cell, target);
     };
+    Tried(target, distance(hereCell));
     // The visible ground on the hero's island that brings it nearest to the place.
     std::optional<Cell> best;
     Vector2 bestScreen(0.0f);
@@ -1300,22 +1308,15 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
             return false;
         const std::vector<Element> seen = SeeElements();
         MapReach();
-        bool shipAfloat = false;
         for (const Element& e : seen) {
             if (e.kind != Kind::Ship)
                 continue;
-            // A ship left at another island's shore (the hero came home beaten) is out of reach: a town rents the
-            // hero one here.
-            if (StepsTo(e) < 0)
-                continue;
-            shipAfloat = true;
+            // A ship left at another island's shore (the hero came home beaten) is out of reach, and one that the
+            // hero's walks do not reach either: a town brings the hero's ship to its own port for the rent.
             const Memory* memory = Recall(e);
-            if (!Blocked(e.cell) && (!memory || memory->avoidUntilDay <= today))
+            if (StepsTo(e) >= 0 && !Blocked(e.cell) && (!memory || memory->avoidUntilDay <= today))
                 return WalkTo(e, "the ship", false);
         }
-        // The ship the hero can walk to is not paid for twice.
-        if (shipAfloat)
-            return false;
         const Element* town = nullptr;
         float nearest = std::numeric_limits<float>::max();
         const auto heroCell = grid->WorldToMapPoint(from);
@@ -1407,8 +1408,27 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
     };
     if (shore && (!targetCell || shoreScore < 12.0f))
         return land(*shore, shoreScreen);
-    if (targetCell && WalkToward(*overseas, "sailing"))
-        return true;
+    if (targetCell) {
+        // Toward the open water nearest to what the voyage is for, along the way there: round the home island or
+        // out of a bay first, when that is where the way goes.
+        std::optional<Cell> nearest;
+        float nearestDistance = CellDistance(here, *targetCell) - 1.0f;
+        for (int32_t y = 0; y < reach.height; ++y)
+            for (int32_t x = 0; x < reach.width; ++x) {
+                const Cell cell{x, y};
+                if (reach.At(cell) < 1 || Blocked(cell))
+                    continue;
+                if (const float d = CellDistance(cell, *targetCell); d < nearestDistance) {
+                    nearestDistance = d;
+                    nearest = cell;
+                }
+            }
+        const Vector3 toward =
+            nearest ? grid->MapToWorldPoint(worldmap::WorldMap::Point{nearest->first, nearest->second}, true)
+                    : *overseas;
+        if (WalkToward(toward, "sailing"))
+            return true;
+    }
     // The open sea at the edge of the fog farthest out from the island left behind: the fog over that island's
     // inland is no voyage's goal, and outward the other islands lie.
     const auto home = grid->WorldToMapPoint(lastLand);
@@ -1487,6 +1507,36 @@ bool CarefulPlayer::Committed(const Element& element, int32_t today) const
                                                                        : element.cell == commitment->cell;
 }
 
+std::optional<std::pair<Vector3, int32_t>> CarefulPlayer::Unvisited(const std::vector<Element>& seen,
+                                                                    int32_t today) const
+{
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    if (!map || !hero)
+        return std::nullopt;
+    const Vector3 from = hero->position();
+    std::optional<std::pair<Vector3, int32_t>> best;
+    int32_t bestVisit = today - kWeek + 1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const Element& e : seen) {
+        if (e.kind != Kind::Town && e.kind != Kind::Village && e.kind != Kind::Castle && e.kind != Kind::Tavern &&
+            e.kind != Kind::Dungeon)
+            continue;
+        const int32_t zone = map->GetZone(e.world);
+        if (map->CheckZone(from, e.world) || map->CheckZone(lastLand, e.world))
+            continue;
+        const auto at = zoneVisits.find(zone);
+        const int32_t visit = at == zoneVisits.end() ? -1 : at->second;
+        const float distance = glm::length(e.world - from);
+        if (visit < bestVisit || (visit == bestVisit && distance < bestDistance)) {
+            best = std::pair{e.world, visit};
+            bestVisit = visit;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
 {
     auto* hero = platform::FindFirst<adventure::Hero>();
@@ -1502,11 +1552,13 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     const std::vector<Element> seen = SeeElements();
     const bool aboard = hero->movementType() == grid::Movement::Type::Water;
     MapReach();
-    if (!aboard)
+    if (!aboard) {
         lastLand = from;
+        zoneVisits[map->GetZone(from)] = today;
+    }
     // The whole treasure map puts its mark on the world's picture: looked at once a week, and at once when the
     // last piece came; then to the mark, and dig.
-    if (!digSpot && (mapPieces >= kMapPieces || today - mapLookDay >= kWeek)) {
+    if (!digSpot && (mapPieces >= MapPieces() || today - mapLookDay >= kWeek)) {
         mapLookDay = today;
         mapOpened = PressOn(shown, "WorldMap", "ControlBar");
         if (mapOpened)
@@ -1685,10 +1737,18 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     }
     // Once the first weeks are spent at home, the knights with the treasure map's pieces are over the sea: a voyage
     // comes before the small errands of this island.
+    // With nothing over the sea in sight worth the voyage, the island longest unvisited is looked over again: the
+    // knights come and go on the outer islands.
+    if (!overseas && mapPieces < MapPieces()) {
+        // An island never set foot on comes first; one seen already waits while the open sea is unexplored.
+        const std::optional<std::pair<Vector3, int32_t>> island = Unvisited(seen, today);
+        if (island && (island->second < 0 || !SeaFrontier()))
+            overseas = island->first;
+    }
     if (aboard)
         voyage.reset();
     const bool voyaging = voyage && today - *voyage <= kCommitDays;
-    if ((voyaging || (best && !aboard && bestValue < kErrandValue && mapPieces < kMapPieces && today >= 2 * kWeek)) &&
+    if ((voyaging || (best && !aboard && bestValue < kErrandValue && mapPieces < MapPieces() && today >= 2 * kWeek)) &&
         Sail(shown, overseas)) {
         if (!aboard && !voyaging)
             voyage = today;

@@ -1,8 +1,10 @@
 #include "tests/support/ScriptedPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "adventure/Castle.h"
 #include "adventure/FallenKnight.h"
@@ -33,6 +35,7 @@
 #include "ui/UIParamField.h"
 #include "ui/UITimeBar.h"
 #include "ui/UIUnitSlotView.h"
+#include "worldgen/WorldGenerator.h"
 #include "worldmap/PathRenderer.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
@@ -133,6 +136,12 @@ void ScriptedPlayer::EnterPhase(const std::string& phase)
 void ScriptedPlayer::Tick()
 {
     ++tickCount;
+    // A run replays from its seed only if every frame sees the same world: the world's blocks are laid out on a
+    // worker, in however many frames the machine needs, while the frames go on drawing from the game's random
+    // source. The player waits for each block, so it always lands in the same frame.
+    for (worldgen::WorldGenerator* generator : platform::FindAll<worldgen::WorldGenerator>())
+        while (generator->blockInWork())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (hands.wait > 0) {
         --hands.wait;
         return;
