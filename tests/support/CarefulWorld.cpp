@@ -58,16 +58,21 @@ constexpr int kStillFrames = 45;
 // A long tap is held past the world's long-tap time and its details read while the finger is still down.
 constexpr int kLongTapFrames = 150;
 constexpr int kLongTapReadFrames = 142;
-// A knight sees the hero closer than three cells and chases it from there: the distance kept from the ones too strong
-// to fight, in cells, with half a cell of slack.
+// The distance kept from a knight too strong to fight, in cells. It chases a hero from farther, but a wider berth on
+// an island of a few cells keeps the hero from every way and every shore.
 constexpr float kSafeDistance = 3.5f;
+// Where the hero was fallen upon and beaten is given this berth for a while.
+constexpr float kBeatenDistance = 4.5f;
 // A gang on land steps at most one cell from where it stands guard and falls on a hero beside it: it reaches no
 // farther than this, and the hero may pass by beyond.
 constexpr float kGangReach = 2.5f;
+// A gang looks for the hero closer than three cells (half a cell of slack): one that let the hero stand that near
+// does not fancy the fight.
+constexpr float kGangSight = 3.5f;
 // A foe that may beat the hero by this much less than its own strength is kept away from.
 constexpr double kThreatMargin = 1.25;
-// A gang falls only on a hero whose army is worth well below its own (about two thirds): one up to about twice the
-// hero's strength lets it pass.
+// A gang falls only on a hero whose army is worth well below its own: the boldest (the barbarians) at a fifth less,
+// about two thirds of its strength. One up to that lets the hero pass.
 constexpr double kGangBoldness = 2.0;
 // Foes and buildings this close are looked at (a long tap) before anything else is decided.
 constexpr float kInspectDistance = 9.0f;
@@ -376,7 +381,7 @@ bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
     const int32_t today = firstDaysLeft - daysLeft;
     // Where the hero was fallen upon and beaten.
     for (const auto& [spot, until] : dangerSpots)
-        if (until > today && CellDistance(cell, spot) < kSafeDistance + 1.0f)
+        if (until > today && CellDistance(cell, spot) < kBeatenDistance)
             return true;
     std::optional<Cell> heroCell;
     if (auto* hero = platform::FindFirst<adventure::Hero>()) {
@@ -387,7 +392,7 @@ bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
         if ((e.kind != Kind::Gang && e.kind != Kind::Knight) || e.id == except)
             continue;
         // A gang that sees the hero standing beside it and lets it be does not fancy the fight: it is passed by.
-        if (e.kind == Kind::Gang && heroCell && CellDistance(*heroCell, e.cell) < kSafeDistance)
+        if (e.kind == Kind::Gang && heroCell && CellDistance(*heroCell, e.cell) < kGangSight)
             continue;
         // A foe not looked at yet is given a berth, and one that might beat the hero; one too strong to attack
         // with a margin but far weaker than the hero does not attack it either.
@@ -1385,12 +1390,17 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
                 continue;
             // Toward what the voyage is for, else onto an island whose inland the fog still hides.
             float score = 0.0f;
-            if (targetCell)
+            if (targetCell) {
                 score = CellDistance(cell, *targetCell);
-            else if (fogWithin(cell, 4))
+            } else if (fogWithin(cell, 4)) {
+                // An island stood on these two weeks is not what a voyage of discovery is for.
+                const auto visit = zoneVisits.find(map->GetZone(point));
+                if (visit != zoneVisits.end() && today - visit->second < 2 * kWeek)
+                    continue;
                 score = CellDistance(cell, here);
-            else
+            } else {
                 continue;
+            }
             if (score < shoreScore) {
                 shoreScore = score;
                 shore = cell;
@@ -1617,6 +1627,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     const double recruiting = army.read && OwnStrength() < kRebuildShare * bestStrength ? kRebuildBoost : 1.0;
     std::optional<Vector3> overseas;
     double overseasScore = 0.0;
+    bool overseasKnight = false;
     for (const Element& e : seen) {
         if (Blocked(e.cell))
             continue;
@@ -1723,6 +1734,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             if (score > overseasScore) {
                 overseasScore = score;
                 overseas = e.world;
+                overseasKnight = e.kind == Kind::Knight;
             }
             continue;
         }
@@ -1737,12 +1749,16 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     }
     // Once the first weeks are spent at home, the knights with the treasure map's pieces are over the sea: a voyage
     // comes before the small errands of this island.
-    // With nothing over the sea in sight worth the voyage, the island longest unvisited is looked over again: the
-    // knights come and go on the outer islands.
-    if (!overseas && mapPieces < MapPieces()) {
-        // An island never set foot on comes first; one seen already waits while the open sea is unexplored.
+    // While pieces are missing, the voyage is for the knights: one in sight over the sea, else an island never set
+    // foot on, else the sea not yet explored, where the other islands lie, and only then the errands over the sea
+    // or the island longest unvisited (the knights come and go on the outer islands).
+    if (mapPieces < MapPieces() && !overseasKnight) {
         const std::optional<std::pair<Vector3, int32_t>> island = Unvisited(seen, today);
-        if (island && (island->second < 0 || !SeaFrontier()))
+        if (island && island->second < 0)
+            overseas = island->first;
+        else if (SeaFrontier())
+            overseas.reset();
+        else if (!overseas && island)
             overseas = island->first;
     }
     if (aboard)
