@@ -3,8 +3,10 @@
 // no hang (every run is over within its frames and its time), a clean exit, and a store that reads clean with the
 // scenario marked played. The long form of these runs, with kills and damaged stores, is bench/SoakBench.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,48 @@ TEST(SoakTest, WholeScenariosEndOnTheFinalScreenAndComeBackToTheMenu)
             EXPECT_TRUE(saved.values.count("scenario.highscores")) << "a victory's score did not reach the ladder";
         }
     }
+}
+
+// The scripted player's own lines, without the one that names the data folder.
+std::vector<std::string> PlayerLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < output.size()) {
+        const size_t end = std::min(output.find('\n', at), output.size());
+        const std::string line = output.substr(at, end - at);
+        if (line.rfind("Autoplay: ", 0) == 0 && line.find(", data ") == std::string::npos)
+            lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+TEST(SoakTest, ARunReplaysFromItsSeed)
+{
+    // Two runs side by side, so that they share the machine and neither is timed as the other: every look, tap and
+    // battle the same, the world's generation on its worker included.
+    testing_support::ScratchFolder first("soak-replay-1");
+    testing_support::ScratchFolder second("soak-replay-2");
+    const auto args = [](const std::filesystem::path& data) {
+        return std::vector<std::string>{"--headless", "--new-game",  "--policy", "careful",         "--seed",
+                                        "3",          "--difficulty", "0",       "--template",      "small",
+                                        "--frames",   "9000",         "--data-dir", data.string()};
+    };
+    testing_support::GameProcess a(AUTOPLAY_BINARY, args(first.path()));
+    testing_support::GameProcess b(AUTOPLAY_BINARY, args(second.path()));
+    ASSERT_TRUE(a.started() && b.started());
+    const auto timeout = std::chrono::seconds(kSanitized ? 900 : 240);
+    ASSERT_TRUE(a.WaitFor("Autoplay: stopped after", timeout)) << a.output;
+    ASSERT_TRUE(b.WaitFor("Autoplay: stopped after", timeout)) << b.output;
+    a.Wait();
+    b.Wait();
+    const std::vector<std::string> one = PlayerLines(a.output);
+    const std::vector<std::string> other = PlayerLines(b.output);
+    ASSERT_GT(one.size(), 50u) << a.output;
+    for (size_t i = 0; i < std::min(one.size(), other.size()); ++i)
+        ASSERT_EQ(one[i], other[i]) << "the runs part at line " << i;
+    EXPECT_EQ(one.size(), other.size());
 }
 
 // The value of key=N in autoplay's result line; -2 when the line or the key is missing.
