@@ -87,8 +87,6 @@ constexpr double kRebuildShare = 0.5;
 constexpr double kRebuildBoost = 3.0;
 // A drag of the map, in frames.
 constexpr int kDragFrames = 20;
-// The bar's frame and border stand this far left of its leftmost button, in pixels.
-constexpr float kBarMargin = 60.0f;
 // Walks toward one place within a week before it is given up for the rest of the week.
 constexpr int32_t kWalkTries = 4;
 // A plan's goal counts this much more while the hero is on its way there, for this many days.
@@ -518,18 +516,12 @@ bool CarefulPlayer::PressOn(const std::vector<ShownButton>& shown, const std::st
 
 bool CarefulPlayer::OnMap(Vector2 p) const
 {
-    // The control bar down the right and the mini map in the top left corner take a tap for themselves.
-    const float corner = static_cast<float>(platform::Screen::height()) * 0.27f;
-    return OnScreen(p) && p.x < mapRight &&
-           !(p.x < corner && p.y > static_cast<float>(platform::Screen::height()) - corner);
+    return OnOpenMap(p, mapRight);
 }
 
 void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
 {
-    mapRight = std::numeric_limits<float>::max();
-    for (const ShownButton& b : shown)
-        if (b.owner == "ControlBar")
-            mapRight = std::min(mapRight, b.screen.x - b.size.x * 0.5f - kBarMargin);
+    mapRight = MapRight(shown);
     if (inspecting) {
         FinishInspect();
         return;

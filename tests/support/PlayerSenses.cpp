@@ -95,6 +95,24 @@ bool OnScreen(Vector2 p)
            p.y < static_cast<float>(platform::Screen::height());
 }
 
+float MapRight(const std::vector<ShownButton>& shown)
+{
+    // The bar's frame and border stand this far left of its leftmost button, in pixels.
+    constexpr float kBarMargin = 60.0f;
+    float right = static_cast<float>(platform::Screen::width());
+    for (const ShownButton& b : shown)
+        if (b.owner == "ControlBar")
+            right = std::min(right, b.screen.x - b.size.x * 0.5f - kBarMargin);
+    return right;
+}
+
+bool OnOpenMap(Vector2 p, float mapRight)
+{
+    const float corner = static_cast<float>(platform::Screen::height()) * 0.27f;
+    return OnScreen(p) && p.x < mapRight &&
+           !(p.x < corner && p.y > static_cast<float>(platform::Screen::height()) - corner);
+}
+
 Vector2 Project(platform::Camera* camera, Vector3 world)
 {
     const Vector3 s = camera->WorldToScreenPoint(world);

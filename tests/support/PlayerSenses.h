@@ -50,6 +50,12 @@ const ShownButton* FindButton(const std::vector<ShownButton>& shown, std::string
 bool ScreenUp(const std::vector<ShownButton>& shown, std::string_view owner);
 
 bool OnScreen(platform::Vector2 p);
+// The left edge of the control bar down the right of the world map, its frame included, from the bar's shown
+// buttons; the screen's width when none shows.
+float MapRight(const std::vector<ShownButton>& shown);
+// On the world map and free to tap: left of the bar, and off the mini map in the top-left corner, which take a tap
+// for themselves.
+bool OnOpenMap(platform::Vector2 p, float mapRight);
 platform::Vector2 Project(platform::Camera* camera, platform::Vector3 world);
 // An interface point in pixels, through the interface camera.
 std::optional<platform::Vector2> ProjectInterface(platform::Vector3 world);

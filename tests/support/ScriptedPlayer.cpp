@@ -250,6 +250,7 @@ void ScriptedPlayer::ReportWorld()
 
 void ScriptedPlayer::PlayWorld(const std::vector<ShownButton>& shown)
 {
+    mapRight = MapRight(shown);
     const auto* demo = platform::FindFirst<content::WorldDemo>();
     auto* hero = platform::FindFirst<adventure::Hero>();
     platform::Camera* camera = platform::Camera::main();
@@ -347,8 +348,8 @@ bool ScriptedPlayer::ChooseWorldTarget(Vector2 heroOnScreen)
     const auto pickable = [&](Vector3 world, Vector2& screen) {
         screen = Project(camera, world);
         const Cell cell = cellOf(world);
-        return OnScreen(screen) && map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first, cell.second}) &&
-               !unreachable.count(cell);
+        return OnOpenMap(screen, mapRight) &&
+               map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first, cell.second}) && !unreachable.count(cell);
     };
     struct Target
     {
@@ -453,7 +454,7 @@ bool ScriptedPlayer::ChooseWorldTarget(Vector2 heroOnScreen)
                     continue;
                 const Vector3 world = grid->MapToWorldPoint(cell, true);
                 const Vector2 screen = Project(camera, world);
-                if (OnScreen(screen) && map->CheckPoint(world, movement))
+                if (OnOpenMap(screen, mapRight) && map->CheckPoint(world, movement))
                     edge.push_back(Target{screen, Cell{x, y}, "ground"});
             }
         std::sort(edge.begin(), edge.end(), [&](const Target& a, const Target& b) {

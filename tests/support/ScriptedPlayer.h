@@ -131,6 +131,8 @@ private:
     bool worldReported = false;
     bool viewWidened = false;
     float widestView = 0.0f;
+    // The left edge of the control bar on the world map, read at each look.
+    float mapRight = 0.0f;
     bool battleReported = false;
     // The explorer's judgement. Its own army's strength as the hero sheet last showed it (below 0: not read since
     // the army may have changed), and the foes whose details showed them too strong for that army; compared,
