@@ -213,7 +213,7 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
 
 // Killed in a battle, the game resumes straight into the battle the world handed off, and it is that battle: the
 // setting, the leader's values and spells, each side's values and squads as the first entry set them up, and no
-// leader missing. A gang's battle early on, and the villain's battle that ends the final act.
+// leader missing. A gang's battle early on, and the villain's battle that ends the final act once the days ran out.
 TEST_F(KillResumeTest, ABattleResumedStraightFromTheSaveIsTheBattleThatWasSaved)
 {
     const struct
@@ -225,7 +225,7 @@ TEST_F(KillResumeTest, ABattleResumedStraightFromTheSaveIsTheBattleThatWasSaved)
         const char* firstEntry;
     } cases[] = {
         {"a gang's battle", "explore", 11, "Autoplay: battle shows: "},
-        {"the villain's battle", "careful", 21, ", phase 1, castle"},
+        {"the villain's battle", "idle", 21, ", phase 1, castle"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
