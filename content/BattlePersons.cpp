@@ -20,7 +20,8 @@ const adventure::PersonsManager* Persons()
 
 } // namespace
 
-const battle::BattlePerson* BattlePersonsCatalogue::Answer(Role role, int32_t id, const adventure::Person* person) const
+const battle::BattlePerson* BattlePersonsCatalogue::Answer(Role role, int32_t id,
+                                                           const adventure::Person* person) const
 {
     if (!person)
         return nullptr;
