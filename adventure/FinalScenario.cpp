@@ -11,6 +11,7 @@
 #include "foundation/Localizator.h"
 #include "foundation/SoundManager.h"
 #include "gamedata/BattleData.h"
+#include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -36,13 +37,18 @@ void FinalScenario::Start()
             resources = platform::Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)
                             ->AddComponent<gamedata::ScenarioResources>();
         gamedata::ScenarioResources* created = resources.get();
-        // Nothing to show: the scene stays as it is. A damaged text counts as none.
-        if (!created->hasSavedData())
+        // Nothing saved: nothing to show, and the scene stays as it is.
+        if (!created->hasSavedData() && !gamedata::ScenarioResources::CheckSavedData(Scenario::id()))
             return;
         if (screens::LoadingScreen* screen = loadingScreen.get())
             screen->ShowLoadingScreen(1.0f);
-        if (!created->Load())
+        // Saved but unreadable, or half of it missing: no outcome can be shown, and the player must not be left on
+        // a screen that waits for one.
+        if (!created->hasSavedData() || !created->Load()) {
+            platform::Log("Final: the saved outcome cannot be read; back to the menu");
+            OnQuit();
             return;
+        }
     }
     worldmap::WorldMap* world = map.get();
     if (!world)
@@ -67,27 +73,32 @@ void FinalScenario::StartScenario()
 {
     gamedata::ScenarioResources* records = resources.get();
     worldmap::WorldMap* world = map.get();
-    if (!records || !world || !records->worldMapData.capital)
+    if (!records || !world)
         return;
+    // The outcome is shown whatever the world record lacks; only the piece of world round the capital needs it.
     const worldgen::WorldMapData& data = records->worldMapData;
-    const int32_t cx = data.capital->x;
-    const int32_t cy = data.capital->y;
+    const bool onMap = data.capital && data.Contains(data.capital->x, data.capital->y);
+    if (!onMap)
+        platform::Log("Final: the world record has no capital on its map; the outcome is shown without it");
+    const int32_t cx = onMap ? data.capital->x : 0;
+    const int32_t cy = onMap ? data.capital->y : 0;
     const Vector3 capitalPoint = world->MapToWorldPoint(cx, cy, true);
-
-    if (worldmap::DynamicCamera* camera = dynamicCamera.get()) {
-        camera->SetZoom(0.5f, false);
-        camera->MoveTo(capitalPoint, false);
-    }
-
-    const int32_t left = std::max(cx - areaSize, 0);
-    const int32_t top = std::max(cy - areaSize, 0);
-    const int32_t width = std::min(2 * areaSize, data.width - left);
-    const int32_t height = std::min(2 * areaSize, data.height - top);
     worldmap::MapRenderer* renderer = world->mapRenderer.get();
-    if (renderer)
-        renderer->RenderRect(left, top, width, height);
-    const Vector3 corner = world->MapToWorldPoint(left, top + height, false);
-    SpawnElements(platform::Rect{corner.x, corner.y, static_cast<float>(width), static_cast<float>(height)});
+
+    if (onMap) {
+        if (worldmap::DynamicCamera* camera = dynamicCamera.get()) {
+            camera->SetZoom(0.5f, false);
+            camera->MoveTo(capitalPoint, false);
+        }
+        const int32_t left = std::max(cx - areaSize, 0);
+        const int32_t top = std::max(cy - areaSize, 0);
+        const int32_t width = std::min(2 * areaSize, data.width - left);
+        const int32_t height = std::min(2 * areaSize, data.height - top);
+        if (renderer)
+            renderer->RenderRect(left, top, width, height);
+        const Vector3 corner = world->MapToWorldPoint(left, top + height, false);
+        SpawnElements(platform::Rect{corner.x, corner.y, static_cast<float>(width), static_cast<float>(height)});
+    }
 
     foundation::SoundManager* sound = foundation::SoundManager::Find();
     if (sound)
@@ -102,11 +113,13 @@ void FinalScenario::StartScenario()
     const bool defeat = battle.result == BattleData::Result::Defeat;
     int32_t victoryType = GOOD_TYPE;
     if (defeat || battle.targetType == BattleData::TargetType::Capital) {
-        world->SetCreep(GetCreepPoints(cx, cy, creepRange), FALLEN_CREEP);
-        if (renderer)
-            renderer->UpdateCreep(cx - creepRange - 1, cy + creepRange + 1, 2 * creepRange + 2, 2 * creepRange + 2);
-        if (const Capital* ruin = fallenCapital.get())
-            gamedata::InteractiveElement::Instantiate(ruin, capitalPoint, platform::kIdentity, nullptr);
+        if (onMap) {
+            world->SetCreep(GetCreepPoints(cx, cy, creepRange), FALLEN_CREEP);
+            if (renderer)
+                renderer->UpdateCreep(cx - creepRange - 1, cy + creepRange + 1, 2 * creepRange + 2, 2 * creepRange + 2);
+            if (const Capital* ruin = fallenCapital.get())
+                gamedata::InteractiveElement::Instantiate(ruin, capitalPoint, platform::kIdentity, nullptr);
+        }
         if (defeat) {
             if (screens::FinalScreen* screen = finalScreen.get())
                 screen->Show(foundation::Localizator::GetTextByTag("GameOver"), quit);
@@ -115,7 +128,7 @@ void FinalScenario::StartScenario()
             return;
         }
         victoryType = BAD_TYPE;
-    } else if (worldmap::ElementsSpawner* spawner = elementsSpawner.get()) {
+    } else if (worldmap::ElementsSpawner* spawner = elementsSpawner.get(); spawner && onMap) {
         spawner->SpawnElement<Capital>(capitalPoint);
     }
 

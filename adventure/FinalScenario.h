@@ -2,7 +2,9 @@
 
 // The conductor of the final scene, loaded once the deciding battle was won or lost. It shows the capital in a small
 // piece of the world, standing or fallen and covered in creep, enters the hero's score in the highscore ladder when
-// the scenario was won, and opens the final screen; Done there leads back to the menu.
+// the scenario was won, and opens the final screen; Done there leads back to the menu. It never waits on what a
+// record may lack: without the world's capital on its map the outcome shows all the same, and saved records it
+// cannot read send it straight back to the menu.
 
 #include <cstdint>
 #include <vector>

@@ -415,6 +415,9 @@ void Scenario::StartBattle(BattleData::TargetType type, int32_t targetId, const 
         return;
     records->battleData.StartBattle(type, targetId, squads, setting);
     SaveRecords();
+    // From here a kill resumes into this battle: the line marks the instant for the tests that kill there.
+    platform::Log("Scenario: battle handed off: target " + platform::FormatInt(static_cast<int32_t>(type)) + " " +
+                  platform::FormatInt(targetId) + ", setting " + platform::FormatInt(static_cast<int32_t>(setting)));
     if (withLoadingScreen)
         LoadLater("Battle", localLoadingScreen.get());
     else

@@ -3,7 +3,8 @@
 // The battle reads the leaders of the armies it fights through its own narrow catalogue, and the adventure keeps the
 // character templates: this component, in the Battle scene, answers the battle from the templates the scenario's
 // holder of records keeps, so a gang chief, a fallen knight, the king and the villain lead with their own skills and
-// spells.
+// spells. A battle resumed straight from the save comes before any world scene had the holder read them: then the
+// holder reads them here, from the same authored table.
 
 #include <map>
 #include <utility>

@@ -63,6 +63,11 @@ platform::LoadResult ScenarioResources::ReadRecords(std::string_view mapText, st
             worldgen::WorldMapData::Load(mapText, out.world, ScenarioSettings::Key(MAP_DATA_PATTERN, id));
         !world)
         return world;
+    // A generated world without one holds no scenario (another is generated): the hero's start and his way back
+    // from a lost battle, the last act and the final scene all stand at the capital.
+    if (!out.world.capital)
+        return platform::LoadResult::Fail(ScenarioSettings::Key(MAP_DATA_PATTERN, id), "capital",
+                                          "absent: a world without a capital holds no scenario");
     if (platform::LoadResult scenario =
             ScenarioData::Load(scenarioText, out.scenario, ScenarioSettings::Key(SCENARIO_DATA_PATTERN, id));
         !scenario)

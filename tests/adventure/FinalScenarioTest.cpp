@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adventure/Capital.h"
@@ -10,6 +12,7 @@
 #include "gamedata/ScenarioResources.h"
 #include "platform/Engine.h"
 #include "platform/Font.h"
+#include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -17,6 +20,7 @@
 #include "platform/TextMesh.h"
 #include "tests/adventure/AdventureFixture.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/UIButton.h"
 #include "ui/UIIndicator.h"
 #include "ui/UIParamField.h"
 #include "ui/UIText.h"
@@ -117,6 +121,7 @@ protected:
         screen->victoryTitle = Label(screenNode, "VictoryTitle");
         screen->contentType = Indicator(screenNode, "Content");
         screen->victoryType = Indicator(screenNode, "Kind");
+        screen->doneButton = Node::Create("Done", screenNode)->AddComponent<ui::UIButton>();
         for (int i = 0; i < 5; ++i) {
             Node* row = Node::Create("Row", screenNode);
             auto* field = row->AddComponent<ui::UIParamField>();
@@ -318,6 +323,72 @@ TEST_F(FinalScenarioTest, WithoutAHolderTheSavedRecordsAreReadAndWithoutThemNoth
     EXPECT_EQ(map->resources.get(), nullptr) << "no world is loaded";
     EXPECT_EQ(adventure::Scenario::highscores(), std::vector<int32_t>{5});
     EXPECT_EQ(platform::SceneManager::activeSceneName(), "Test");
+}
+
+// A world record that lacks its capital, or has it off the map, still ends on the final screen: the outcome, the
+// ladder entered for a victory and Done back to the menu; only the piece of world round the capital is left out.
+TEST_F(FinalScenarioTest, AWorldRecordWithoutItsCapitalStillShowsTheOutcomeAndLeadsBackToTheMenu)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<std::pair<int32_t, int32_t>> capital;
+        BattleData::Result result;
+        BattleData::TargetType target;
+        int32_t content;
+    };
+    const Case cases[] = {
+        {"no capital, the villain beaten", std::nullopt, BattleData::Result::Victory, BattleData::TargetType::Morthane,
+         screens::FinalScreen::VICTORY_STATE},
+        {"no capital, the hero beaten", std::nullopt, BattleData::Result::Defeat, BattleData::TargetType::Morthane,
+         screens::FinalScreen::DEFEAT_STATE},
+        {"a capital off the map, taken for the villain", std::pair{30, -4}, BattleData::Result::Victory,
+         BattleData::TargetType::Capital, screens::FinalScreen::VICTORY_STATE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        SetUp();
+        record.capital.reset();
+        if (c.capital)
+            record.capital = worldgen::WorldMapData::MapElement(c.capital->first, c.capital->second);
+        battle.result = c.result;
+        battle.targetType = c.target;
+        data.player.score = 300;
+        adventure::Scenario::SetHighscores({500});
+        platform::LogCapture log;
+        Start();
+
+        EXPECT_EQ(screen->contentType->state, c.content);
+        EXPECT_EQ(adventure::Scenario::highscores(), c.result == BattleData::Result::Victory
+                                                         ? (std::vector<int32_t>{500, 300})
+                                                         : std::vector<int32_t>{500});
+        EXPECT_TRUE(Spawned<adventure::Capital>().empty());
+        EXPECT_TRUE(renderer->rect.empty()) << "no piece of world is drawn round a capital that is not there";
+        EXPECT_TRUE(log.Contains("no capital on its map"));
+        screen->doneButton->onClicked.Raise(screen->doneButton.get());
+        for (int i = 0; i < 20 && platform::SceneManager::activeSceneName() != "Menu"; ++i)
+            platform::Engine::Step(0.05f);
+        EXPECT_EQ(platform::SceneManager::activeSceneName(), "Menu");
+    }
+}
+
+// Saved records the load refuses (here a world without its capital, which holds no scenario) show no outcome, and
+// the scene goes back to the menu instead of waiting for one.
+TEST_F(FinalScenarioTest, SavedRecordsThatCannotBeReadLeadBackToTheMenu)
+{
+    record.capital.reset();
+    battle.result = BattleData::Result::Victory;
+    battle.targetType = BattleData::TargetType::Morthane;
+    data.player.score = 70;
+    adventure::Scenario::SetHighscores({5});
+    platform::LogCapture log;
+    Start(false, true);
+    for (int i = 0; i < 20 && platform::SceneManager::activeSceneName() != "Menu"; ++i)
+        platform::Engine::Step(0.05f);
+    EXPECT_EQ(platform::SceneManager::activeSceneName(), "Menu");
+    EXPECT_TRUE(log.Contains("scenario.0.map.data: capital: absent")) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(adventure::Scenario::highscores(), std::vector<int32_t>{5}) << "no outcome, no entry";
 }
 
 TEST_F(FinalScenarioTest, DoneLeadsBackToTheMenu)

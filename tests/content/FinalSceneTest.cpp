@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/SettingsStore.h"
 #include "screens/interfaces/FinalScreen.h"
 #include "tests/content/GameScenesFixture.h"
+#include "tests/content/Process.h"
 #include "ui/UIBuilder.h"
 #include "ui/UIManager.h"
 
@@ -170,6 +172,54 @@ TEST_F(FinalSceneTest, EachKindOfVictoryShowsItsPictureAndNamesItselfInTheChosen
         lines.insert(line);
     }
     EXPECT_EQ(lines.size(), 4u) << "each kind reads differently in each language";
+}
+
+// Coming from the world with records whose world lost its capital, the scene still shows the outcome, and Done still
+// leads back to the menu.
+TEST_F(FinalSceneTest, WithoutTheWorldsCapitalTheOutcomeStillShowsAndDoneLeadsToTheMenu)
+{
+    auto* records =
+        platform::Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)->AddComponent<gamedata::ScenarioResources>();
+    content::FillFinalDebugRecords(*records);
+    records->worldMapData.capital.reset();
+    records->scenarioData.player.score = 120;
+    platform::Engine::Step(0.02f);
+    Load();
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_TRUE(screen()->show());
+    EXPECT_EQ(screen()->contentType->state, screens::FinalScreen::VICTORY_STATE);
+    EXPECT_EQ(adventure::Scenario::highscores(), std::vector<int32_t>{120});
+    EXPECT_TRUE(platform::FindAll<adventure::Capital>().empty());
+
+    platform::SceneManager::Register("Menu", [](platform::Scene&) {});
+    screen()->doneButton->onClicked.Raise(screen()->doneButton.get());
+    for (int i = 0; i < 100 && platform::SceneManager::activeSceneName() != "Menu"; ++i)
+        platform::Engine::Step(0.05f);
+    EXPECT_EQ(platform::SceneManager::activeSceneName(), "Menu");
+}
+
+// A hand-edited save of a scenario whose last battle was won, its world's capital set to null, taken up by the
+// scripted player from the menu: the load refuses the world, naming the key and the field, and the game goes on in a
+// new world instead of leaving the player before a final scene that waits for the capital.
+TEST_F(FinalSceneTest, AResumedSaveWhoseWorldLostItsCapitalNeverHoldsThePlayer)
+{
+    testing_support::ScratchFolder data("capital-lost");
+    platform::SetSettings(platform::SettingsStore::OpenFile(data / "settings.db"));
+    platform::Settings().SetInt(adventure::Scenario::ID_KEY, 1);
+    auto* records =
+        platform::Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)->AddComponent<gamedata::ScenarioResources>();
+    content::FillFinalDebugRecords(*records);
+    records->worldMapData.capital.reset();
+    ASSERT_TRUE(records->SaveAll());
+    platform::SetSettings(platform::SettingsStore::InMemory());
+
+    testing_support::GameProcess game(AUTOPLAY_BINARY, {"--headless", "--seed", "3", "--frames", "20000", "--data-dir",
+                                                        data.path().string(), "--kill-after", "Autoplay: world ready"});
+    ASSERT_TRUE(game.started());
+    const int status = game.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "no world came:\n" << game.output;
+    EXPECT_NE(game.output.find("Autoplay: tap ResumeGame"), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("scenario.1.map.data: capital: absent"), std::string::npos) << game.output;
 }
 
 } // namespace

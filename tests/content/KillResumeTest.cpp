@@ -26,6 +26,11 @@ using testing_support::ScratchFolder;
 
 constexpr auto kReadyTimeout = std::chrono::seconds(240);
 const std::string kBattle = "Autoplay: battle begins";
+// What the battle set up from the records, as the scripted player reports it once the squads stand.
+const std::string kBattleShown = "Autoplay: battle shows: ";
+// The world saved the battle it hands off; the battle scene is built next.
+const std::string kHandOff = "Scenario: battle handed off";
+const std::string kNoLeader = "no character template";
 
 using Saved = testing_support::SavedStore;
 
@@ -61,6 +66,17 @@ protected:
     }
 };
 
+// The first or the last line of output that holds text, without its end; empty when none does.
+std::string LineWith(const std::string& output, const std::string& text, bool last)
+{
+    const size_t at = last ? output.rfind(text) : output.find(text);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = output.rfind('\n', at);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    return output.substr(from, output.find('\n', at) - from);
+}
+
 // Reads output until it holds either text; false when the game ended or time ran out first.
 bool WaitForEither(GameProcess& game, const std::string& a, const std::string& b, std::chrono::seconds timeout)
 {
@@ -89,7 +105,9 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
     // it shows. Polite: a stop instead of a kill, which quits the way a closed game does, through the quit save.
     // The others die at a number of frames after a line of the session's log: while the hero walks a confirmed
     // path, as the battle scene takes over from the world (its record saved just before), and after the
-    // statistics' Done, while the battle saves its result and the world comes back.
+    // statistics' Done, while the battle saves its result and the world comes back. Hand-off: killed from outside
+    // the moment the world logs the battle it saved and hands off (or, resumed, hands off again), so the kill lands
+    // while the battle scene is built or in its first frames.
     enum class Stop
     {
         Early,
@@ -98,6 +116,7 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
         Walk,
         IntoBattle,
         OutOfBattle,
+        HandOff,
     };
     const struct
     {
@@ -118,6 +137,9 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
         {Stop::Early, nullptr, 0},
         {Stop::OutOfBattle, "Autoplay: tap Done", 10},
         {Stop::Polite, nullptr, 0},
+        {Stop::Late, nullptr, 0},
+        {Stop::HandOff, nullptr, 0},
+        {Stop::HandOff, nullptr, 0},
         {Stop::Late, nullptr, 0},
     };
     // What the resumed session showed before it was stopped must be what the last run saved.
@@ -140,6 +162,8 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
         ASSERT_TRUE(game.started());
         if (stop == Stop::Early) {
             std::this_thread::sleep_for(std::chrono::milliseconds(instants.Next(0, 800)));
+        } else if (stop == Stop::HandOff) {
+            ASSERT_TRUE(game.WaitFor(kHandOff, kReadyTimeout)) << game.output;
         } else if (!atLine) {
             ASSERT_TRUE(WaitForEither(game, "Autoplay: world ready", kBattle, kReadyTimeout)) << game.output;
             if (last.records.battle.result == gamedata::BattleData::Result::InProcess && !last.completed) {
@@ -158,8 +182,20 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended before the kill:\n"
                                                                             << game.output;
         }
-        if (atLine)
+        const gamedata::BattleData& pending = last.records.battle;
+        if (stop == Stop::HandOff && last.hasScenario && !last.completed &&
+            pending.result == gamedata::BattleData::Result::InProcess) {
+            // Killed as it went straight back into the saved battle: the world handed off that battle again.
+            EXPECT_NE(game.output.find(kHandOff + ": target " +
+                                       std::to_string(static_cast<int32_t>(pending.targetType)) + " " +
+                                       std::to_string(pending.targetId) + ", setting " +
+                                       std::to_string(static_cast<int32_t>(pending.setting))),
+                      std::string::npos)
+                << game.output;
+        } else if (atLine || stop == Stop::HandOff) {
             expectResumed(game.output);
+        }
+        EXPECT_EQ(game.output.find(kNoLeader), std::string::npos) << game.output;
 
         const Saved now = ReadStore(file);
         const std::vector<std::string> lost = testing_support::LostSince(last, now);
@@ -167,11 +203,54 @@ TEST_F(KillResumeTest, KilledAtRandomInstantsTheGameResumesWhereTheLastSaveLeftI
         if (stop != Stop::Early) {
             EXPECT_TRUE(now.hasScenario) << "a world was shown, so its scenario was saved";
         }
-        if (stop == Stop::IntoBattle) {
+        if (stop == Stop::IntoBattle || stop == Stop::HandOff) {
             // The battle scene loads only after the world saved the fight it hands over.
             EXPECT_EQ(now.records.battle.result, gamedata::BattleData::Result::InProcess) << game.output;
         }
         last = now;
+    }
+}
+
+// Killed in a battle, the game resumes straight into the battle the world handed off, and it is that battle: the
+// setting, the leader's values and spells, each side's values and squads as the first entry set them up, and no
+// leader missing. A gang's battle early on, and the villain's battle that ends the final act once the days ran out.
+TEST_F(KillResumeTest, ABattleResumedStraightFromTheSaveIsTheBattleThatWasSaved)
+{
+    const struct
+    {
+        const char* name;
+        const char* policy;
+        uint64_t seed;
+        // The line of the first entry's report to die at.
+        const char* firstEntry;
+    } cases[] = {
+        {"a gang's battle", "explore", 11, "Autoplay: battle shows: "},
+        {"the villain's battle", "idle", 21, ", phase 1, castle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder data(std::string("battle-resume-") + c.policy);
+        const auto killedAt = [&](uint64_t seed, const std::string& line) {
+            std::vector<std::string> args = Args(data, seed);
+            args[4] = "150000";
+            args.insert(args.end(), {"--policy", c.policy, "--kill-after", line, "--kill-frames", "0"});
+            GameProcess game(AUTOPLAY_BINARY, args);
+            EXPECT_TRUE(game.started());
+            const int status = game.Wait();
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended before the battle:\n"
+                                                                            << game.output;
+            EXPECT_EQ(game.output.find(kNoLeader), std::string::npos) << game.output;
+            return game.output;
+        };
+        const std::string first = killedAt(c.seed, c.firstEntry);
+        const std::string shown = LineWith(first, kBattleShown, true);
+        ASSERT_FALSE(shown.empty()) << first;
+        const Saved saved = ReadStore(data / "settings.db");
+        ASSERT_EQ(saved.records.battle.result, gamedata::BattleData::Result::InProcess) << first;
+
+        const std::string resumed = killedAt(c.seed + 1, kBattleShown);
+        EXPECT_NE(resumed.find("Autoplay: tap ResumeGame"), std::string::npos) << resumed;
+        EXPECT_EQ(LineWith(resumed, kBattleShown, false), shown) << resumed;
     }
 }
 

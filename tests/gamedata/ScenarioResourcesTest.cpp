@@ -72,6 +72,8 @@ protected:
         world.elementsData.assign(cells, 0);
         world.fogsMap.assign(cells, 1);
         world.creepsMap.assign(cells, 0);
+        // A world without a capital holds no scenario.
+        world.capital = worldgen::WorldMapData::MapElement(0, 0);
         return world;
     }
 

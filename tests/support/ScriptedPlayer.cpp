@@ -10,6 +10,9 @@
 #include "adventure/FallenKnight.h"
 #include "adventure/Gang.h"
 #include "adventure/Hero.h"
+#include "battle/BattleMap.h"
+#include "battle/BattleScenario.h"
+#include "battle/EnemyBattleController.h"
 #include "battle/PlayerBattleController.h"
 #include "battle/SquadController.h"
 #include "content/WorldScene.h"
@@ -128,8 +131,10 @@ void ScriptedPlayer::EnterPhase(const std::string& phase)
         inspecting.reset();
         tooStrong.clear();
     }
-    if (phase != "battle")
+    if (phase != "battle") {
         battleReported = false;
+        battleShown = false;
+    }
     platform::Log("Autoplay: " + phase);
 }
 
@@ -581,6 +586,8 @@ void ScriptedPlayer::PlayBattle(const std::vector<ShownButton>& shown)
         if (careful)
             careful->EnterBattle();
     }
+    if (!battleShown)
+        battleShown = ReportBattle();
     CountBattle(shown);
     if (careful) {
         careful->PlayBattle(shown);
@@ -630,6 +637,55 @@ void ScriptedPlayer::PlayBattle(const std::vector<ShownButton>& shown)
     Press(*best, "enemy");
     battleTurnFrames = 1;
     turnSquad = own;
+}
+
+bool ScriptedPlayer::ReportBattle()
+{
+    const auto* scenario = platform::FindFirst<battle::BattleScenario>();
+    const auto* player = platform::FindFirst<battle::PlayerBattleController>();
+    const auto* enemy = platform::FindFirst<battle::EnemyBattleController>();
+    const std::vector<battle::SquadController*> squads = platform::FindAll<battle::SquadController>();
+    const bool spawned = std::any_of(squads.begin(), squads.end(), [](const battle::SquadController* squad) {
+        return squad->commander() != nullptr;
+    });
+    if (!scenario || !player || !enemy || !spawned)
+        return false;
+    using platform::FormatFloat;
+    using platform::FormatInt;
+    const battle::BattleMap* field = scenario->map.get();
+    const auto side = [](const battle::BattleCommander& commander) {
+        return "attack " + FormatFloat(commander.attack) + ", defence " + FormatFloat(commander.defense) + ", power " +
+               FormatFloat(commander.power) + ", resistance " + FormatFloat(commander.resistance) + ", initiative " +
+               FormatFloat(commander.initiative) + ", speed " + FormatInt(commander.speed) + ", morale " +
+               FormatInt(commander.morale);
+    };
+    std::string text = "Autoplay: battle shows: setting " + FormatInt(static_cast<int32_t>(scenario->setting())) +
+                       ", phase " + FormatInt(static_cast<int32_t>(scenario->phase())) + ", castle " +
+                       FormatInt(field && field->castle() ? 1 : 0) + ", catapult " +
+                       FormatInt(scenario->catapult() ? 1 : 0) + "; the player: " + side(*player) + ", scrolls";
+    for (int32_t scroll : player->scrolls())
+        text += " " + FormatInt(scroll);
+    text += "; the enemy: " + side(*enemy) + ", spells";
+    const battle::MagicController* magic = enemy->magicController.get();
+    for (const auto& spell : enemy->availableSpells())
+        for (int32_t type = 0; magic && type < battle::MagicSpell::TYPES_COUNT; ++type)
+            if (magic->GetSpellByType(static_cast<battle::MagicSpell::Type>(type)) == spell.get())
+                text += " " + FormatInt(type);
+    // Slot by slot, each side's squads as they stand: creature, size and the values the side gave them.
+    for (const auto* commander :
+         {static_cast<const battle::BattleCommander*>(player), static_cast<const battle::BattleCommander*>(enemy)})
+        for (const battle::SquadController* squad : commander->squadsControllers()) {
+            const gamedata::Creature* creature = squad->creature.get();
+            text += "; " + std::string(commander == player ? "player" : "enemy") + " slot " + FormatInt(squad->slot) +
+                    ": kind " + FormatInt(creature ? static_cast<int32_t>(creature->kind) : -1) + " x " +
+                    FormatInt(squad->amount()) + ", hit points " + FormatFloat(squad->hitpoints) + ", attack " +
+                    FormatFloat(squad->attack) + ", defence " + FormatFloat(squad->defense) + ", resistance " +
+                    FormatFloat(squad->resistance) + ", speed " + FormatInt(squad->speed()) + ", morale " +
+                    FormatInt(static_cast<int32_t>(squad->morale)) + ", initiative " +
+                    FormatFloat(squad->initiativeRating());
+        }
+    platform::Log(text);
+    return true;
 }
 
 void ScriptedPlayer::CountBattle(const std::vector<ShownButton>& shown)

@@ -96,6 +96,8 @@ private:
     bool AnswerDialogs(const std::vector<ShownButton>& shown);
     void EnterPhase(const std::string& phase);
     void ReportWorld();
+    // What the battle set up from the records, once its squads stand: a resumed battle must read the same.
+    bool ReportBattle();
     // A person on a small view wants it wide: the wheel turned towards them (a pinch closed on a touch screen) over
     // the map, a turn at each look until the view grows no further. False once it is as wide as it goes.
     bool WidenTheView(const platform::Camera& camera);
@@ -134,6 +136,7 @@ private:
     // The left edge of the control bar on the world map, read at each look.
     float mapRight = 0.0f;
     bool battleReported = false;
+    bool battleShown = false;
     // The explorer's judgement. Its own army's strength as the hero sheet last showed it (below 0: not read since
     // the army may have changed), and the foes whose details showed them too strong for that army; compared,
     // never followed.
