@@ -4,6 +4,7 @@
 #include <set>
 
 #include "adventure/Scenario.h"
+#include "foundation/TableRanges.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
@@ -34,13 +35,17 @@ int32_t Clamped(const std::vector<int32_t>& table, int32_t level)
     return table[static_cast<size_t>(std::clamp(level, 0, static_cast<int32_t>(table.size()) - 1))];
 }
 
+// The rules tables' widest gold amount.
+constexpr int32_t kMaxGold = 1000000;
+
 void CheckGold(const std::vector<int32_t>& table, const char* field, platform::LoadResult& result)
 {
     if (table.empty())
         result.Add({RewardController::ASSET, field, "must list at least one amount"});
-    for (int32_t gold : table)
-        if (gold <= 0)
-            result.Add({RewardController::ASSET, field, "an amount must be above 0"});
+    for (size_t i = 0; i < table.size(); ++i)
+        foundation::CheckRange(result, RewardController::ASSET,
+                               std::string(field) + "[" + platform::FormatInt(static_cast<int64_t>(i)) + "]", table[i],
+                               1, kMaxGold);
 }
 
 } // namespace
@@ -130,8 +135,7 @@ platform::LoadResult RewardController::FromJson(const platform::json::Document& 
         !read)
         return read;
     platform::LoadResult result;
-    if (!(tables.magicScrollsRate >= 0.0f && tables.magicScrollsRate <= 1.0f))
-        result.Add({ASSET, "magicScrollsRate", "must lie within 0 and 1"});
+    foundation::CheckRange(result, ASSET, "magicScrollsRate", tables.magicScrollsRate, 0.0f, 1.0f, "a rate");
     CheckGold(tables.goldsTable, "goldsTable", result);
     CheckGold(tables.dungeonsGoldTable, "dungeonsGoldTable", result);
     if (tables.treasureMapPieces.empty())

@@ -6,6 +6,7 @@
 #include "foundation/Achievement.h"
 #include "foundation/AppStoreController.h"
 #include "foundation/SoundManager.h"
+#include "foundation/TableRanges.h"
 #include "platform/Audio.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -30,27 +31,40 @@ template <class T> bool ReadAsset(const std::string& name, T& record)
     return result.ok();
 }
 
-struct LocalizatorAsset
+// The most languages a text may come in.
+constexpr int32_t kMaxLanguages = 16;
+
+// Texts with a "#" are not broken: the layout reads it as a line break, which a translation may mean.
+void NoteLineBreaks(const std::string& source, const foundation::LocalizatorData& data)
 {
-    std::string data;
-    std::vector<foundation::Localizator::Language> languages;
+    for (const auto& category : data.categories)
+        for (const auto& field : category.fields)
+            for (const std::string& text : field.values)
+                if (text.find('#') != std::string::npos)
+                    platform::Log("Resources: " + source + ".json: the text of " + field.tag +
+                                  " has a \"#\", which the text layout reads as a line break");
+}
 
-    template <class V> void fields(V& v)
-    {
-        v("data", data);
-        v("languages", languages);
-    }
-};
-
+// Without its resource or its texts the localiser shows every tag as it is: visible, never fatal.
 Node* BuildLocalizator()
 {
     const std::string name = "localization/Localizator";
     LocalizatorAsset asset;
-    ReadAsset(name, asset);
+    std::shared_ptr<const platform::json::Document> table;
+    platform::LoadResult result = platform::Resources::LoadJson(name, table);
+    if (result)
+        result = LocalizatorFromJson(table->root(), name, asset);
+    std::shared_ptr<const foundation::LocalizatorData> data;
+    if (result)
+        result = LoadLocalizatorData(asset.data, data);
+    if (data)
+        NoteLineBreaks(asset.data, *data);
+    if (!result)
+        platform::Log("Resources: the texts show as their tags: " + result.ToString());
     Node* root = Node::Create("Localizator");
     auto* localizator = root->AddComponent<foundation::Localizator>();
     localizator->languages = asset.languages;
-    localizator->data = LoadLocalizatorData(asset.data);
+    localizator->data = data;
     return root;
 }
 
@@ -266,25 +280,80 @@ Node* BuildAppStoreController()
     return root;
 }
 
+std::string Item(const std::string& list, size_t i)
+{
+    return list + "[" + platform::FormatInt(static_cast<int64_t>(i)) + "]";
+}
+
 } // namespace
 
-std::shared_ptr<const foundation::LocalizatorData> LoadLocalizatorData(const std::string& name)
+platform::LoadResult LocalizatorFromJson(const platform::json::Value& root, const std::string& source,
+                                         LocalizatorAsset& out)
 {
-    auto data = std::make_shared<foundation::LocalizatorData>();
-    if (!ReadAsset(name, *data))
-        return nullptr;
+    LocalizatorAsset read;
+    platform::LoadResult result =
+        platform::json::ReadValue(root, read, source, platform::json::ReadOptions::Authored());
+    if (!result)
+        return result;
+    if (read.data.empty())
+        result.Add({source, "data", "must name the asset of the texts"});
+    if (read.languages.empty())
+        result.Add({source, "languages", "must offer at least one language"});
+    std::set<int32_t> ids;
+    for (size_t i = 0; i < read.languages.size(); ++i) {
+        const foundation::Localizator::Language& language = read.languages[i];
+        const std::string at = Item("languages", i);
+        if (language.tag.empty())
+            result.Add({source, at + ".tag", "must name the language's localisation tag"});
+        // The id is the column of a text's values, and the stored choice of language.
+        if (foundation::CheckRange(result, source, at + ".id", language.id, 0, kMaxLanguages - 1) &&
+            !ids.insert(language.id).second)
+            result.Add({source, at + ".id", platform::FormatInt(language.id) + " is used twice"});
+    }
+    if (result)
+        out = std::move(read);
+    return result;
+}
+
+platform::LoadResult LocalizatorDataFromJson(const platform::json::Value& root, const std::string& source,
+                                             foundation::LocalizatorData& out)
+{
+    foundation::LocalizatorData read;
+    platform::LoadResult result =
+        platform::json::ReadValue(root, read, source, platform::json::ReadOptions::Authored());
+    if (!result)
+        return result;
+    // Every text is found by its tag, so a text without one can never show, and a repeated tag hides a text.
     std::set<std::string> seen;
-    for (const auto& category : data->categories) {
-        for (const auto& field : category.fields) {
-            if (!seen.insert(field.tag).second)
-                platform::Log("Resources: " + name + ".json: tag " + field.tag + " repeats; the first one is used");
-            for (const std::string& text : field.values)
-                if (text.find('#') != std::string::npos)
-                    platform::Log("Resources: " + name + ".json: the text of " + field.tag +
-                                  " has a \"#\", which the text layout reads as a line break");
+    for (size_t c = 0; c < read.categories.size(); ++c) {
+        const auto& fields = read.categories[c].fields;
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const std::string at = Item(Item("categories", c) + ".fields", f) + ".tag";
+            if (fields[f].tag.empty())
+                result.Add({source, at, "must be set: the text is looked up by it"});
+            else if (!seen.insert(fields[f].tag).second)
+                result.Add({source, at, "\"" + fields[f].tag + "\" is used twice"});
+            if (fields[f].values.size() > static_cast<size_t>(kMaxLanguages))
+                result.Add({source, Item(Item("categories", c) + ".fields", f) + ".values",
+                            "more texts than languages (" + platform::FormatInt(kMaxLanguages) + ")"});
         }
     }
-    return data;
+    if (result)
+        out = std::move(read);
+    return result;
+}
+
+platform::LoadResult LoadLocalizatorData(const std::string& name,
+                                         std::shared_ptr<const foundation::LocalizatorData>& out)
+{
+    std::shared_ptr<const platform::json::Document> table;
+    if (platform::LoadResult loaded = platform::Resources::LoadJson(name, table); !loaded)
+        return loaded;
+    auto data = std::make_shared<foundation::LocalizatorData>();
+    platform::LoadResult result = LocalizatorDataFromJson(table->root(), name, *data);
+    if (result)
+        out = std::move(data);
+    return result;
 }
 
 void RegisterFoundationResources()
