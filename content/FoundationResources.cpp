@@ -6,7 +6,6 @@
 #include "foundation/Achievement.h"
 #include "foundation/AppStoreController.h"
 #include "foundation/SoundManager.h"
-#include "foundation/TableRanges.h"
 #include "platform/Audio.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -31,9 +30,6 @@ template <class T> bool ReadAsset(const std::string& name, T& record)
     return result.ok();
 }
 
-// The most languages a text may come in.
-constexpr int32_t kMaxLanguages = 16;
-
 // Texts with a "#" are not broken: the layout reads it as a line break, which a translation may mean.
 void NoteLineBreaks(const std::string& source, const foundation::LocalizatorData& data)
 {
@@ -49,11 +45,11 @@ void NoteLineBreaks(const std::string& source, const foundation::LocalizatorData
 Node* BuildLocalizator()
 {
     const std::string name = "localization/Localizator";
-    LocalizatorAsset asset;
+    foundation::LocalizatorResource asset;
     std::shared_ptr<const platform::json::Document> table;
     platform::LoadResult result = platform::Resources::LoadJson(name, table);
     if (result)
-        result = LocalizatorFromJson(table->root(), name, asset);
+        result = foundation::LocalizatorResource::FromJson(table->root(), name, asset);
     std::shared_ptr<const foundation::LocalizatorData> data;
     if (result)
         result = LoadLocalizatorData(asset.data, data);
@@ -280,68 +276,7 @@ Node* BuildAppStoreController()
     return root;
 }
 
-std::string Item(const std::string& list, size_t i)
-{
-    return list + "[" + platform::FormatInt(static_cast<int64_t>(i)) + "]";
-}
-
 } // namespace
-
-platform::LoadResult LocalizatorFromJson(const platform::json::Value& root, const std::string& source,
-                                         LocalizatorAsset& out)
-{
-    LocalizatorAsset read;
-    platform::LoadResult result =
-        platform::json::ReadValue(root, read, source, platform::json::ReadOptions::Authored());
-    if (!result)
-        return result;
-    if (read.data.empty())
-        result.Add({source, "data", "must name the asset of the texts"});
-    if (read.languages.empty())
-        result.Add({source, "languages", "must offer at least one language"});
-    std::set<int32_t> ids;
-    for (size_t i = 0; i < read.languages.size(); ++i) {
-        const foundation::Localizator::Language& language = read.languages[i];
-        const std::string at = Item("languages", i);
-        if (language.tag.empty())
-            result.Add({source, at + ".tag", "must name the language's localisation tag"});
-        // The id is the column of a text's values, and the stored choice of language.
-        if (foundation::CheckRange(result, source, at + ".id", language.id, 0, kMaxLanguages - 1) &&
-            !ids.insert(language.id).second)
-            result.Add({source, at + ".id", platform::FormatInt(language.id) + " is used twice"});
-    }
-    if (result)
-        out = std::move(read);
-    return result;
-}
-
-platform::LoadResult LocalizatorDataFromJson(const platform::json::Value& root, const std::string& source,
-                                             foundation::LocalizatorData& out)
-{
-    foundation::LocalizatorData read;
-    platform::LoadResult result =
-        platform::json::ReadValue(root, read, source, platform::json::ReadOptions::Authored());
-    if (!result)
-        return result;
-    // Every text is found by its tag, so a text without one can never show, and a repeated tag hides a text.
-    std::set<std::string> seen;
-    for (size_t c = 0; c < read.categories.size(); ++c) {
-        const auto& fields = read.categories[c].fields;
-        for (size_t f = 0; f < fields.size(); ++f) {
-            const std::string at = Item(Item("categories", c) + ".fields", f) + ".tag";
-            if (fields[f].tag.empty())
-                result.Add({source, at, "must be set: the text is looked up by it"});
-            else if (!seen.insert(fields[f].tag).second)
-                result.Add({source, at, "\"" + fields[f].tag + "\" is used twice"});
-            if (fields[f].values.size() > static_cast<size_t>(kMaxLanguages))
-                result.Add({source, Item(Item("categories", c) + ".fields", f) + ".values",
-                            "more texts than languages (" + platform::FormatInt(kMaxLanguages) + ")"});
-        }
-    }
-    if (result)
-        out = std::move(read);
-    return result;
-}
 
 platform::LoadResult LoadLocalizatorData(const std::string& name,
                                          std::shared_ptr<const foundation::LocalizatorData>& out)
@@ -350,7 +285,7 @@ platform::LoadResult LoadLocalizatorData(const std::string& name,
     if (platform::LoadResult loaded = platform::Resources::LoadJson(name, table); !loaded)
         return loaded;
     auto data = std::make_shared<foundation::LocalizatorData>();
-    platform::LoadResult result = LocalizatorDataFromJson(table->root(), name, *data);
+    platform::LoadResult result = foundation::LocalizatorData::FromJson(table->root(), name, *data);
     if (result)
         out = std::move(data);
     return result;

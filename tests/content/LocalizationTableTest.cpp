@@ -17,7 +17,6 @@
 #include "platform/Json.h"
 #include "platform/Resources.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/TableExtremes.h"
 
 namespace {
 
@@ -141,51 +140,6 @@ std::vector<std::string> TextProblems(const std::vector<std::string>& texts, boo
             problems.push_back(where + "other placeholders than language 0");
     }
     return problems;
-}
-
-TEST_F(LocalizationTableTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
-{
-    const std::string texts = "localization/LocalizatorData";
-    testing_support::ExpectEveryExtremeAnswered(texts, texts, [&](const platform::json::Document& table) {
-        foundation::LocalizatorData out;
-        return content::LocalizatorDataFromJson(table.root(), texts, out);
-    });
-    const std::string languages = "localization/Localizator";
-    testing_support::ExpectEveryExtremeAnswered(languages, languages, [&](const platform::json::Document& table) {
-        content::LocalizatorAsset out;
-        return content::LocalizatorFromJson(table.root(), languages, out);
-    });
-}
-
-TEST_F(LocalizationTableTest, ATextWithoutItsTagOrWithAnotherTextsTagIsRefused)
-{
-    struct Case
-    {
-        const char* what;
-        const char* fields;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"an empty tag", R"([{"tag": "", "values": ["a", "b"]}])",
-         "localization/T: categories[0].fields[0].tag: must be set"},
-        {"a null tag", R"([{"tag": null, "values": ["a", "b"]}])",
-         "localization/T: categories[0].fields[0].tag: must be set"},
-        {"no tag", R"([{"values": ["a", "b"]}])", "localization/T: categories[0].fields[0].tag: missing"},
-        {"a tag twice", R"([{"tag": "A", "values": ["a"]}, {"tag": "A", "values": ["b"]}])",
-         "localization/T: categories[0].fields[1].tag: \"A\" is used twice"},
-    };
-    for (const Case& c : cases) {
-        platform::json::Document document;
-        std::string error;
-        ASSERT_TRUE(
-            document.Parse(std::string(R"({"categories": [{"name": "C", "fields": )") + c.fields + "}]}", error))
-            << error;
-        foundation::LocalizatorData out;
-        out.categories.resize(1);
-        const platform::LoadResult result = content::LocalizatorDataFromJson(document.root(), "localization/T", out);
-        EXPECT_TRUE(result.Mentions(c.expected)) << c.what << ": " << result.ToString();
-        EXPECT_EQ(out.categories.size(), 1u) << c.what << ": a refused table leaves the texts as they were";
-    }
 }
 
 TEST(LocalizationTextRules, PlaceholdersAndBracesAreCheckedInEveryLanguage)
