@@ -4,6 +4,7 @@
 #include <set>
 
 #include "adventure/Scenario.h"
+#include "foundation/Saturating.h"
 #include "foundation/TableRanges.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
@@ -48,6 +49,12 @@ void CheckGold(const std::vector<int32_t>& table, const char* field, platform::L
                                1, kMaxGold);
 }
 
+// Without a table, the gold of a level: TREASURE_GOLD x (level + 1).
+int32_t LevelGold(int32_t level)
+{
+    return foundation::SaturatingMul(RewardController::TREASURE_GOLD, foundation::SaturatingIncrement(level));
+}
+
 } // namespace
 
 void RewardController::Init(Scenario* scenario)
@@ -89,7 +96,7 @@ void RewardController::Init(Scenario* scenario)
 Reward RewardController::GetTreasure(int32_t level)
 {
     if (goldsTable.empty())
-        return {Reward::Type::Gold, TREASURE_GOLD * (level + 1)};
+        return {Reward::Type::Gold, LevelGold(level)};
     const float v = platform::Random::value();
     gamedata::ItemsManager* items = itemsManager.get();
     if (v < magicScrollsRate && items)
@@ -106,7 +113,7 @@ Reward RewardController::GetDungeonReward(int32_t level)
         return {Reward::Type::Artifact, id};
     }
     if (dungeonsGoldTable.empty())
-        return {Reward::Type::DungeonGold, TREASURE_GOLD * (level + 1)};
+        return {Reward::Type::DungeonGold, LevelGold(level)};
     return {Reward::Type::DungeonGold, Clamped(dungeonsGoldTable, level)};
 }
 

@@ -267,7 +267,7 @@ void CheckArmy(const ArmyTable& table, const CreaturesTable& creatures, Problems
         }
         if (all < level.maxSquadsCount)
             p.Add(a, at + ".maxSquadsCount",
-                  "only " + Text(all) + " candidates in tiers 0.." + Text(level.maxTier - 1));
+                  "only " + Text(all) + " candidates in tiers 0.." + Text(int64_t{level.maxTier} - 1));
         // Villages, dungeons and villain castles draw only Undead and Mercenaries.
         if (l >= 1 && villains < level.maxSquadsCount)
             p.Add(a, at + ".maxTier",

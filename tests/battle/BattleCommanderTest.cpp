@@ -125,6 +125,10 @@ TEST_F(BattleCommanderTest, SquadsLossesAndSideValuesAtTheEndsOfTheRangeSaturate
     horde->slot = 0;
     EXPECT_EQ(horde->amount(), kMax);
     EXPECT_EQ(horde->speed(), kMax);
+    // The end of a slow gives the speed back; at the top of the range there is nothing to give.
+    battle::MagicController* magic = MakeMagic();
+    magic->spells[static_cast<size_t>(battle::MagicSpell::Type::Slow)]->RemoveSpell(horde);
+    EXPECT_EQ(horde->speed(), kMax);
     EXPECT_EQ(us->GetLosses(0), 0);
     gamedata::Damage blow;
     blow.value = horde->hitpoints * 0.5f;
