@@ -125,7 +125,8 @@ constexpr int32_t kMaxId = 9999;
 // Weekly growth of an army's resources.
 constexpr int32_t kMaxGrowth = 100000;
 // In cells, beyond the largest world's diagonal.
-constexpr float kMaxRange = 1000.0f;
+constexpr int32_t kMaxCells = 1000;
+constexpr float kMaxRange = static_cast<float>(kMaxCells);
 // World turns a knight besieges, captures or rests.
 constexpr int32_t kMaxTurns = 1000;
 
@@ -323,7 +324,7 @@ platform::LoadResult PersonsManager::FromJson(const platform::json::Document& do
         if (foundation::CheckRange(result, ASSET, where + ".visibleRange", gang.visibleRange, 0.0f, kMaxRange) &&
             !(gang.visibleRange > 0.0f))
             result.Add({ASSET, where + ".visibleRange", "must be above 0"});
-        foundation::CheckRange(result, ASSET, where + ".activeRange", gang.activeRange, 0, 1000);
+        foundation::CheckRange(result, ASSET, where + ".activeRange", gang.activeRange, 0, kMaxCells);
         foundation::CheckRange(result, ASSET, where + ".weeklyArmyGrowth", gang.weeklyArmyGrowth, 0, kMaxGrowth);
     }
     const KnightTunables& knight = entry.fallenKnight;
