@@ -4,6 +4,7 @@
 
 #include "adventure/Scenario.h"
 #include "foundation/Localizator.h"
+#include "foundation/Saturating.h"
 #include "gamedata/ArmySystem.h"
 #include "gamedata/PopulationController.h"
 #include "gamedata/ScenarioResources.h"
@@ -84,7 +85,7 @@ const gamedata::Creature* Barrack::CreatureOf(Scenario* scenario, const Nomad* n
 void Barrack::RecruitNomad(Scenario* scenario, int32_t count)
 {
     if (Nomad* nomad = HeldNomad(scenario))
-        nomad->amount = std::max(0, nomad->amount - count);
+        nomad->amount = std::max(0, foundation::SaturatingSub(nomad->amount, count));
 }
 
 void Barrack::ReleaseNomad(Scenario* scenario, float chance)

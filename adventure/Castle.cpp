@@ -104,7 +104,7 @@ bool Castle::Siege(float power)
             continue;
         const float hp = creature->hitpoins;
         const float rest = hp * static_cast<float>(squad.amount) - power;
-        squad.amount = rest > 0.0f ? static_cast<int32_t>(std::ceil(rest / hp)) : 0;
+        squad.amount = rest > 0.0f ? platform::TruncToInt(std::ceil(rest / hp)) : 0;
     }
     return record->isSquadsEmpty();
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "adventure/NameGenerator.h"
+#include "foundation/TableRanges.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
@@ -112,6 +113,23 @@ struct PersonsEntry
     }
 };
 
+// A leader's stats are read x 0.1 (attack, defence, power, resistance) or added whole (initiative, speed) to the
+// creatures'; beyond 100 points a leader would be untouchable or unstoppable, and no sum of them comes near the 32-bit
+// ends. Morale adds to the army's harmony (0 or 1) and is held to Low..High, so -2..2 spans every outcome.
+constexpr int32_t kMaxStat = 100;
+constexpr int32_t kMaxMorale = 2;
+// The resources of a leader's army, the same bound as the rules tables' gold.
+constexpr int32_t kMaxResources = 1000000;
+// Knight ids are saved in the villains' roll.
+constexpr int32_t kMaxId = 9999;
+// Weekly growth of an army's resources.
+constexpr int32_t kMaxGrowth = 100000;
+// In cells, beyond the largest world's diagonal.
+constexpr int32_t kMaxCells = 1000;
+constexpr float kMaxRange = static_cast<float>(kMaxCells);
+// World turns a knight besieges, captures or rests.
+constexpr int32_t kMaxTurns = 1000;
+
 template <size_t N> int32_t IndexOf(const std::array<std::string_view, N>& names, const std::string& name)
 {
     const auto it = std::find(names.begin(), names.end(), name);
@@ -136,15 +154,25 @@ Person Convert(const PersonEntry& entry, const std::string& where, platform::Loa
     person.squadsCounts = entry.squadsCounts;
     person.startResources = entry.startResources;
     person.endResources = entry.endResources;
+    auto range = [&](const std::string& field, int32_t value, int32_t min, int32_t max, std::string_view why = {}) {
+        return foundation::CheckRange(result, PersonsManager::ASSET, where + "." + field, value, min, max, why);
+    };
     if (entry.name.empty())
         fail("name", "must not be empty (it is the localisation tag)");
-    if (entry.squadsCounts < 1 || entry.squadsCounts > PersonsManager::MAX_SQUADS_COUNT)
-        fail("squadsCounts", "must be 1 to " + platform::FormatInt(PersonsManager::MAX_SQUADS_COUNT) + ", found " +
-                                 platform::FormatInt(entry.squadsCounts));
+    range("id", entry.id, 0, kMaxId);
+    for (const auto& [field, value] : {std::pair<const char*, int32_t>{"attack", entry.attack},
+                                       {"defence", entry.defence},
+                                       {"power", entry.power},
+                                       {"resistance", entry.resistance},
+                                       {"initiative", entry.initiative},
+                                       {"speed", entry.speed}})
+        range(field, value, -kMaxStat, kMaxStat);
+    range("morale", entry.morale, -kMaxMorale, kMaxMorale);
+    range("squadsCounts", entry.squadsCounts, 1, PersonsManager::MAX_SQUADS_COUNT);
     // An army bought with nothing leaves the battle without an enemy.
-    if (entry.startResources <= 0)
-        fail("startResources", "must be above 0");
-    if (entry.endResources < entry.startResources)
+    const bool start = range("startResources", entry.startResources, 1, kMaxResources);
+    if (range("endResources", entry.endResources, 1, kMaxResources) && start &&
+        entry.endResources < entry.startResources)
         fail("endResources", "must not be below startResources");
     if (entry.troops.empty())
         fail("troops", "must list at least one creature");
@@ -288,27 +316,30 @@ platform::LoadResult PersonsManager::FromJson(const platform::json::Document& do
     std::map<std::string, GangTunables> gangs = entry.gangs.ByName();
     for (const auto& [name, gang] : gangs) {
         const std::string where = "gangs." + name;
-        if (!(gang.aggressiveRate > 0.0f))
+        // A gang attacks a hero worth aggressiveRate times less than itself.
+        constexpr float kMaxRate = 100.0f;
+        if (foundation::CheckRange(result, ASSET, where + ".aggressiveRate", gang.aggressiveRate, 0.0f, kMaxRate) &&
+            !(gang.aggressiveRate > 0.0f))
             result.Add({ASSET, where + ".aggressiveRate", "must be above 0"});
-        if (!(gang.visibleRange > 0.0f))
+        if (foundation::CheckRange(result, ASSET, where + ".visibleRange", gang.visibleRange, 0.0f, kMaxRange) &&
+            !(gang.visibleRange > 0.0f))
             result.Add({ASSET, where + ".visibleRange", "must be above 0"});
-        if (gang.activeRange < 0)
-            result.Add({ASSET, where + ".activeRange", "must not be negative"});
-        if (gang.weeklyArmyGrowth < 0)
-            result.Add({ASSET, where + ".weeklyArmyGrowth", "must not be negative"});
+        foundation::CheckRange(result, ASSET, where + ".activeRange", gang.activeRange, 0, kMaxCells);
+        foundation::CheckRange(result, ASSET, where + ".weeklyArmyGrowth", gang.weeklyArmyGrowth, 0, kMaxGrowth);
     }
     const KnightTunables& knight = entry.fallenKnight;
-    if (!(knight.visibleRange > 0.0f))
+    if (foundation::CheckRange(result, ASSET, "fallenKnight.visibleRange", knight.visibleRange, 0.0f, kMaxRange) &&
+        !(knight.visibleRange > 0.0f))
         result.Add({ASSET, "fallenKnight.visibleRange", "must be above 0"});
-    // A siege that takes nothing never ends.
-    if (!(knight.siegePower > 0.0f))
+    // A siege that takes nothing never ends; hit points are at most a million a creature.
+    if (foundation::CheckRange(result, ASSET, "fallenKnight.siegePower", knight.siegePower, 0.0f, 1e9f) &&
+        !(knight.siegePower > 0.0f))
         result.Add({ASSET, "fallenKnight.siegePower", "must be above 0"});
     for (const auto& [field, value] : {std::pair<const char*, int32_t>{"siegeTurns", knight.siegeTurns},
                                        {"captureTurns", knight.captureTurns},
-                                       {"restTurns", knight.restTurns},
-                                       {"weeklyArmyGrowth", knight.weeklyArmyGrowth}})
-        if (value < 0)
-            result.Add({ASSET, std::string("fallenKnight.") + field, "must not be negative"});
+                                       {"restTurns", knight.restTurns}})
+        foundation::CheckRange(result, ASSET, std::string("fallenKnight.") + field, value, 0, kMaxTurns);
+    foundation::CheckRange(result, ASSET, "fallenKnight.weeklyArmyGrowth", knight.weeklyArmyGrowth, 0, kMaxGrowth);
     if (!result)
         return result;
     out.gangs = std::move(gangs);

@@ -16,6 +16,7 @@
 #include "adventure/Village.h"
 #include "foundation/Game.h"
 #include "foundation/Localizator.h"
+#include "foundation/Saturating.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Log.h"
 #include "worldmap/MiniMap.h"
@@ -571,15 +572,17 @@ bool PlayerController::TransferSquad(std::vector<gamedata::Squad>& a, std::vecto
     if (found < 0) {
         std::swap(moving, there);
     } else if (found == indexB) {
-        there.amount += moving.amount;
+        there.amount = foundation::SaturatingAdd(there.amount, moving.amount);
         moving.Dismiss();
     } else {
-        b[static_cast<size_t>(found)].amount += moving.amount;
+        b[static_cast<size_t>(found)].amount =
+            foundation::SaturatingAdd(b[static_cast<size_t>(found)].amount, moving.amount);
         moving.Dismiss();
         // The displaced squad goes back to the source side, merged where its kind already stands there.
         const int32_t back = there.isEmpty() ? -1 : MergeSquads(a, there);
         if (back >= 0) {
-            a[static_cast<size_t>(back)].amount += there.amount;
+            a[static_cast<size_t>(back)].amount =
+                foundation::SaturatingAdd(a[static_cast<size_t>(back)].amount, there.amount);
             there.Dismiss();
         } else {
             std::swap(moving, there);
@@ -663,7 +666,7 @@ void PlayerController::OnRecruitUnits(screens::RecruitScreen* screen, Barrack* b
 {
     gamedata::ScenarioData::Player* player = playerData();
     const gamedata::Creature* creature = barrack ? barrack->GetCreature() : nullptr;
-    if (!player || !creature || count < 1 || !Payment(count * creature->price))
+    if (!player || !creature || count < 1 || !Payment(foundation::SaturatingMul(count, creature->price)))
         return;
     barrack->Recruit(count);
     player->AddUnits(creature->kind, count);

@@ -6,6 +6,7 @@
 
 #include "adventure/PlayerController.h"
 #include "foundation/Localizator.h"
+#include "foundation/Saturating.h"
 #include "gamedata/PlayerProgressSystem.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Random.h"
@@ -92,9 +93,10 @@ void PlayerController::DismissPlayerUnits(int32_t debts)
         const int32_t fee = creature ? creature->fee() : 0;
         if (fee < 1)
             continue;
-        const int32_t cost = fee * squad.amount;
+        const int32_t cost = foundation::SaturatingMul(fee, squad.amount);
         if (debts <= cost) {
-            squad.amount -= (debts + fee - 1) / fee;
+            // The quotient raised to the next whole number, without the overflow of debts + fee - 1.
+            squad.amount -= debts / fee + (debts % fee != 0 ? 1 : 0);
             return;
         }
         squad.amount = 0;
@@ -118,9 +120,10 @@ void PlayerController::OnScenarioNextWeek(gamedata::WorldClock*)
     }
     const int32_t income = provider->GetPlayerIncome();
     const int32_t expenses = provider->GetPlayerArmyExpenses();
-    if (income - expenses <= 0) {
+    const int32_t balance = foundation::SaturatingSub(income, expenses);
+    if (balance <= 0) {
         int32_t debts = 0;
-        if (!Payment(expenses - income, debts)) {
+        if (!Payment(foundation::SaturatingSub(expenses, income), debts)) {
             if (HeroController* heroes = heroController.get())
                 heroes->InterruptAction();
             DismissPlayerUnits(debts);
@@ -129,7 +132,7 @@ void PlayerController::OnScenarioNextWeek(gamedata::WorldClock*)
                 message->Show(foundation::Localizator::GetTextByTag(NO_MONEY_DIALOG), nullptr);
         }
     } else {
-        Income(income - expenses);
+        Income(balance);
     }
     PlaySound(SoundClip::Report);
     screens::HUD* screen = hud.get();
@@ -143,7 +146,7 @@ void PlayerController::OnScenarioNextDay(worldmap::WorldTimeEngine* engine)
     Scenario* owner = scenario.get();
     if (!owner || !engine)
         return;
-    const int32_t left = owner->daysLimit() - engine->days();
+    const int32_t left = foundation::SaturatingSub(owner->daysLimit(), engine->days());
     screens::HUD* screen = hud.get();
     if (screens::ControlBar* bar = screen ? screen->controlBar.get() : nullptr)
         if (ui::UITimeBar* time = bar->timeBar.get())
@@ -199,7 +202,7 @@ void PlayerController::OnPromitionCompleted(screens::PromotionScreen* screen, in
     // An empty offer completes the promotion without a skill.
     if (skillId >= 0)
         player->AddSkill(skillId);
-    player->level += 1;
+    player->level = foundation::SaturatingIncrement(player->level);
     onHeroNewRank.Raise(this, player->level);
     std::function<void()> then = std::move(static_cast<std::function<void()>&>(promotionCallback));
     promotionCallback = std::function<void()>();
@@ -217,7 +220,7 @@ void PlayerController::LevelUp()
     gamedata::PlayerDataProvider* provider = dataProvider.get();
     if (!player || !provider)
         return;
-    player->AddExp(provider->GetPlayerNextLevelExp() - player->exp);
+    player->AddExp(foundation::SaturatingSub(provider->GetPlayerNextLevelExp(), player->exp));
     CheckForNewRank(nullptr);
 }
 

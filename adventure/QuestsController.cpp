@@ -1,5 +1,6 @@
 #include "adventure/QuestsController.h"
 
+#include "foundation/TableRanges.h"
 #include "gamedata/Creature.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
@@ -18,6 +19,14 @@ int32_t Entry(const std::vector<int32_t>& list, int32_t index)
         index = 0;
     return list[std::min(static_cast<size_t>(index), list.size() - 1)];
 }
+
+// The bounds of a quest's numbers, as wide as the rules tables': the gold and experience, creatures and scrolls it
+// may ask for, and the ids its options name.
+constexpr int32_t kMaxGold = 1000000;
+constexpr int32_t kMaxExp = 1000000;
+constexpr int32_t kMaxCreatures = 100000;
+constexpr int32_t kMaxScrolls = 100;
+constexpr int32_t kMaxOption = 9999;
 
 struct Catalogue
 {
@@ -107,22 +116,29 @@ platform::LoadResult QuestsController::FromJson(const platform::json::Document& 
             result.Add({ASSET, where + ".type", "must be " + platform::FormatInt(static_cast<int64_t>(i))});
         if (quest.type != Quest::Type::Gold && quest.options.empty())
             result.Add({ASSET, where + ".options", "must list at least one option"});
-        for (int32_t option : quest.options) {
+        auto item = [&](const char* list, size_t k) {
+            return where + "." + list + "[" + platform::FormatInt(static_cast<int64_t>(k)) + "]";
+        };
+        // A Units quest's option is a creature kind, a Scroll quest's a scroll id; the Gold quest has no use for it.
+        for (size_t k = 0; k < quest.options.size(); ++k) {
+            const int32_t option = quest.options[k];
             if (quest.type == Quest::Type::Units && (option < 0 || option >= gamedata::Creature::KINDS_COUNT))
-                result.Add({ASSET, where + ".options", "unknown creature kind " + platform::FormatInt(option)});
-            else if (option < 0)
-                result.Add({ASSET, where + ".options", "an option must not be negative"});
+                result.Add({ASSET, item("options", k), "unknown creature kind " + platform::FormatInt(option)});
+            else
+                foundation::CheckRange(result, ASSET, item("options", k), option, 0, kMaxOption);
         }
         if (quest.levels.size() != LEVELS_COUNT)
             result.Add({ASSET, where + ".levels", "must have one entry per village level (5)"});
         if (quest.exps.size() != LEVELS_COUNT)
             result.Add({ASSET, where + ".exps", "must have one entry per village level (5)"});
-        for (int32_t level : quest.levels)
-            if (level <= 0)
-                result.Add({ASSET, where + ".levels", "an amount must be above 0"});
-        for (int32_t exp : quest.exps)
-            if (exp < 0)
-                result.Add({ASSET, where + ".exps", "must not be negative"});
+        // What the village asks: gold, creatures or scrolls.
+        const int32_t most = quest.type == Quest::Type::Gold    ? kMaxGold
+                             : quest.type == Quest::Type::Units ? kMaxCreatures
+                                                                : kMaxScrolls;
+        for (size_t k = 0; k < quest.levels.size(); ++k)
+            foundation::CheckRange(result, ASSET, item("levels", k), quest.levels[k], 1, most);
+        for (size_t k = 0; k < quest.exps.size(); ++k)
+            foundation::CheckRange(result, ASSET, item("exps", k), quest.exps[k], 0, kMaxExp);
     }
     if (result)
         out = std::move(catalogue.quests);

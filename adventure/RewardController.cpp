@@ -4,6 +4,8 @@
 #include <set>
 
 #include "adventure/Scenario.h"
+#include "foundation/Saturating.h"
+#include "foundation/TableRanges.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
@@ -34,13 +36,23 @@ int32_t Clamped(const std::vector<int32_t>& table, int32_t level)
     return table[static_cast<size_t>(std::clamp(level, 0, static_cast<int32_t>(table.size()) - 1))];
 }
 
+// The rules tables' widest gold amount.
+constexpr int32_t kMaxGold = 1000000;
+
 void CheckGold(const std::vector<int32_t>& table, const char* field, platform::LoadResult& result)
 {
     if (table.empty())
         result.Add({RewardController::ASSET, field, "must list at least one amount"});
-    for (int32_t gold : table)
-        if (gold <= 0)
-            result.Add({RewardController::ASSET, field, "an amount must be above 0"});
+    for (size_t i = 0; i < table.size(); ++i)
+        foundation::CheckRange(result, RewardController::ASSET,
+                               std::string(field) + "[" + platform::FormatInt(static_cast<int64_t>(i)) + "]", table[i],
+                               1, kMaxGold);
+}
+
+// Without a table, the gold of a level: TREASURE_GOLD x (level + 1).
+int32_t LevelGold(int32_t level)
+{
+    return foundation::SaturatingMul(RewardController::TREASURE_GOLD, foundation::SaturatingIncrement(level));
 }
 
 } // namespace
@@ -84,7 +96,7 @@ void RewardController::Init(Scenario* scenario)
 Reward RewardController::GetTreasure(int32_t level)
 {
     if (goldsTable.empty())
-        return {Reward::Type::Gold, TREASURE_GOLD * (level + 1)};
+        return {Reward::Type::Gold, LevelGold(level)};
     const float v = platform::Random::value();
     gamedata::ItemsManager* items = itemsManager.get();
     if (v < magicScrollsRate && items)
@@ -101,7 +113,7 @@ Reward RewardController::GetDungeonReward(int32_t level)
         return {Reward::Type::Artifact, id};
     }
     if (dungeonsGoldTable.empty())
-        return {Reward::Type::DungeonGold, TREASURE_GOLD * (level + 1)};
+        return {Reward::Type::DungeonGold, LevelGold(level)};
     return {Reward::Type::DungeonGold, Clamped(dungeonsGoldTable, level)};
 }
 
@@ -130,8 +142,7 @@ platform::LoadResult RewardController::FromJson(const platform::json::Document& 
         !read)
         return read;
     platform::LoadResult result;
-    if (!(tables.magicScrollsRate >= 0.0f && tables.magicScrollsRate <= 1.0f))
-        result.Add({ASSET, "magicScrollsRate", "must lie within 0 and 1"});
+    foundation::CheckRange(result, ASSET, "magicScrollsRate", tables.magicScrollsRate, 0.0f, 1.0f, "a rate");
     CheckGold(tables.goldsTable, "goldsTable", result);
     CheckGold(tables.dungeonsGoldTable, "dungeonsGoldTable", result);
     if (tables.treasureMapPieces.empty())

@@ -16,6 +16,7 @@
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
 #include "adventure/Village.h"
+#include "foundation/Saturating.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -106,7 +107,7 @@ void Scenario::StartNewScenario(int32_t newDifficulty, int32_t newCharacter)
          {gamedata::ScenarioResources::MAP_DATA_KEY(), gamedata::ScenarioResources::SCENARIO_DATA_KEY(),
           gamedata::ScenarioResources::BATTLE_DATA_KEY()})
         store.DeleteKey(key);
-    const int32_t next = previous + 1;
+    const int32_t next = foundation::SaturatingIncrement(previous);
     store.SetInt(ID_KEY, next);
     store.SetInt(ScenarioSettings::Key(DIFFICULTY_KEY_FORMAT, next), newDifficulty);
     store.SetInt(ScenarioSettings::Key(CHARACTER_KEY_FORMAT, next), newCharacter);

@@ -10,6 +10,7 @@
 #include "adventure/PersonsManager.h"
 #include "adventure/QuestsController.h"
 #include "foundation/Game.h"
+#include "foundation/Saturating.h"
 #include "gamedata/PopulationController.h"
 #include "gamedata/ScenarioConfiguration.h"
 #include "gamedata/ScenarioResources.h"
@@ -27,6 +28,14 @@ namespace {
 using gamedata::ScenarioData;
 using worldgen::WorldGenerator;
 using MapElement = worldgen::WorldMapData::MapElement;
+
+// A gang's or dungeon's reward for its level: defaultReward + rewardPerLevel x (level + 1).
+int32_t LevelReward(const gamedata::ScenarioConfiguration& configuration, int32_t level)
+{
+    return foundation::SaturatingAdd(
+        configuration.defaultReward,
+        foundation::SaturatingMul(configuration.rewardPerLevel, foundation::SaturatingIncrement(level)));
+}
 
 } // namespace
 
@@ -114,8 +123,7 @@ bool ScenarioGenerator::GenerateData()
         for (MapElement& element : island.dungeons) {
             const int32_t level = GetBuildingLevel(element.x, element.y);
             const int32_t resourcesValue = configuration.dungeonResources.Evaluate(t);
-            const int32_t reward =
-                resourcesValue + configuration.defaultReward + configuration.rewardPerLevel * (level + 1);
+            const int32_t reward = foundation::SaturatingAdd(resourcesValue, LevelReward(configuration, level));
             element.id = data.AddNewDungeon(element.x, element.y, level, resourcesValue, reward).id;
         }
 
@@ -166,7 +174,7 @@ bool ScenarioGenerator::GenerateData()
         if (Point::SqrDistance(spot, capital) <= minCapitalDistance)
             continue;
         const int32_t level = GetGangLevel(spot.x, spot.y);
-        const int32_t reward = configuration.defaultReward + configuration.rewardPerLevel * (level + 1);
+        const int32_t reward = LevelReward(configuration, level);
         ScenarioData::Gang::Kind kind = ScenarioData::Gang::Kind::Bandit;
         int32_t person = 0;
         if (world.GetTile(spot.x, spot.y) == WorldGenerator::WATER) {

@@ -6,6 +6,7 @@
 
 #include "adventure/NameGenerator.h"
 #include "adventure/Scenario.h"
+#include "foundation/Saturating.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
@@ -248,13 +249,13 @@ void VillainsController::OnNextWeek(gamedata::WorldClock*)
         data->weekIndex = 0;
         SpawnKnight();
     } else {
-        ++data->weekIndex;
+        data->weekIndex = foundation::SaturatingIncrement(data->weekIndex);
     }
 }
 
 void VillainsController::OnNextTurn(worldmap::WorldTimeEngine*, int32_t)
 {
-    ++turns;
+    turns = foundation::SaturatingIncrement(turns);
 }
 
 void VillainsController::FixedUpdate()
@@ -275,12 +276,12 @@ void VillainsController::CreepStep()
         ScenarioData::CreepTumor& tumor = data->tumors[index];
         switch (tumor.stage) {
         case ScenarioData::CreepTumor::Stage::Remove:
-            ++tumor.turn;
+            tumor.turn = foundation::SaturatingIncrement(tumor.turn);
             if (!RemoveCreepTumor(tumor))
                 data->RemoveTumor(tumor);
             break;
         case ScenarioData::CreepTumor::Stage::Expand: {
-            ++tumor.turn;
+            tumor.turn = foundation::SaturatingIncrement(tumor.turn);
             auto found = tumorsData.find(tumor.id);
             // A growing tumour without cells (none carried its id at the load) cannot grow.
             if (found == tumorsData.end()) {

@@ -7,6 +7,7 @@
 #include "battle/BattlefieldCell.h"
 #include "battle/BattlefieldGenerator.h"
 #include "battle/SquadController.h"
+#include "foundation/Saturating.h"
 #include "foundation/Utils.h"
 
 namespace battle {
@@ -189,7 +190,8 @@ int32_t BattleCommander::GetLosses(int32_t slot)
     for (BattleSquad* s : squads) {
         const auto* squad = static_cast<SquadController*>(s);
         if (squad->slot == slot)
-            return entry.amount - squad->amount();
+            // Never below 0: a squad's amount comes back from float hit points, which may round above the slot's.
+            return std::max(0, foundation::SaturatingSub(entry.amount, squad->amount()));
     }
     return entry.amount;
 }

@@ -5,6 +5,7 @@
 #include "battle/BattleMap.h"
 #include "battle/MagicSpells.h"
 #include "battle/SquadController.h"
+#include "foundation/Saturating.h"
 #include "gamedata/ArmySystem.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Log.h"
@@ -95,7 +96,7 @@ Creature::Morale EnemyBattleController::GetMorale(const Creature& creature)
     const gamedata::ArmySystem* armySystem = records ? records->armySystem.get() : nullptr;
     const int32_t harmony = armySystem && s ? static_cast<int32_t>(armySystem->CalculateMorale(creature.kind, *army()))
                                             : static_cast<int32_t>(Creature::Morale::Med);
-    return static_cast<Creature::Morale>(std::clamp(harmony + morale, 0, 2));
+    return static_cast<Creature::Morale>(std::clamp(foundation::SaturatingAdd(harmony, morale), 0, 2));
 }
 
 void EnemyBattleController::StartRound(int32_t round)
@@ -362,7 +363,7 @@ void EnemyBattleController::UpdateSquadLosses(std::vector<gamedata::Squad>& list
 {
     for (size_t slot = 0; slot < list.size(); ++slot)
         if (!list[slot].isEmpty())
-            list[slot].amount -= GetLosses(static_cast<int32_t>(slot));
+            list[slot].amount = foundation::SaturatingSub(list[slot].amount, GetLosses(static_cast<int32_t>(slot)));
 }
 
 void EnemyBattleController::OnBattleFinished(bool victory)

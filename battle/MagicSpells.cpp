@@ -1,6 +1,7 @@
 #include "battle/MagicSpells.h"
 
 #include "battle/SquadController.h"
+#include "foundation/Saturating.h"
 
 namespace battle {
 
@@ -45,26 +46,28 @@ void MagicArmorSpell::RemoveSpell(SquadController* controller)
 
 void MagicHasteSpell::CastSpell(SquadController* controller, float power, Callback caster)
 {
-    LandBuff(controller, {Duration(time, power), MagicBuff::Icon::Haste, this, 0.0f},
-             [&] { controller->baseSpeed += speed; }, std::move(caster));
+    LandBuff(
+        controller, {Duration(time, power), MagicBuff::Icon::Haste, this, 0.0f},
+        [&] { controller->baseSpeed = foundation::SaturatingAdd(controller->baseSpeed, speed); }, std::move(caster));
 }
 
 void MagicHasteSpell::RemoveSpell(SquadController* controller)
 {
-    controller->baseSpeed -= speed;
+    controller->baseSpeed = foundation::SaturatingSub(controller->baseSpeed, speed);
 }
 
 void MagicSlowSpell::CastSpell(SquadController* controller, float power, Callback caster)
 {
     if (Resisted(resistTemplate, controller, caster, true))
         return;
-    LandBuff(controller, {Duration(time, power), MagicBuff::Icon::Slow, this, 0.0f},
-             [&] { controller->baseSpeed -= speed; }, std::move(caster));
+    LandBuff(
+        controller, {Duration(time, power), MagicBuff::Icon::Slow, this, 0.0f},
+        [&] { controller->baseSpeed = foundation::SaturatingSub(controller->baseSpeed, speed); }, std::move(caster));
 }
 
 void MagicSlowSpell::RemoveSpell(SquadController* controller)
 {
-    controller->baseSpeed += speed;
+    controller->baseSpeed = foundation::SaturatingAdd(controller->baseSpeed, speed);
 }
 
 void MagicSleepSpell::CastSpell(SquadController* controller, float power, Callback caster)

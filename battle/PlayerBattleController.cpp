@@ -5,6 +5,7 @@
 
 #include "battle/SquadController.h"
 #include "foundation/Localizator.h"
+#include "foundation/Saturating.h"
 #include "foundation/SoundManager.h"
 #include "gamedata/ArmySystem.h"
 #include "gamedata/ScenarioResources.h"
@@ -130,7 +131,7 @@ Creature::Morale PlayerBattleController::GetMorale(const Creature& creature)
     const gamedata::ArmySystem* armySystem = records ? records->armySystem.get() : nullptr;
     const int32_t harmony = armySystem && s ? static_cast<int32_t>(armySystem->CalculateMorale(creature.kind, *army()))
                                             : static_cast<int32_t>(Creature::Morale::Med);
-    return static_cast<Creature::Morale>(std::clamp(harmony + morale, 0, 2));
+    return static_cast<Creature::Morale>(std::clamp(foundation::SaturatingAdd(harmony, morale), 0, 2));
 }
 
 void PlayerBattleController::StartRound(int32_t round)
@@ -754,8 +755,9 @@ int32_t PlayerBattleController::CalculateRansom()
     int32_t total = 0;
     for (SquadController* squad : squadsControllers())
         if (squad->creature)
-            total += platform::RoundToEvenInt(surrenderRansomRate * static_cast<float>(squad->creature->price) *
-                                              static_cast<float>(squad->amount()));
+            total = foundation::SaturatingAdd(
+                total, platform::RoundToEvenInt(surrenderRansomRate * static_cast<float>(squad->creature->price) *
+                                                static_cast<float>(squad->amount())));
     return total;
 }
 
@@ -855,7 +857,8 @@ void PlayerBattleController::WriteBack(bool victory, const std::vector<gamedata:
     hero.scrolls = scrollsList;
     for (size_t slot = 0; slot < hero.squads.size(); ++slot)
         if (!hero.squads[slot].isEmpty())
-            hero.squads[slot].amount -= GetLosses(static_cast<int32_t>(slot));
+            hero.squads[slot].amount =
+                foundation::SaturatingSub(hero.squads[slot].amount, GetLosses(static_cast<int32_t>(slot)));
 
     if (!victory)
         return;
@@ -865,14 +868,14 @@ void PlayerBattleController::WriteBack(bool victory, const std::vector<gamedata:
         return;
     int32_t killed = 0;
     for (const gamedata::SquadInfo& loss : enemyLosses)
-        killed += loss.amount;
+        killed = foundation::SaturatingAdd(killed, loss.amount);
     const int32_t raised =
         platform::RoundToEvenInt(static_cast<float>(skill->level + 1) * (static_cast<float>(killed) * NECROMANCY_RATE));
     if (raised <= 0)
         return;
     for (gamedata::Squad& squad : hero.squads)
         if (!squad.isEmpty() && squad.kind == kSkeleton) {
-            squad.amount += raised;
+            squad.amount = foundation::SaturatingAdd(squad.amount, raised);
             return;
         }
     for (gamedata::Squad& squad : hero.squads)

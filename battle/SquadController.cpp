@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "foundation/Game.h"
+#include "foundation/Saturating.h"
 #include "grid/Map.h"
+#include "platform/Numbers.h"
 
 namespace battle {
 
@@ -28,7 +30,7 @@ void SquadController::Init(SquadOwner* side, int32_t amountValue, grid::Map::Dir
     hitpoints = static_cast<float>(amountValue) * c.hitpoins;
     hitpointsLimit = hitpoints;
     initiativeValue = owner->initiative + c.initiative;
-    baseSpeed = owner->speed + c.speed;
+    baseSpeed = foundation::SaturatingAdd(owner->speed, c.speed);
     defense = owner->defense + c.physicalResistance();
     resistance = owner->resistance + c.magicResistance();
     morale = owner->GetMorale(c);
@@ -55,7 +57,8 @@ int32_t SquadController::amount() const
 {
     if (!creature || creature->hitpoins <= 0.0f || hitpoints <= 0.0f)
         return 0;
-    return static_cast<int32_t>(std::ceil(hitpoints / creature->hitpoins));
+    // Saturating: the hit points of a huge squad are a float that may round past the largest amount.
+    return platform::TruncToInt(std::ceil(hitpoints / creature->hitpoins));
 }
 
 float SquadController::health() const

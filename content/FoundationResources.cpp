@@ -30,27 +30,37 @@ template <class T> bool ReadAsset(const std::string& name, T& record)
     return result.ok();
 }
 
-struct LocalizatorAsset
+// Texts with a "#" are not broken: the layout reads it as a line break, which a translation may mean.
+void NoteLineBreaks(const std::string& source, const foundation::LocalizatorData& data)
 {
-    std::string data;
-    std::vector<foundation::Localizator::Language> languages;
+    for (const auto& category : data.categories)
+        for (const auto& field : category.fields)
+            for (const std::string& text : field.values)
+                if (text.find('#') != std::string::npos)
+                    platform::Log("Resources: " + source + ".json: the text of " + field.tag +
+                                  " has a \"#\", which the text layout reads as a line break");
+}
 
-    template <class V> void fields(V& v)
-    {
-        v("data", data);
-        v("languages", languages);
-    }
-};
-
+// Without its resource or its texts the localiser shows every tag as it is: visible, never fatal.
 Node* BuildLocalizator()
 {
     const std::string name = "localization/Localizator";
-    LocalizatorAsset asset;
-    ReadAsset(name, asset);
+    foundation::LocalizatorResource asset;
+    std::shared_ptr<const platform::json::Document> table;
+    platform::LoadResult result = platform::Resources::LoadJson(name, table);
+    if (result)
+        result = foundation::LocalizatorResource::FromJson(table->root(), name, asset);
+    std::shared_ptr<const foundation::LocalizatorData> data;
+    if (result)
+        result = LoadLocalizatorData(asset.data, data);
+    if (data)
+        NoteLineBreaks(asset.data, *data);
+    if (!result)
+        platform::Log("Resources: the texts show as their tags: " + result.ToString());
     Node* root = Node::Create("Localizator");
     auto* localizator = root->AddComponent<foundation::Localizator>();
     localizator->languages = asset.languages;
-    localizator->data = LoadLocalizatorData(asset.data);
+    localizator->data = data;
     return root;
 }
 
@@ -268,23 +278,17 @@ Node* BuildAppStoreController()
 
 } // namespace
 
-std::shared_ptr<const foundation::LocalizatorData> LoadLocalizatorData(const std::string& name)
+platform::LoadResult LoadLocalizatorData(const std::string& name,
+                                         std::shared_ptr<const foundation::LocalizatorData>& out)
 {
+    std::shared_ptr<const platform::json::Document> table;
+    if (platform::LoadResult loaded = platform::Resources::LoadJson(name, table); !loaded)
+        return loaded;
     auto data = std::make_shared<foundation::LocalizatorData>();
-    if (!ReadAsset(name, *data))
-        return nullptr;
-    std::set<std::string> seen;
-    for (const auto& category : data->categories) {
-        for (const auto& field : category.fields) {
-            if (!seen.insert(field.tag).second)
-                platform::Log("Resources: " + name + ".json: tag " + field.tag + " repeats; the first one is used");
-            for (const std::string& text : field.values)
-                if (text.find('#') != std::string::npos)
-                    platform::Log("Resources: " + name + ".json: the text of " + field.tag +
-                                  " has a \"#\", which the text layout reads as a line break");
-        }
-    }
-    return data;
+    platform::LoadResult result = foundation::LocalizatorData::FromJson(table->root(), name, *data);
+    if (result)
+        out = std::move(data);
+    return result;
 }
 
 void RegisterFoundationResources()

@@ -7,13 +7,15 @@
 #include <string>
 
 #include "foundation/Localizator.h"
+#include "platform/LoadResult.h"
 
 namespace content {
 
 void RegisterFoundationResources();
 
-// The texts of a localisation asset ("localization/LocalizatorData"); nullptr, with a line naming the asset, when it
-// is missing or broken. Tags that repeat or texts with a "#" (the text layout's line break) are reported.
-std::shared_ptr<const foundation::LocalizatorData> LoadLocalizatorData(const std::string& name);
+// The texts of a localisation asset ("localization/LocalizatorData") read from the resources; out is left alone
+// unless the asset is sound (foundation::LocalizatorData::FromJson).
+platform::LoadResult LoadLocalizatorData(const std::string& name,
+                                         std::shared_ptr<const foundation::LocalizatorData>& out);
 
 } // namespace content

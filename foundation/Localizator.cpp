@@ -1,11 +1,83 @@
 #include "foundation/Localizator.h"
 
+#include <set>
+
+#include "foundation/TableRanges.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Numbers.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 
 namespace foundation {
+
+namespace {
+
+// The most languages a text may come in.
+constexpr int32_t kMaxLanguages = 16;
+
+std::string Item(const std::string& list, size_t i)
+{
+    return list + "[" + platform::FormatInt(static_cast<int64_t>(i)) + "]";
+}
+
+} // namespace
+
+platform::LoadResult LocalizatorResource::FromJson(const platform::json::Value& root, const std::string& source,
+                                                   LocalizatorResource& out)
+{
+    LocalizatorResource read;
+    platform::LoadResult result =
+        platform::json::ReadValue(root, read, source, platform::json::ReadOptions::Authored());
+    if (!result)
+        return result;
+    if (read.data.empty())
+        result.Add({source, "data", "must name the asset of the texts"});
+    if (read.languages.empty())
+        result.Add({source, "languages", "must offer at least one language"});
+    std::set<int32_t> ids;
+    for (size_t i = 0; i < read.languages.size(); ++i) {
+        const Localizator::Language& language = read.languages[i];
+        const std::string at = Item("languages", i);
+        if (language.tag.empty())
+            result.Add({source, at + ".tag", "must name the language's localisation tag"});
+        // The id is the column of a text's values, and the stored choice of language.
+        if (CheckRange(result, source, at + ".id", language.id, 0, kMaxLanguages - 1) &&
+            !ids.insert(language.id).second)
+            result.Add({source, at + ".id", platform::FormatInt(language.id) + " is used twice"});
+    }
+    if (result)
+        out = std::move(read);
+    return result;
+}
+
+platform::LoadResult LocalizatorData::FromJson(const platform::json::Value& root, const std::string& source,
+                                               LocalizatorData& out)
+{
+    LocalizatorData read;
+    platform::LoadResult result =
+        platform::json::ReadValue(root, read, source, platform::json::ReadOptions::Authored());
+    if (!result)
+        return result;
+    // Every text is found by its tag, so a text without one can never show, and a repeated tag hides a text.
+    std::set<std::string> seen;
+    for (size_t c = 0; c < read.categories.size(); ++c) {
+        const auto& fields = read.categories[c].fields;
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const std::string at = Item(Item("categories", c) + ".fields", f) + ".tag";
+            if (fields[f].tag.empty())
+                result.Add({source, at, "must be set: the text is looked up by it"});
+            else if (!seen.insert(fields[f].tag).second)
+                result.Add({source, at, "\"" + fields[f].tag + "\" is used twice"});
+            if (fields[f].values.size() > static_cast<size_t>(kMaxLanguages))
+                result.Add({source, Item(Item("categories", c) + ".fields", f) + ".values",
+                            "more texts than languages (" + platform::FormatInt(kMaxLanguages) + ")"});
+        }
+    }
+    if (result)
+        out = std::move(read);
+    return result;
+}
 
 void LocalizatorData::Print() const
 {

@@ -44,6 +44,11 @@ public:
     // Editor aids: every field's tag and language-0 text; every field with fewer texts than labels.
     void Print() const;
     void CheckMissingFields() const;
+
+    // Reads and checks a parsed asset named source: every member is required, every text needs a tag of its own,
+    // and no field has more texts than there can be languages. out is left alone unless the asset is sound.
+    static platform::LoadResult FromJson(const platform::json::Value& root, const std::string& source,
+                                         LocalizatorData& out);
 };
 
 class Localizator final : public platform::Component
@@ -89,6 +94,24 @@ private:
     std::unordered_map<std::string, const std::vector<std::string>*> dataMap;
     int32_t languageValue = DEFAULT_LANGUAGE;
     static inline platform::ContextSlot<platform::Ref<Localizator>> localizatorReference;
+};
+
+// The localiser's resource ("localization/Localizator"): the languages it offers and the asset of their texts.
+struct LocalizatorResource
+{
+    std::string data;
+    std::vector<Localizator::Language> languages;
+
+    template <class V> void fields(V& v)
+    {
+        v("data", data);
+        v("languages", languages);
+    }
+
+    // Reads and checks a parsed resource named source: a language needs a tag and an id of its own, the id being the
+    // column of its texts. out is left alone unless the resource is sound.
+    static platform::LoadResult FromJson(const platform::json::Value& root, const std::string& source,
+                                         LocalizatorResource& out);
 };
 
 } // namespace foundation

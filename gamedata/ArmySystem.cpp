@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/Saturating.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
@@ -11,12 +12,9 @@ namespace gamedata {
 
 namespace {
 
-// Saved resources and amounts reach the full 32-bit range: sums are taken in 64 bits and saturated back.
-int32_t Saturate(int64_t v)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+using foundation::Saturate;
+using foundation::SaturatingAdd;
+using foundation::SaturatingMul;
 
 int32_t Buy(int64_t worth, int32_t price)
 {
@@ -29,7 +27,7 @@ const std::vector<Creature::Faction> kVillainFactions = {Creature::Faction::Unde
 // around to a valid one.
 int32_t Offset(int32_t level, int32_t offset)
 {
-    return Saturate(static_cast<int64_t>(level) + offset);
+    return SaturatingAdd(level, offset);
 }
 
 void LogUnknownLevel(int32_t level)
@@ -247,17 +245,17 @@ void ArmySystem::UpgradeArmy(std::vector<Squad>& squads, int32_t resources) cons
         if (s.amount <= 0 || !c || c->price <= 0)
             continue;
         const int32_t gain = platform::RoundToEvenInt(static_cast<float>(resources) / static_cast<float>(c->price));
-        s.amount = Saturate(static_cast<int64_t>(s.amount) + gain);
+        s.amount = SaturatingAdd(s.amount, gain);
     }
 }
 
 int32_t ArmySystem::GetArmyPrice(const std::vector<Squad>& squads) const
 {
-    int64_t sum = 0;
+    int32_t sum = 0;
     for (const Squad& s : squads)
         if (const Creature* c = GetCreatureByKind(s.kind); c && !s.isEmpty())
-            sum += static_cast<int64_t>(c->price) * s.amount;
-    return Saturate(sum);
+            sum = SaturatingAdd(sum, SaturatingMul(c->price, s.amount));
+    return sum;
 }
 
 int32_t ArmySystem::GetArmyPrice(int32_t level, int32_t difficulty, int32_t resources) const
@@ -265,17 +263,16 @@ int32_t ArmySystem::GetArmyPrice(int32_t level, int32_t difficulty, int32_t reso
     const Level* l = GetLevel(level);
     if (!l)
         return 0;
-    return Saturate(static_cast<int64_t>(l->maxSquadsCount) *
-                    (static_cast<int64_t>(resources) + l->GetResources(difficulty)));
+    return SaturatingMul(l->maxSquadsCount, SaturatingAdd(resources, l->GetResources(difficulty)));
 }
 
 int32_t ArmySystem::GetArmyExpenses(const std::vector<Squad>& squads) const
 {
-    int64_t sum = 0;
+    int32_t sum = 0;
     for (const Squad& s : squads)
         if (const Creature* c = GetCreatureByKind(s.kind); c && !s.isEmpty())
-            sum += static_cast<int64_t>(s.amount) * c->fee();
-    return Saturate(sum);
+            sum = SaturatingAdd(sum, SaturatingMul(s.amount, c->fee()));
+    return sum;
 }
 
 float ArmySystem::SimulateBattle(const std::vector<Squad>& armyA, const std::vector<Squad>& armyB) const

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/Saturating.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
@@ -11,11 +12,8 @@ namespace gamedata {
 
 namespace {
 
-int32_t Saturate(int64_t v)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+using foundation::SaturatingAdd;
+using foundation::SaturatingMul;
 
 PlayerDataProvider::PlayerSkillInfo MakeInfo(const PlayerProgressSystem::Skill& skill, int32_t level)
 {
@@ -52,7 +50,7 @@ void PlayerDataProvider::PlayerStats::AddValueByBonus(PlayerBonus bonus, int32_t
     default:
         return;
     }
-    *stat = Saturate(static_cast<int64_t>(*stat) + value);
+    *stat = SaturatingAdd(*stat, value);
 }
 
 void PlayerDataProvider::Init(ScenarioResources* holder)
@@ -122,7 +120,7 @@ PlayerDataProvider::PlayerStats PlayerDataProvider::GetPlayerStats() const
     PlayerStats stats;
     for (const auto& slot : player().skills)
         if (const auto* skill = progress().GetSkill(slot.id))
-            stats.AddValueByBonus(skill->bonus, Saturate(static_cast<int64_t>(slot.level) + 1));
+            stats.AddValueByBonus(skill->bonus, SaturatingAdd(slot.level, 1));
     for (int32_t id : player().equipments)
         if (auto artifact = GetArtifactById(id))
             for (const auto& effect : artifact->effects)
@@ -132,41 +130,40 @@ PlayerDataProvider::PlayerStats PlayerDataProvider::GetPlayerStats() const
 
 int32_t PlayerDataProvider::GetPlayerBonus(PlayerBonus bonus) const
 {
-    return Saturate(static_cast<int64_t>(GetBonusFromSkills(player().skills, bonus)) +
-                    GetBonusFromEquipments(player().equipments, bonus));
+    return SaturatingAdd(GetBonusFromSkills(player().skills, bonus),
+                         GetBonusFromEquipments(player().equipments, bonus));
 }
 
 int32_t PlayerDataProvider::GetBonusFromSkills(const std::vector<ScenarioData::Player::SkillData>& skills,
                                                PlayerBonus bonus) const
 {
-    int64_t sum = 0;
+    int32_t sum = 0;
     for (const auto& slot : skills)
         if (const auto* skill = progress().GetSkill(slot.id); skill && skill->bonus == bonus)
-            sum += static_cast<int64_t>(slot.level) + 1;
-    return Saturate(sum);
+            sum = SaturatingAdd(sum, SaturatingAdd(slot.level, 1));
+    return sum;
 }
 
 int32_t PlayerDataProvider::GetBonusFromEquipments(const std::vector<int32_t>& equipments, PlayerBonus bonus) const
 {
-    int64_t sum = 0;
+    int32_t sum = 0;
     for (int32_t id : equipments)
         if (auto artifact = GetArtifactById(id))
-            sum += artifact->GetBonusValue(bonus);
-    return Saturate(sum);
+            sum = SaturatingAdd(sum, artifact->GetBonusValue(bonus));
+    return sum;
 }
 
 int32_t PlayerDataProvider::GetPlayerIncome() const
 {
     const PlayerProgressSystem& ps = progress();
     const ScenarioData::Player& p = player();
-    int64_t income = ps.defaultSalary + static_cast<int64_t>(p.level) * ps.levelBonus;
+    int32_t income = SaturatingAdd(ps.defaultSalary, SaturatingMul(p.level, ps.levelBonus));
     if (ScenarioResources* holder = resources.get())
         for (const auto& castle : holder->scenarioData.castles)
             if (castle.faction == ScenarioData::Castle::Faction::Hero)
-                income += castle.income;
-    income += static_cast<int64_t>(ps.commerceBonus) * GetBonusFromSkills(p.skills, PlayerBonus::Income);
-    income += GetBonusFromEquipments(p.equipments, PlayerBonus::Income);
-    return Saturate(income);
+                income = SaturatingAdd(income, castle.income);
+    income = SaturatingAdd(income, SaturatingMul(ps.commerceBonus, GetBonusFromSkills(p.skills, PlayerBonus::Income)));
+    return SaturatingAdd(income, GetBonusFromEquipments(p.equipments, PlayerBonus::Income));
 }
 
 int32_t PlayerDataProvider::GetPlayerArmyExpenses() const
@@ -218,7 +215,7 @@ std::optional<SquadInfo> PlayerDataProvider::GetSquadInfo(int32_t index) const
     info.minDamage = platform::RoundToEvenInt(c->minDamage);
     info.maxDamage = platform::RoundToEvenInt(c->maxDamage);
     info.amount = s->amount;
-    info.speed = Saturate(static_cast<int64_t>(c->speed) + GetPlayerBonus(PlayerBonus::Speed));
+    info.speed = SaturatingAdd(c->speed, GetPlayerBonus(PlayerBonus::Speed));
     info.fee = c->fee();
     info.dismissible = player().squadsCount() > 1;
     return info;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "foundation/TableRanges.h"
 #include "gamedata/ItemsManager.h"
 #include "gamedata/PopulationController.h"
 #include "gamedata/ScenarioData.h"
@@ -92,12 +93,23 @@ std::string Text(int64_t v)
     return platform::FormatInt(v);
 }
 
+// The widest gold amounts a table may give: a price, a salary or bonus, an army's resources, a reward. Far above
+// any tuning, and low enough that a sum of them over a scenario stays well inside 32 bits.
+constexpr int32_t kMaxGold = 1000000;
+// A creature's weekly fee, a hundredth of the dearest price.
+constexpr int32_t kMaxFee = 10000;
+
 class Problems
 {
 public:
     void Add(const char* asset, const std::string& field, const std::string& message)
     {
         result.Add(platform::LoadError{asset, field, message});
+    }
+    template <class T, class B>
+    bool Range(const char* asset, const std::string& field, T value, B min, B max, std::string_view why = {})
+    {
+        return foundation::CheckRange(result, asset, field, value, min, max, why);
     }
     void Add(const platform::LoadResult& other) { result.Add(other); }
     bool empty() const { return result.ok(); }
@@ -140,7 +152,10 @@ void CheckCreatures(const CreaturesTable& table, Problems& p)
     // would walk or strike back more often than any battlefield allows.
     constexpr float kMaxStat = 1e6f;
     constexpr int32_t kMaxSteps = 100;
+    // A nomad group's size and weekly growth.
+    constexpr int32_t kMaxPopulation = 10000;
     std::set<std::string> names;
+    std::set<Creature::Kind> kinds;
     for (size_t i = 0; i < table.creatures.size(); ++i) {
         const Creature& c = table.creatures[i];
         const std::string at = Index("creatures", i);
@@ -150,6 +165,8 @@ void CheckCreatures(const CreaturesTable& table, Problems& p)
             p.Add(a, at + ".name", "\"" + c.name + "\" is used twice");
         if (!IsValid(c.kind))
             p.Add(a, at + ".kind", "unknown kind " + Text(static_cast<int32_t>(c.kind)));
+        else if (!kinds.insert(c.kind).second)
+            p.Add(a, at + ".kind", "kind " + Text(static_cast<int32_t>(c.kind)) + " is used twice");
         if (!IsValid(c.faction))
             p.Add(a, at + ".faction", "unknown faction " + Text(static_cast<int32_t>(c.faction)));
         if (c.rank < 0 || c.rank > 4)
@@ -164,6 +181,7 @@ void CheckCreatures(const CreaturesTable& table, Problems& p)
             p.Add(a, at + ".ability", "unknown ability " + Text(static_cast<int32_t>(c.ability)));
         if (c.hiddenAttack != (c.ability == Creature::Ability::HiddenAttack))
             p.Add(a, at + ".hiddenAttack", "must be true exactly for the HiddenAttack ability");
+        p.Range(a, at + ".minDamage", c.minDamage, 0.0f, kMaxStat);
         if (!(c.minDamage >= 0.0f) || !(c.maxDamage >= c.minDamage) || !(c.maxDamage <= kMaxStat))
             p.Add(a, at + ".maxDamage",
                   "damage must satisfy 0 <= minDamage <= maxDamage <= " + Text(static_cast<int64_t>(kMaxStat)));
@@ -171,15 +189,14 @@ void CheckCreatures(const CreaturesTable& table, Problems& p)
             p.Add(a, at + ".speed", "must be 1.." + Text(kMaxSteps));
         if (!(c.initiative >= 0.0f && c.initiative <= kMaxStat))
             p.Add(a, at + ".initiative", "must be in 0.." + Text(static_cast<int64_t>(kMaxStat)));
-        if (c.price <= 0)
-            p.Add(a, at + ".price", "must be above 0: armies are bought by dividing by it");
+        p.Range(a, at + ".price", c.price, 1, kMaxGold, "armies are bought by dividing by it");
         if (c.fees.size() < 3)
             p.Add(a, at + ".fees", "needs one entry per difficulty (3)");
         for (size_t f = 0; f < c.fees.size(); ++f)
-            if (c.fees[f] < 0)
-                p.Add(a, at + "." + Index("fees", f), "must not be negative");
+            p.Range(a, at + "." + Index("fees", f), c.fees[f], 0, kMaxFee);
         if (c.stamina < 0 || c.stamina > kMaxSteps)
             p.Add(a, at + ".stamina", "must be 0.." + Text(kMaxSteps));
+        p.Range(a, at + ".population", c.population, 0, kMaxPopulation);
     }
 }
 
@@ -231,7 +248,9 @@ void CheckArmy(const ArmyTable& table, const CreaturesTable& creatures, Problems
             p.Add(a, at + ".maxSquadsCount", "must be 1..5: an army has five slots");
         if (level.maxTier < 1 || level.maxTier > static_cast<int32_t>(table.tiers.size()))
             p.Add(a, at + ".maxTier", "must be 1.." + Text(static_cast<int64_t>(table.tiers.size())));
-        if (level.minResources > level.maxResources)
+        p.Range(a, at + ".minResources", level.minResources, 0, kMaxGold);
+        if (p.Range(a, at + ".maxResources", level.maxResources, 0, kMaxGold) &&
+            level.minResources > level.maxResources)
             p.Add(a, at + ".maxResources", "must not be below minResources");
         int32_t all = 0;
         int32_t villains = 0;
@@ -248,7 +267,7 @@ void CheckArmy(const ArmyTable& table, const CreaturesTable& creatures, Problems
         }
         if (all < level.maxSquadsCount)
             p.Add(a, at + ".maxSquadsCount",
-                  "only " + Text(all) + " candidates in tiers 0.." + Text(level.maxTier - 1));
+                  "only " + Text(all) + " candidates in tiers 0.." + Text(int64_t{level.maxTier} - 1));
         // Villages, dungeons and villain castles draw only Undead and Mercenaries.
         if (l >= 1 && villains < level.maxSquadsCount)
             p.Add(a, at + ".maxTier",
@@ -259,6 +278,9 @@ void CheckArmy(const ArmyTable& table, const CreaturesTable& creatures, Problems
                   "must buy the dearest candidate (price " + Text(dearest) + "): a squad of amount 0 is empty");
     }
 }
+
+// The ids of artifacts, as the player's record keeps them.
+constexpr int32_t kMaxItemId = 9999;
 
 // Artifacts: small steps (+1 or +2 to a stat, or 50 to 75 gold a week) so that a worn set matters over a
 // scenario without deciding single battles; the hidden artifact stays out of the catalogue that dungeons draw from.
@@ -272,9 +294,8 @@ void CheckArtifacts(const ArtifactsTable& table, Problems& p)
             p.Add(a, at + ".name", "must be set: it is the artifact's tag");
         else if (!names.insert(artifact.name).second)
             p.Add(a, at + ".name", "\"" + artifact.name + "\" is used twice");
-        if (artifact.id < 0)
-            p.Add(a, at + ".id", "must not be negative: -1 marks an empty slot");
-        else if (!ids.insert(artifact.id).second)
+        // -1 marks an empty equipment slot.
+        if (p.Range(a, at + ".id", artifact.id, 0, kMaxItemId) && !ids.insert(artifact.id).second)
             p.Add(a, at + ".id", Text(artifact.id) + " is used twice");
         if (!InRange(artifact.type, Artifact::TYPES_COUNT))
             p.Add(a, at + ".type", "unknown type " + Text(static_cast<int32_t>(artifact.type)));
@@ -322,8 +343,7 @@ void CheckScrolls(const ScrollsTable& table, Problems& p)
             p.Add(a, at + ".id", "must equal its index: treasures hand out an index as the id");
         if (!InRange(s.type, MagicSpell::TYPES_COUNT))
             p.Add(a, at + ".type", "unknown spell " + Text(static_cast<int32_t>(s.type)));
-        if (s.price <= 0)
-            p.Add(a, at + ".price", "must be above 0");
+        p.Range(a, at + ".price", s.price, 1, kMaxGold);
         const std::pair<float, const char*> channels[] = {
             {s.highlight.r, "r"}, {s.highlight.g, "g"}, {s.highlight.b, "b"}, {s.highlight.a, "a"}};
         for (const auto& [value, channel] : channels)
@@ -363,8 +383,9 @@ void CheckProgress(const PlayerProgressSystem& table, Problems& p)
     require(PlayerProgressSystem::NECROMANCY_SKILL, PlayerBonus::Necromancy, "Necromancy (9): raised Skeletons");
     if (!income)
         p.Add(a, "skills", "needs a skill with the Income bonus for commerceBonus");
-    if (table.defaultSalary < 0 || table.levelBonus < 0 || table.commerceBonus < 0)
-        p.Add(a, "defaultSalary", "salary and bonuses must not be negative");
+    p.Range(a, "defaultSalary", table.defaultSalary, 0, kMaxGold);
+    p.Range(a, "levelBonus", table.levelBonus, 0, kMaxGold);
+    p.Range(a, "commerceBonus", table.commerceBonus, 0, kMaxGold);
 }
 
 void CheckHeroes(const PlayerHeroesSystem& table, const PlayerProgressSystem& progress, Problems& p)
@@ -379,6 +400,8 @@ void CheckHeroes(const PlayerHeroesSystem& table, const PlayerProgressSystem& pr
         const std::string at = Index("characters", i);
         if (c.name.empty())
             p.Add(a, at + ".name", "must be set: it is the character's tag");
+        p.Range(a, at + ".previewIndex", c.previewIndex, int64_t{0}, static_cast<int64_t>(builtIn.size()) - 1,
+                "one picture per character");
         if (c.defaultSkills != builtIn[i])
             p.Add(a, at + ".defaultSkills", i == 0 ? "must be [0, 1]" : "must be [2, 5]");
         for (int32_t id : c.defaultSkills)
@@ -392,50 +415,53 @@ void CheckHeroes(const PlayerHeroesSystem& table, const PlayerProgressSystem& pr
 void CheckDifficulty(const ScenarioConfiguration& table, Problems& p)
 {
     const char* a = RulesTables::DIFFICULTY;
+    // A scenario of more days than this would outlast any player; ten turns a day keep its turns far inside 32 bits.
+    constexpr int32_t kMaxDays = 10000;
+    // Strength and score multipliers.
+    constexpr float kMaxMultiplier = 100.0f;
+    // In cells, beyond the largest world's diagonal.
+    constexpr float kMaxRange = 1000.0f;
     if (table.daysLimits.size() != 3)
         p.Add(a, "daysLimits", "needs one entry per difficulty (3)");
     for (size_t i = 0; i < table.daysLimits.size(); ++i)
-        if (table.daysLimits[i] <= 0)
-            p.Add(a, Index("daysLimits", i), "must be above 0");
+        p.Range(a, Index("daysLimits", i), table.daysLimits[i], 1, kMaxDays);
     if (table.castlesIncomes.size() != 5)
         p.Add(a, "castlesIncomes", "needs one entry per castle level 0..4 (5)");
     for (size_t i = 0; i < table.castlesIncomes.size(); ++i)
-        if (table.castlesIncomes[i] < 0)
-            p.Add(a, Index("castlesIncomes", i), "must not be negative");
+        p.Range(a, Index("castlesIncomes", i), table.castlesIncomes[i], 0, kMaxGold);
     if (table.multipliers.size() != 3)
         p.Add(a, "multipliers", "needs one entry per difficulty (3)");
     for (size_t i = 0; i < table.multipliers.size(); ++i)
-        if (!(table.multipliers[i] > 0.0f))
+        if (p.Range(a, Index("multipliers", i), table.multipliers[i], 0.0f, kMaxMultiplier) &&
+            !(table.multipliers[i] > 0.0f))
             p.Add(a, Index("multipliers", i), "must be above 0");
-    auto rate = [&](float value, const char* field) {
-        if (!(value >= 0.0f && value <= 1.0f))
-            p.Add(a, field, "must be a rate in [0, 1]");
-    };
+    auto rate = [&](float value, const char* field) { p.Range(a, field, value, 0.0f, 1.0f, "a rate"); };
     rate(table.gangsSpotsRate, "gangsSpotsRate");
     rate(table.warlocksRate, "warlocksRate");
     rate(table.treasureRate.min, "treasureRate.min");
     rate(table.treasureRate.max, "treasureRate.max");
-    if (!(table.warlocksMinRange >= 0.0f))
-        p.Add(a, "warlocksMinRange", "must not be negative");
-    if (table.treasureRate.curve.length() == 0)
-        p.Add(a, "treasureRate.curve", "must have keys");
-    if (table.dungeonResources.curve.length() == 0)
-        p.Add(a, "dungeonResources.curve", "must have keys");
-    if (table.castleResources.curve.length() == 0)
-        p.Add(a, "castleResources.curve", "must have keys");
+    p.Range(a, "warlocksMinRange", table.warlocksMinRange, 0.0f, kMaxRange);
+    // Each curve is read at the difficulty's point, 0 to 1, and its value taken as a share of the range, 0 to 1.
+    for (const auto& [curve, name] : {std::pair{&table.treasureRate.curve, "treasureRate.curve"},
+                                      std::pair{&table.dungeonResources.curve, "dungeonResources.curve"},
+                                      std::pair{&table.castleResources.curve, "castleResources.curve"}}) {
+        if (curve->length() == 0)
+            p.Add(a, name, "must have keys");
+        for (const platform::Keyframe& key : curve->keys())
+            if (!p.Range(a, name, key.time, 0.0f, 1.0f, "a key's time") ||
+                !p.Range(a, name, key.value, 0.0f, 1.0f, "a key's value"))
+                break;
+    }
     if (table.treasureRate.max < table.treasureRate.min)
         p.Add(a, "treasureRate.max", "must not be below min");
     for (const auto& [param, name] : {std::pair{&table.dungeonResources, "dungeonResources"},
                                       std::pair{&table.castleResources, "castleResources"}}) {
-        if (param->min < 0)
-            p.Add(a, std::string(name) + ".min", "starting resources must not be negative");
-        if (param->max < param->min)
+        const bool min = p.Range(a, std::string(name) + ".min", param->min, 0, kMaxGold, "starting resources");
+        if (p.Range(a, std::string(name) + ".max", param->max, 0, kMaxGold) && min && param->max < param->min)
             p.Add(a, std::string(name) + ".max", "must not be below min");
     }
-    if (table.defaultReward < 0)
-        p.Add(a, "defaultReward", "must not be negative");
-    if (table.rewardPerLevel < 0)
-        p.Add(a, "rewardPerLevel", "must not be negative");
+    p.Range(a, "defaultReward", table.defaultReward, 0, kMaxGold);
+    p.Range(a, "rewardPerLevel", table.rewardPerLevel, 0, kMaxGold / 10, "gangs reach level 9");
 }
 
 // Population: every creature roams in two groups; a group grows by its creature's population each week, so the
@@ -452,7 +478,8 @@ void CheckPopulation(const PopulationTable& table, const CreaturesTable& creatur
         }
         nomadFactions.insert(c->faction);
         if (c->population <= 0 || c->population > table.maxUnitsCount)
-            p.Add(RulesTables::CREATURES, c->name + ".population",
+            p.Add(RulesTables::CREATURES,
+                  Index("creatures", static_cast<size_t>(c - creatures.creatures.data())) + ".population",
                   "a nomad's group size must be 1.." + Text(table.maxUnitsCount));
     }
     if (table.tavernsFactions.empty())
@@ -469,12 +496,12 @@ void CheckPopulation(const PopulationTable& table, const CreaturesTable& creatur
     }
     if (!nomadFactions.count(Creature::Faction::Undead))
         p.Add(a, "creatures", "needs Undead nomads: cleared dungeons hire them");
-    if (table.maxUnitsCount <= 0)
-        p.Add(a, "maxUnitsCount", "must be above 0");
+    // A tavern's or dungeon's group of one creature.
+    constexpr int32_t kMaxUnits = 10000;
+    p.Range(a, "maxUnitsCount", table.maxUnitsCount, 1, kMaxUnits);
     // Every creature roams in multiplier groups, each a saved record and a weekly update.
     constexpr int32_t kMaxMultiplier = 16;
-    if (table.multiplier <= 0 || table.multiplier > kMaxMultiplier)
-        p.Add(a, "multiplier", "must be 1.." + Text(kMaxMultiplier));
+    p.Range(a, "multiplier", table.multiplier, 1, kMaxMultiplier);
 }
 
 std::vector<CreatureRef> ResolveAll(const std::vector<std::string>& names, const std::vector<CreatureRef>& catalogue)

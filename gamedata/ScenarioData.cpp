@@ -4,6 +4,7 @@
 #include <cassert>
 #include <limits>
 
+#include "foundation/Saturating.h"
 #include "foundation/Utils.h"
 #include "gamedata/PlayerProgressSystem.h"
 #include "gamedata/ScenarioSettings.h"
@@ -11,17 +12,14 @@
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
+#include "worldgen/WorldMapData.h"
 
 namespace gamedata {
 
 namespace {
 
-int32_t SaturatingAdd(int32_t a, int32_t b)
-{
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+using foundation::SaturatingAdd;
+using foundation::SaturatingSub;
 
 const std::array<std::array<int32_t, 4>, 2> kDefaultSkills = {{{0, 1, -1, -1}, {2, 5, -1, -1}}};
 constexpr int32_t kCharactersCount = static_cast<int32_t>(kDefaultSkills.size());
@@ -264,7 +262,7 @@ bool ScenarioData::Player::RemoveUnits(Creature::Kind unitKind, int32_t count)
 {
     for (Squad& s : squads) {
         if (s.kind == unitKind && s.amount >= count) {
-            s.amount -= count;
+            s.amount = SaturatingSub(s.amount, count);
             return true;
         }
     }
@@ -290,19 +288,18 @@ bool ScenarioData::Player::Payment(int32_t value)
 {
     if (money < value)
         return false;
-    money -= value;
+    money = SaturatingSub(money, value);
     return true;
 }
 
 bool ScenarioData::Player::Payment(int32_t value, int32_t& debts)
 {
     if (money < value) {
-        debts = static_cast<int32_t>(
-            std::min<int64_t>(static_cast<int64_t>(value) - money, std::numeric_limits<int32_t>::max()));
+        debts = SaturatingSub(value, money);
         money = 0;
         return false;
     }
-    money -= value;
+    money = SaturatingSub(money, value);
     debts = 0;
     return true;
 }
@@ -480,7 +477,7 @@ std::optional<ScenarioData::Villains::Person> ScenarioData::Villains::GetPerson(
 ScenarioData::FallenKnight& ScenarioData::Villains::AddKnight(int32_t x, int32_t y, int32_t spot)
 {
     knights.emplace_back(personIndex, x, y, spot);
-    ++personIndex;
+    personIndex = foundation::SaturatingIncrement(personIndex);
     return knights.back();
 }
 
@@ -504,7 +501,8 @@ bool ScenarioData::Villains::IsSpotFree(const VillainsSpot& spot) const
 
 ScenarioData::CreepTumor& ScenarioData::Villains::AddTumor(int32_t x, int32_t y)
 {
-    ++tumorIndex;
+    // A tumour's id is the creep value of its cells, so the counter stops below the permanent dungeon creep.
+    tumorIndex = foundation::SaturatingIncrement(tumorIndex, worldgen::WorldMapData::DUNGEON_CREEP - 1);
     tumors.emplace_back(tumorIndex, x, y);
     return tumors.back();
 }

@@ -31,6 +31,9 @@ namespace fs = std::filesystem;
 constexpr uint64_t kMaxElements = 1u << 24;
 constexpr uint64_t kMaxBufferBytes = 1u << 28;
 constexpr int kMaxImageSide = 8192;
+// A model is a few units across (the committed ones reach 7). Past this a vertex, a transform or an animated key is
+// garbage that would overflow the bounds and the render maths; it is refused naming the node.
+constexpr float kMaxExtent = 10000.0f;
 
 // The reader stops at the first fault; Read turns this into its load error.
 struct Fault
@@ -52,6 +55,16 @@ std::string At(std::string_view list, size_t index)
 std::string Member(const std::string& path, std::string_view key)
 {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+// Every number of a transform, a vertex or a key within kMaxExtent; what owns it ("node \"Head\"") goes into the
+// message.
+void CheckExtent(const std::vector<float>& values, const std::string& field, const std::string& owner)
+{
+    for (float v : values)
+        if (!(std::abs(v) <= kMaxExtent))
+            Fail(field, FormatFloat(v) + " lies outside -" + FormatFloat(kMaxExtent) + ".." + FormatFloat(kMaxExtent) +
+                            " (" + owner + ")");
 }
 
 std::optional<Value> Find(const Value& object, std::string_view key)
@@ -679,6 +692,7 @@ private:
         const Value attrs = Object(*attributes, aPath);
         const size_t accessors = Count("accessors");
         Values pos = Accessor(Index(attrs, "POSITION", aPath, accessors, "accessors"), {3}, true, "POSITION");
+        CheckExtent(pos.data, Member(aPath, "POSITION"), "a vertex");
         const size_t n = pos.count;
         auto optional = [&](std::string_view key, std::initializer_list<int> comps,
                             bool floatOnly) -> std::optional<Values> {
@@ -757,8 +771,10 @@ private:
             NodeData& out = model.nodes[i];
             out.name = String(n, "name", path, At("node", i));
             out.mesh = Index(n, "mesh", path, model.meshes.size(), "meshes", false);
+            const std::string owner = "node \"" + out.name + "\"";
             if (Find(n, "matrix")) {
                 auto f = Numbers(n, "matrix", path, 16, {});
+                CheckExtent(f, Member(path, "matrix"), owner);
                 Matrix4 mat;
                 for (int c = 0; c < 4; ++c)
                     for (int r = 0; r < 4; ++r)
@@ -776,6 +792,9 @@ private:
                 auto t = Numbers(n, "translation", path, 3, {0, 0, 0});
                 auto r = Numbers(n, "rotation", path, 4, {0, 0, 0, 1});
                 auto s = Numbers(n, "scale", path, 3, {1, 1, 1});
+                CheckExtent(t, Member(path, "translation"), owner);
+                CheckExtent(r, Member(path, "rotation"), owner);
+                CheckExtent(s, Member(path, "scale"), owner);
                 Quaternion q(r[3], r[0], r[1], r[2]);
                 if (glm::length(q) < 1e-6f)
                     Fail(Member(path, "rotation"), "is not a rotation (zero length)");
@@ -899,6 +918,8 @@ private:
                         Fail(Member(sPath, "input"), "key times must not decrease (key " + std::to_string(k) + ")");
                 if (out.times.front() < 0.0f)
                     Fail(Member(sPath, "input"), "key times must not be negative");
+                CheckExtent(output.data, Member(sPath, "output"),
+                            "a key of node \"" + model.nodes[static_cast<size_t>(out.node)].name + "\"");
                 out.values.resize(output.count);
                 for (size_t k = 0; k < output.count; ++k) {
                     if (out.path == Path::Rotation) {

@@ -21,7 +21,9 @@
 // Errors: a malformed or hostile file never crashes and never reads outside its data; reading stops at the first
 // fault and returns it as a LoadResult naming the file, the field and the problem, e.g. "Peasant.glb:
 // accessors[3].count: 40 elements of 12 bytes run past the end of bufferViews[2] (256 bytes)". Files named by URIs
-// must lie beside the model (no absolute paths, no "..").
+// must lie beside the model (no absolute paths, no ".."). Vertices, node transforms and animated translation and
+// scale keys beyond 10000 units, finite or not, are refused naming the node: no model has them, and they would
+// overflow its bounds and every matrix it is drawn with.
 // Thread safety: Read and ReadFile work on their arguments only; BuildTree creates nodes (main thread).
 
 #include <cstdint>

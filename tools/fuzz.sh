@@ -5,7 +5,9 @@
 #     of real saves in tests/fuzz/corpus/;
 #   - the same target for RUNS/50 inputs mutated at full length, without length control, from full-size saves of
 #     every map template (written by tests/fuzz/FullSizeSaves.cpp);
-#   - the authored-tables target for RUNS inputs from the shipped rules tables and map templates;
+#   - the authored-tables target for RUNS inputs from every kind of shipped table: the rules tables, the map
+#     templates, persons, buildings, quests, rewards, news, tutorial, landscape and the localisation's texts and
+#     resource;
 #   - the glTF reader for RUNS inputs from the committed models.
 # Any crash, hang or sanitizer report fails.
 set -euo pipefail
@@ -27,13 +29,15 @@ fi
 sanitize=address,undefined
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DGAME_SANITIZE="$sanitize" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -Wno-unknown-warning-option" >/dev/null
-cmake --build build-fuzz --target gamedata -j"${JOBS:-$(nproc)}"
+cmake --build build-fuzz --target adventure -j"${JOBS:-$(nproc)}"
 
-# Link the game's static libraries, lowest last; folders without code yet have no archive.
-archives=()
-for lib in gamedata worldgen grid foundation platform; do
+# Link the game's static libraries up to adventure play (the authored tables' loaders), as one group; folders
+# without code yet have no archive.
+archives=(-Wl,--start-group)
+for lib in adventure screens_interfaces worldmap ui gamedata worldgen grid foundation platform; do
     [ -f "build-fuzz/lib$lib.a" ] && archives+=("build-fuzz/lib$lib.a")
 done
+archives+=(-Wl,--end-group)
 libraries=(-lsimdjson -lsqlite3 -lstb -lpthread)
 flags=(-std=c++20 -g -O1 -fno-sanitize-recover=all -I.)
 clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitize tests/fuzz/SavedRecordsFuzz.cpp "${archives[@]}" "${libraries[@]}" \
@@ -57,14 +61,18 @@ build-fuzz/full_size_saves "$work/full-seeds"
 build-fuzz/saved_records_fuzz -runs=$((runs / 50)) -len_control=0 -max_len=8388608 -dict=tests/fuzz/saved.dict \
     "${common[@]}" "$work/full" "$work/full-seeds"
 
-# The authored tables as shipped, each behind the byte that selects it (rules tables in RulesTables::Names()
-# order, then the map templates).
-tables=(creatures army artifacts scrolls progress heroes difficulty population)
+# The authored tables as shipped, each behind the byte that selects it (the rules tables in RulesTables::Names()
+# order, then the map templates, then the rest in the order of kTables in AuthoredTablesFuzz.cpp).
+tables=(data/creatures data/army data/artifacts data/scrolls data/progress data/heroes data/difficulty data/population
+    maps data/persons data/buildings data/quests data/rewards data/news data/tutorial data/landscape
+    localization/LocalizatorData localization/Localizator)
 for i in "${!tables[@]}"; do
-    { printf "\\x$(printf %02x "$i")"; cat "assets/data/${tables[$i]}.json"; } >"$work/authored-seeds/${tables[$i]}"
-done
-for map in assets/maps/*.json; do
-    { printf "\\x$(printf %02x "${#tables[@]}")"; cat "$map"; } >"$work/authored-seeds/map-$(basename "$map" .json)"
+    files=("assets/${tables[$i]}.json")
+    [ "${tables[$i]}" = maps ] && files=(assets/maps/*.json)
+    for file in "${files[@]}"; do
+        seed="$work/authored-seeds/$(basename "$(dirname "$file")")-$(basename "$file" .json)"
+        { printf "\\x$(printf %02x "$i")"; cat "$file"; } >"$seed"
+    done
 done
 build-fuzz/authored_tables_fuzz -runs="$runs" -max_len=65536 -dict=tests/fuzz/authored.dict "${common[@]}" \
     "$work/authored" "$work/authored-seeds"
@@ -74,4 +82,4 @@ clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitize -isystem /usr/include/stb test
     build-fuzz/libplatform.a "${libraries[@]}" -o build-fuzz/gltf_fuzz
 mkdir -p "$work/gltf"
 build-fuzz/gltf_fuzz -runs="$runs" -max_len=65536 "${common[@]}" "$work/gltf" assets/models
-echo "Fuzzing passed: $runs small saves, $((runs / 50)) full-size saves, $runs authored tables, $runs glTF models."
+echo "Fuzzing passed: $runs small saves, $((runs / 50)) full-size saves, $runs authored tables of every kind, $runs glTF models."

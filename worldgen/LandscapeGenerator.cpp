@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/TableRanges.h"
 #include "platform/Json.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -198,13 +199,29 @@ platform::LoadResult LandscapeGenerator::Load(const std::string& name)
     std::shared_ptr<const platform::json::Document> table;
     if (platform::LoadResult loaded = platform::Resources::LoadJson(name, table); !loaded)
         return loaded;
+    return FromJson(table->root(), name, *this);
+}
+
+platform::LoadResult LandscapeGenerator::FromJson(const platform::json::Value& root, const std::string& source,
+                                                  LandscapeGenerator& out)
+{
     LandscapeAsset read;
     if (platform::LoadResult result =
-            platform::json::ReadValue(table->root(), read, name, platform::json::ReadOptions::Authored({"roughness"}));
+            platform::json::ReadValue(root, read, source, platform::json::ReadOptions::Authored({"roughness"}));
         !result)
         return result;
-    islandBordersCurve = std::move(read.islandBordersCurve);
-    roughness = read.roughness;
+    platform::LoadResult result;
+    // The curve fades the border band, read across it from 0 to 1, by a factor of 0 to 1.
+    for (const platform::Keyframe& key : read.islandBordersCurve.keys())
+        if (!foundation::CheckRange(result, source, "islandBordersCurve", key.time, 0.0f, 1.0f, "a key's time") ||
+            !foundation::CheckRange(result, source, "islandBordersCurve", key.value, 0.0f, 1.0f, "a key's value"))
+            break;
+    // The midpoint displacement's share of a square's side: beyond a few, heights are noise; below 0 they fold.
+    foundation::CheckRange(result, source, "roughness", read.roughness, 0.0f, 10.0f);
+    if (!result)
+        return result;
+    out.islandBordersCurve = std::move(read.islandBordersCurve);
+    out.roughness = read.roughness;
     return {};
 }
 

@@ -13,6 +13,10 @@
 #include "platform/Random.h"
 #include "worldgen/Array2D.h"
 
+namespace platform::json {
+class Value;
+}
+
 namespace worldgen {
 
 class LandscapeGenerator : public platform::Component
@@ -34,6 +38,9 @@ public:
     // roughness may be left out, giving 1). A missing or broken asset fails naming it and the field, and changes
     // nothing.
     platform::LoadResult Load(const std::string& name);
+    // The same from a parsed asset, named source in the problems.
+    static platform::LoadResult FromJson(const platform::json::Value& root, const std::string& source,
+                                         LandscapeGenerator& out);
 
 private:
     void GenerateHeightmap(int32_t n);

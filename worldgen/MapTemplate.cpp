@@ -93,9 +93,13 @@ platform::LoadResult MapTemplate::FromJson(const platform::json::Value& json, co
         // Halving must divide the heightmap's side exactly, or the last squares overrun it.
         if (b.size < kMinBlockSize || !IsPowerOfTwo(b.size))
             return fail(at + ".size", Text(b.size) + " is not a power of two of at least " + Text(kMinBlockSize));
+        if (b.size > asset.size)
+            return fail(at + ".size", Text(b.size) + " is larger than the world of size " + Text(asset.size));
         // Structures reach two cells beyond their anchor; land must not reach the block's edge.
         if (b.border < kMinBorder)
             return fail(at + ".border", Text(b.border) + " is below " + Text(kMinBorder));
+        if (b.border > asset.size)
+            return fail(at + ".border", Text(b.border) + " is wider than the world of size " + Text(asset.size));
         const int64_t side = static_cast<int64_t>(b.size) + 2 * static_cast<int64_t>(b.border);
         if (b.x < 0 || b.x + side > asset.size)
             return fail(at + ".x", "the block spans columns " + Text(b.x) + " to " + Text(b.x + side - 1) +

@@ -17,7 +17,7 @@ namespace {
 
 Color Product(const Color& a, const Color& b)
 {
-    return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+    return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 // The corners in the order they are shaped: bottom-left, bottom-right, top-left, top-right.

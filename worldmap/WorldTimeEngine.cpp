@@ -1,5 +1,6 @@
 #include "worldmap/WorldTimeEngine.h"
 
+#include "foundation/Saturating.h"
 #include "platform/Time.h"
 
 namespace worldmap {
@@ -28,7 +29,7 @@ void WorldTimeEngine::NextTurn()
         return;
     const int32_t day = days();
     const int32_t week = weeks();
-    ++record->turn;
+    record->turn = foundation::SaturatingIncrement(record->turn);
     onNextTurn(this, record->turn);
     if (days() > day)
         onNextDay(this);
@@ -42,7 +43,8 @@ void WorldTimeEngine::NextWeek()
     if (!record)
         return;
     const int32_t day = days();
-    record->turn = (day - day % DAYS_PER_WEEK + DAYS_PER_WEEK) * TURNS_PER_DAY;
+    record->turn =
+        foundation::SaturatingMul(foundation::SaturatingAdd(day - day % DAYS_PER_WEEK, DAYS_PER_WEEK), TURNS_PER_DAY);
     onNextDay(this);
     onNextWeek(this);
 }
@@ -52,7 +54,7 @@ void WorldTimeEngine::SkipWeek()
     gamedata::ScenarioData* record = data();
     if (!record)
         return;
-    record->turn += DAYS_PER_WEEK * TURNS_PER_DAY;
+    record->turn = foundation::SaturatingAdd(record->turn, DAYS_PER_WEEK * TURNS_PER_DAY);
     onNextDay(this);
     onNextWeek(this);
 }
@@ -64,7 +66,7 @@ void WorldTimeEngine::AddDays(int32_t value)
         return;
     const int32_t day = days();
     const int32_t week = weeks();
-    record->turn += value * TURNS_PER_DAY;
+    record->turn = foundation::SaturatingAdd(record->turn, foundation::SaturatingMul(value, TURNS_PER_DAY));
     if (days() > day)
         onNextDay(this);
     if (weeks() > week)

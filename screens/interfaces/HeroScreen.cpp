@@ -582,8 +582,8 @@ void HeroScreen::ShowArtifactInfo(Vector3 point, const std::shared_ptr<const gam
     if (!artifact)
         return;
     const HeroStatsBar* stats = statsBar.get();
-    const Color positive = stats ? stats->positiveColor : Color(0.0f, 1.0f, 0.0f, 1.0f);
-    const Color negative = stats ? stats->negativeColor : Color(1.0f, 0.0f, 0.0f, 1.0f);
+    const Color positive = stats ? stats->positiveColor : Color{0.0f, 1.0f, 0.0f, 1.0f};
+    const Color negative = stats ? stats->negativeColor : Color{1.0f, 0.0f, 0.0f, 1.0f};
     std::vector<ui::UIParamField::Data> rows;
     for (const gamedata::Artifact::Effect& e : artifact->effects)
         rows.emplace_back(ParamTitle(Text(BonusTag(e.bonus))), Signed(e.value), e.value > 0 ? positive : negative);

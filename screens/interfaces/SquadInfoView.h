@@ -63,8 +63,8 @@ public:
     platform::Ref<ui::UIParamField> moraleParam;
     platform::Ref<ui::UIText> abilitiesText;
     platform::Color defaultColor = platform::Color::White();
-    platform::Color positiveColor = platform::Color(0.0f, 1.0f, 0.0f, 1.0f);
-    platform::Color negativeColor = platform::Color(1.0f, 0.0f, 0.0f, 1.0f);
+    platform::Color positiveColor = platform::Color{0.0f, 1.0f, 0.0f, 1.0f};
+    platform::Color negativeColor = platform::Color{1.0f, 0.0f, 0.0f, 1.0f};
 
     void Show(const Squad& squad);
     void SetLayout(int32_t value);

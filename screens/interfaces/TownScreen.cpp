@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/Saturating.h"
 #include "platform/Numbers.h"
 #include "screens/interfaces/ScreenConventions.h"
 #include "screens/interfaces/ScreenIcons.h"
@@ -269,7 +270,7 @@ void RecruitScreen::UpdatePrice(int32_t value)
     if (!c)
         return;
     amount = value;
-    const int32_t total = value * c->price;
+    const int32_t total = foundation::SaturatingMul(value, c->price);
     gamedata::PlayerDataProvider* player = provider.get();
     Offer(recruitButton, total, player && player->CheckPlayerPayment(total));
 }

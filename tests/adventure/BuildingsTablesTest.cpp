@@ -10,6 +10,7 @@
 #include "adventure/Tavern.h"
 #include "platform/Json.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TableExtremes.h"
 
 using adventure::BuildingsTables;
 using json = nlohmann::json;
@@ -57,6 +58,15 @@ TEST_F(BuildingsTablesTest, TheAuthoredTableLoadsAndReachesTheTemplates)
     tavern->views.resize(2);
     tables.Apply(*tavern);
     EXPECT_EQ(tavern->views[1].tag, "B");
+}
+
+TEST_F(BuildingsTablesTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
+{
+    testing_support::ExpectEveryExtremeAnswered(BuildingsTables::NAME, BuildingsTables::NAME,
+                                                [](const platform::json::Document& table) {
+                                                    BuildingsTables out;
+                                                    return BuildingsTables::FromJson(table.root(), out);
+                                                });
 }
 
 TEST_F(BuildingsTablesTest, ABrokenTableNamesTheFieldAndChangesNothing)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "adventure/Capital.h"
 #include "adventure/Castle.h"
 #include "platform/Engine.h"
@@ -105,6 +107,10 @@ TEST_F(CastleTest, SiegeTakesThePowerFromEverySquad)
     EXPECT_FALSE(castle->Siege(0.0f));
     EXPECT_EQ(record().squads[0].amount, 3) << "no power, no losses";
     EXPECT_TRUE(castle->Siege(75.0f));
+    // A garrison too large for a float to tell a blow apart saturates instead of wrapping.
+    record().InitSquads({{kHuman, std::numeric_limits<int32_t>::max()}});
+    EXPECT_FALSE(castle->Siege(75.0f));
+    EXPECT_EQ(record().squads[0].amount, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(CastleTest, KnightsBesiegeOnlyAHeroCastleWithSomebodyInside)

@@ -14,6 +14,7 @@
 #include "platform/Node.h"
 #include "platform/Resources.h"
 #include "tests/adventure/AdventureFixture.h"
+#include "tests/support/TableExtremes.h"
 
 namespace adventure_testing {
 namespace {
@@ -132,6 +133,15 @@ TEST_F(NewsControllerTest, ACastleTakenDuringPlayJoinsTheNewsOnce)
 TEST_F(NewsControllerTest, NoNewsAtAllGivesAnEmptyText)
 {
     EXPECT_EQ(news->GetNews(nullptr), "");
+}
+
+TEST_F(NewsControllerTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
+{
+    testing_support::ExpectEveryExtremeAnswered(NewsController::ASSET, NewsController::ASSET,
+                                                [](const platform::json::Document& table) {
+                                                    std::vector<std::string> out;
+                                                    return NewsController::FromJson(table, out);
+                                                });
 }
 
 TEST_F(NewsControllerTest, ShippedTopicsHaveTextsInBothLanguages)

@@ -11,6 +11,7 @@
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TableExtremes.h"
 
 namespace {
 
@@ -187,6 +188,8 @@ TEST_F(PersonsManagerTest, BrokenTablesAreRefusedNamingTheFieldAndLeaveTheManage
                   {"Brigand", R"({"aggressive": true, "aggressiveRate": 0, "visibleRange": 3, "activeRange": 1,
                                   "weeklyArmyGrowth": 20})"}),
          "gangs.Brigand.aggressiveRate"},
+        {"a leader's attack at the top of the range",
+         Document(KnightText(R"("squadsCounts": 2, "troops": ["Zombie"], "attack": 2147483647)")), "knights[0].attack"},
         {"a siege without power",
          Document(KnightText(R"("squadsCounts": 2, "troops": ["Zombie"])"), 3, "", {},
                   R"({"visibleRange": 3, "siegeTurns": 3, "captureTurns": 3, "restTurns": 5, "siegePower": 0,
@@ -218,6 +221,13 @@ TEST_F(PersonsManagerTest, BrokenTablesAreRefusedNamingTheFieldAndLeaveTheManage
     EXPECT_EQ(manager->GetGangTunables("Warlock")->weeklyArmyGrowth, 20);
     EXPECT_EQ(manager->GetGangTunables("Dragon"), nullptr);
     EXPECT_EQ(manager->fallenKnight.weeklyArmyGrowth, 60);
+}
+
+TEST_F(PersonsManagerTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
+{
+    testing_support::ExpectEveryExtremeAnswered(
+        PersonsManager::ASSET, PersonsManager::ASSET,
+        [&](const platform::json::Document& table) { return PersonsManager::FromJson(table, *manager); });
 }
 
 // The authored persons against the authored creatures: an army that cannot buy a creature for every squad leaves a

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,25 @@ TEST_F(PlayerEconomyTest, TheDebtWalkDrawsItsFirstSlotEvenWithNothingDueAndForge
     // From slot 4 on: the peasants (30), then the archers (10); the rest of 1000 is forgotten.
     playerController->DismissPlayerUnits(1000);
     EXPECT_EQ(player().squads, (Slots{Sprites(9), Peasants(0), kEmpty, Archers(0), kEmpty}));
+}
+
+TEST_F(PlayerEconomyTest, UpkeepAndDebtsAtTheTopOfTheRangeCostAsManyCreaturesAsTheyCover)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    // Two vampires at the largest fee there is: the upkeep saturates and one vampire pays the whole debt.
+    auto dear = std::make_shared<Creature>();
+    dear->kind = Creature::Kind::Vampire;
+    dear->fees = {kMax};
+    army->creatures[static_cast<size_t>(Creature::Kind::Vampire)] = dear;
+    player().money = 0;
+    player().squads = {{Creature::Kind::Vampire, 2}, kEmpty, kEmpty, kEmpty, kEmpty};
+    platform::ScriptedRandom random;
+    random.PushInt(0, 5, 0);
+    platform::Random::ScopedSource scoped(random);
+    clock->NextWeek();
+    EXPECT_EQ(player().money, 0);
+    EXPECT_EQ(player().squads, (Slots{{Creature::Kind::Vampire, 1}, kEmpty, kEmpty, kEmpty, kEmpty}));
+    EXPECT_TRUE(Shown(hud->messageDialog.get()));
 }
 
 TEST_F(PlayerEconomyTest, KnowledgeGivesOneScrollPerLevelUpToTheCatalogue)

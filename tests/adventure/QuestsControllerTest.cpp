@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TableExtremes.h"
 
 namespace {
 
@@ -128,6 +129,15 @@ TEST_F(QuestsControllerTest, AVillageQuestIsCompletedWithWhatItsInfoAsks)
     player.money = gold.level - 1;
     EXPECT_FALSE(provider->CheckIsQuestCompletable(gold));
     EXPECT_GT(gold.exp, controller.GetQuestInfo(Quest::Type::Gold, 0, 0).exp) << "a richer village pays more";
+}
+
+TEST_F(QuestsControllerTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
+{
+    testing_support::ExpectEveryExtremeAnswered(QuestsController::ASSET, QuestsController::ASSET,
+                                                [](const platform::json::Document& table) {
+                                                    std::vector<Quest> out;
+                                                    return QuestsController::FromJson(table, out);
+                                                });
 }
 
 TEST_F(QuestsControllerTest, BrokenCataloguesNameTheField)

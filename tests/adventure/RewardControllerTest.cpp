@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "tests/adventure/AdventureFixture.h"
+#include "tests/support/TableExtremes.h"
 
 namespace adventure_testing {
 namespace {
@@ -132,6 +133,13 @@ TEST_F(RewardControllerTest, TreasuresHoldAScrollBelowTheRateAndGoldOfTheirLevel
     random.PushInt(0, 10, 9);
     EXPECT_EQ(rewards->GetRandomGoldTreasure().value, 500);
     EXPECT_EQ(random.Remaining(), 0u);
+}
+
+TEST_F(RewardControllerTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
+{
+    testing_support::ExpectEveryExtremeAnswered(
+        RewardController::ASSET, RewardController::ASSET,
+        [&](const platform::json::Document& table) { return RewardController::FromJson(table, *rewards); });
 }
 
 TEST_F(RewardControllerTest, BrokenTablesNameTheField)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -278,6 +279,19 @@ TEST_F(ScenarioGeneratorTest, DifficultyPicksThePointOfEveryCurve)
         EXPECT_EQ(data().dungeons[0].resources, 40);
         EXPECT_EQ(data().dungeons[0].reward, 165);
     }
+}
+
+TEST_F(ScenarioGeneratorTest, RewardsAtTheTopOfTheRangeSaturate)
+{
+    MakeLevelsWorld();
+    configuration.defaultReward = std::numeric_limits<int32_t>::max();
+    configuration.rewardPerLevel = std::numeric_limits<int32_t>::max();
+    ASSERT_TRUE(Generate());
+    ASSERT_FALSE(data().dungeons.empty());
+    for (const auto& dungeon : data().dungeons)
+        EXPECT_EQ(dungeon.reward, std::numeric_limits<int32_t>::max());
+    for (const auto& gang : data().gangs)
+        EXPECT_EQ(gang.reward, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ScenarioGeneratorTest, TreasureChanceGrowsWithEachSkippedSpot)

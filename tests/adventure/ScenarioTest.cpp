@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "adventure/Treasure.h"
@@ -246,6 +247,18 @@ TEST_F(ScenarioTest, ANewScenarioTakesTheNextIdAndDropsThePreviousWorld)
     for (const std::string& key : old)
         EXPECT_FALSE(platform::Settings().HasKey(key)) << key;
     EXPECT_TRUE(platform::Settings().HasKey("scenario.0.completed")) << "the bookkeeping stays";
+}
+
+TEST_F(ScenarioTest, ANewScenarioAtTheLastIdThereIsReusesItAfresh)
+{
+    constexpr int32_t kLast = std::numeric_limits<int32_t>::max();
+    platform::Settings().SetInt(adventure::Scenario::ID_KEY, kLast);
+    platform::Settings().SetString(gamedata::ScenarioResources::SCENARIO_DATA_KEY(), "{}");
+    adventure::Scenario::StartNewScenario(2, 1);
+    EXPECT_EQ(adventure::Scenario::id(), kLast);
+    EXPECT_EQ(adventure::Scenario::difficulty(), 2);
+    EXPECT_FALSE(platform::Settings().HasKey(gamedata::ScenarioResources::SCENARIO_DATA_KEY()))
+        << "the previous records under that id are gone";
 }
 
 struct HighscoresCase

@@ -20,6 +20,7 @@
 #include "platform/Time.h"
 #include "screens/interfaces/HUD.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TableExtremes.h"
 #include "ui/UIContainer.h"
 #include "ui/UIMessageDialog.h"
 #include "ui/UIText.h"
@@ -325,6 +326,15 @@ TEST_F(TutorialDataTest, AuthoredStagesLoadInOrderWithTheirKinds)
     EXPECT_EQ(controller->stages[0]->GetTag(), "TutorialSetPath");
     EXPECT_EQ(controller->stages[1]->GetTag(), "TutorialConfirmPath");
     EXPECT_EQ(controller->stages[2]->GetTag(), "TutorialInspect");
+}
+
+TEST_F(TutorialDataTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
+{
+    testing_support::ExpectEveryExtremeAnswered(TutorialController::ASSET, TutorialController::ASSET,
+                                                [](const platform::json::Document& table) {
+                                                    std::vector<TutorialController::StageEntry> out;
+                                                    return TutorialController::FromJson(table, out);
+                                                });
 }
 
 TEST_F(TutorialDataTest, BrokenTablesNameTheFileAndField)

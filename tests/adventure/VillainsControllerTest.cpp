@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "adventure/Dungeon.h"
@@ -264,6 +265,18 @@ TEST_F(VillainsTest, ATumourGrowsEveryTurnWhileSmallAndMoreSlowlyOnceLarger)
     EXPECT_EQ(sizes, (std::vector<size_t>{7, 8, 8, 9, 9, 10, 10, 11}));
     // The first cell tried grows towards (-1, 0) first.
     EXPECT_EQ(Creep({8, 11}), 1);
+}
+
+TEST_F(VillainsTest, ATumourAtTheLastTurnThereIsStaysThere)
+{
+    MakeLand(20, 20);
+    VillainsController* controller = MakeController();
+    controller->Init(scenario);
+    controller->CaptureElement(MakeHolding({10, 10}));
+    villains().tumors[0].turn = std::numeric_limits<int32_t>::max();
+    Turn(controller);
+    Turn(controller);
+    EXPECT_EQ(villains().tumors[0].turn, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(VillainsTest, ATumourHemmedInByCoastAndCreepStopsGrowing)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,38 @@ TEST_F(BattleCommanderTest, LossesAreCountedPerSlotEvenForARepeatedKind)
     EXPECT_EQ(us->GetLosses(2), 20) << "a slot whose squad was destroyed";
     EXPECT_EQ(us->GetLosses(3), 0) << "an empty slot";
     EXPECT_EQ(us->squads.size(), 2u);
+}
+
+// Amounts and leaders' values at the ends of the integer range (a hand-edited save, a broken table) saturate.
+TEST_F(BattleCommanderTest, SquadsLossesAndSideValuesAtTheEndsOfTheRangeSaturate)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    us->list = {gamedata::Squad(Creature::Kind::Peasant, kMax)};
+    us->speed = kMax;
+    SquadController* horde = Put(us, MakeCreature(Creature::Kind::Peasant, 10.0f, 2.0f), 0, 0, kMax);
+    horde->slot = 0;
+    EXPECT_EQ(horde->amount(), kMax);
+    EXPECT_EQ(horde->speed(), kMax);
+    // The end of a slow gives the speed back; at the top of the range there is nothing to give.
+    battle::MagicController* magic = MakeMagic();
+    magic->spells[static_cast<size_t>(battle::MagicSpell::Type::Slow)]->RemoveSpell(horde);
+    EXPECT_EQ(horde->speed(), kMax);
+    EXPECT_EQ(us->GetLosses(0), 0);
+    gamedata::Damage blow;
+    blow.value = horde->hitpoints * 0.5f;
+    horde->Hit(blow);
+    EXPECT_GT(us->GetLosses(0), 0);
+    EXPECT_LT(us->GetLosses(0), kMax);
+    blow.value = horde->hitpoints;
+    horde->Hit(blow);
+    EXPECT_EQ(us->GetLosses(0), kMax);
+
+    auto* enemy = MakeSide<battle::EnemyBattleController>("Enemy");
+    const auto peasant = MakeCreature(Creature::Kind::Peasant, 10.0f, 2.0f);
+    enemy->morale = kMax;
+    EXPECT_EQ(enemy->GetMorale(*peasant), Creature::Morale::High);
+    enemy->morale = std::numeric_limits<int32_t>::min();
+    EXPECT_EQ(enemy->GetMorale(*peasant), Creature::Morale::Low);
 }
 
 TEST_F(BattleCommanderTest, ASquadDestroyedLeavesTheSideBeforeTheSideSaysSo)

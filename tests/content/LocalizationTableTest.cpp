@@ -69,7 +69,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        data = content::LoadLocalizatorData("localization/LocalizatorData");
+        const platform::LoadResult loaded = content::LoadLocalizatorData("localization/LocalizatorData", data);
+        ASSERT_TRUE(loaded) << loaded.ToString();
         ASSERT_NE(data, nullptr);
         for (const auto& category : data->categories)
             for (const auto& field : category.fields)

@@ -5,6 +5,7 @@
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TableExtremes.h"
 
 using namespace foundation;
 using platform::Node;
@@ -135,6 +136,51 @@ TEST_F(LocalizatorTest, EditorCheckListsFieldsMissingALanguage)
     data.categories = {{"Battle", false, {{"Resist", false, {"Resist", "Сопротивление"}}, {"Week", false, {"Week"}}}}};
     data.CheckMissingFields();
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"Battle->Week"});
+}
+
+TEST_F(LocalizatorTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
+{
+    const std::string texts = "localization/LocalizatorData";
+    testing_support::ExpectEveryExtremeAnswered(texts, texts, [&](const platform::json::Document& table) {
+        LocalizatorData out;
+        return LocalizatorData::FromJson(table.root(), texts, out);
+    });
+    const std::string languages = "localization/Localizator";
+    testing_support::ExpectEveryExtremeAnswered(languages, languages, [&](const platform::json::Document& table) {
+        LocalizatorResource out;
+        return LocalizatorResource::FromJson(table.root(), languages, out);
+    });
+}
+
+TEST_F(LocalizatorTest, ATextWithoutItsTagOrWithAnotherTextsTagIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        const char* fields;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an empty tag", R"([{"tag": "", "values": ["a", "b"]}])",
+         "localization/T: categories[0].fields[0].tag: must be set"},
+        {"a null tag", R"([{"tag": null, "values": ["a", "b"]}])",
+         "localization/T: categories[0].fields[0].tag: must be set"},
+        {"no tag", R"([{"values": ["a", "b"]}])", "localization/T: categories[0].fields[0].tag: missing"},
+        {"a tag twice", R"([{"tag": "A", "values": ["a"]}, {"tag": "A", "values": ["b"]}])",
+         "localization/T: categories[0].fields[1].tag: \"A\" is used twice"},
+    };
+    for (const Case& c : cases) {
+        platform::json::Document document;
+        std::string error;
+        ASSERT_TRUE(
+            document.Parse(std::string(R"({"categories": [{"name": "C", "fields": )") + c.fields + "}]}", error))
+            << error;
+        LocalizatorData out;
+        out.categories.resize(1);
+        const platform::LoadResult result = LocalizatorData::FromJson(document.root(), "localization/T", out);
+        EXPECT_TRUE(result.Mentions(c.expected)) << c.what << ": " << result.ToString();
+        EXPECT_EQ(out.categories.size(), 1u) << c.what << ": a refused table leaves the texts as they were";
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TableExtremes.h"
 
 using namespace gamedata;
 using nlohmann::json;
@@ -100,7 +101,7 @@ TEST_F(RulesTablesTest, EachBrokenConstraintIsReportedByAssetAndField)
         {RulesTables::CREATURES, [](json& j) { j["creatures"][6]["stamina"] = 2147483647; }, "creatures[6].stamina"},
         {RulesTables::CREATURES, [](json& j) { j["creatures"][9]["fees"][1] = -1; }, "creatures[9].fees[1]"},
         {RulesTables::CREATURES, [](json& j) { j["creatures"][0]["population"] = 0; },
-         "data/creatures: Peasant.population"},
+         "data/creatures: creatures[0].population"},
         {RulesTables::CREATURES, [](json& j) { j["creatures"][15]["faction"] = 2; }, "data/army: creatures[15]"},
         {RulesTables::ARMY, [](json& j) { std::swap(j["creatures"][0], j["creatures"][1]); },
          "data/army: creatures[0]"},
@@ -156,8 +157,16 @@ TEST_F(RulesTablesTest, EachBrokenConstraintIsReportedByAssetAndField)
              j["treasureRate"]["max"] = 0.2;
          },
          "data/difficulty: treasureRate.max: must not be below min"},
-        {RulesTables::DIFFICULTY, [](json& j) { j["dungeonResources"]["max"] = -300; },
+        {RulesTables::DIFFICULTY,
+         [](json& j) {
+             j["dungeonResources"]["min"] = 300;
+             j["dungeonResources"]["max"] = 200;
+         },
          "data/difficulty: dungeonResources.max: must not be below min"},
+        {RulesTables::CREATURES, [](json& j) { j["creatures"][2]["fees"][2] = 2147483647; },
+         "data/creatures: creatures[2].fees[2]: must be within 0..10000, found 2147483647"},
+        {RulesTables::DIFFICULTY, [](json& j) { j["defaultReward"] = 2147483647; },
+         "data/difficulty: defaultReward: must be within 0..1000000, found 2147483647"},
         {RulesTables::DIFFICULTY, [](json& j) { j["castleResources"]["min"] = -1; },
          "data/difficulty: castleResources.min"},
         {RulesTables::DIFFICULTY, [](json& j) { j["castleResources"]["max"] = -1; }, "castleResources.max"},
@@ -229,6 +238,18 @@ TEST_F(RulesTablesTest, EveryMemberOfEveryTableIsRequired)
         }
     }
     EXPECT_GT(tried, 100u) << "the walk reached the tables' members";
+}
+
+TEST_F(RulesTablesTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
+{
+    const RulesTables::Assets shipped = Parsed(ShippedTables());
+    for (const std::string& name : RulesTables::Names())
+        testing_support::ExpectEveryExtremeAnswered(name, name, [&](const platform::json::Document& table) {
+            RulesTables::Assets assets = shipped;
+            assets[name] = std::shared_ptr<const platform::json::Document>(&table, [](const auto*) {});
+            RulesTables out;
+            return RulesTables::FromJson(assets, out);
+        });
 }
 
 // The shipped tables copied into a folder of their own, so that one file can be broken.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "gamedata/ScenarioData.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
+#include "worldgen/WorldMapData.h"
 
 using namespace gamedata;
 using Kind = Creature::Kind;
@@ -368,6 +370,34 @@ TEST_F(ScenarioDataTest, TumourIdsStartAtOneAndKnightIdsNeverRepeat)
     EXPECT_EQ(v.AddKnight(0, 0, 1).id, 1);
     v.knights.erase(v.knights.begin());
     EXPECT_EQ(v.AddKnight(0, 0, 0).id, 2);
+}
+
+TEST_F(ScenarioDataTest, CountersAndMoneyStopAtTheEndsOfTheirRange)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    ScenarioData::Villains v;
+    // A tumour's id is the creep value of its cells: it never reaches the permanent dungeon creep.
+    v.tumorIndex = kMax;
+    EXPECT_EQ(v.AddTumor(0, 0).id, worldgen::WorldMapData::DUNGEON_CREEP - 1);
+    EXPECT_EQ(v.AddTumor(0, 0).id, worldgen::WorldMapData::DUNGEON_CREEP - 1);
+    v.personIndex = kMax;
+    EXPECT_EQ(v.AddKnight(0, 0, 0).id, kMax);
+    EXPECT_EQ(v.personIndex, kMax);
+
+    Player p;
+    p.money = kMax;
+    p.Income(kMax);
+    EXPECT_EQ(p.money, kMax);
+    p.exp = kMax - 1;
+    p.AddExp(kMax);
+    EXPECT_EQ(p.exp, kMax);
+    p.money = 0;
+    int32_t debts = 0;
+    EXPECT_FALSE(p.Payment(kMax, debts));
+    EXPECT_EQ(debts, kMax);
+    p.squads[0] = Squad(Creature::Kind::Peasant, kMax);
+    EXPECT_TRUE(p.AddUnits(Creature::Kind::Peasant, kMax));
+    EXPECT_EQ(p.squads[0].amount, kMax);
 }
 
 TEST_F(ScenarioDataTest, VillainSpotsAndPersons)

@@ -298,7 +298,41 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "images[0].bufferView"},
         Broken{"StringWhereANumberBelongs", [](Doc& d) { d.j["accessors"][0]["count"] = "three"; },
-               "accessors[0].count"}),
+               "accessors[0].count"},
+        // Finite, but no model has them: they would overflow its bounds and every matrix it is drawn with.
+        Broken{"ScaleOfAbsurdSize",
+               [](Doc& d) {
+                   d.j["nodes"][0]["scale"] = {1e38, 1, 1};
+               },
+               "nodes[0].scale: 1e+38 lies outside -10000..10000 (node \"Tri\")"},
+        Broken{"TranslationOfAbsurdSize",
+               [](Doc& d) {
+                   d.j["nodes"][0]["translation"] = {0, -1e30, 0};
+               },
+               "nodes[0].translation"},
+        Broken{"RotationOfAbsurdSize",
+               [](Doc& d) {
+                   d.j["nodes"][0]["rotation"] = {3e38, 0, 0, 1};
+               },
+               "nodes[0].rotation"},
+        Broken{"MatrixOfAbsurdSize",
+               [](Doc& d) { d.j["nodes"][0]["matrix"] = {1e38, 0, 0, 0, 0, 1e38, 0, 0, 0, 0, 1e38, 0, 0, 0, 0, 1}; },
+               "nodes[0].matrix"},
+        Broken{"VertexOfAbsurdSize",
+               [](Doc& d) {
+                   d.j["meshes"][0]["primitives"][0]["attributes"]["POSITION"] =
+                       d.Accessor({0, 0, 1, 1e38f, 0, 1, 0, 1, 1}, "VEC3", 3);
+               },
+               "attributes.POSITION: 1e+38 lies outside -10000..10000 (a vertex)"},
+        Broken{"AnimatedScaleOfAbsurdSize",
+               [](Doc& d) {
+                   const int keyTimes = d.Accessor({0, 1}, "SCALAR", 1);
+                   const int keys = d.Accessor({1, 1, 1, 1e38f, 1, 1}, "VEC3", 3);
+                   d.j["animations"] =
+                       Json::array({{{"samplers", {{{"input", keyTimes}, {"output", keys}}}},
+                                     {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "scale"}}}}}}}});
+               },
+               "animations[0].samplers[0].output: 1e+38 lies outside -10000..10000 (a key of node \"Tri\")"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Gltf, TextsOfTheWrongShapeFailNamingTheField)

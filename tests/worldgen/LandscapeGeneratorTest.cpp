@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TableExtremes.h"
 #include "worldgen/LandscapeGenerator.h"
 
 using worldgen::Array2D;
@@ -131,6 +132,17 @@ TEST_F(LandscapeGeneratorTest, SettingsLoadFromTheAssets)
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.errors()[0].source, "data/no-such-settings");
     EXPECT_EQ(g->islandBordersCurve.length(), keys) << "a refused asset changes nothing";
+}
+
+TEST_F(LandscapeGeneratorTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
+{
+    LandscapeGenerator* g = Generator();
+    testing_support::ExpectEveryExtremeAnswered("data/landscape", "data/landscape",
+                                                [&](const platform::json::Document& table) {
+                                                    return LandscapeGenerator::FromJson(table.root(), "data/landscape",
+                                                                                        *g);
+                                                },
+                                                {"roughness"});
 }
 
 } // namespace

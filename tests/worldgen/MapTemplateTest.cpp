@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TableExtremes.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
 
@@ -81,8 +82,12 @@ TEST_F(MapTemplateTest, BrokenTemplatesAreRefusedNamingTheFileAndField)
          "maps/t.json: blocks[1].x: the block spans columns 70 to 105, outside the world of size 100"},
         {R"({"size": 100, "blocks": [{"x": 0, "y": -1, "size": 32, "border": 2}]})",
          "maps/t.json: blocks[0].y: the block spans rows -1 to 34, outside the world of size 100"},
-        {R"({"size": 100, "blocks": [{"x": 2147483647, "y": 0, "size": 32, "border": 2147483647}]})",
-         "maps/t.json: blocks[0].x: the block spans columns 2147483647 to 6442450972, outside the world of size 100"},
+        {R"({"size": 100, "blocks": [{"x": 2147483647, "y": 0, "size": 32, "border": 50}]})",
+         "maps/t.json: blocks[0].x: the block spans columns 2147483647 to 2147483778, outside the world of size 100"},
+        {R"({"size": 100, "blocks": [{"x": 0, "y": 0, "size": 32, "border": 2147483647}]})",
+         "maps/t.json: blocks[0].border: 2147483647 is wider than the world of size 100"},
+        {R"({"size": 100, "blocks": [{"x": 0, "y": 0, "size": 1073741824, "border": 2}]})",
+         "maps/t.json: blocks[0].size: 1073741824 is larger than the world of size 100"},
         {R"({"size": 100, "blocks": [{"x": 0, "y": 0, "size": 32}]})", "maps/t.json: blocks[0].border: missing"},
         {R"({"size": 100, "blocks": [{"x": 0.5, "y": 0, "size": 32, "border": 2}]})",
          "maps/t.json: blocks[0].x: expected an integer"},
@@ -108,6 +113,18 @@ TEST_F(MapTemplateTest, BrokenTemplatesAreRefusedNamingTheFileAndField)
         EXPECT_EQ(result.ToString(), c.message);
         EXPECT_EQ(size, 7); // a refused template leaves the target as it was
         EXPECT_EQ(blocks.size(), 1u);
+    }
+}
+
+TEST_F(MapTemplateTest, EveryMemberAtAnExtremeIsRefusedNamingItOrLiesInItsRange)
+{
+    for (const std::string& name : MapTemplate::Names()) {
+        const std::string source = "maps/" + name + ".json";
+        testing_support::ExpectEveryExtremeAnswered("maps/" + name, source, [&](const platform::json::Document& table) {
+            int32_t size = 0;
+            std::vector<MapTemplate::Block> blocks;
+            return MapTemplate::FromJson(table.root(), source, size, blocks);
+        });
     }
 }
 

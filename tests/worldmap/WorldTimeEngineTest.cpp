@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "gamedata/ScenarioHost.h"
 #include "gamedata/ScenarioResources.h"
@@ -11,6 +12,8 @@
 #include "worldmap/WorldTimeEngine.h"
 
 using worldmap::WorldTimeEngine;
+
+constexpr int32_t kLastTurn = std::numeric_limits<int32_t>::max();
 
 namespace {
 
@@ -69,6 +72,11 @@ TEST_F(WorldTimeEngineTest, EachChangeRaisesItsEventsInTheOrderTurnDayWeek)
         {"no days", 33, addDays(0), 33, {}},
         {"a day within the week", 0, addDays(1), 10, {"day"}},
         {"a day into the next week", 65, addDays(1), 75, {"day", "week"}},
+        // A turn at the top of the range (a hand-edited save) stays there instead of wrapping below zero.
+        {"the last turn there is", kLastTurn, nextTurn, kLastTurn, {"turn 2147483647"}},
+        {"the next week from the last turn", kLastTurn, nextWeek, kLastTurn, {"day", "week"}},
+        {"a skipped week near the end", kLastTurn - 5, skipWeek, kLastTurn, {"day", "week"}},
+        {"as many days as there are", 0, addDays(kLastTurn), kLastTurn, {"day", "week"}},
     };
     clock->Init(scenario);
     for (const Case& c : cases) {
