@@ -145,9 +145,14 @@ LogVerdict JudgeLog(const std::string& databasePath)
         return {LogVerdict::Kind::Foreign, "a log format SQLite refuses to open"};
     if (!log.committed)
         return {};
-    const DatabaseHeader database = ReadHeader(databasePath);
-    if (!database.present)
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(databasePath, ec);
+    if (ec == std::errc::no_such_file_or_directory || (!ec && size == 0))
         return {LogVerdict::Kind::Foreign, "there is no database it was written on"};
+    const DatabaseHeader database = ReadHeader(databasePath);
+    // A file that cannot be read, or is no database, is SQLite's to judge (and moved aside with its log if need be).
+    if (!database.present)
+        return {LogVerdict::Kind::Belongs, {}};
     if (log.pageSize != database.pageSize)
         return {LogVerdict::Kind::Foreign, "its pages are of another size"};
     if (database.mark == 0)
