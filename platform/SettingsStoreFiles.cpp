@@ -66,7 +66,6 @@ DatabaseHeader ReadHeader(const std::string& path)
 // The newest committed first page of the log, as SQLite would replay it.
 struct ReplayedLog
 {
-    bool readable = true;   // false: a checked header of a format version SQLite refuses to open
     bool committed = false; // it holds at least one committed transaction
     uint32_t pageSize = 0;
     bool hasFirstPage = false;
@@ -89,10 +88,8 @@ ReplayedLog ReadLog(const std::string& logPath)
     Checksum(bigEndian, header, 24, sums);
     if (sums[0] != Be32(header + 24) || sums[1] != Be32(header + 28))
         return log;
-    if (Be32(header + 4) != kLogVersion) {
-        log.readable = false;
-        return log;
-    }
+    if (Be32(header + 4) != kLogVersion)
+        return log; // SQLite refuses to open it at all, and says so
     log.pageSize = pageSize;
     std::vector<unsigned char> frame(kFrameHeaderSize + pageSize);
     bool pendingFirstPage = false;
@@ -124,6 +121,12 @@ ReplayedLog ReadLog(const std::string& logPath)
     return log;
 }
 
+bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
 std::string Hex(uint32_t value)
 {
     char text[12];
@@ -133,16 +136,9 @@ std::string Hex(uint32_t value)
 
 } // namespace
 
-uint32_t ReadMark(const std::string& path)
-{
-    return ReadHeader(path).mark;
-}
-
 LogVerdict JudgeLog(const std::string& databasePath)
 {
     const ReplayedLog log = ReadLog(databasePath + "-wal");
-    if (!log.readable)
-        return {LogVerdict::Kind::Foreign, "a log format SQLite refuses to open"};
     if (!log.committed)
         return {};
     std::error_code ec;
@@ -163,12 +159,6 @@ LogVerdict JudgeLog(const std::string& databasePath)
         return {LogVerdict::Kind::Foreign,
                 "it carries the mark " + Hex(log.firstPage.mark) + ", the database " + Hex(database.mark)};
     return {LogVerdict::Kind::Belongs, {}};
-}
-
-bool Exists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 std::string MoveAside(const std::string& path, std::string_view tag, bool logOnly, std::string& error)

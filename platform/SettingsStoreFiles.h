@@ -5,10 +5,11 @@
 // SQLite replays a write-ahead log ("<database>-wal") into whatever database stands beside it: a log left there by
 // another database would replace every key without a word. So each store database carries a mark, a random number
 // in its header's application id (never 0), and every commit rewrites the header, so that each transaction in the
-// log carries the mark of the database it was written on. A log whose newest committed header carries another mark
-// does not belong. A database made before marks (0) cannot tell, and takes its log as it is.
+// log carries the mark of the database it was written on. A log whose newest committed header carries another mark,
+// or none, does not belong, nor does a log with no database beside it. A database made before marks (0) cannot tell,
+// and takes its log as it is. The log's index ("-shm") goes with its log: SQLite rebuilds it whenever it is the first
+// to open the database, so alone it can do no harm.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,14 +30,9 @@ struct LogVerdict
 // What SQLite would replay from databasePath + "-wal", and whether it belongs to the database at databasePath.
 LogVerdict JudgeLog(const std::string& databasePath);
 
-// The mark in the header of the database file at path; 0 when it has none or cannot be read.
-uint32_t ReadMark(const std::string& path);
-
 // Renames path and its journal files ("-wal", "-shm", "-journal") to path + "." + tag + ".<n>" and the same suffixes,
 // with the first n for which none of those names exists, never replacing anything; with logOnly, only the log and
 // its index ("-wal", "-shm"). Returns the new name of path, or empty with error set.
 std::string MoveAside(const std::string& path, std::string_view tag, bool logOnly, std::string& error);
-
-bool Exists(const std::string& path);
 
 } // namespace platform::settings_files
