@@ -1,7 +1,5 @@
 // The game executable: command line, settings store, scenes and the main loop.
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -85,9 +84,11 @@ void PrintHelp()
     std::printf("usage: game [options]\n"
                 "  --headless         no window, sound or GPU: the frames run at 1/60 s as fast as they can\n"
                 "  --frames N         quit after N frames (without it the game runs until it is closed; a headless\n"
-                "                     run until the process is stopped; SIGTERM and SIGHUP save as a quit does)\n"
+                "                     run until the process is stopped; SIGTERM, SIGHUP and SIGINT save as a quit\n"
+                "                     does)\n"
                 "  --scene NAME       start in scene NAME instead of the boot scene\n"
-                "  --screenshot FILE  after the last frame, save it as FILE, a .png (not with --headless)\n"
+                "  --screenshot FILE  after the last frame, save it as FILE, a .png in a folder that exists (not\n"
+                "                     with --headless)\n"
                 "  --seed N           the random seed, 0 to 18446744073709551615 (default: from the clock); the log\n"
                 "                     prints the seed of every run\n"
                 "  --data-dir DIR     keep settings and saved games in DIR (default: $XDG_DATA_HOME/tideholm or\n"
@@ -97,15 +98,42 @@ void PrintHelp()
                 SceneNames().c_str());
 }
 
+// Why a screenshot cannot be written to path, checked before any frame runs; empty when nothing stands in the way.
+// Nothing is created.
+std::string ScreenshotProblem(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const fs::file_status folderStatus = fs::status(folder, ec);
+    if (!fs::exists(folderStatus))
+        return "the folder '" + folder.string() + "' does not exist";
+    if (!fs::is_directory(folderStatus))
+        return "'" + folder.string() + "' is not a folder";
+    const fs::file_status fileStatus = fs::status(file, ec);
+    if (fs::is_directory(fileStatus))
+        return "'" + path + "' is a folder";
+    const bool exists = fs::exists(fileStatus);
+    if (::access(exists ? path.c_str() : folder.c_str(), W_OK) != 0)
+        return std::string("'") + (exists ? path : folder.string()) + "' cannot be written (" + std::strerror(errno) +
+               ")";
+    return {};
+}
+
 // The first thing wrong with the command line, naming the flag; empty when it is good. Scenes must be registered.
 std::string ParseOptions(int argc, char** argv, Options& options)
 {
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue =
             arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--scene" || arg == "--screenshot";
         if (takesValue && i + 1 >= argc)
             return arg + " needs a value";
+        // Which of two values was meant cannot be told, so neither is taken.
+        if (arg.starts_with("--") && !given.insert(arg).second)
+            return arg + " is given twice";
         const std::string value = takesValue ? argv[++i] : "";
         if (arg == "--help") {
             options.help = true;
@@ -135,6 +163,8 @@ std::string ParseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--screenshot") {
             if (!EndsWith(value, ".png") || value.size() == 4)
                 return "--screenshot needs a file name ending in .png, not '" + value + "'";
+            if (const std::string problem = ScreenshotProblem(value); !problem.empty())
+                return "--screenshot: " + problem;
             options.screenshot = value;
         } else {
             return "unknown option '" + arg + "'";
@@ -146,43 +176,7 @@ std::string ParseOptions(int argc, char** argv, Options& options)
     return {};
 }
 
-// --- One game per data folder ---------------------------------------------------------------------------------------
-
-enum class FolderLock
-{
-    Taken,
-    HeldByAnotherGame,
-    Unavailable, // no lock file can be made there (a read-only folder): nothing to guard, since nothing is written
-};
-
-// Two games on one data folder would interleave their saves (a world from one beside a scenario from the other), so
-// the second one must not start. The lock belongs to the open descriptor, which is never closed: it goes with the
-// process, however that ends, and a killed game never leaves a stale lock behind.
-FolderLock LockDataFolder(const std::string& dataDir)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    const std::string path = (std::filesystem::path(dataDir) / "game.lock").string();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        platform::Log("Data folder: cannot make the lock file " + path + " (" + std::strerror(errno) +
-                      "); another game using the folder would not be noticed");
-        return FolderLock::Unavailable;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return FolderLock::Taken;
-    const int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK)
-        return FolderLock::HeldByAnotherGame;
-    platform::Log("Data folder: cannot lock " + path + " (" + std::strerror(error) +
-                  "); another game using the folder would not be noticed");
-    return FolderLock::Unavailable;
-}
-
-// --- Ending a headless game from outside ----------------------------------------------------------------------------
+// --- Ending a game from outside -------------------------------------------------------------------------------------
 
 volatile std::sig_atomic_t quitSignal = 0;
 
@@ -191,15 +185,28 @@ void OnQuitSignal(int signal)
     quitSignal = signal;
 }
 
-// SIGTERM and SIGHUP end a game the way a quit does, saving on the way out; the handler only raises a flag that the
-// frame loop reads between frames. Installed before the window opens, so the window library leaves them to us.
+// SIGTERM, SIGHUP and SIGINT (Ctrl-C in a terminal) end a game the way a quit does, saving on the way out; the
+// handler only raises a flag that the frame loop reads between frames. Installed before the window opens, so the
+// window library leaves them to us.
 void QuitOnSignals()
 {
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGHUP})
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
         sigaction(signal, &action, nullptr);
+}
+
+const char* SignalName(int signal)
+{
+    switch (signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "SIGINT";
+    }
 }
 
 // --- Saving ---------------------------------------------------------------------------------------------------------
@@ -235,10 +242,14 @@ std::string DataDirectory(const Options& options)
 bool OpenSettings(const Options& options)
 {
     const std::string dataDir = DataDirectory(options);
-    if (LockDataFolder(dataDir) == FolderLock::HeldByAnotherGame) {
+    const platform::FolderLock lock = platform::LockDataFolder(dataDir);
+    if (lock.status == platform::FolderLockStatus::HeldByAnotherGame) {
         std::fprintf(stderr, "game: another game is using %s\n", dataDir.c_str());
         return false;
     }
+    if (lock.status == platform::FolderLockStatus::Unavailable)
+        platform::Log("Data folder: " + dataDir + ": " + lock.reason +
+                      "; another game using the folder would not be noticed");
     const std::string file = dataDir + "/settings.db";
     platform::SetSettings(platform::SettingsStore::OpenFile(file));
     platform::Log("Settings: " + file + ", " + platform::FormatInt(platform::Settings().Keys().size()) +
@@ -293,7 +304,7 @@ void LoadFirstScene(const Options& options)
 void LogQuitSignal()
 {
     if (quitSignal)
-        platform::Log(std::string("Quit on signal ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGHUP"));
+        platform::Log(std::string("Quit on signal ") + SignalName(quitSignal));
 }
 
 int RunHeadless(const Options& options)
@@ -322,11 +333,20 @@ int RunWindow(const Options& options)
     int status = 0;
     if (!options.screenshot.empty()) {
         platform::Image frame = window->ReadFrame();
-        if (frame.WritePng(options.screenshot))
+        errno = 0;
+        if (frame.WritePng(options.screenshot)) {
             platform::Log("Screenshot: " + options.screenshot + ", " + platform::FormatInt(frame.width) + "x" +
                           platform::FormatInt(frame.height));
-        else
+        } else {
+            // Checked before the first frame, so something changed while the game ran, or the disk is full.
+            const int error = errno;
+            std::string why = ScreenshotProblem(options.screenshot);
+            if (why.empty())
+                why = error ? std::strerror(error) : "the picture could not be encoded";
+            std::fprintf(stderr, "game: the screenshot %s cannot be written: %s\n", options.screenshot.c_str(),
+                         why.c_str());
             status = 1;
+        }
     }
     platform::Engine::SendQuit();
     // The scenes go while the renderer that holds their GPU copies still exists.

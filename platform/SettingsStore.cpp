@@ -2,8 +2,11 @@
 
 #include "platform/EngineContext.h"
 #include "platform/Log.h"
+#include "platform/SettingsStoreFiles.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,8 +86,10 @@ public:
 //
 // One table, settings(key TEXT PRIMARY KEY, type INTEGER, value): type 0 is an int32 stored as INTEGER, 1 a float
 // stored as REAL (NULL for NaN, which SQLite cannot hold), 2 a string stored as a BLOB so that every byte survives.
-// PRAGMA user_version is the format version. WAL journal with synchronous=FULL: a commit is durable once Save
-// returns, and a kill at any instant leaves the last committed transaction.
+// PRAGMA user_version is the format version, PRAGMA application_id the file's mark (SettingsStoreFiles.h), rewritten
+// by every transaction. WAL journal with synchronous=FULL: a commit is durable once Save returns, and a kill at any
+// instant leaves the last committed transaction. The log is folded into the file and emptied once it holds more
+// than kLogLimitBytes after a commit, and when a store opens, so that it never takes more than one save's room.
 
 constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
@@ -96,6 +101,9 @@ constexpr int kBusyTimeoutMs = 2000;
 constexpr int kOpenAttempts = 12;
 constexpr auto kOpenRetryBudget = std::chrono::seconds(4);
 constexpr int kCommitAttempts = 3;
+constexpr int64_t kLogLimitBytes = 256 * 1024;
+// The opening check names this many problems at most.
+constexpr int kCheckLines = 8;
 
 enum class OpenStatus
 {
@@ -201,6 +209,39 @@ std::string ReadOnlyUri(const std::string& path, bool immutable)
     return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
 
+// Rows that a rebuild of the table leaves out, and why.
+struct Salvage
+{
+    std::vector<sqlite3_int64> dropped;
+    std::vector<std::string> notes;
+};
+
+std::string Joined(const std::vector<std::string>& items, size_t most)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size() && i < most; ++i)
+        text += (i ? "; " : "") + items[i];
+    if (items.size() > most)
+        text += "; and " + std::to_string(items.size() - most) + " more";
+    return text;
+}
+
+const char* StorageName(int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return "integer";
+    case SQLITE_FLOAT:
+        return "real";
+    case SQLITE_TEXT:
+        return "text";
+    case SQLITE_BLOB:
+        return "blob";
+    default:
+        return "null";
+    }
+}
+
 class SqliteBacking final : public SettingsBacking
 {
 public:
@@ -214,6 +255,7 @@ public:
         Close();
         lastCode = SQLITE_OK;
         skippedRows.clear();
+        repairNote.clear();
         // SQLite itself would act on journal files beside a file that is not a database at all (it truncates a
         // stray -wal, for one), so such a file is recognised by its header before SQLite sees it.
         if (!HasDatabaseHeader(path)) {
@@ -249,12 +291,22 @@ public:
             error = "format version " + std::to_string(version) + " is newer than this game's";
             return Unreadable();
         }
-        std::string check;
-        if ((rc = QueryText("PRAGMA quick_check", check)) != SQLITE_OK)
+        // The whole check, indexes included: a quick check passes a file whose index has lost rows or holds a key
+        // twice (an older file restored beside a newer log), which then reads and writes wrongly.
+        std::vector<std::string> problems;
+        if ((rc = CheckIntegrity("integrity_check", problems)) != SQLITE_OK)
             return Failed(rc, error);
-        if (check != "ok") {
-            error = "integrity check: " + check;
-            return Unreadable();
+        const bool intact = problems.empty();
+        if (!intact) {
+            // Only damage inside the rows and the index can be mended here: with the pages themselves in disorder
+            // (a page used twice, a broken free list) a rebuild could overwrite what it copies.
+            std::vector<std::string> pageProblems;
+            if ((rc = CheckIntegrity("quick_check", pageProblems)) != SQLITE_OK)
+                return Failed(rc, error);
+            if (!pageProblems.empty()) {
+                error = "integrity check: " + Joined(pageProblems, 3);
+                return Unreadable();
+            }
         }
         // One statement, so that a peer creating the table in between cannot make it look foreign.
         int hasTable = 0;
@@ -267,14 +319,35 @@ public:
             error = "not a settings database";
             return Unreadable();
         }
+        if (!hasTable && !intact) {
+            error = "integrity check: " + Joined(problems, 3);
+            return Unreadable();
+        }
+        bool keyIsPrimary = true;
         ValueMap values;
+        Salvage salvage;
         if (hasTable) {
-            const OpenStatus status = ReadAll(values, error);
+            if ((rc = CheckShape(keyIsPrimary)) != SQLITE_OK) {
+                if (rc == SQLITE_NOTFOUND) {
+                    error = "not a settings database";
+                    return Unreadable();
+                }
+                return Failed(rc, error);
+            }
+            const OpenStatus status = ReadAll(values, error, salvage);
             if (status != OpenStatus::Ok) {
                 Close();
                 return status;
             }
         }
+        std::string damage;
+        if (!intact)
+            damage = "fails its integrity check (" + Joined(problems, 3) + ")";
+        else if (!keyIsPrimary)
+            damage = "has a settings table without its primary key";
+        else if (!salvage.dropped.empty())
+            damage = "holds rows that cannot all be kept";
+        const std::string left = salvage.notes.empty() ? "" : "; " + Joined(salvage.notes, 5) + " left out";
 
         if (writable) {
             // From here on the file is ours to write.
@@ -288,6 +361,10 @@ public:
                 Close();
                 return OpenStatus::CannotOpen;
             }
+            // The log is folded in by Commit, not by SQLite's own count of pages.
+            sqlite3_wal_hook(db, &SqliteBacking::OnLogCommit, this);
+            if ((rc = QueryInt("PRAGMA page_size", pageSize)) != SQLITE_OK)
+                return Failed(rc, error);
             // Another game may be creating the same fresh file at this moment: whoever comes second finds the
             // table made and takes it as it is.
             if (!hasTable) {
@@ -303,17 +380,43 @@ public:
                 }
                 hasTable = 1;
                 // The peer may have saved into it already.
-                const OpenStatus status = ReadAll(values, error);
+                const OpenStatus status = ReadAll(values, error, salvage);
                 if (status != OpenStatus::Ok) {
                     Close();
                     return status;
                 }
             }
+            if ((rc = TakeMark()) != SQLITE_OK)
+                return Failed(rc, error);
+            if (!damage.empty()) {
+                if ((rc = Rebuild(salvage.dropped)) != SQLITE_OK) {
+                    error = damage + ", and cannot be rebuilt: " + ErrorText(rc);
+                    lastCode = rc;
+                    const OpenStatus status = IsEnvironmentError(rc) ? OpenStatus::CannotOpen : OpenStatus::Unreadable;
+                    Close();
+                    return status;
+                }
+                std::vector<std::string> after;
+                if ((rc = CheckIntegrity("integrity_check", after)) != SQLITE_OK)
+                    return Failed(rc, error);
+                if (!after.empty()) {
+                    error = damage + ", and still fails it once rebuilt (" + Joined(after, 3) + ")";
+                    return Unreadable();
+                }
+                repairNote = path + " " + damage + "; rebuilt in place, keeping " + std::to_string(values.size()) +
+                             " keys" + left;
+            }
             if ((rc = upsert.Prepare(db, "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key)"
                                          " DO UPDATE SET type = excluded.type, value = excluded.value")) != SQLITE_OK ||
                 (rc = remove.Prepare(db, "DELETE FROM settings WHERE key = ?1")) != SQLITE_OK ||
-                (rc = removeAll.Prepare(db, "DELETE FROM settings")) != SQLITE_OK)
+                (rc = removeAll.Prepare(db, "DELETE FROM settings")) != SQLITE_OK ||
+                (rc = stampMark.Prepare(db, MarkPragma().c_str())) != SQLITE_OK)
                 return Failed(rc, error);
+            // A killed game's log is folded in now rather than at the first save.
+            FoldLog();
+        } else if (!damage.empty()) {
+            repairNote = path + " " + damage + "; its " + std::to_string(values.size()) +
+                         " keys are read as they stand" + left + ", but it cannot be repaired, as it cannot be written";
         }
 
         holdsTable = hasTable != 0;
@@ -326,9 +429,11 @@ public:
     // The opened file has a settings table (a read-only open of a file without one holds nothing to resume).
     bool holdsSettings() const { return holdsTable; }
 
-    // One line per row that the last read left out.
-    void LogSkippedRows() const
+    // One line for a repair, then one per row that the last read left out.
+    void LogNotes() const
     {
+        if (!repairNote.empty())
+            Log("Settings: " + repairNote);
         for (const std::string& row : skippedRows)
             Log("Settings: " + path + ": " + row + " is skipped and left in the file; the other keys are read");
     }
@@ -346,12 +451,14 @@ public:
             return false;
         }
         skippedRows.clear();
-        if (ReadAll(values, lastError) != OpenStatus::Ok) {
+        Salvage salvage;
+        if (ReadAll(values, lastError, salvage) != OpenStatus::Ok) {
             values.clear();
             Log("Settings: cannot read " + path + " (" + lastError + "); starting empty");
             return false;
         }
-        LogSkippedRows();
+        for (const std::string& row : skippedRows)
+            Log("Settings: " + path + ": " + row + " is skipped and left in the file; the other keys are read");
         return true;
     }
 
@@ -375,6 +482,8 @@ public:
             lastError = ErrorText(rc);
             return false;
         }
+        if (logFrames * (static_cast<int64_t>(pageSize) + 24) > kLogLimitBytes)
+            FoldLog();
         return true;
     }
 
@@ -401,10 +510,112 @@ private:
                 rc = Step(upsert.get());
         }
         if (rc == SQLITE_OK)
+            rc = Step(stampMark.get());
+        if (rc == SQLITE_OK)
             rc = Exec("COMMIT");
         if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
             Exec("ROLLBACK");
         return rc;
+    }
+
+    static int OnLogCommit(void* self, sqlite3*, const char*, int frames)
+    {
+        static_cast<SqliteBacking*>(self)->logFrames = frames;
+        return SQLITE_OK;
+    }
+
+    // Copies the log into the file and empties it. A checkpoint that cannot finish (a reader in the way, a full
+    // disk) loses nothing: the log stays, and the next commit tries again.
+    void FoldLog()
+    {
+        if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+            logFrames = 0;
+    }
+
+    // The statement every transaction of ours ends with, so that the log carries the file's mark on each.
+    std::string MarkPragma() const { return "PRAGMA application_id=" + std::to_string(static_cast<int32_t>(mark)); }
+
+    // Gives a file without a mark (a new one, or one made before marks) its own.
+    int TakeMark()
+    {
+        int rc = Exec("BEGIN IMMEDIATE");
+        int current = 0;
+        if (rc == SQLITE_OK)
+            rc = QueryInt("PRAGMA application_id", current);
+        mark = static_cast<uint32_t>(current);
+        while (rc == SQLITE_OK && mark == 0)
+            sqlite3_randomness(sizeof mark, &mark);
+        if (rc == SQLITE_OK && current == 0)
+            rc = Exec(MarkPragma());
+        if (rc == SQLITE_OK)
+            rc = Exec("COMMIT");
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+            Exec("ROLLBACK");
+        return rc;
+    }
+
+    // The table made anew with its primary key, holding every row but the dropped ones, in one transaction.
+    int Rebuild(const std::vector<sqlite3_int64>& dropped)
+    {
+        std::string sql = "BEGIN IMMEDIATE;"
+                          "CREATE TABLE settings_rebuilt(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                          "INSERT INTO settings_rebuilt(key, type, value) SELECT key, type, value FROM settings "
+                          "NOT INDEXED";
+        for (size_t i = 0; i < dropped.size(); ++i)
+            sql += (i ? "," : " WHERE rowid NOT IN (") + std::to_string(dropped[i]);
+        if (!dropped.empty())
+            sql += ")";
+        sql += ";DROP TABLE settings;ALTER TABLE settings_rebuilt RENAME TO settings;" + MarkPragma() + ";COMMIT;";
+        const int rc = Exec(sql);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+            Exec("ROLLBACK");
+        return rc;
+    }
+
+    // The problems the check names; empty when it finds none.
+    int CheckIntegrity(const char* check, std::vector<std::string>& problems)
+    {
+        problems.clear();
+        Statement stmt;
+        const std::string sql = "PRAGMA " + std::string(check) + "(" + std::to_string(kCheckLines) + ")";
+        int rc = stmt.Prepare(db, sql.c_str());
+        if (rc != SQLITE_OK)
+            return rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
+            problems.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        if (problems.size() == 1 && problems[0] == "ok")
+            problems.clear();
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // SQLITE_NOTFOUND when the table lacks one of our columns; keyIsPrimary tells whether the key alone is its
+    // primary key, which the writes rely on.
+    int CheckShape(bool& keyIsPrimary)
+    {
+        Statement stmt;
+        int rc = stmt.Prepare(db, "SELECT name, pk FROM pragma_table_info('settings')");
+        if (rc != SQLITE_OK)
+            return rc;
+        int found = 0;
+        int keyPk = 0;
+        int otherPks = 0;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
+            const std::string column = text ? reinterpret_cast<const char*>(text) : "";
+            const int pk = sqlite3_column_int(stmt.get(), 1);
+            if (column == "key" || column == "type" || column == "value")
+                ++found;
+            if (column == "key")
+                keyPk = pk;
+            else if (pk != 0)
+                ++otherPks;
+        }
+        if (rc != SQLITE_DONE)
+            return rc;
+        keyIsPrimary = keyPk == 1 && otherPks == 0;
+        return found == 3 ? SQLITE_OK : SQLITE_NOTFOUND;
     }
 
     void Close()
@@ -412,12 +623,16 @@ private:
         upsert.Finalize();
         remove.Finalize();
         removeAll.Finalize();
+        stampMark.Finalize();
         sqlite3_close_v2(db);
         db = nullptr;
     }
 
     std::string ErrorText(int rc) const
     {
+        // SQLite's words for this one blame the database, when what cannot be written is the folder its log needs.
+        if (rc == SQLITE_READONLY_DIRECTORY)
+            return "its folder cannot be written (code " + std::to_string(rc) + ")";
         std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return text + " (code " + std::to_string(rc) + ")";
     }
@@ -510,48 +725,98 @@ private:
         return sqlite3_bind_blob(stmt, 3, s.empty() ? &empty : s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
 
-    // Reads every row; a row that holds no value of ours (hand-edited, or written by something else) is left out
-    // and noted in skippedRows, so that one bad row costs that key only.
-    OpenStatus ReadAll(ValueMap& values, std::string& error)
+    // The value of a row, or nullopt with problem set when it holds none of ours (hand-edited, or written by
+    // something else).
+    static std::optional<SettingValue> ReadValue(sqlite3_stmt* row, const std::string& key, std::string& problem)
     {
+        const int typeStorage = sqlite3_column_type(row, 2);
+        if (typeStorage != SQLITE_INTEGER) {
+            problem = "the type of \"" + key + "\" is stored as " + StorageName(typeStorage) + ", not as a number";
+            return std::nullopt;
+        }
+        const sqlite3_int64 type = sqlite3_column_int64(row, 2);
+        const int storage = sqlite3_column_type(row, 3);
+        if (type == kTypeInt && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(row, 3);
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+                problem = "the integer of \"" + key + "\" (" + std::to_string(v) + ") is out of range";
+                return std::nullopt;
+            }
+            return static_cast<int32_t>(v);
+        }
+        if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER))
+            return static_cast<float>(sqlite3_column_double(row, 3));
+        if (type == kTypeFloat && storage == SQLITE_NULL)
+            return std::numeric_limits<float>::quiet_NaN();
+        if (type == kTypeString && (storage == SQLITE_BLOB || storage == SQLITE_TEXT)) {
+            const char* data = static_cast<const char*>(sqlite3_column_blob(row, 3));
+            const size_t size = static_cast<size_t>(sqlite3_column_bytes(row, 3));
+            return std::string(data ? data : "", data ? size : 0);
+        }
+        problem = "the value of \"" + key + "\" has type " + std::to_string(type) + " stored as " +
+                  StorageName(storage) + ", which is not one of ours";
+        return std::nullopt;
+    }
+
+    // Reads every row, in the table's own order; a row that holds no value of ours is left out and noted in
+    // skippedRows, so that one bad row costs that key only. Rows that cannot stay in a table keyed by key (a key
+    // in two rows, a row without a key) are noted in salvage: of a key's rows the last one that holds a value is
+    // kept, since an update keeps a key's row and a key written anew after a delete gets a later one.
+    OpenStatus ReadAll(ValueMap& values, std::string& error, Salvage& salvage)
+    {
+        values.clear();
+        salvage = {};
         Statement stmt;
-        int rc = stmt.Prepare(db, "SELECT key, type, value FROM settings");
+        int rc = stmt.Prepare(db, "SELECT rowid, key, type, value FROM settings NOT INDEXED");
         if (rc != SQLITE_OK) {
             lastCode = rc;
             error = ErrorText(rc);
             return IsEnvironmentError(rc) ? OpenStatus::CannotOpen : OpenStatus::Unreadable;
         }
+        struct Kept
+        {
+            sqlite3_int64 row = 0;
+            std::string problem; // empty when the row's value is in values
+        };
+        std::map<std::string, Kept, std::less<>> kept;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
             sqlite3_stmt* row = stmt.get();
-            const char* keyText = static_cast<const char*>(sqlite3_column_blob(row, 0));
-            std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-            const int type = sqlite3_column_int(row, 1);
-            const int storage = sqlite3_column_type(row, 2);
-            if (type == kTypeInt && storage == SQLITE_INTEGER) {
-                const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-                if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-                    skippedRows.push_back("the integer of \"" + key + "\" (" + std::to_string(v) + ") is out of range");
-                    continue;
-                }
-                values.insert_or_assign(std::move(key), static_cast<int32_t>(v));
-            } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-                values.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
-            } else if (type == kTypeFloat && storage == SQLITE_NULL) {
-                values.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
-            } else if (type == kTypeString && (storage == SQLITE_BLOB || storage == SQLITE_TEXT)) {
-                const char* data = static_cast<const char*>(sqlite3_column_blob(row, 2));
-                const size_t size = static_cast<size_t>(sqlite3_column_bytes(row, 2));
-                values.insert_or_assign(std::move(key), std::string(data ? data : "", data ? size : 0));
-            } else {
-                skippedRows.push_back("the value of \"" + key + "\" has type " + std::to_string(type) + " stored as " +
-                                      std::to_string(storage) + ", which is not one of ours");
+            const sqlite3_int64 rowid = sqlite3_column_int64(row, 0);
+            if (sqlite3_column_type(row, 1) == SQLITE_NULL) {
+                salvage.dropped.push_back(rowid);
+                salvage.notes.push_back("a row without a key");
+                continue;
             }
+            const char* keyText = static_cast<const char*>(sqlite3_column_blob(row, 1));
+            std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 1)));
+            std::string problem;
+            std::optional<SettingValue> value = ReadValue(row, key, problem);
+            auto it = kept.find(key);
+            if (it != kept.end()) {
+                const bool replaces = value.has_value() || !it->second.problem.empty();
+                salvage.dropped.push_back(replaces ? it->second.row : rowid);
+                salvage.notes.push_back("a second row of \"" + key + "\"");
+                if (!replaces)
+                    continue;
+                if (it->second.problem.empty())
+                    values.erase(key);
+                it->second = {rowid, problem};
+            } else {
+                kept.emplace(key, Kept{rowid, problem});
+            }
+            if (value)
+                values.insert_or_assign(std::move(key), std::move(*value));
         }
         if (rc != SQLITE_DONE) {
             lastCode = rc;
             error = ErrorText(rc);
+            values.clear();
             return IsEnvironmentError(rc) ? OpenStatus::CannotOpen : OpenStatus::Unreadable;
         }
+        skippedRows.clear();
+        for (const auto& entry : kept)
+            if (!entry.second.problem.empty())
+                skippedRows.push_back(entry.second.problem);
         return OpenStatus::Ok;
     }
 
@@ -561,10 +826,15 @@ private:
     Statement upsert;
     Statement remove;
     Statement removeAll;
+    Statement stampMark;
     std::optional<ValueMap> preloaded; // what Open read, handed to the first Load
     std::vector<std::string> skippedRows;
+    std::string repairNote; // what Open mended, or could not, for the log
     std::string lastError;
     int lastCode = SQLITE_OK;
+    int pageSize = 4096;
+    int64_t logFrames = 0; // frames in the log after the last commit
+    uint32_t mark = 0;
     bool holdsTable = false;
 };
 
@@ -581,59 +851,16 @@ OpenStatus OpenPatiently(SqliteBacking& backing, std::string& error)
     }
 }
 
-bool Exists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-// Renames path to path + ".unreadable.<n>" with the first n for which no such file (or its journal files) exists,
-// never replacing anything. SQLite's journal files go along under the new name, so that the moved file opens as it
-// was and a stale journal cannot be replayed into the fresh database. Returns the new name, or empty with error set.
-std::string MoveAside(const std::string& path, std::string& error)
-{
-    static const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
-    for (int n = 1; n < 10000; ++n) {
-        const std::string target = path + ".unreadable." + std::to_string(n);
-        bool taken = Exists(target);
-        for (const char* suffix : kSidecars)
-            taken = taken || Exists(target + suffix);
-        if (taken)
-            continue;
-        for (const char* suffix : kSidecars) {
-            const std::string from = path + suffix;
-            if (Exists(from) && std::rename(from.c_str(), (target + suffix).c_str()) != 0) {
-                error = "cannot rename " + from + ": " + std::strerror(errno);
-                return {};
-            }
-        }
-        // link() fails rather than replacing an existing target; fall back to rename where links are unsupported.
-        if (::link(path.c_str(), target.c_str()) == 0) {
-            if (::unlink(path.c_str()) == 0)
-                return target;
-            error = "cannot remove " + path + ": " + std::strerror(errno);
-            ::unlink(target.c_str());
-            return {};
-        }
-        if (errno == EEXIST)
-            continue;
-        if (std::rename(path.c_str(), target.c_str()) == 0)
-            return target;
-        error = "cannot rename " + path + ": " + std::strerror(errno);
-        return {};
-    }
-    error = "no free name for " + path;
-    return {};
-}
-
 std::unique_ptr<SettingsBacking> InMemoryOnly(const std::string& why)
 {
     Log("Settings: " + why + "; settings are kept in memory only and nothing is saved");
     return std::make_unique<NoDiskBacking>();
 }
 
-// The file cannot be written: read what it holds, so that the saved games can still be resumed.
-std::unique_ptr<SettingsBacking> OpenForReading(const std::string& path, const std::string& whyNotWritable)
+// The file cannot be written: read what it holds, so that the saved games can still be resumed. Without its log
+// (a log that belongs to another database), only an immutable open reads the file alone.
+std::unique_ptr<SettingsBacking> OpenForReading(const std::string& path, const std::string& whyNotWritable,
+                                                bool withoutLog)
 {
     const std::string cannotWrite = "cannot open " + path + " for writing (" + whyNotWritable + ")";
     if (!IsRegularFile(path))
@@ -642,6 +869,8 @@ std::unique_ptr<SettingsBacking> OpenForReading(const std::string& path, const s
     // and then only an immutable open can read it.
     std::string error;
     for (AccessMode mode : {AccessMode::ReadOnly, AccessMode::Immutable}) {
+        if (withoutLog && mode != AccessMode::Immutable)
+            continue;
         auto reader = std::make_unique<SqliteBacking>(path, mode);
         const OpenStatus status = OpenPatiently(*reader, error);
         if (status == OpenStatus::Unreadable)
@@ -649,7 +878,7 @@ std::unique_ptr<SettingsBacking> OpenForReading(const std::string& path, const s
         if (status == OpenStatus::Ok) {
             if (!reader->holdsSettings())
                 return InMemoryOnly(cannotWrite + ", and it holds no settings");
-            reader->LogSkippedRows();
+            reader->LogNotes();
             Log("Settings: " + cannotWrite + "; its saved values are read, but nothing is saved");
             return reader;
         }
@@ -664,18 +893,35 @@ std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& path)
     if (!parent.empty())
         std::filesystem::create_directories(parent, ec);
 
+    // Before SQLite sees the files: it would replay whatever log stands beside the database. (Beside a file that is
+    // no database at all, the log goes along with it below.)
+    if (HasDatabaseHeader(path)) {
+        const settings_files::LogVerdict log = settings_files::JudgeLog(path);
+        if (log.kind == settings_files::LogVerdict::Kind::Foreign) {
+            std::string moveError;
+            const std::string target = settings_files::MoveAside(path, "foreign", true, moveError);
+            if (target.empty()) {
+                Log("Settings: " + path + "-wal belongs to another database (" + log.why +
+                    ") and cannot be moved aside (" + moveError + "); the settings are read without it");
+                return OpenForReading(path, "its log belongs to another database", true);
+            }
+            Log("Settings: " + path + "-wal belongs to another database (" + log.why + "); moved aside to " + target +
+                "-wal, and the settings are read without it");
+        }
+    }
+
     auto backing = std::make_unique<SqliteBacking>(path, AccessMode::ReadWrite);
     std::string error;
     OpenStatus status = OpenPatiently(*backing, error);
     if (status == OpenStatus::Ok) {
-        backing->LogSkippedRows();
+        backing->LogNotes();
         return backing;
     }
     if (status == OpenStatus::CannotOpen)
-        return OpenForReading(path, error);
+        return OpenForReading(path, error, false);
 
     std::string moveError;
-    const std::string target = MoveAside(path, moveError);
+    const std::string target = settings_files::MoveAside(path, "unreadable", false, moveError);
     if (target.empty())
         return InMemoryOnly("the database " + path + " is unreadable (" + error + ") and cannot be moved aside (" +
                             moveError + "); it is left as it is");
@@ -920,6 +1166,27 @@ std::string DefaultDataDirectory(std::string_view folder)
     if (ec)
         Log("Settings: cannot create the data directory " + dir.string() + " (" + ec.message() + ")");
     return dir.string();
+}
+
+FolderLock LockDataFolder(const std::string& folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return {FolderLockStatus::Unavailable, "the folder cannot be made (" + ec.message() + ")"};
+    // Reading is all a lock needs, so a folder the game may not write is still guarded. The descriptor is never
+    // closed.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {FolderLockStatus::Unavailable,
+                std::string("the folder cannot be opened (") + std::strerror(errno) + ")"};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return {FolderLockStatus::Taken, {}};
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK)
+        return {FolderLockStatus::HeldByAnotherGame, {}};
+    return {FolderLockStatus::Unavailable, std::string("the folder cannot be locked (") + std::strerror(error) + ")"};
 }
 
 } // namespace platform

@@ -7,7 +7,9 @@
 // type: a Set of another type replaces it, a Get of another type returns the default, HasKey ignores the type.
 //
 // The file is a SQLite database (WAL journal, synchronous=FULL) with one table settings(key, type, value); strings
-// are stored as BLOBs, byte for byte. Not thread-safe: use a store from one thread (the game's main thread).
+// are stored as BLOBs, byte for byte. The log is folded into the file once a commit leaves more than 256 KB in it,
+// so it never holds more than that beyond one save. Not thread-safe: use a store from one thread (the game's main
+// thread).
 //
 // A store never fails silently: when its file cannot be written it still reads what it can, Save reports false
 // whenever nothing was committed, and status() with onStatusChanged says why, for a screen to show.
@@ -56,8 +58,12 @@ class SettingsStore
 public:
     // A store backed by a SQLite database file (created when absent; the folder of path too). Each of these is
     // logged once:
+    // - a write-ahead log beside the file that was written on another database is moved aside before SQLite can
+    //   replay it (to the file's name with ".foreign" and a number, and "-wal"), and the file is read without it;
     // - a file that is not a settings database we can read is moved aside (its name gets ".unreadable" and a
     //   number) and the store starts empty; a malformed row is only skipped (logged, and left in the file);
+    // - a file whose index has lost rows or holds a key twice, or whose table lacks its primary key, is rebuilt in
+    //   place keeping every row but a key's extra ones (of those the last that holds a value stays);
     // - a file that cannot be opened for writing (read-only medium or file, full disk) but can be read gives a
     //   ReadOnly store holding its values;
     // - otherwise (nothing can be created, a folder at the path) the store is MemoryOnly and the path left alone.
@@ -110,5 +116,24 @@ void SetSettings(std::unique_ptr<SettingsStore> store);
 
 // The folder for the game's files: $XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>; created when absent.
 std::string DefaultDataDirectory(std::string_view folder);
+
+enum class FolderLockStatus
+{
+    Taken,
+    HeldByAnotherGame,
+    Unavailable, // the folder cannot be made, opened or locked: another game on it would go unnoticed
+};
+
+struct FolderLock
+{
+    FolderLockStatus status = FolderLockStatus::Unavailable;
+    std::string reason; // for Unavailable: what failed, and why
+};
+
+// One game per data folder: two would interleave their saves (a world from one beside a scenario from the other).
+// The lock is an advisory lock on the folder itself, held on a descriptor that stays open for the rest of the
+// process, so it goes with the process however that ends, and no file in the folder can be deleted to break it.
+// Creates the folder when absent. A second call in the same process finds the folder held.
+FolderLock LockDataFolder(const std::string& folder);
 
 } // namespace platform

@@ -1,4 +1,4 @@
-// Games running side by side and ended from outside: the data-folder lock and the quit on SIGTERM and SIGHUP.
+// Games running side by side and ended from outside: the data-folder lock and the quit on SIGTERM, SIGHUP and SIGINT.
 
 #include <gtest/gtest.h>
 
@@ -75,13 +75,77 @@ TEST_F(DataFolderTest, ASecondGameOnTheSameFolderSaysSoAndExits)
     EXPECT_TRUE(WIFEXITED(thirdStatus) && WEXITSTATUS(thirdStatus) == 0) << third.output;
 }
 
-TEST_F(DataFolderTest, TerminateAndHangUpSaveAsAQuitDoesHeadlessAndInTheWindow)
+TEST_F(DataFolderTest, NoFileInTheFolderCanBeDeletedToLetASecondGameIn)
+{
+    const fs::path shared = root / "shared";
+    GameProcess first(GAME_BINARY, Headless(shared, kEndless));
+    ASSERT_TRUE(first.WaitFor("Scene loaded: Menu")) << first.output;
+    // A player tidying the folder keeps only the saved games.
+    for (const auto& entry : fs::directory_iterator(shared))
+        if (!entry.path().filename().string().starts_with("settings.db"))
+            fs::remove_all(entry.path());
+
+    GameProcess second(GAME_BINARY, Headless(shared, "10"));
+    const int secondStatus = second.Wait();
+    ASSERT_TRUE(WIFEXITED(secondStatus)) << second.output;
+    EXPECT_NE(WEXITSTATUS(secondStatus), 0);
+    EXPECT_NE(second.output.find("another game is using " + shared.string()), std::string::npos) << second.output;
+    first.Signal(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(first.Wait())) << first.output;
+}
+
+// As root, permissions stop nothing, so the games run as the unprivileged user there.
+std::vector<std::string> AsPlayer(std::vector<std::string> args)
+{
+    if (geteuid() != 0)
+        return args;
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", GAME_BINARY});
+    return args;
+}
+
+TEST_F(DataFolderTest, AFolderTheGameMayNotWriteIsStillGuardedAndToldForWhatItIs)
+{
+    const char* launcher = geteuid() == 0 ? "/usr/bin/setpriv" : GAME_BINARY;
+    if (!fs::exists(launcher))
+        GTEST_SKIP() << "running as root without " << launcher << " to run the games as another user";
+    const fs::path dataDir = root / "read-only";
+    {
+        GameProcess saving(GAME_BINARY, Headless(dataDir, "10"));
+        ASSERT_EQ(saving.Wait(), 0) << saving.output;
+    }
+    // The saved store alone, as a player copies it: the store itself could be written; the folder, where its log
+    // must go, cannot.
+    for (const auto& entry : fs::directory_iterator(dataDir))
+        if (entry.path().filename() != "settings.db")
+            fs::remove_all(entry.path());
+    fs::permissions(root, static_cast<fs::perms>(0755));
+    fs::permissions(dataDir / "settings.db", static_cast<fs::perms>(0666));
+    fs::permissions(dataDir, static_cast<fs::perms>(0555));
+
+    GameProcess first(launcher, AsPlayer(Headless(dataDir, kEndless)));
+    ASSERT_TRUE(first.WaitFor("Scene loaded: Menu")) << first.output;
+    EXPECT_NE(first.output.find("Settings: cannot open " + (dataDir / "settings.db").string() +
+                                " for writing (its folder cannot be written"),
+              std::string::npos)
+        << first.output;
+    EXPECT_EQ(first.output.find("Data folder:"), std::string::npos) << "the lock needs no writing\n" << first.output;
+
+    GameProcess second(launcher, AsPlayer(Headless(dataDir, "10")));
+    const int secondStatus = second.Wait();
+    ASSERT_TRUE(WIFEXITED(secondStatus)) << second.output;
+    EXPECT_NE(second.output.find("another game is using " + dataDir.string()), std::string::npos) << second.output;
+    first.Signal(SIGTERM);
+    first.Wait();
+    fs::permissions(dataDir, fs::perms::owner_all);
+}
+
+TEST_F(DataFolderTest, TerminateHangUpAndInterruptSaveAsAQuitDoesHeadlessAndInTheWindow)
 {
     // The window runs on the offscreen driver, as every window test does.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (bool window : {false, true}) {
-        for (int signal : {SIGTERM, SIGHUP}) {
+        for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
             SCOPED_TRACE(std::string(window ? "window, " : "headless, ") + strsignal(signal));
             const fs::path dataDir = root / (std::to_string(signal) + (window ? "w" : "h"));
             std::vector<std::string> args = Headless(dataDir, kEndless);

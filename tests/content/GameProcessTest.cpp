@@ -132,6 +132,11 @@ TEST(GameProcessTest, CommandLineErrorsNameTheFlagAndTouchNoData)
         {{"--screenshot", "shot.jpg"}, "--screenshot needs a file name ending in .png, not 'shot.jpg'"},
         {{"--screenshot", ".png"}, "--screenshot needs a file name ending in .png, not '.png'"},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot cannot be combined with --headless"},
+        {{"--frames", "1", "--screenshot", "missing/shot.png"}, "--screenshot: the folder 'missing' does not exist"},
+        {{"--frames", "1", "--screenshot", "/dev/null/shot.png"}, "--screenshot: '/dev/null' is not a folder"},
+        {{"--frames", "1", "--frames", "2"}, "--frames is given twice"},
+        {{"--headless", "--frames", "1", "--headless"}, "--headless is given twice"},
+        {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

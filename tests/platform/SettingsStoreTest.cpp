@@ -647,12 +647,13 @@ TEST(SettingsFileTest, MalformedRowsAreSkippedAndEveryOtherKeyIsRead)
     }
     RunSql(path, "INSERT INTO settings(key, type, value) VALUES('bad.type', 9, 1);"
                  "INSERT INTO settings(key, type, value) VALUES('bad.int', 0, 4294967296);"
-                 "INSERT INTO settings(key, type, value) VALUES('bad.string', 2, NULL);");
+                 "INSERT INTO settings(key, type, value) VALUES('bad.string', 2, NULL);"
+                 "INSERT INTO settings(key, type, value) VALUES('bad.typetext', 'abc', 1);");
     QuietLog log;
     auto store = SettingsStore::OpenFile(path);
     const auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 3u);
-    for (const char* key : {"\"bad.type\"", "\"bad.int\"", "\"bad.string\""})
+    ASSERT_EQ(lines.size(), 4u);
+    for (const char* key : {"\"bad.type\"", "\"bad.int\"", "\"bad.string\"", "\"bad.typetext\""})
         EXPECT_TRUE(log.Contains(key)) << key;
     EXPECT_EQ(store->status(), SettingsStatus::Ok);
     EXPECT_EQ(store->Keys().size(), 12u);
@@ -679,6 +680,342 @@ TEST(SettingsFileTest, EmptyFileIsAnEmptyDatabase)
     store->SetInt("x", 1);
     EXPECT_TRUE(store->Save());
     EXPECT_TRUE(MovedAside(path).empty());
+}
+
+// --- What stands beside the file, and damage the pages do not show ----------------------------------------------
+
+void CopyFile(const std::string& from, const std::string& to)
+{
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+// The first line of a check on path's database, run on copies of it and its log, so that nothing of path changes.
+std::string CheckOfCopy(const std::string& path, const char* check = "integrity_check")
+{
+    const std::string probe = path + ".probe";
+    CopyFile(path, probe);
+    if (fs::exists(path + "-wal"))
+        CopyFile(path + "-wal", probe + "-wal");
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open(probe.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = std::string("PRAGMA ") + check;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(probe + suffix);
+    return result;
+}
+
+// A game killed with its last save still in the log leaves that log (and its index) beside its file.
+struct LeftLog
+{
+    std::string wal;
+    std::string shm;
+};
+
+LeftLog KeepLogOf(const std::string& path)
+{
+    return {ReadBytes(path + "-wal"), fs::exists(path + "-shm") ? ReadBytes(path + "-shm") : std::string()};
+}
+
+void PutLogBeside(const std::string& path, const LeftLog& log)
+{
+    WriteBytes(path + "-wal", log.wal);
+    if (!log.shm.empty())
+        WriteBytes(path + "-shm", log.shm);
+}
+
+void SaveKeys(const std::string& path, const std::string& prefix, int count)
+{
+    auto store = SettingsStore::OpenFile(path);
+    for (int i = 0; i < count; ++i)
+        store->SetInt(prefix + std::to_string(i), i);
+    store->SetString(prefix + "save", std::string(20000, 's'));
+    ASSERT_TRUE(store->Save());
+}
+
+TEST(SettingsFileTest, ALogWrittenOnAnotherDatabaseIsMovedAsideAndNoKeyIsLost)
+{
+    struct Case
+    {
+        const char* name;
+        bool oursBeside;                                // our saved file stands beside the log
+        std::function<LeftLog(const std::string&)> log; // makes the stray log, given a scratch path
+        const char* why;
+    };
+    const Case cases[] = {
+        {"another store's log", true,
+         [](const std::string& scratch) {
+             SaveKeys(scratch, "theirs.", 3);
+             auto other = SettingsStore::OpenFile(scratch);
+             other->SetInt("scenario.id", 99);
+             EXPECT_TRUE(other->Save());
+             return KeepLogOf(scratch);
+         },
+         "it carries the mark"},
+        {"a log whose database was deleted", false,
+         [](const std::string& scratch) {
+             SaveKeys(scratch, "gone.", 3);
+             auto other = SettingsStore::OpenFile(scratch);
+             other->SetInt("gone.last", 1);
+             EXPECT_TRUE(other->Save());
+             return KeepLogOf(scratch);
+         },
+         "no database"},
+        {"another program's log", true,
+         [](const std::string& scratch) {
+             sqlite3* db = nullptr;
+             EXPECT_EQ(sqlite3_open(scratch.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db,
+                          "PRAGMA journal_mode=WAL; CREATE TABLE photos(id INTEGER PRIMARY KEY, data BLOB);"
+                          "INSERT INTO photos VALUES(1, x'00');",
+                          nullptr, nullptr, nullptr);
+             const LeftLog log = KeepLogOf(scratch);
+             sqlite3_close(db);
+             return log;
+         },
+         "no mark"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TempDir dir;
+        const std::string path = dir / "settings.db";
+        if (tc.oursBeside)
+            SaveKeys(path, "ours.", 13);
+        const LeftLog stray = tc.log(dir / "elsewhere.db");
+        ASSERT_FALSE(stray.wal.empty());
+        PutLogBeside(path, stray);
+
+        std::unique_ptr<SettingsStore> store;
+        {
+            QuietLog log;
+            store = SettingsStore::OpenFile(path);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_TRUE(log.Contains(path + "-wal belongs to another database")) << log.Lines()[0];
+            EXPECT_TRUE(log.Contains(tc.why)) << log.Lines()[0];
+            EXPECT_TRUE(log.Contains(path + ".foreign.1-wal")) << log.Lines()[0];
+        }
+        EXPECT_EQ(store->Keys().size(), tc.oursBeside ? 14u : 0u);
+        if (tc.oursBeside) {
+            EXPECT_EQ(store->GetInt("ours.12", -1), 12);
+            EXPECT_EQ(store->GetString("ours.save"), std::string(20000, 's'));
+        }
+        EXPECT_FALSE(store->HasKey("scenario.id"));
+        EXPECT_EQ(ReadBytes(path + ".foreign.1-wal"), stray.wal) << "the log is kept as it was";
+        EXPECT_TRUE(MovedAside(path).empty());
+
+        store->SetInt("after", 1);
+        ASSERT_TRUE(store->Save());
+        store.reset();
+        QuietLog log;
+        EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("after"), 1);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
+TEST(SettingsFileTest, ItsOwnLogIsReplayedWithoutAWord)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string&)> make; // leaves a file and its log at the path, as a kill would
+    };
+    const Case cases[] = {
+        {"a store killed after a save",
+         [](const std::string& path) {
+             SaveKeys(path, "k.", 5);
+             auto store = SettingsStore::OpenFile(path);
+             store->SetInt("k.last", 7);
+             EXPECT_TRUE(store->Save());
+             const std::string db = ReadBytes(path);
+             const LeftLog log = KeepLogOf(path);
+             store.reset();
+             WriteBytes(path, db);
+             PutLogBeside(path, log);
+         }},
+        // Made before files carried a mark: nothing tells its log from another's, so it is taken as it is.
+        {"a file without a mark",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db,
+                          "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER "
+                          "NOT NULL, value); PRAGMA user_version=1; PRAGMA wal_checkpoint(TRUNCATE);"
+                          "INSERT INTO settings VALUES('k.0', 0, 0), ('k.1', 0, 1), ('k.2', 0, 2), ('k.3', 0, 3),"
+                          "('k.4', 0, 4), ('k.save', 2, x'73'), ('k.last', 0, 7);",
+                          nullptr, nullptr, nullptr);
+             const std::string bytes = ReadBytes(path);
+             const LeftLog log = KeepLogOf(path);
+             sqlite3_close(db);
+             WriteBytes(path, bytes);
+             PutLogBeside(path, log);
+         }},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TempDir dir;
+        const std::string path = dir / "settings.db";
+        tc.make(path);
+        ASSERT_TRUE(fs::exists(path + "-wal"));
+        QuietLog log;
+        auto store = SettingsStore::OpenFile(path);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+        EXPECT_EQ(store->GetInt("k.last"), 7) << "the save in the log is read";
+        EXPECT_EQ(store->Keys().size(), 7u);
+        EXPECT_FALSE(fs::exists(path + ".foreign.1-wal"));
+    }
+}
+
+// Saves in rounds that delete keys and write them anew, so rows move between pages; the file is copied after the
+// first round, and the log of the last round is kept as a killed game leaves it. Restoring the old copy beside that
+// log mixes pages of both, which the pages alone do not show. Values are round * 1000 + i.
+struct Restored
+{
+    bool damaged = false; // the mix fails the whole check (not every mix does)
+    std::string quickCheck;
+};
+
+Restored RestoreOlderFileBesideNewerLog(const std::string& path, unsigned seed)
+{
+    constexpr int kKeys = 400;
+    const auto key = [](int i) { return "key." + std::to_string(1000 + i); };
+    std::mt19937 rng(seed);
+    {
+        auto store = SettingsStore::OpenFile(path);
+        for (int i = 0; i < kKeys; ++i)
+            store->SetInt(key(i), i);
+        EXPECT_TRUE(store->Save());
+    }
+    const std::string older = ReadBytes(path);
+    LeftLog newer;
+    for (int round = 1; round <= 4; ++round) {
+        auto store = SettingsStore::OpenFile(path);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<int> picked;
+            for (int n = 0; n < 80; ++n)
+                picked.push_back(static_cast<int>(rng() % kKeys));
+            for (int i : picked)
+                store->DeleteKey(key(i));
+            EXPECT_TRUE(store->Save());
+            for (int i : picked)
+                store->SetInt(key(i), round * 1000 + i);
+            EXPECT_TRUE(store->Save());
+        }
+        if (round == 4)
+            newer = KeepLogOf(path);
+    }
+    WriteBytes(path, older);
+    PutLogBeside(path, newer);
+    return {CheckOfCopy(path) != "ok", CheckOfCopy(path, "quick_check")};
+}
+
+TEST(SettingsFileTest, AnOlderFileRestoredBesideANewerLogIsRepairedInPlace)
+{
+    int repaired = 0;
+    for (unsigned seed = 1; seed <= 12 && repaired < 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TempDir dir;
+        const std::string path = dir / "settings.db";
+        const Restored restored = RestoreOlderFileBesideNewerLog(path, seed);
+        if (!restored.damaged || restored.quickCheck != "ok")
+            continue;
+        ++repaired;
+        std::unique_ptr<SettingsStore> store;
+        {
+            QuietLog log;
+            store = SettingsStore::OpenFile(path);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_TRUE(log.Contains(path + " fails its integrity check (")) << log.Lines()[0];
+            EXPECT_TRUE(log.Contains("; rebuilt in place, keeping " + std::to_string(store->Keys().size()) + " keys"))
+                << log.Lines()[0];
+        }
+        EXPECT_EQ(CheckOfCopy(path), "ok");
+        EXPECT_TRUE(MovedAside(path).empty());
+        EXPECT_GT(store->Keys().size(), 300u) << "the rows stay";
+        for (const std::string& k : store->Keys()) {
+            const int i = std::stoi(k.substr(4)) - 1000;
+            EXPECT_EQ(store->GetInt(k, -1) % 1000, i) << k << " holds a value some save gave it";
+        }
+        // Writes and deletes go through the rebuilt index.
+        const std::vector<std::string> keys = store->Keys();
+        store->DeleteKey(keys.front());
+        store->SetInt(keys.back(), 5000);
+        store->SetInt("key.new", 1);
+        ASSERT_TRUE(store->Save());
+        store.reset();
+        QuietLog log;
+        store = SettingsStore::OpenFile(path);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(store->Keys().size(), keys.size());
+        EXPECT_FALSE(store->HasKey(keys.front()));
+        EXPECT_EQ(store->GetInt(keys.back()), 5000);
+        EXPECT_EQ(CheckOfCopy(path), "ok");
+    }
+    EXPECT_GT(repaired, 0) << "no restored mix failed the check: the fixture no longer damages the index";
+}
+
+TEST(SettingsFileTest, ATableWithoutItsPrimaryKeyIsRebuiltInPlaceKeepingItsRows)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    RunSql(path, "CREATE TABLE settings(key TEXT, type INTEGER, value); PRAGMA user_version=1;"
+                 "INSERT INTO settings VALUES('a', 0, 1), ('b', 1, 2.5), ('c', 2, x'6869'), ('twice', 0, 1),"
+                 "(NULL, 0, 3), ('twice', 0, 2), ('twice', 9, 3), ('bad', 'abc', 1);");
+    std::unique_ptr<SettingsStore> store;
+    {
+        QuietLog log;
+        store = SettingsStore::OpenFile(path);
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "Settings: " + path +
+                                " has a settings table without its primary key; rebuilt in place, keeping 4 keys; a "
+                                "row without a key; a second row of \"twice\"; a second row of \"twice\" left out");
+        EXPECT_TRUE(log.Contains("the type of \"bad\" is stored as text")) << lines[1];
+    }
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "b", "c", "twice"}));
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_EQ(store->GetFloat("b"), 2.5f);
+    EXPECT_EQ(store->GetString("c"), "hi");
+    EXPECT_EQ(store->GetInt("twice"), 2) << "the last row of the key that holds a value";
+    EXPECT_TRUE(MovedAside(path).empty());
+
+    store->SetInt("a", 10);
+    store->SetInt("d", 4);
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    QuietLog log;
+    store = SettingsStore::OpenFile(path);
+    ASSERT_EQ(log.Lines().size(), 1u) << "only the bad row, which stays in the file";
+    EXPECT_EQ(store->GetInt("a"), 10);
+    EXPECT_EQ(store->GetInt("d"), 4);
+    EXPECT_EQ(store->Keys().size(), 5u);
+}
+
+TEST(SettingsFileTest, TheLogStaysWithinAFewHundredKilobytes)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    auto store = SettingsStore::OpenFile(path);
+    const auto logSize = [&] { return fs::exists(path + "-wal") ? fs::file_size(path + "-wal") : 0u; };
+    std::uintmax_t largest = 0;
+    // The saves of a game: some small, some with a whole world's records.
+    for (int save = 0; save < 60; ++save) {
+        store->SetInt("scenario.turn", save);
+        store->SetString("scenario.data", std::string(30000 + 997 * save, static_cast<char>('a' + save % 26)));
+        if (save % 20 == 19)
+            store->SetString("scenario.map.data", std::string(1200000, static_cast<char>('A' + save % 26)));
+        ASSERT_TRUE(store->Save());
+        largest = std::max(largest, logSize());
+        EXPECT_LE(logSize(), 300u * 1024) << "after save " << save;
+    }
+    std::printf("[ log size ] at most %ju KB after a save\n", largest / 1024);
+    store.reset();
+    EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("scenario.turn"), 59);
 }
 
 TEST(SettingsFileTest, UncreatableFileGivesAMemoryOnlyStoreThatLogsOnce)

@@ -1,8 +1,6 @@
 // autoplay: the game played by the scripted player, headless by default or in the real window, for soak and kill
 // runs and for watching a session. It opens the data folder, the rules and the models as the game does.
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -160,16 +158,6 @@ void QuitOnSignals()
         sigaction(signal, &action, nullptr);
 }
 
-// The same lock as the game's: a game and an autoplay on one folder would interleave their saves.
-bool LockDataFolder(const std::string& dataDir)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    const std::string path = (std::filesystem::path(dataDir) / "game.lock").string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    return fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-}
-
 // Counts the frames down to the kill once its line was logged; a kill is no exit, so nothing after it runs.
 class KillAfterLine
 {
@@ -294,7 +282,8 @@ int main(int argc, char** argv)
         std::filesystem::absolute(options.dataDir.empty() ? std::string("autoplay-data") : options.dataDir, ec)
             .lexically_normal()
             .string();
-    if (!LockDataFolder(dataDir)) {
+    // The same lock as the game's: a game and an autoplay on one folder would interleave their saves.
+    if (platform::LockDataFolder(dataDir).status == platform::FolderLockStatus::HeldByAnotherGame) {
         std::fprintf(stderr, "autoplay: another game is using %s\n", dataDir.c_str());
         return 1;
     }
