@@ -70,20 +70,27 @@ TEST_F(BattleDataTest, ADamagedHandOffBecomesAnEmptyRecord)
     }
 }
 
-TEST_F(BattleDataTest, NegativeAmountsAndRewardsLoadAsZero)
+TEST_F(BattleDataTest, NegativeAmountsAndRewardsLoadAsZeroAndALongArmyIsTrimmed)
 {
     platform::LogCapture log;
     BattleData loaded;
-    ASSERT_TRUE(BattleData::Load(
-        R"({"result":1,"targetId":2,"targetSquads":[{"kind":3,"amount":7},{"kind":4,"amount":-2147483648}],)"
-        R"("reward":-50})",
-        loaded, "scenario.0.battle.data"));
-    EXPECT_EQ(loaded.targetSquads, (std::vector<Squad>{{Kind::Griffin, 7}, {Kind::Paladin, 0}}));
+    const platform::LoadResult result =
+        BattleData::Load(R"({"setting":0,"targetType":0,"result":1,"targetId":2,"targetSquads":[{"kind":3,"amount":7},)"
+                         R"({"kind":4,"amount":-2147483648},{},{},{},{"kind":5,"amount":1}],"reward":-50})",
+                         loaded, "scenario.0.battle.data");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(loaded.targetSquads, (std::vector<Squad>{{Kind::Griffin, 7}, {Kind::Paladin, 0}, {}, {}, {}}));
     EXPECT_EQ(loaded.reward, 0);
     EXPECT_EQ(loaded.result, BattleData::Result::InProcess);
-    EXPECT_EQ(log.Count("scenario.0.battle.data: targetSquads[1].amount: "), 1);
-    EXPECT_EQ(log.Count("scenario.0.battle.data: reward: "), 1);
-    EXPECT_EQ(log.Lines().size(), 2u);
+    std::vector<std::string> fields;
+    for (const platform::LoadError& repair : result.repairs()) {
+        EXPECT_EQ(repair.source, "scenario.0.battle.data");
+        fields.push_back(repair.field);
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"targetSquads.kind", "targetSquads.amount", "targetSquads",
+                                                "targetSquads[1].amount", "reward"}))
+        << "the empty squads' members are told as absent, once each";
+    EXPECT_TRUE(log.Lines().empty()) << "the caller decides what to log";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "gamedata/SavedLimits.h"
 #include "gamedata/ScenarioData.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -26,6 +27,16 @@ protected:
         a.id = id;
         a.type = type;
         return a;
+    }
+
+    // The fields the load mended, leaving out the members it only found absent and the arrays it padded.
+    static std::vector<std::string> Mended(const platform::LoadResult& result)
+    {
+        std::vector<std::string> fields;
+        for (const platform::LoadError& repair : result.repairs())
+            if (repair.message.rfind("absent", 0) != 0 && repair.message.find(" entries, made ") == std::string::npos)
+                fields.push_back(repair.field);
+        return fields;
     }
 };
 
@@ -124,7 +135,7 @@ TEST_F(ScenarioDataTest, SavedRecordLoadsBackEqual)
 {
     ScenarioData d;
     d.phase = ScenarioData::Phase::Final;
-    d.turn = 2147483647;
+    d.turn = saved::kMaxTurn;
     d.initiated = true;
     d.player.equipments[2] = 7;
     d.player.artifacts = {7, 3};
@@ -140,7 +151,9 @@ TEST_F(ScenarioDataTest, SavedRecordLoadsBackEqual)
 
     const std::string text = d.Save();
     ScenarioData loaded;
-    ASSERT_TRUE(ScenarioData::Load(text, loaded));
+    const platform::LoadResult result = ScenarioData::Load(text, loaded);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result.repairs().empty()) << result.repairs()[0].ToString();
     EXPECT_EQ(loaded.Save(), text);
     EXPECT_TRUE(loaded.gangs[0].squads.empty()) << "an ungenerated army stays ungenerated";
     EXPECT_EQ(loaded.pointers[0].elementsTypes[0], 255);
@@ -225,7 +238,7 @@ TEST_F(ScenarioDataTest, LoadRepairsFixedArraysAndOutOfRangeEnumerations)
              EXPECT_EQ(d.taverns[0].faction, Creature::Faction::Human);
          }},
         {"phase, tumour stage and nomad kind",
-         R"({"phase":2,"villains":{"tumors":[{"stage":5}]},"population":{"nomads":[{"kind":20}]}})",
+         R"({"phase":2,"villains":{"tumors":[{"id":1,"stage":5}]},"population":{"nomads":[{"kind":20}]}})",
          [](const ScenarioData& d) {
              EXPECT_EQ(d.phase, ScenarioData::Phase::Default);
              EXPECT_EQ(d.villains.tumors[0].stage, ScenarioData::CreepTumor::Stage::Expand);
@@ -235,9 +248,14 @@ TEST_F(ScenarioDataTest, LoadRepairsFixedArraysAndOutOfRangeEnumerations)
     for (const auto& tc : cases) {
         platform::LogCapture log;
         ScenarioData loaded;
-        ASSERT_TRUE(ScenarioData::Load(tc.text, loaded, "scenario.0.data")) << tc.name;
+        const platform::LoadResult result = ScenarioData::Load(tc.text, loaded, "scenario.0.data");
+        ASSERT_TRUE(result) << tc.name;
         tc.check(loaded);
-        EXPECT_EQ(log.Contains("scenario.0.data: "), tc.repaired) << tc.name << ": a repair is logged under the key";
+        const bool repaired = std::any_of(result.repairs().begin(), result.repairs().end(), [](const auto& repair) {
+            return repair.source == "scenario.0.data" && repair.message.rfind("absent", 0) != 0;
+        });
+        EXPECT_EQ(repaired, tc.repaired) << tc.name << ": a repair is told under the key";
+        EXPECT_TRUE(log.Lines().empty()) << tc.name << ": the caller decides what to log";
     }
 }
 
@@ -246,7 +264,7 @@ TEST_F(ScenarioDataTest, LoadHoldsHandEditedNumbersToTheirRanges)
     struct Case
     {
         const char* text;
-        std::vector<const char*> fields; // each repair's log line names the field under the key
+        std::vector<std::string> fields; // each repair names its field under the key
         std::function<void(const ScenarioData&)> check;
     };
     const Case cases[] = {
@@ -310,32 +328,30 @@ TEST_F(ScenarioDataTest, LoadHoldsHandEditedNumbersToTheirRanges)
              EXPECT_EQ(d.villages[0].questOption, 0) << "an unknown creature kind";
              EXPECT_EQ(d.villages[1].questOption, 0);
          }},
-        // The bounds themselves are valid, and so is an amount no sum can take past the top.
-        {R"({"player":{"level":10,"skills":[{"id":0,"level":2}],"squads":[{"kind":0,"amount":2147483647}]},)"
-         R"("castles":[{"level":4,"resources":2147483647}],"gangs":[{"level":9}],)"
+        // The bounds themselves are valid.
+        {R"({"player":{"level":10,"skills":[{"id":0,"level":2}],"squads":[{"kind":0,"amount":100000}]},)"
+         R"("castles":[{"level":4,"resources":10000000}],"gangs":[{"level":9}],)"
          R"("population":{"nomads":[{"structure":-1}]}})",
          {},
          [](const ScenarioData& d) {
              EXPECT_EQ(d.player.level, 10);
-             EXPECT_EQ(d.player.squads[0].amount, 2147483647);
+             EXPECT_EQ(d.player.squads[0].amount, saved::kMaxSquadAmount);
+             EXPECT_EQ(d.castles[0].resources, saved::kMaxResources);
              EXPECT_EQ(d.castles[0].level, 4);
          }},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.text);
-        platform::LogCapture log;
         ScenarioData loaded;
-        ASSERT_TRUE(ScenarioData::Load(tc.text, loaded, "scenario.0.data"));
+        const platform::LoadResult result = ScenarioData::Load(tc.text, loaded, "scenario.0.data");
+        ASSERT_TRUE(result);
         tc.check(loaded);
-        for (const char* field : tc.fields)
-            EXPECT_EQ(log.Count(std::string("scenario.0.data: ") + field + ": "), 1) << field;
-        // The short arrays of these texts are padded as well, which is logged too.
-        const auto lines = log.Lines();
-        EXPECT_EQ(
-            std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& line) { return line.find(" entries, made ") == std::string::npos; }),
-            static_cast<std::ptrdiff_t>(tc.fields.size()))
-            << testing::PrintToString(lines);
+        // Each once, in any order; the short arrays of these texts are padded as well, which is told apart.
+        std::vector<std::string> mended = Mended(result);
+        std::vector<std::string> expected = tc.fields;
+        std::sort(mended.begin(), mended.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(mended, expected);
     }
 }
 

@@ -62,6 +62,7 @@ protected:
         platform::Settings().SetInt("scenario.id", 7);
     }
 
+    // Ground with the capital's castle at (1, 1).
     static worldgen::WorldMapData MakeWorld(int32_t size)
     {
         worldgen::WorldMapData world;
@@ -72,6 +73,8 @@ protected:
         world.elementsData.assign(cells, 0);
         world.fogsMap.assign(cells, 1);
         world.creepsMap.assign(cells, 0);
+        world.capital = worldgen::WorldMapData::MapElement(1, 1, worldgen::WorldGenerator::CASTLE);
+        world.tilesData[1 + 1 * static_cast<size_t>(size)] = worldgen::WorldGenerator::CASTLE;
         return world;
     }
 
@@ -81,6 +84,7 @@ protected:
         ScenarioResources* holder = ScenarioResources::Instantiate();
         holder->worldMapData = MakeWorld(4);
         holder->CreateScenarioData(nullptr);
+        holder->scenarioData.AddCapital(1, 1, "Crownhold");
         holder->scenarioData.turn = 33;
         holder->scenarioData.AddNewGang(1, 2, 0, 75, ScenarioData::Gang::Kind::Bandit, 0)
             .InitSquads({{Kind::Goblin, 4}});
@@ -282,8 +286,11 @@ TEST_F(ScenarioResourcesTest, ADamagedWorldOrScenarioTextCountsAsNoSavedData)
         ASSERT_FALSE(loaded) << tc.name;
         EXPECT_EQ(loaded.errors()[0].source, tc.key) << tc.name;
         EXPECT_EQ(holder->scenarioData.turn, -1) << tc.name << ": the records are left alone";
-        ASSERT_EQ(log.Lines().size(), 1u) << tc.name;
+        ASSERT_EQ(log.Lines().size(), 2u) << tc.name << ": why, and where the texts went";
         EXPECT_NE(log.Lines()[0].find(tc.key), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[1].find("scenario.7.data.refused"), std::string::npos) << log.Lines()[1];
+        EXPECT_FALSE(holder->hasSavedData()) << tc.name << ": nothing resumes a refused game";
+        EXPECT_EQ(Text(ScenarioResources::RefusedKey(tc.key)), tc.text) << tc.name << ": kept aside as it was";
         holder->Remove();
     }
 }
@@ -309,11 +316,13 @@ TEST_F(ScenarioResourcesTest, HandEditedArraysAreRepairedOnLoad)
 {
     SavedHolder()->Remove();
     platform::Engine::Step();
-    platform::Settings().SetString("scenario.7.data", R"({"turn":4,"player":{"squads":[],"equipments":[1,2]}})");
+    platform::Settings().SetString(
+        "scenario.7.data",
+        R"({"turn":4,"player":{"squads":[],"equipments":[1,8]},"capital":{"x":1,"y":1,"name":"Crownhold"}})");
     ScenarioResources* holder = ScenarioResources::Instantiate();
     ASSERT_TRUE(holder->Load());
     EXPECT_EQ(holder->scenarioData.player.squads.size(), 5u);
-    EXPECT_EQ(holder->scenarioData.player.equipments, (std::vector<int32_t>{1, 2, -1, -1, -1}));
+    EXPECT_EQ(holder->scenarioData.player.equipments, (std::vector<int32_t>{1, 8, -1, -1, -1}));
 }
 
 TEST_F(ScenarioResourcesTest, CreateScenarioDataStartsAFreshScenarioAndHandOff)
