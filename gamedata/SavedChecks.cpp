@@ -180,13 +180,16 @@ void CheckScenarioAgainstWorld(worldgen::WorldMapData& world, ScenarioData& scen
             continue;
         }
         const auto unknown = std::erase_if(spot.dungeons, [&](int32_t id) { return !dungeonIds.contains(id); });
-        if (unknown > 0)
-            verdict.Repaired(at + ".dungeons",
-                             platform::FormatInt(static_cast<int64_t>(unknown)) + " ids that name no dungeon dropped");
+        if (unknown == 0 && !spot.dungeons.empty())
+            continue;
+        std::string told =
+            unknown > 0 ? "dropped " + platform::FormatInt(static_cast<int64_t>(unknown)) + " ids that name no dungeon"
+                        : "lists no dungeon";
         if (spot.dungeons.empty()) {
-            verdict.Repaired(at + ".dungeons", "no dungeon left, the spot is dropped");
+            told += "; without a dungeon the spot is dropped";
             spots.erase(spots.begin() + static_cast<std::ptrdiff_t>(i));
         }
+        verdict.Repaired(at + ".dungeons", told);
     }
 
     int32_t& tumorIndex = scenario.villains.tumorIndex;
