@@ -30,7 +30,8 @@ inline constexpr int32_t kMaxWeeks = 1'000'000;
 // persons and news that records name.
 inline constexpr int32_t kMaxRecordId = 1'000'000;
 // Creep tumour ids (issued one after another) and the last one issued; creep cells carry them, so they stay far
-// below the dungeons' permanent creep value.
+// below the dungeons' permanent creep value. A last id out of range is mended to the highest one in use, not to
+// the bound, so that the ids issued after it stay in range too.
 inline constexpr int32_t kMaxTumorId = worldgen::WorldMapData::MAX_TUMOR_ID;
 // The side of a saved world in cells; the largest map template makes 256.
 inline constexpr int32_t kMaxWorldSide = worldgen::WorldMapData::MAX_SIDE;

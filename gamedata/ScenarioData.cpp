@@ -625,24 +625,33 @@ void ScenarioData::CheckLoaded(std::string_view what, platform::LoadResult& resu
     }
     for (size_t i = 0; i < villains.persons.size(); ++i)
         r.Range(villains.persons[i].id, 0, saved::kMaxRecordId, Repairs::Item("villains.persons", i) + ".id");
-    r.Range(villains.tumorIndex, 0, saved::kMaxTumorId, "villains.tumorIndex");
     r.Range(villains.personIndex, 0, saved::kMaxRecordId, "villains.personIndex");
     r.Range(villains.weekIndex, 0, saved::kMaxWeeks, "villains.weekIndex");
-    // The next id issued must not be one a living knight or tumour holds.
+    // The next id issued must not be one a living knight or tumour holds. A last tumour id out of range is taken
+    // from the living tumours rather than the bound, so that the ids issued next stay below it.
+    int32_t lastKnight = -1;
     for (const FallenKnight& knight : villains.knights)
-        if (knight.id >= villains.personIndex) {
-            r.Report("villains.personIndex", "value " + platform::FormatInt(villains.personIndex) +
-                                                 " is not past knight " + platform::FormatInt(knight.id) + ", made " +
-                                                 platform::FormatInt(knight.id + 1));
-            villains.personIndex = knight.id + 1;
-        }
+        lastKnight = std::max(lastKnight, knight.id);
+    if (lastKnight >= villains.personIndex) {
+        r.Report("villains.personIndex", "value " + platform::FormatInt(villains.personIndex) + " is not past knight " +
+                                             platform::FormatInt(lastKnight) + ", made " +
+                                             platform::FormatInt(lastKnight + 1));
+        villains.personIndex = lastKnight + 1;
+    }
+    int32_t lastTumor = 0;
     for (const CreepTumor& tumor : villains.tumors)
-        if (tumor.id > villains.tumorIndex) {
-            r.Report("villains.tumorIndex", "value " + platform::FormatInt(villains.tumorIndex) + " is below tumour " +
-                                                platform::FormatInt(tumor.id) + ", made " +
-                                                platform::FormatInt(tumor.id));
-            villains.tumorIndex = tumor.id;
-        }
+        lastTumor = std::max(lastTumor, tumor.id);
+    if (villains.tumorIndex < 0 || villains.tumorIndex > saved::kMaxTumorId) {
+        r.Report("villains.tumorIndex", "value " + platform::FormatInt(villains.tumorIndex) + " out of range 0.." +
+                                            platform::FormatInt(saved::kMaxTumorId) + ", made " +
+                                            platform::FormatInt(lastTumor) + ", the last tumour's");
+        villains.tumorIndex = lastTumor;
+    } else if (lastTumor > villains.tumorIndex) {
+        r.Report("villains.tumorIndex", "value " + platform::FormatInt(villains.tumorIndex) + " is below tumour " +
+                                            platform::FormatInt(lastTumor) + ", made " +
+                                            platform::FormatInt(lastTumor));
+        villains.tumorIndex = lastTumor;
+    }
 
     for (size_t i = 0; i < population.nomads.size(); ++i) {
         Population::Nomad& nomad = population.nomads[i];

@@ -119,9 +119,9 @@ public:
     static constexpr uint8_t DEFAULT_FOG = 1;
     static constexpr int32_t DUNGEON_CREEP = 2147483647;
     // The largest side a saved world may have (the largest map template makes 256), and the largest creep tumour
-    // id a creep cell may carry, far below DUNGEON_CREEP so that no tumour id issued in play reaches it.
+    // id a creep cell may carry, far below DUNGEON_CREEP so that the ids issued after it never reach that.
     static constexpr int32_t MAX_SIDE = 1024;
-    static constexpr int32_t MAX_TUMOR_ID = 100'000'000;
+    static constexpr int32_t MAX_TUMOR_ID = 1'000'000'000;
 
     int32_t width = 0;
     int32_t height = 0;

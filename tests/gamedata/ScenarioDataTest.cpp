@@ -670,7 +670,9 @@ TEST_F(ScenarioDataTest, EveryNumberIsKeptHeldToItsBoundOrRefusedWithAMessage)
         {"player.skills[0].level", plain([](D& d) { return &d.player.skills[0].level; }), 0, 2},
         {"player.equipments[0]", plain([](D& d) { return &d.player.equipments[0]; }), -1, ids, Outside::Reset, -1,
          true},
-        {"villains.tumorIndex", plain([](D& d) { return &d.villains.tumorIndex; }), 1, saved::kMaxTumorId},
+        // Out of range it takes the last living tumour's id, 1 here, so that the next ids stay in range.
+        {"villains.tumorIndex", plain([](D& d) { return &d.villains.tumorIndex; }), 1, saved::kMaxTumorId,
+         Outside::Reset, 1},
         {"villains.personIndex", plain([](D& d) { return &d.villains.personIndex; }), 1, ids},
         {"villains.weekIndex", plain([](D& d) { return &d.villains.weekIndex; }), 0, saved::kMaxWeeks},
         {"villains.tumors[0].id", member(tumor, &D::CreepTumor::id), 1, saved::kMaxTumorId, Outside::Drop},

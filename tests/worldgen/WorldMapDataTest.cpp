@@ -475,7 +475,7 @@ TEST(WorldMapDataTest, EveryNumberIsKeptMendedOrRefusedWithAMessage)
         const size_t at = text.find("\"" + name + "\":", from) + name.size() + 3;
         return {at, text.find_first_of(",}", at)};
     };
-    const char* extremes[] = {"0",   "-1",   "2147483647", "-2147483648", "2147483648", "100000001",
+    const char* extremes[] = {"0",   "-1",   "2147483647", "-2147483648", "2147483648", "1000000001",
                               "NaN", "1e30", "-1e30",      "\"7\"",       "null",       nullptr};
     for (const Field& f : fields) {
         const auto [at, end] = locate(f.path);
