@@ -203,9 +203,9 @@ void CheckHighscores(Checks& checks)
     if (!store.HasKey(key))
         return;
     std::vector<int32_t> scores = adventure::Scenario::highscores();
-    const std::string stored = store.GetString(key);
-    adventure::Scenario::SetHighscores(scores);
-    if (store.GetString(key) != stored) {
+    // An empty ladder reads as one from a damaged text: only the bare list marker is a ladder with no score yet.
+    std::vector<uint8_t> bytes;
+    if (scores.empty() && !(platform::Base64Decode(store.GetString(key), bytes) && bytes.size() == 1)) {
         checks.Repaired(key, "could not be read; the ladder starts empty");
         store.DeleteKey(key);
         return;
@@ -226,9 +226,9 @@ void CheckHighscores(Checks& checks)
 
 } // namespace
 
-platform::LoadResult CheckStoredSettings(platform::SettingsStore& store)
+platform::LoadResult CheckStoredSettings()
 {
-    Checks checks(store);
+    Checks checks(platform::Settings());
     constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
     constexpr int32_t kAnyBelow = std::numeric_limits<int32_t>::min();
     // Switches: on when above 0, whatever the number.

@@ -11,7 +11,7 @@
 
 namespace content {
 
-// Source of every repair: "settings".
-platform::LoadResult CheckStoredSettings(platform::SettingsStore& store);
+// Checks platform::Settings(), the store every reader of these keys reads. Source of every repair: "settings".
+platform::LoadResult CheckStoredSettings();
 
 } // namespace content

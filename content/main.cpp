@@ -274,7 +274,7 @@ bool LoadRules()
 // Before any scene reads them; each mend is logged, and committed with the next save.
 void CheckSettings()
 {
-    const platform::LoadResult settings = content::CheckStoredSettings(platform::Settings());
+    const platform::LoadResult settings = content::CheckStoredSettings();
     for (const platform::LoadError& repair : settings.repairs())
         platform::Log(repair.ToString());
 }

@@ -37,5 +37,15 @@ inline constexpr int32_t kMaxTumorId = worldgen::WorldMapData::MAX_TUMOR_ID;
 inline constexpr int32_t kMaxWorldSide = worldgen::WorldMapData::MAX_SIDE;
 // "scenario.id": one more for every new game.
 inline constexpr int32_t kMaxScenarioId = 1'000'000;
+// Levels index the rules' tables: castles, villages, dungeons and taverns have 0 to 4 (buildings add their offset),
+// gangs and treasures draw on the whole army table, 0 to 9. The hero's title is 0 to PlayerProgressSystem::MAX_LEVEL
+// and a skill's level Basic to Expert (0 to 2).
+inline constexpr int32_t kMaxBuildingLevel = 4;
+inline constexpr int32_t kMaxArmyLevel = 9;
+
+// Held where they are read, by the same rule: an army has ScenarioData::MAX_SQUADS_COUNT (5) slots, a hand-off
+// too; "gameplay.speed" is 0 to 2, "localizator.language" one of the two languages, "game.zoom" 0 to 1,
+// "scenario.{0}.difficulty" 0 to 2 and "scenario.{0}.character" one of the heroes, "tutorial.stage" 0 to
+// kMaxRecordId, and the ladder's scores at most kMaxScore (content/StoredSettings.h).
 
 } // namespace gamedata::saved

@@ -26,10 +26,8 @@ int32_t SaturatingAdd(int32_t a, int32_t b)
 
 const std::array<std::array<int32_t, 4>, 2> kDefaultSkills = {{{0, 1, -1, -1}, {2, 5, -1, -1}}};
 constexpr int32_t kCharactersCount = static_cast<int32_t>(kDefaultSkills.size());
-// Castles, villages, dungeons and taverns have levels 0 to 4; gangs and treasures draw on the whole army table, 0
-// to 9. Buildings add their offset to reach it.
-constexpr int32_t kMaxBuildingLevel = 4;
-constexpr int32_t kMaxArmyLevel = 9;
+constexpr int32_t kMaxBuildingLevel = saved::kMaxBuildingLevel;
+constexpr int32_t kMaxArmyLevel = saved::kMaxArmyLevel;
 constexpr int32_t kNoId = -1;
 const std::array<int32_t, 5> kWizardScrolls = {0, 1, 2, 3, 4};
 const std::array<Squad, 3> kDefaultSquads = {Squad(Creature::Kind::Peasant, 20), Squad(Creature::Kind::Archer, 10),

@@ -107,12 +107,14 @@ platform::LoadResult ScenarioResources::Load()
         // written later replaces them; the next commit takes the move to the disk with the new world.
         for (const platform::LoadError& error : result.errors())
             platform::Log(error.ToString() + " (the saved game is refused)");
+        std::string kept;
         for (const std::string& key : keys)
             if (store.HasKey(key)) {
                 store.SetString(RefusedKey(key), store.GetString(key));
                 store.DeleteKey(key);
+                kept += (kept.empty() ? "" : ", ") + RefusedKey(key);
             }
-        platform::Log("The refused saved game is kept under " + RefusedKey(keys[1]) + " and its two companions");
+        platform::Log("The refused saved game is kept aside under " + kept);
         return result;
     }
     for (const platform::LoadError& repair : result.repairs())

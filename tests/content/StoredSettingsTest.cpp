@@ -82,7 +82,7 @@ TEST_F(StoredSettingsTest, EveryKeyIsKeptHeldToItsBoundOrRemovedWithAMessage)
             Restart();
             Settings().SetInt("scenario.id", 3);
             e.store(k.key);
-            const platform::LoadResult result = content::CheckStoredSettings(Settings());
+            const platform::LoadResult result = content::CheckStoredSettings();
             ASSERT_TRUE(result);
             if (std::string(e.name) == "absent") {
                 EXPECT_TRUE(result.repairs().empty());
@@ -104,7 +104,7 @@ TEST_F(StoredSettingsTest, EveryKeyIsKeptHeldToItsBoundOrRemovedWithAMessage)
             const bool mended = bounded != *e.number || (!k.integer && e.integer);
             EXPECT_EQ(Told(result, k.key), mended ? 1 : 0);
             if (mended) {
-                EXPECT_TRUE(content::CheckStoredSettings(Settings()).repairs().empty()) << "mended once for good";
+                EXPECT_TRUE(content::CheckStoredSettings().repairs().empty()) << "mended once for good";
             }
         }
     }
@@ -116,7 +116,7 @@ TEST_F(StoredSettingsTest, AScenarioIdBeyondItsBoundTakesItsSavedGameAlong)
     Settings().SetString("scenario.2147483647.data", "{scenario}");
     Settings().SetString("scenario.2147483647.map.data", "{world}");
     Settings().SetInt("scenario.2147483647.difficulty", 2);
-    const platform::LoadResult result = content::CheckStoredSettings(Settings());
+    const platform::LoadResult result = content::CheckStoredSettings();
     EXPECT_EQ(Told(result, "scenario.id"), 1);
     const int32_t id = gamedata::saved::kMaxScenarioId;
     EXPECT_EQ(Settings().GetInt("scenario.id"), id);
@@ -141,7 +141,7 @@ TEST_F(StoredSettingsTest, AScenarioIdThatIsNoNumberTakesTheLastSavedGame)
         Settings().SetString("scenario.4.data", "{}");
         Settings().SetString("scenario.12.data", "{}");
         Settings().SetString("scenario.12.battle.data", "{}");
-        const platform::LoadResult result = content::CheckStoredSettings(Settings());
+        const platform::LoadResult result = content::CheckStoredSettings();
         EXPECT_EQ(Told(result, "scenario.id"), 1);
         EXPECT_EQ(Settings().GetInt("scenario.id", -1), 12);
     }
@@ -150,16 +150,18 @@ TEST_F(StoredSettingsTest, AScenarioIdThatIsNoNumberTakesTheLastSavedGame)
 TEST_F(StoredSettingsTest, AnUnreadableLadderStartsEmptyAndScoresBeyondTheBoundAreHeldToIt)
 {
     Settings().SetString("scenario.highscores", "not base64 at all");
-    platform::LoadResult result = content::CheckStoredSettings(Settings());
+    platform::LoadResult result = content::CheckStoredSettings();
     EXPECT_EQ(Told(result, "scenario.highscores"), 1);
     EXPECT_FALSE(Settings().HasKey("scenario.highscores"));
 
     adventure::Scenario::SetHighscores({2147483647, 500, -1});
-    result = content::CheckStoredSettings(Settings());
+    result = content::CheckStoredSettings();
     EXPECT_EQ(Told(result, "scenario.highscores"), 1);
     EXPECT_EQ(adventure::Scenario::highscores(), (std::vector<int32_t>{gamedata::saved::kMaxScore, 500, -1}));
 
-    EXPECT_TRUE(content::CheckStoredSettings(Settings()).repairs().empty()) << "a sound ladder is kept as it is";
+    EXPECT_TRUE(content::CheckStoredSettings().repairs().empty()) << "a sound ladder is kept as it is";
+    adventure::Scenario::SetHighscores({});
+    EXPECT_TRUE(content::CheckStoredSettings().repairs().empty()) << "so is one with no score yet";
 }
 
 } // namespace

@@ -308,7 +308,7 @@ int main(int argc, char** argv)
         std::fputs("autoplay: the game's tables are broken\n", stderr);
         return 1;
     }
-    const platform::LoadResult settings = content::CheckStoredSettings(platform::Settings());
+    const platform::LoadResult settings = content::CheckStoredSettings();
     for (const platform::LoadError& repair : settings.repairs())
         platform::Log(repair.ToString());
 
