@@ -181,6 +181,16 @@ void PlayerController::Open(BattleData::Result result)
         return;
     gamedata::ScenarioData& data = holder->scenarioData;
     screens::HUD* screen = hud.get();
+    if (owner->refusedSave) {
+        owner->refusedSave = false;
+        if (screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr) {
+            message->Show(Text(SAVE_REFUSED_DIALOG), [this, result](screens::MessageDialog* dialog) {
+                dialog->Close();
+                Open(result);
+            });
+            return;
+        }
+    }
     if (!data.initiated) {
         data.initiated = true;
         if (screens::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)

@@ -49,6 +49,7 @@ public:
 
     static constexpr const char* QUEST = "Quest";
     static constexpr const char* DEFEATED_DIALOG = "DefeatedDialog";
+    static constexpr const char* SAVE_REFUSED_DIALOG = "SaveRefusedDialog";
     static constexpr const char* SKIP_DIALOG = "SkipDialog";
     static constexpr const char* QUIT_DIALOG = "QuitDialog";
     static constexpr const char* DIGGING_DIALOG = "DiggingDialog";

@@ -144,8 +144,10 @@ void Scenario::Start()
             resources = platform::Node::Create(gamedata::ScenarioResources::TEMPLATE_NAME)
                             ->AddComponent<gamedata::ScenarioResources>();
         gamedata::ScenarioResources* created = resources.get();
-        // A damaged world or scenario text counts as no saved data.
-        if (!created->hasSavedData() || !created->Load()) {
+        // A damaged world or scenario text counts as no saved data, and the player is told.
+        const bool saved = created->hasSavedData();
+        if (!saved || !created->Load()) {
+            refusedSave = saved;
             if (screens::LoadingScreen* screen = loadingScreen.get())
                 screen->ShowGeneratingScreen(0.0f);
             Generate();

@@ -77,6 +77,9 @@ public:
     std::shared_ptr<const gamedata::ScenarioConfiguration> configuration;
     // When false nothing is written to the settings store.
     bool save = true;
+    // This start found a saved game it could not use (the holder moved it aside) and made a new world: the player
+    // controller tells the player before anything else.
+    bool refusedSave = false;
     bool enableLog = false;
 
     // The scene's scenario, searched once and kept until it is gone.

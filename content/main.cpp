@@ -16,6 +16,7 @@
 
 #include "content/ModelTemplates.h"
 #include "content/Scenes.h"
+#include "content/StoredSettings.h"
 #include "foundation/Game.h"
 #include "gamedata/RulesTables.h"
 #include "platform/Engine.h"
@@ -281,6 +282,14 @@ bool LoadRules()
     return true;
 }
 
+// Before any scene reads them; each mend is logged, and committed with the next save.
+void CheckSettings()
+{
+    const platform::LoadResult settings = content::CheckStoredSettings();
+    for (const platform::LoadError& repair : settings.repairs())
+        platform::Log(repair.ToString());
+}
+
 // So would a model whose animator lacks an event that a battle turn waits for: it would hang the battle.
 bool LoadModels()
 {
@@ -376,5 +385,6 @@ int main(int argc, char** argv)
     SeedRandom(options);
     if (!LoadRules() || !LoadModels())
         return 1;
+    CheckSettings();
     return options.headless ? RunHeadless(options) : RunWindow(options);
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "gamedata/SavedLimits.h"
+#include "gamedata/ScenarioData.h"
 #include "platform/Json.h"
-#include "platform/Log.h"
 #include "platform/Numbers.h"
 
 namespace gamedata {
@@ -27,11 +28,15 @@ void BattleData::StartBattle(TargetType type, int32_t id, const std::vector<Squa
 
 platform::LoadResult BattleData::Load(std::string_view text, BattleData& record, std::string_view what)
 {
-    if (platform::LoadResult read = platform::json::Read(text, record, what); !read)
-        return read;
+    std::vector<std::string> absent;
+    platform::json::ReadOptions options;
+    options.absent = &absent;
+    platform::LoadResult result = platform::json::Read(text, record, what, options);
+    if (!result)
+        return result;
     // A half-valid hand-off would start a battle against something that does not exist: drop it whole.
     const bool valid = InRange(record.setting, 6) && InRange(record.targetType, 7) && InRange(record.result, 4) &&
-                       record.targetId >= 0 &&
+                       record.targetId >= 0 && record.targetId <= saved::kMaxRecordId &&
                        std::all_of(record.targetSquads.begin(), record.targetSquads.end(),
                                    [](const Squad& s) { return IsValid(s.kind); });
     if (!valid) {
@@ -39,19 +44,29 @@ platform::LoadResult BattleData::Load(std::string_view text, BattleData& record,
         return platform::LoadResult::Fail(std::string(what), {},
                                           "names a battle that does not exist; the hand-off is dropped");
     }
+    platform::json::ReportAbsent(absent, what, result);
     // Counts below zero would make negative armies and prices: they are empty slots and no reward.
-    auto atLeastZero = [&](int32_t& value, const std::string& field) {
-        if (value >= 0)
+    auto bound = [&](int32_t& value, int32_t hi, const std::string& field) {
+        if (value >= 0 && value <= hi)
             return;
-        platform::Log(std::string(what) + ": " + field + ": value " + platform::FormatInt(value) +
-                      " out of range, made 0");
-        value = 0;
+        const int32_t mended = std::clamp(value, 0, hi);
+        result.Repaired(std::string(what), field,
+                        "value " + platform::FormatInt(value) + " out of range 0.." + platform::FormatInt(hi) +
+                            ", made " + platform::FormatInt(mended));
+        value = mended;
     };
+    // An army has five slots; a longer one was never handed off.
+    if (record.targetSquads.size() > static_cast<size_t>(ScenarioData::MAX_SQUADS_COUNT)) {
+        result.Repaired(std::string(what), "targetSquads",
+                        platform::FormatInt(static_cast<int64_t>(record.targetSquads.size())) + " entries, made " +
+                            platform::FormatInt(ScenarioData::MAX_SQUADS_COUNT));
+        record.targetSquads.resize(ScenarioData::MAX_SQUADS_COUNT);
+    }
     for (size_t i = 0; i < record.targetSquads.size(); ++i)
-        atLeastZero(record.targetSquads[i].amount,
-                    "targetSquads[" + platform::FormatInt(static_cast<int64_t>(i)) + "].amount");
-    atLeastZero(record.reward, "reward");
-    return {};
+        bound(record.targetSquads[i].amount, saved::kMaxSquadAmount,
+              "targetSquads[" + platform::FormatInt(static_cast<int64_t>(i)) + "].amount");
+    bound(record.reward, saved::kMaxResources, "reward");
+    return result;
 }
 
 std::string BattleData::Save() const

@@ -57,9 +57,10 @@ public:
     // The reward of an earlier battle stays.
     void StartBattle(TargetType type, int32_t id, const std::vector<Squad>& squads, Setting battleSetting);
 
-    // Parses a text written by Save. A text that cannot be read, or names a setting, target, result or creature
-    // kind that does not exist, fails naming what and the field, and gives a new empty record. Negative amounts and
-    // rewards are made 0, each with a log line.
+    // Parses a text written by Save. A text that cannot be read, or names a setting, target, result, creature kind
+    // or target id that does not exist, fails naming what and the field, and gives a new empty record. Amounts and
+    // the reward are held to their bounds (gamedata/SavedLimits.h) and an army longer than five slots is trimmed;
+    // each repair, and each member the text leaves out, is told once in the result.
     static platform::LoadResult Load(std::string_view text, BattleData& record, std::string_view what = "battle");
     std::string Save() const;
 

@@ -7,6 +7,7 @@
 #include "foundation/Saturating.h"
 #include "foundation/Utils.h"
 #include "gamedata/PlayerProgressSystem.h"
+#include "gamedata/SavedLimits.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -23,12 +24,9 @@ using foundation::SaturatingSub;
 
 const std::array<std::array<int32_t, 4>, 2> kDefaultSkills = {{{0, 1, -1, -1}, {2, 5, -1, -1}}};
 constexpr int32_t kCharactersCount = static_cast<int32_t>(kDefaultSkills.size());
-// Castles, villages, dungeons and taverns have levels 0 to 4; gangs and treasures draw on the whole army table, 0
-// to 9. Buildings add their offset to reach it.
-constexpr int32_t kMaxBuildingLevel = 4;
-constexpr int32_t kMaxArmyLevel = 9;
+constexpr int32_t kMaxBuildingLevel = saved::kMaxBuildingLevel;
+constexpr int32_t kMaxArmyLevel = saved::kMaxArmyLevel;
 constexpr int32_t kNoId = -1;
-constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 const std::array<int32_t, 5> kWizardScrolls = {0, 1, 2, 3, 4};
 const std::array<Squad, 3> kDefaultSquads = {Squad(Creature::Kind::Peasant, 20), Squad(Creature::Kind::Archer, 10),
                                              Squad(Creature::Kind::Pikeman, 5)};
@@ -53,11 +51,12 @@ template <class T> int32_t NextId(const std::vector<T>& list)
     return static_cast<int32_t>(list.size());
 }
 
-// Mends a freshly parsed record so that every consumer can index it without checks; each repair is logged once.
+// Mends a freshly parsed record so that every consumer can index it without checks and no later sum can leave the
+// 32-bit range; each repair goes into the load result once, naming the field.
 class Repairs
 {
 public:
-    explicit Repairs(std::string_view what) : what(what) {}
+    Repairs(std::string_view source, platform::LoadResult& result) : source(source), result(result) {}
 
     template <class T> void Length(std::vector<T>& list, size_t length, const T& filler, const std::string& path)
     {
@@ -77,8 +76,7 @@ public:
         value = fallback;
     }
 
-    // A number outside what the game can hold goes to the nearest bound: counts and levels are summed and used as
-    // indices further on.
+    // A number outside what the game can hold goes to the nearest bound.
     void Range(int32_t& value, int32_t lo, int32_t hi, const std::string& path)
     {
         if (value >= lo && value <= hi)
@@ -89,14 +87,43 @@ public:
         value = mended;
     }
 
-    void AtLeast(int32_t& value, int32_t lo, const std::string& path) { Range(value, lo, kIntMax, path); }
-
-    // A negative id names nothing: it leaves the list.
-    void Ids(std::vector<int32_t>& ids, const std::string& path)
+    // Ids that name nothing (negative, or beyond any id ever issued) leave the list; so do repeats when each id may
+    // stand once.
+    void Ids(std::vector<int32_t>& ids, const std::string& path, bool unique = false)
     {
-        const auto dropped = std::erase_if(ids, [](int32_t id) { return id < 0; });
+        std::vector<int32_t> seen;
+        const auto dropped = std::erase_if(ids, [&](int32_t id) {
+            if (id < 0 || id > saved::kMaxRecordId)
+                return true;
+            if (!unique)
+                return false;
+            if (std::find(seen.begin(), seen.end(), id) != seen.end())
+                return true;
+            seen.push_back(id);
+            return false;
+        });
         if (dropped > 0)
-            Report(path, platform::FormatInt(static_cast<int64_t>(dropped)) + " negative ids dropped");
+            Report(path, platform::FormatInt(static_cast<int64_t>(dropped)) +
+                             (unique ? " ids repeated or out of range dropped" : " ids out of range dropped"));
+    }
+
+    // Records of a list that the game finds by id: one that names no id it could have been issued, or repeats an
+    // id met before, leaves the list (the first keeps the id).
+    template <class T> void Records(std::vector<T>& list, int32_t lo, int32_t hi, const std::string& path)
+    {
+        std::vector<int32_t> seen;
+        for (size_t i = 0; i < list.size();) {
+            const int32_t id = list[i].id;
+            const bool repeated = std::find(seen.begin(), seen.end(), id) != seen.end();
+            if (id < lo || id > hi || repeated) {
+                Report(Item(path, i), "id " + platform::FormatInt(id) +
+                                          (repeated ? " held by an earlier record" : " out of range") + ", dropped");
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            seen.push_back(id);
+            ++i;
+        }
     }
 
     // An unknown creature kind makes the slot empty: no catalogue entry could give it stats. A negative amount is
@@ -109,7 +136,7 @@ public:
                        "unknown kind " + platform::FormatInt(static_cast<int32_t>(squads[i].kind)) + ", slot emptied");
                 squads[i] = Squad();
             }
-            AtLeast(squads[i].amount, 0, Item(path, i) + ".amount");
+            Range(squads[i].amount, 0, saved::kMaxSquadAmount, Item(path, i) + ".amount");
         }
     }
 
@@ -119,8 +146,8 @@ public:
         if (!record.squads.empty())
             Length(record.squads, ScenarioData::MAX_SQUADS_COUNT, Squad(), path + ".squads");
         Squads(record.squads, path + ".squads");
-        AtLeast(record.resources, 0, path + ".resources");
-        AtLeast(record.reward, 0, path + ".reward");
+        Range(record.resources, 0, saved::kMaxResources, path + ".resources");
+        Range(record.reward, 0, saved::kMaxResources, path + ".reward");
     }
 
     // Each skill once, at Basic to Expert; a slot naming no skill is empty.
@@ -132,7 +159,7 @@ public:
             const bool repeated =
                 slot.id >= 0 && std::any_of(skills.begin(), skills.begin() + static_cast<std::ptrdiff_t>(i),
                                             [&](const auto& earlier) { return earlier.id == slot.id; });
-            if (slot.id < kNoId || repeated) {
+            if (slot.id < kNoId || slot.id > saved::kMaxRecordId || repeated) {
                 Report(at + ".id", (repeated ? "skill " : "id ") + platform::FormatInt(slot.id) +
                                        (repeated ? " held twice" : " names no skill") + ", slot emptied");
                 slot = {};
@@ -142,18 +169,36 @@ public:
         }
     }
 
+    // An artifact is worn in one slot at most: a second slot holding it is emptied.
+    void Equipments(std::vector<int32_t>& equipments, const std::string& path)
+    {
+        for (size_t i = 0; i < equipments.size(); ++i) {
+            int32_t& id = equipments[i];
+            if (id < kNoId || id > saved::kMaxRecordId) {
+                Report(Item(path, i), "id " + platform::FormatInt(id) + " names no artifact, slot emptied");
+                id = kNoId;
+            }
+            if (id != kNoId && std::find(equipments.begin(), equipments.begin() + static_cast<std::ptrdiff_t>(i), id) !=
+                                   equipments.begin() + static_cast<std::ptrdiff_t>(i)) {
+                Report(Item(path, i), "artifact " + platform::FormatInt(id) + " worn twice, slot emptied");
+                id = kNoId;
+            }
+        }
+    }
+
     static std::string Item(const std::string& list, size_t index)
     {
         return list + "[" + platform::FormatInt(static_cast<int64_t>(index)) + "]";
     }
 
-private:
     void Report(const std::string& path, const std::string& detail)
     {
-        platform::Log(std::string(what) + ": " + path + ": " + detail);
+        result.Repaired(std::string(source), path, detail);
     }
 
-    std::string_view what;
+private:
+    std::string_view source;
+    platform::LoadResult& result;
 };
 
 } // namespace
@@ -522,10 +567,15 @@ ScenarioData::ScenarioData(ScenarioHost*) : ScenarioData() {}
 
 platform::LoadResult ScenarioData::Load(std::string_view text, ScenarioData& record, std::string_view what)
 {
-    if (platform::LoadResult read = platform::json::Read(text, record, what); !read)
-        return read;
-    record.CheckLoaded(what);
-    return {};
+    std::vector<std::string> absent;
+    platform::json::ReadOptions options;
+    options.absent = &absent;
+    platform::LoadResult result = platform::json::Read(text, record, what, options);
+    if (!result)
+        return result;
+    platform::json::ReportAbsent(absent, what, result);
+    record.CheckLoaded(what, result);
+    return result;
 }
 
 std::string ScenarioData::Save() const
@@ -533,73 +583,101 @@ std::string ScenarioData::Save() const
     return platform::json::Write(*this);
 }
 
-void ScenarioData::CheckLoaded(std::string_view what)
+void ScenarioData::CheckLoaded(std::string_view what, platform::LoadResult& result)
 {
-    Repairs r(what);
+    Repairs r(what, result);
     r.Enum(phase, 2, Phase::Default, "phase");
-    r.AtLeast(turn, 0, "turn");
+    r.Range(turn, 0, saved::kMaxTurn, "turn");
 
     r.Enum(player.kind, kCharactersCount, 0, "player.kind");
-    r.AtLeast(player.exp, 0, "player.exp");
-    r.AtLeast(player.money, 0, "player.money");
+    r.Range(player.exp, 0, saved::kMaxExperience, "player.exp");
+    r.Range(player.money, 0, saved::kMaxGold, "player.money");
     r.Range(player.level, 0, PlayerProgressSystem::MAX_LEVEL, "player.level");
-    r.AtLeast(player.score, 0, "player.score");
+    r.Range(player.score, 0, saved::kMaxScore, "player.score");
     r.Length(player.squads, MAX_SQUADS_COUNT, Squad(), "player.squads");
     r.Squads(player.squads, "player.squads");
     r.Length(player.skills, Player::MAX_SKILLS_COUNT, Player::SkillData(), "player.skills");
     r.Skills(player.skills, "player.skills");
     r.Length(player.equipments, Player::EQUIPMENTS_COUNT, kNoId, "player.equipments");
-    for (size_t i = 0; i < player.equipments.size(); ++i)
-        r.AtLeast(player.equipments[i], kNoId, Repairs::Item("player.equipments", i));
-    r.Ids(player.artifacts, "player.artifacts");
+    r.Equipments(player.equipments, "player.equipments");
+    r.Ids(player.artifacts, "player.artifacts", true);
     r.Ids(player.scrolls, "player.scrolls");
-    r.Ids(player.map, "player.map");
+    r.Ids(player.map, "player.map", true);
 
     for (size_t i = 0; i < villains.spots.size(); ++i) {
-        r.AtLeast(villains.spots[i].island, 0, Repairs::Item("villains.spots", i) + ".island");
+        r.Range(villains.spots[i].island, 0, saved::kMaxRecordId, Repairs::Item("villains.spots", i) + ".island");
         r.Ids(villains.spots[i].dungeons, Repairs::Item("villains.spots", i) + ".dungeons");
     }
+    r.Records(villains.knights, 0, saved::kMaxRecordId, "villains.knights");
     for (size_t i = 0; i < villains.knights.size(); ++i) {
         r.Army(villains.knights[i], Repairs::Item("villains.knights", i));
-        r.AtLeast(villains.knights[i].spot, 0, Repairs::Item("villains.knights", i) + ".spot");
+        r.Range(villains.knights[i].spot, 0, saved::kMaxRecordId, Repairs::Item("villains.knights", i) + ".spot");
     }
+    // Tumour ids start at 1: a creep cell of 0 is no creep.
+    r.Records(villains.tumors, 1, saved::kMaxTumorId, "villains.tumors");
     for (size_t i = 0; i < villains.tumors.size(); ++i) {
         r.Enum(villains.tumors[i].stage, 3, CreepTumor::Stage::Expand, Repairs::Item("villains.tumors", i) + ".stage");
-        r.AtLeast(villains.tumors[i].turn, 0, Repairs::Item("villains.tumors", i) + ".turn");
+        r.Range(villains.tumors[i].turn, 0, saved::kMaxTurn, Repairs::Item("villains.tumors", i) + ".turn");
     }
     for (size_t i = 0; i < villains.persons.size(); ++i)
-        r.AtLeast(villains.persons[i].id, 0, Repairs::Item("villains.persons", i) + ".id");
-    r.AtLeast(villains.tumorIndex, 0, "villains.tumorIndex");
-    r.AtLeast(villains.personIndex, 0, "villains.personIndex");
-    r.AtLeast(villains.weekIndex, 0, "villains.weekIndex");
+        r.Range(villains.persons[i].id, 0, saved::kMaxRecordId, Repairs::Item("villains.persons", i) + ".id");
+    r.Range(villains.personIndex, 0, saved::kMaxRecordId, "villains.personIndex");
+    r.Range(villains.weekIndex, 0, saved::kMaxWeeks, "villains.weekIndex");
+    // The next id issued must not be one a living knight or tumour holds. A last tumour id out of range is taken
+    // from the living tumours rather than the bound, so that the ids issued next stay below it.
+    int32_t lastKnight = -1;
+    for (const FallenKnight& knight : villains.knights)
+        lastKnight = std::max(lastKnight, knight.id);
+    if (lastKnight >= villains.personIndex) {
+        r.Report("villains.personIndex", "value " + platform::FormatInt(villains.personIndex) + " is not past knight " +
+                                             platform::FormatInt(lastKnight) + ", made " +
+                                             platform::FormatInt(lastKnight + 1));
+        villains.personIndex = lastKnight + 1;
+    }
+    int32_t lastTumor = 0;
+    for (const CreepTumor& tumor : villains.tumors)
+        lastTumor = std::max(lastTumor, tumor.id);
+    if (villains.tumorIndex < 0 || villains.tumorIndex > saved::kMaxTumorId) {
+        r.Report("villains.tumorIndex", "value " + platform::FormatInt(villains.tumorIndex) + " out of range 0.." +
+                                            platform::FormatInt(saved::kMaxTumorId) + ", made " +
+                                            platform::FormatInt(lastTumor) + ", the last tumour's");
+        villains.tumorIndex = lastTumor;
+    } else if (lastTumor > villains.tumorIndex) {
+        r.Report("villains.tumorIndex", "value " + platform::FormatInt(villains.tumorIndex) + " is below tumour " +
+                                            platform::FormatInt(lastTumor) + ", made " +
+                                            platform::FormatInt(lastTumor));
+        villains.tumorIndex = lastTumor;
+    }
 
     for (size_t i = 0; i < population.nomads.size(); ++i) {
         Population::Nomad& nomad = population.nomads[i];
         const std::string at = Repairs::Item("population.nomads", i);
         r.Enum(nomad.kind, Creature::KINDS_COUNT, Creature::Kind::Peasant, at + ".kind");
-        r.AtLeast(nomad.amount, 0, at + ".amount");
-        r.AtLeast(nomad.structure, kNoId, at + ".structure");
-        r.AtLeast(nomad.counter, 0, at + ".counter");
+        r.Range(nomad.amount, 0, saved::kMaxSquadAmount, at + ".amount");
+        r.Range(nomad.structure, kNoId, saved::kMaxRecordId, at + ".structure");
+        r.Range(nomad.counter, 0, saved::kMaxWeeks, at + ".counter");
     }
     for (size_t i = 0; i < towns.size(); ++i) {
-        r.AtLeast(towns[i].news, 0, Repairs::Item("towns", i) + ".news");
+        r.Range(towns[i].news, 0, saved::kMaxRecordId, Repairs::Item("towns", i) + ".news");
         r.Ids(towns[i].scrolls, Repairs::Item("towns", i) + ".scrolls");
     }
+    r.Records(treasures, 0, saved::kMaxRecordId, "treasures");
     for (size_t i = 0; i < treasures.size(); ++i)
         r.Range(treasures[i].level, 0, kMaxArmyLevel, Repairs::Item("treasures", i) + ".level");
+    r.Records(gangs, 0, saved::kMaxRecordId, "gangs");
     for (size_t i = 0; i < gangs.size(); ++i) {
         const std::string at = Repairs::Item("gangs", i);
         r.Army(gangs[i], at);
         r.Enum(gangs[i].kind, 3, Gang::Kind::Bandit, at + ".kind");
         r.Range(gangs[i].level, 0, kMaxArmyLevel, at + ".level");
-        r.AtLeast(gangs[i].person, 0, at + ".person");
+        r.Range(gangs[i].person, 0, saved::kMaxRecordId, at + ".person");
     }
     for (size_t i = 0; i < castles.size(); ++i) {
         const std::string at = Repairs::Item("castles", i);
         r.Army(castles[i], at);
         r.Enum(castles[i].faction, 3, Castle::Faction::None, at + ".faction");
         r.Range(castles[i].level, 0, kMaxBuildingLevel, at + ".level");
-        r.AtLeast(castles[i].income, 0, at + ".income");
+        r.Range(castles[i].income, 0, saved::kMaxIncome, at + ".income");
     }
     for (size_t i = 0; i < taverns.size(); ++i) {
         r.Enum(taverns[i].faction, Creature::FACTIONS_COUNT, Creature::Faction::Human,
@@ -612,18 +690,18 @@ void ScenarioData::CheckLoaded(std::string_view what)
         r.Army(village, at);
         r.Enum(village.questType, Quest::TYPES_COUNT, Quest::Type::Gold, at + ".questType");
         r.Range(village.level, 0, kMaxBuildingLevel, at + ".level");
-        r.AtLeast(village.population, 0, at + ".population");
+        r.Range(village.population, 0, saved::kMaxSquadAmount, at + ".population");
         // The option is a creature kind for a units quest, a scroll id for a scroll quest.
         if (village.questType == Quest::Type::Units)
             r.Enum(village.questOption, Creature::KINDS_COUNT, 0, at + ".questOption");
         else if (village.questType == Quest::Type::Scroll)
-            r.AtLeast(village.questOption, 0, at + ".questOption");
+            r.Range(village.questOption, 0, saved::kMaxRecordId, at + ".questOption");
     }
     for (size_t i = 0; i < dungeons.size(); ++i) {
         const std::string at = Repairs::Item("dungeons", i);
         r.Army(dungeons[i], at);
         r.Range(dungeons[i].level, 0, kMaxBuildingLevel, at + ".level");
-        r.AtLeast(dungeons[i].cooldown, 0, at + ".cooldown");
+        r.Range(dungeons[i].cooldown, 0, saved::kMaxWeeks, at + ".cooldown");
     }
     for (size_t i = 0; i < pointers.size(); ++i) {
         const std::string at = Repairs::Item("pointers", i);

@@ -568,13 +568,16 @@ public:
     explicit ScenarioData(ScenarioHost* scenario);
 
     // Parses a text written by Save into a new record tree and checks it: fixed-length arrays are padded or
-    // trimmed, enumerations out of range get their defaults, and levels, amounts and ids outside their ranges go
-    // to the nearest bound (a negative id in a list leaves it), each repair logged once under what. A text that
-    // cannot be read fails naming what and the field; record is then a new record.
+    // trimmed, enumerations out of range get their defaults, levels, amounts, counters and ids outside their ranges
+    // (gamedata/SavedLimits.h) go to the nearest bound, an id in a list that names nothing, and a record whose id
+    // an earlier one of its list holds, leave it, and the next knight and tumour ids are made to pass the living
+    // ones. Each repair, and each member the text leaves out, is told once in the result under what. A text that
+    // cannot be read fails naming what and the field; record is then a new record. What the record must agree on
+    // with its world and the rules tables is checked by the holder (SavedChecks.h).
     static platform::LoadResult Load(std::string_view text, ScenarioData& record, std::string_view what = "scenario");
     std::string Save() const;
     // The checks Load runs on a freshly parsed record.
-    void CheckLoaded(std::string_view what);
+    void CheckLoaded(std::string_view what, platform::LoadResult& result);
 
     void AddCapital(int32_t x, int32_t y, std::string name);
     Town& AddNewTown(int32_t x, int32_t y, std::string name);

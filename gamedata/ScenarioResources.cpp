@@ -1,5 +1,7 @@
 #include "gamedata/ScenarioResources.h"
 
+#include "gamedata/RulesTables.h"
+#include "gamedata/SavedChecks.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -56,49 +58,72 @@ bool ScenarioResources::CheckSavedData(int32_t id)
 }
 
 platform::LoadResult ScenarioResources::ReadRecords(std::string_view mapText, std::string_view scenarioText,
-                                                    const std::string* battleText, int32_t id, Records& out)
+                                                    const std::string* battleText, int32_t id, Records& out,
+                                                    const RulesTables* rules)
 {
-    // The world record checks its own per-cell arrays against its size.
-    if (platform::LoadResult world =
-            worldgen::WorldMapData::Load(mapText, out.world, ScenarioSettings::Key(MAP_DATA_PATTERN, id));
-        !world)
-        return world;
-    // A generated world without one holds no scenario (another is generated): the hero's start and his way back
-    // from a lost battle, the last act and the final scene all stand at the capital.
-    if (!out.world.capital)
-        return platform::LoadResult::Fail(ScenarioSettings::Key(MAP_DATA_PATTERN, id), "capital",
-                                          "absent: a world without a capital holds no scenario");
-    if (platform::LoadResult scenario =
-            ScenarioData::Load(scenarioText, out.scenario, ScenarioSettings::Key(SCENARIO_DATA_PATTERN, id));
-        !scenario)
-        return scenario;
+    const std::string mapKey = ScenarioSettings::Key(MAP_DATA_PATTERN, id);
+    const std::string scenarioKey = ScenarioSettings::Key(SCENARIO_DATA_PATTERN, id);
+    const std::string battleKey = ScenarioSettings::Key(BATTLE_DATA_PATTERN, id);
+    platform::LoadResult result = worldgen::WorldMapData::Load(mapText, out.world, mapKey);
+    if (!result)
+        return result;
+    result.Add(ScenarioData::Load(scenarioText, out.scenario, scenarioKey));
+    if (!result)
+        return result;
+    CheckScenarioAgainstWorld(out.world, out.scenario, scenarioKey, result);
+    if (!result)
+        return result;
+    if (rules)
+        CheckScenarioAgainstRules(*rules, out.scenario, scenarioKey, result);
     out.battle = BattleData();
-    if (battleText)
-        if (platform::LoadResult battle =
-                BattleData::Load(*battleText, out.battle, ScenarioSettings::Key(BATTLE_DATA_PATTERN, id));
-            !battle)
-            platform::Log(battle.ToString() + " (the battle record starts empty)");
-    return {};
+    if (battleText) {
+        platform::LoadResult battle = BattleData::Load(*battleText, out.battle, battleKey);
+        // A hand-off that cannot be used leaves the scenario as it is, without a battle under way.
+        for (const platform::LoadError& error : battle.errors())
+            result.Repaired(error.source, error.field, error.message + "; the battle record starts empty");
+        for (const platform::LoadError& repair : battle.repairs())
+            result.Repaired(repair);
+        CheckBattleAgainstScenario(out.scenario, out.battle, battleKey, result);
+    }
+    return result;
+}
+
+std::string ScenarioResources::RefusedKey(const std::string& key)
+{
+    return key + REFUSED_SUFFIX;
 }
 
 platform::LoadResult ScenarioResources::Load()
 {
     platform::SettingsStore& store = platform::Settings();
-    const std::string battleKey = BATTLE_DATA_KEY();
-    const std::string battleText = store.GetString(battleKey);
+    const std::string keys[] = {MAP_DATA_KEY(), SCENARIO_DATA_KEY(), BATTLE_DATA_KEY()};
+    const std::string battleText = store.GetString(keys[2]);
     auto records = std::make_unique<Records>();
     platform::LoadResult result =
-        ReadRecords(store.GetString(MAP_DATA_KEY()), store.GetString(SCENARIO_DATA_KEY()),
-                    store.HasKey(battleKey) ? &battleText : nullptr, ScenarioSettings::id(), *records);
+        ReadRecords(store.GetString(keys[0]), store.GetString(keys[1]), store.HasKey(keys[2]) ? &battleText : nullptr,
+                    ScenarioSettings::id(), *records, RulesTables::current());
     if (!result) {
-        platform::Log(result.ToString() + " (no saved game)");
+        // Never half-used: the texts go aside under keys of their own, so that nothing resumes them and nothing
+        // written later replaces them; the next commit takes the move to the disk with the new world.
+        for (const platform::LoadError& error : result.errors())
+            platform::Log(error.ToString() + " (the saved game is refused)");
+        std::string kept;
+        for (const std::string& key : keys)
+            if (store.HasKey(key)) {
+                store.SetString(RefusedKey(key), store.GetString(key));
+                store.DeleteKey(key);
+                kept += (kept.empty() ? "" : ", ") + RefusedKey(key);
+            }
+        platform::Log("The refused saved game is kept aside under " + kept);
         return result;
     }
+    for (const platform::LoadError& repair : result.repairs())
+        platform::Log(repair.ToString());
     worldMapData = std::move(records->world);
     zonesMap.clear();
     scenarioData = std::move(records->scenario);
     battleData = std::move(records->battle);
-    return {};
+    return result;
 }
 
 namespace {

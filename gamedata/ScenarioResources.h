@@ -28,6 +28,7 @@ class WorldGenerator;
 
 namespace gamedata {
 
+class RulesTables;
 class ScenarioHost;
 
 class ScenarioResources final : public platform::Component
@@ -76,9 +77,11 @@ public:
     bool hasSavedData() const;
     static bool CheckSavedData(int32_t id);
 
-    // Replaces the three records by the saved ones. Fails (one log line naming the key and the field), with the
-    // records left as they were, when the world or scenario text cannot be read or is damaged beyond repair: the
-    // caller treats that as no saved data. A missing or damaged battle text gives a new empty battle record.
+    // Replaces the three records by the saved ones, logging each repair the loaders made (one line each, naming
+    // the key and the field). Fails, with the records left as they were, when the world or scenario text cannot be
+    // read, is damaged beyond repair or does not fit its world (ReadRecords): it logs why once, moves the three
+    // texts aside to their RefusedKey, and the caller treats that as no saved data and tells the player. A missing
+    // or damaged battle text gives a new empty battle record.
     platform::LoadResult Load();
     // Both commit the store. False when nothing reached the disk: the texts stay pending for the next Save, and
     // the store's status and onStatusChanged tell why.
@@ -94,10 +97,16 @@ public:
     // Destroys the holder with everything it holds.
     void Remove();
 
-    // The load-and-check path on three texts (battle text absent: nullptr), naming the keys of scenario id in its
-    // errors and in the log line of a dropped battle text. Logs nothing else and touches nothing but out.
+    // The load-and-check path on three texts (battle text absent: nullptr): each record's own checks, then what
+    // they must agree on with one another and, when rules are given, with the rules tables (SavedChecks.h). Its
+    // errors (a refusal) and its repairs name the keys of scenario id; a battle text that cannot be used is a
+    // repair, the hand-off dropped. Logs nothing and touches nothing but out.
     static platform::LoadResult ReadRecords(std::string_view mapText, std::string_view scenarioText,
-                                            const std::string* battleText, int32_t id, Records& out);
+                                            const std::string* battleText, int32_t id, Records& out,
+                                            const RulesTables* rules = nullptr);
+    // Where Load moves a refused text: "scenario.3.data" goes to "scenario.3.data.refused".
+    static std::string RefusedKey(const std::string& key);
+    static constexpr const char* REFUSED_SUFFIX = ".refused";
 
 protected:
     void Awake() override;

@@ -615,6 +615,36 @@ bool Reader::FailAt(size_t index, std::string_view text)
     return false;
 }
 
+void ReportAbsent(const std::vector<std::string>& absent, std::string_view source, LoadResult& result)
+{
+    std::vector<std::pair<std::string, size_t>> counts;
+    for (const std::string& path : absent) {
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == path; });
+        if (it == counts.end())
+            counts.emplace_back(path, 1);
+        else
+            ++it->second;
+    }
+    for (const auto& [path, count] : counts)
+        result.Repaired(std::string(source), path,
+                        count == 1 ? "absent or null, the default kept"
+                                   : "absent or null in " + std::to_string(count) + " records, the defaults kept");
+}
+
+void Reader::NoteAbsent(std::string_view name)
+{
+    std::string names;
+    for (size_t i = 0; i < depth; ++i) {
+        const Segment& segment = path[i];
+        if (segment.name.empty())
+            continue;
+        names += segment.name;
+        names += '.';
+    }
+    names += name;
+    options->absent->push_back(std::move(names));
+}
+
 void Reader::Missing()
 {
     std::string names;

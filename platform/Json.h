@@ -275,12 +275,19 @@ struct ReadOptions
     // optional. Paths are member names joined by '.', array indices left out: "artifacts.icon", "hiddenArtifact".
     bool requireAll = false;
     std::vector<std::string> optional;
+    // When set, saved records append here the path (as optional names them) of each member the text leaves out or
+    // gives as null, once per record that lacks it, so that a loader can tell which defaults it kept.
+    std::vector<std::string>* absent = nullptr;
 
     // Saved records: every member optional (absent members keep their defaults).
     static ReadOptions Saved() { return {}; }
     // Authored tables: every member required but those named.
     static ReadOptions Authored(std::initializer_list<std::string_view> optionalPaths = {});
 };
+
+// Tells each path that ReadOptions::absent collected once, as a repair of source: the member kept its default (in
+// so many records, for a member of a list's records).
+void ReportAbsent(const std::vector<std::string>& absent, std::string_view source, LoadResult& result);
 
 // Binds values from a parsed document, keeping the path of the member being read for the error message.
 class Reader
@@ -323,6 +330,8 @@ public:
             return;
         Value found;
         const bool present = object.Find(name, found);
+        if (options->absent && (!present || found.IsNull()))
+            NoteAbsent(name);
         if (!present && !options->requireAll)
             return;
         Push({name, 0});
@@ -359,6 +368,7 @@ private:
         ++depth;
     }
     void Missing();
+    void NoteAbsent(std::string_view name);
 
     const ReadOptions* options;
     Value object;

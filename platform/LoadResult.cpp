@@ -18,6 +18,7 @@ std::string LoadError::ToString() const
 void LoadResult::Add(const LoadResult& other)
 {
     problems.insert(problems.end(), other.problems.begin(), other.problems.end());
+    mended.insert(mended.end(), other.mended.begin(), other.mended.end());
 }
 
 std::string LoadResult::ToString() const
@@ -31,12 +32,24 @@ std::string LoadResult::ToString() const
     return out;
 }
 
-bool LoadResult::Mentions(std::string_view fragment) const
+namespace {
+bool AnyMentions(const std::vector<LoadError>& lines, std::string_view fragment)
 {
-    for (const LoadError& error : problems)
-        if (error.ToString().find(fragment) != std::string::npos)
+    for (const LoadError& line : lines)
+        if (line.ToString().find(fragment) != std::string::npos)
             return true;
     return false;
+}
+} // namespace
+
+bool LoadResult::Mentions(std::string_view fragment) const
+{
+    return AnyMentions(problems, fragment);
+}
+
+bool LoadResult::RepairMentions(std::string_view fragment) const
+{
+    return AnyMentions(mended, fragment);
 }
 
 } // namespace platform

@@ -2,9 +2,9 @@
 # fuzz.sh [RUNS]: builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) into
 # build-fuzz/ and runs, each with a fixed seed:
 #   - the saved-records target for RUNS inputs (default 5000) grown under length control from the small seed corpus
-#     of real saves in tests/fuzz/corpus/;
+#     of real saves in tests/fuzz/corpus/, and of saves edited to the extremes a hostile tester tries (extreme-*);
 #   - the same target for RUNS/50 inputs mutated at full length, without length control, from full-size saves of
-#     every map template (written by tests/fuzz/FullSizeSaves.cpp);
+#     every map template and extreme variants of the largest (written by tests/fuzz/FullSizeSaves.cpp);
 #   - the authored-tables target for RUNS inputs from every kind of shipped table: the rules tables, the map
 #     templates, persons, buildings, quests, rewards, news, tutorial, landscape and the localisation's texts and
 #     resource;

@@ -382,21 +382,71 @@ std::string WorldMapData::Save() const
 platform::LoadResult WorldMapData::Load(std::string_view text, WorldMapData& out, std::string_view source)
 {
     WorldMapData data;
-    if (platform::LoadResult read = platform::json::Read(text, data, source); !read)
-        return read;
+    std::vector<std::string> absent;
+    platform::json::ReadOptions options;
+    options.absent = &absent;
+    platform::LoadResult result = platform::json::Read(text, data, source, options);
+    if (!result)
+        return result;
     platform::LoadError error{std::string(source), {}, {}};
     if (!data.Check(error.field, error.message))
         return error;
+    // A world without a capital writes it as null; whoever needs one says so.
+    std::erase(absent, "capital");
+    platform::json::ReportAbsent(absent, source, result);
+    data.Mend(source, result);
     out = std::move(data);
-    return {};
+    return result;
+}
+
+void WorldMapData::Mend(std::string_view source, platform::LoadResult& result)
+{
+    for (size_t i = 0; i < islands.size(); ++i) {
+        Island& island = islands[i];
+        const std::pair<const char*, std::vector<MapElement>*> lists[] = {
+            {"towns", &island.towns},     {"villages", &island.villages}, {"castles", &island.castles},
+            {"taverns", &island.taverns}, {"dungeons", &island.dungeons}, {"pointers", &island.pointers}};
+        const uint8_t types[] = {TOWN, VILLAGE, CASTLE, TAVERN, DUNGEON, POINTER};
+        for (size_t k = 0; k < std::size(lists); ++k)
+            for (size_t e = 0; e < lists[k].second->size(); ++e) {
+                uint8_t& type = (*lists[k].second)[e].type;
+                if (type == types[k])
+                    continue;
+                result.Repaired(std::string(source),
+                                "islands[" + platform::FormatInt(static_cast<int64_t>(i)) + "]." + lists[k].first +
+                                    "[" + platform::FormatInt(static_cast<int64_t>(e)) + "].type",
+                                "value " + platform::FormatInt(type) + " is not its list's, made " +
+                                    platform::FormatInt(types[k]));
+                type = types[k];
+            }
+    }
+    if (capital && capital->type != CASTLE && capital->type != VILLAGE) {
+        const uint8_t tile = GetTile(capital->x, capital->y);
+        const uint8_t mended = tile == VILLAGE ? VILLAGE : CASTLE;
+        result.Repaired(std::string(source), "capital.type",
+                        "value " + platform::FormatInt(capital->type) + " is no castle or village, made " +
+                            platform::FormatInt(mended));
+        capital->type = mended;
+    }
+    // Tumours are numbered on from the highest id the cells carry: one near the dungeons' value would run into it.
+    size_t cleared = 0;
+    for (int32_t& creep : creepsMap)
+        if (creep > MAX_TUMOR_ID && creep != DUNGEON_CREEP) {
+            creep = 0;
+            ++cleared;
+        }
+    if (cleared > 0)
+        result.Repaired(std::string(source), "creepsMap",
+                        platform::FormatInt(static_cast<int64_t>(cleared)) + " cells with tumour ids above " +
+                            platform::FormatInt(MAX_TUMOR_ID) + ", cleared of creep");
 }
 
 bool WorldMapData::Check(std::string& field, std::string& message) const
 {
-    if (width <= 0 || height <= 0 || width != height) {
+    if (width <= 0 || height <= 0 || width != height || width > MAX_SIDE) {
         field = "width";
-        message = "a square world of positive size was expected, found " + platform::FormatInt(width) + " x " +
-                  platform::FormatInt(height);
+        message = "a square world of 1 to " + platform::FormatInt(MAX_SIDE) + " cells a side was expected, found " +
+                  platform::FormatInt(width) + " x " + platform::FormatInt(height);
         return false;
     }
     const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);

@@ -118,6 +118,10 @@ public:
 
     static constexpr uint8_t DEFAULT_FOG = 1;
     static constexpr int32_t DUNGEON_CREEP = 2147483647;
+    // The largest side a saved world may have (the largest map template makes 256), and the largest creep tumour
+    // id a creep cell may carry, far below DUNGEON_CREEP so that the ids issued after it never reach that.
+    static constexpr int32_t MAX_SIDE = 1024;
+    static constexpr int32_t MAX_TUMOR_ID = 1'000'000'000;
 
     int32_t width = 0;
     int32_t height = 0;
@@ -174,8 +178,10 @@ public:
     // or nullptr. Forks are taken at random (engine's global source). The pointer is into this record.
     const MapElement* FindRoadRouteElement(const Tile& origin, const Tile& direction, const Island& island) const;
 
-    // The saved text; Load checks what it reads (a square world, sizes of the per-cell arrays, cells inside the
-    // map). A broken record fails naming source (the settings key) and the field, and leaves out unchanged.
+    // The saved text; Load checks what it reads: a square world of at most MAX_SIDE cells a side, sizes of the
+    // per-cell arrays and cells inside the map, or it fails naming source (the settings key) and the field, and
+    // leaves out unchanged. It mends a building whose type byte is not its list's, and clears creep cells whose
+    // tumour id is above MAX_TUMOR_ID, telling each repair (and each member the text leaves out) in the result.
     std::string Save() const;
     static platform::LoadResult Load(std::string_view text, WorldMapData& out,
                                      std::string_view source = "WorldMapData");
@@ -217,6 +223,7 @@ private:
     const MapElement* GetConnectedElement(const Tile& road, const Island& island) const;
     static const MapElement* FindElement(const std::vector<MapElement>& list, int32_t x, int32_t y);
     bool Check(std::string& field, std::string& message) const;
+    void Mend(std::string_view source, platform::LoadResult& result);
 };
 
 } // namespace worldgen

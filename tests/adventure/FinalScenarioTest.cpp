@@ -387,7 +387,8 @@ TEST_F(FinalScenarioTest, SavedRecordsThatCannotBeReadLeadBackToTheMenu)
     for (int i = 0; i < 20 && platform::SceneManager::activeSceneName() != "Menu"; ++i)
         platform::Engine::Step(0.05f);
     EXPECT_EQ(platform::SceneManager::activeSceneName(), "Menu");
-    EXPECT_TRUE(log.Contains("scenario.0.map.data: capital: absent")) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("scenario.0.data: capital: the world has no capital"))
+        << ::testing::PrintToString(log.Lines());
     EXPECT_EQ(adventure::Scenario::highscores(), std::vector<int32_t>{5}) << "no outcome, no entry";
 }
 

@@ -366,6 +366,16 @@ TEST_F(ScenarioTest, ADamagedSaveCountsAsNoSaveAndANewWorldIsGenerated)
     ASSERT_TRUE(started());
     EXPECT_EQ(generated, 1);
     EXPECT_EQ(holder()->scenarioData.capital.name, "Hingham");
+    EXPECT_EQ(platform::Settings().GetString(gamedata::ScenarioResources::SCENARIO_DATA_KEY() + ".refused"),
+              "{\"player\": [")
+        << "the refused text is kept aside as it was";
+    // The player is told before the new world's first message.
+    ASSERT_TRUE(Shown(player()->hud->messageDialog.get()));
+    EXPECT_EQ(TextOf(player()->hud->messageDialog->dialogText), "SaveRefusedDialog");
+    EXPECT_FALSE(Shown(player()->hud->capitalScreen.get()));
+    Click(player()->hud->messageDialog->doneButton.get());
+    EXPECT_FALSE(Shown(player()->hud->messageDialog.get()));
+    EXPECT_TRUE(Shown(player()->hud->capitalScreen.get()));
 }
 
 TEST_F(ScenarioTest, AStoredDifficultyBeyondTheLimitsTakesTheLastLimit)

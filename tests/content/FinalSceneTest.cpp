@@ -219,7 +219,9 @@ TEST_F(FinalSceneTest, AResumedSaveWhoseWorldLostItsCapitalNeverHoldsThePlayer)
     const int status = game.Wait();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "no world came:\n" << game.output;
     EXPECT_NE(game.output.find("Autoplay: tap ResumeGame"), std::string::npos) << game.output;
-    EXPECT_NE(game.output.find("scenario.1.map.data: capital: absent"), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("scenario.1.data: capital: the world has no capital (the saved game is refused)"),
+              std::string::npos)
+        << game.output;
 }
 
 } // namespace

@@ -1,14 +1,20 @@
 // Writes full-size saved games for the fuzz run without length control: for each shipped map template a world made
 // by the real generator, a scenario with a record for every building of that world and a battle hand-off, as one
-// input each (the three texts separated by NUL bytes, as SavedRecordsFuzz reads them).
+// input each (the three texts separated by NUL bytes, as SavedRecordsFuzz reads them); and, for the largest
+// template, the same save edited to each of the extremes a hostile tester tries (numbers at the 32-bit top and
+// bottom, records off the map, repeated ids, items the catalogue lacks, no capital, an empty scenario), so that the
+// mutations start from them too.
 //
 //     full_size_saves OUTPUT_FOLDER
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "gamedata/BattleData.h"
 #include "gamedata/ScenarioData.h"
@@ -76,22 +82,34 @@ ScenarioData Scenario(worldgen::WorldMapData& world)
                                      {Creature::Kind::Goblin, 25},
                                      {Creature::Kind::Pirate, 9},
                                      {Creature::Kind::Vampire, 2}};
+    // Each building of the world names its record, as the scenario generator links them.
     int32_t n = 0;
-    for (const auto& island : world.islands) {
-        for (const auto& e : island.towns)
-            s.AddNewTown(e.x, e.y, "Town " + std::to_string(n++));
-        for (const auto& e : island.taverns)
-            s.AddNewTavern(e.x, e.y, static_cast<Creature::Faction>(n++ % 3), n % 5);
-        for (const auto& e : island.villages)
-            s.AddNewVillage(e.x, e.y, static_cast<gamedata::Quest::Type>(n++ % gamedata::Quest::TYPES_COUNT), 3, n % 5)
-                .InitSquads(army);
-        for (const auto& e : island.castles)
-            s.AddNewCastle(e.x, e.y, "Castle " + std::to_string(n++), n % 5, 400, 150).InitSquads(army);
-        for (const auto& e : island.dungeons)
-            s.AddNewDungeon(e.x, e.y, n++ % 5, 300, 75).InitSquads(army);
-        for (const auto& e : island.pointers)
-            s.AddNewPointer(e.x, e.y);
+    for (auto& island : world.islands) {
+        for (auto& e : island.towns)
+            e.id = s.AddNewTown(e.x, e.y, "Town " + std::to_string(n++)).id;
+        for (auto& e : island.taverns)
+            e.id = s.AddNewTavern(e.x, e.y, static_cast<Creature::Faction>(n++ % 3), n % 5).id;
+        for (auto& e : island.villages) {
+            auto& village = s.AddNewVillage(
+                e.x, e.y, static_cast<gamedata::Quest::Type>(n++ % gamedata::Quest::TYPES_COUNT), 3, n % 5);
+            village.InitSquads(army);
+            e.id = village.id;
+        }
+        for (auto& e : island.castles) {
+            auto& castle = s.AddNewCastle(e.x, e.y, "Castle " + std::to_string(n++), n % 5, 400, 150);
+            castle.InitSquads(army);
+            e.id = castle.id;
+        }
+        for (auto& e : island.dungeons) {
+            auto& dungeon = s.AddNewDungeon(e.x, e.y, n++ % 5, 300, 75);
+            dungeon.InitSquads(army);
+            e.id = dungeon.id;
+        }
+        for (auto& e : island.pointers)
+            e.id = s.AddNewPointer(e.x, e.y).id;
     }
+    if (!world.treasures.empty())
+        s.SetArtifact(world.treasures.back().x, world.treasures.back().y);
     for (const auto& t : world.treasures)
         s.AddNewTreasure(t.x, t.y, n++ % 5);
     for (int32_t i = 0; i < 60 && !world.treasures.empty(); ++i) {
@@ -100,8 +118,11 @@ ScenarioData Scenario(worldgen::WorldMapData& world)
             .InitSquads(army);
         s.villains.AddTumor(t.x, t.y);
     }
-    if (world.capital)
+    if (world.capital) {
         s.AddCapital(world.capital->x, world.capital->y, "Crownhold");
+        const auto spawn = world.GetCapitalSpawnPoint();
+        s.player.SetMapLocation({spawn.x, spawn.y});
+    }
     for (int32_t k = 0; k < Creature::KINDS_COUNT; ++k)
         s.population.nomads.emplace_back(static_cast<Creature::Kind>(k), 30 + k);
     for (size_t i = 0; i < world.fogsMap.size(); ++i) {
@@ -111,6 +132,96 @@ ScenarioData Scenario(worldgen::WorldMapData& world)
     }
     return s;
 }
+
+constexpr int32_t kTop = 2147483647;
+constexpr int32_t kBottom = -2147483647 - 1;
+
+struct Save
+{
+    worldgen::WorldMapData world;
+    ScenarioData scenario;
+    gamedata::BattleData battle;
+    // When set, the scenario text as written in place of the record's.
+    std::string scenarioText;
+
+    std::string Input() const
+    {
+        return world.Save() + '\0' + (scenarioText.empty() ? scenario.Save() : scenarioText) + '\0' + battle.Save();
+    }
+};
+
+// The extremes a hostile tester edits into a save, each its own input.
+const std::pair<const char*, void (*)(Save&)> kExtremes[] = {
+    {"numbers-top",
+     [](Save& s) {
+         s.scenario.turn = kTop;
+         s.scenario.player.money = kTop;
+         s.scenario.player.exp = kTop;
+         s.scenario.player.score = kTop;
+         s.scenario.player.squads[0].amount = kTop;
+         s.scenario.villains.tumorIndex = kTop;
+         s.scenario.villains.personIndex = kTop;
+         s.scenario.villains.weekIndex = kTop;
+         for (auto& tumor : s.scenario.villains.tumors)
+             tumor.turn = kTop;
+         for (auto& gang : s.scenario.gangs)
+             for (auto& squad : gang.squads)
+                 squad.amount = kTop;
+         for (auto& castle : s.scenario.castles)
+             castle.resources = castle.income = castle.reward = kTop;
+         for (auto& nomad : s.scenario.population.nomads)
+             nomad.amount = nomad.counter = kTop;
+         for (auto& squad : s.battle.targetSquads)
+             squad.amount = kTop;
+         s.battle.reward = kTop;
+         for (size_t i = 0; i < s.world.creepsMap.size(); i += 97)
+             s.world.creepsMap[i] = kTop - 1;
+     }},
+    {"numbers-bottom",
+     [](Save& s) {
+         s.scenario.turn = kBottom;
+         s.scenario.player.money = kBottom;
+         s.scenario.player.level = kBottom;
+         s.scenario.player.squads[1].amount = kBottom;
+         s.scenario.villains.tumorIndex = kBottom;
+         for (auto& gang : s.scenario.gangs)
+             gang.reward = gang.resources = gang.level = kBottom;
+         for (auto& dungeon : s.scenario.dungeons)
+             dungeon.cooldown = dungeon.level = kBottom;
+         s.battle.reward = kBottom;
+     }},
+    {"off-the-map",
+     [](Save& s) {
+         s.scenario.player.SetMapLocation({100000, -5});
+         s.scenario.ship = {kTop, kBottom, true};
+         for (size_t i = 0; i < s.scenario.gangs.size(); i += 3)
+             s.scenario.gangs[i].x = -1;
+         for (auto& tumor : s.scenario.villains.tumors)
+             tumor.y = s.world.height;
+         for (auto& village : s.scenario.villages) {
+             village.sheep = true;
+             village.sheepLocation = {kTop, 0};
+         }
+     }},
+    {"town-off-the-map", [](Save& s) { s.scenario.towns.at(0).x = s.world.width; }},
+    {"repeated-ids",
+     [](Save& s) {
+         for (size_t i = 1; i < s.scenario.gangs.size(); i += 2)
+             s.scenario.gangs[i].id = s.scenario.gangs[i - 1].id;
+         s.scenario.treasures.push_back(s.scenario.treasures.at(0));
+     }},
+    {"repeated-town-ids", [](Save& s) { s.scenario.towns.at(1).id = s.scenario.towns.at(0).id; }},
+    {"unknown-items",
+     [](Save& s) {
+         s.scenario.player.equipments = {9999, 8, 9999, -7, kTop};
+         s.scenario.player.artifacts = {9999, 3, 3, kBottom};
+         s.scenario.player.scrolls = {9999, 0, 0, -1};
+         s.scenario.player.skills[2] = {99, 1};
+         s.scenario.player.map = {2, 2, kTop};
+     }},
+    {"capital-null", [](Save& s) { s.world.capital.reset(); }},
+    {"scenario-empty", [](Save& s) { s.scenarioText = "{}"; }},
+};
 
 } // namespace
 
@@ -129,6 +240,8 @@ int main(int argc, char** argv)
     platform::SceneManager::LoadScene("Saves");
     platform::Engine::Step(0.0f);
 
+    std::vector<std::pair<std::string, std::string>> inputs;
+    std::optional<std::pair<std::string, Save>> largest;
     for (const std::string& name : worldgen::MapTemplate::Names()) {
         platform::Random::Seed(7);
         worldgen::WorldMapData world;
@@ -139,8 +252,19 @@ int main(int argc, char** argv)
         battle.StartBattle(gamedata::BattleData::TargetType::Gang, scenario.gangs.empty() ? 0 : scenario.gangs[0].id,
                            scenario.gangs.empty() ? std::vector<Squad>() : scenario.gangs[0].squads,
                            gamedata::BattleData::Setting::Forest);
-        const std::string input = world.Save() + '\0' + scenario.Save() + '\0' + battle.Save();
-        const std::string path = folder + "/" + name;
+        inputs.emplace_back(name, Save{world, scenario, battle, {}}.Input());
+        if (!largest || world.width > largest->second.world.width)
+            largest = std::make_pair(name, Save{world, scenario, battle, {}});
+    }
+    for (const auto& [extreme, edit] : kExtremes) {
+        if (!largest)
+            break;
+        Save save = largest->second;
+        edit(save);
+        inputs.emplace_back(largest->first + "-" + extreme, save.Input());
+    }
+    for (const auto& [file, input] : inputs) {
+        const std::string path = folder + "/" + file;
         std::ofstream out(path, std::ios::binary);
         out << input;
         out.close();

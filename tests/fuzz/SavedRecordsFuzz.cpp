@@ -1,9 +1,12 @@
-// Fuzz target: arbitrary and mutated saved texts through the holder's load-and-check path.
+// Fuzz target: arbitrary and mutated saved texts through the holder's load-and-check path, with the shipped rules
+// tables as the catalogue the items are checked against.
 //
 // An input is up to three texts separated by NUL bytes: the world, the scenario and the battle hand-off (no battle
-// text when there is no second separator). Whatever loads must be safe to use and must write and read back unchanged.
-// Two corpora feed it: small hand-made saves grown under length control, and full-size saves of every map template
-// (made by FullSizeSaves.cpp) mutated at their full length.
+// text when there is no second separator). Whatever loads must be safe to use, hold every number to its bound and
+// every record inside its world, and write and read back unchanged and without a further repair: a repair is made
+// once, for good. Two corpora feed it: small hand-made saves grown under length control (among them saves edited
+// to the extremes a hostile tester tries), and full-size saves of every map template, with extreme variants of the
+// largest (made by FullSizeSaves.cpp), mutated at their full length.
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +14,8 @@
 #include <string_view>
 
 #include "gamedata/BattleData.h"
+#include "gamedata/RulesTables.h"
+#include "gamedata/SavedLimits.h"
 #include "gamedata/ScenarioData.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Log.h"
@@ -43,6 +48,65 @@ void Use(gamedata::ScenarioData& scenario)
         scenario.RemoveGang(scenario.gangs.front().id);
 }
 
+namespace saved = gamedata::saved;
+
+void Amounts(const std::vector<gamedata::Squad>& squads)
+{
+    for (const auto& squad : squads)
+        Require(squad.amount >= 0 && squad.amount <= saved::kMaxSquadAmount);
+}
+
+template <class T> void Inside(const worldgen::WorldMapData& world, const std::vector<T>& records)
+{
+    for (const auto& record : records)
+        Require(world.Contains(record.x, record.y));
+}
+
+// What the loaders promise the game once a load has passed: numbers within their bounds, every record on the map.
+void Bounded(const gamedata::ScenarioResources::Records& records)
+{
+    const auto& s = records.scenario;
+    const auto& world = records.world;
+    Require(world.capital && world.Contains(world.capital->x, world.capital->y));
+    Require(s.turn >= 0 && s.turn <= saved::kMaxTurn);
+    Require(s.player.money >= 0 && s.player.money <= saved::kMaxGold);
+    Require(s.player.exp >= 0 && s.player.exp <= saved::kMaxExperience);
+    Require(s.player.score >= 0 && s.player.score <= saved::kMaxScore);
+    Require(world.Contains(s.player.x, s.player.y) && world.Contains(s.artifact.x, s.artifact.y));
+    Amounts(s.player.squads);
+    Amounts(records.battle.targetSquads);
+    Require(records.battle.targetSquads.size() <= 5);
+    for (const auto& gang : s.gangs)
+        Amounts(gang.squads);
+    for (const auto& castle : s.castles)
+        Amounts(castle.squads);
+    for (const auto& village : s.villages)
+        Amounts(village.squads);
+    for (const auto& dungeon : s.dungeons)
+        Amounts(dungeon.squads);
+    for (const auto& knight : s.villains.knights) {
+        Amounts(knight.squads);
+        Require(knight.id < s.villains.personIndex);
+    }
+    for (const auto& tumor : s.villains.tumors)
+        Require(tumor.id >= 1 && tumor.id <= s.villains.tumorIndex && tumor.turn <= saved::kMaxTurn);
+    Require(s.villains.tumorIndex <= saved::kMaxTumorId && s.villains.personIndex <= saved::kMaxRecordId);
+    for (int32_t creep : world.creepsMap)
+        Require(creep == worldgen::WorldMapData::DUNGEON_CREEP || creep <= s.villains.tumorIndex);
+    for (const auto& nomad : s.population.nomads)
+        Require(nomad.amount >= 0 && nomad.amount <= saved::kMaxSquadAmount);
+    Inside(world, s.towns);
+    Inside(world, s.castles);
+    Inside(world, s.villages);
+    Inside(world, s.taverns);
+    Inside(world, s.dungeons);
+    Inside(world, s.pointers);
+    Inside(world, s.gangs);
+    Inside(world, s.treasures);
+    Inside(world, s.villains.knights);
+    Inside(world, s.villains.tumors);
+}
+
 template <class T> void RoundTrip(const T& record)
 {
     const std::string text = record.Save();
@@ -55,11 +119,12 @@ template <class T> void RoundTrip(const T& record)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = [] {
+    static const gamedata::RulesTables* rules = [] {
         platform::SetLogToStderr(false);
-        return true;
+        // Run from the repository's root, where the shipped tables are.
+        Require(gamedata::RulesTables::Load().ok());
+        return gamedata::RulesTables::current();
     }();
-    (void)quiet;
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t first = input.find('\0');
@@ -72,18 +137,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     gamedata::ScenarioResources::Records records;
     const platform::LoadResult loaded =
-        gamedata::ScenarioResources::ReadRecords(map, scenario, hasBattle ? &battle : nullptr, 0, records);
-    if (!loaded) {
-        // A refusal names the key it refused.
-        Require(loaded.errors()[0].source.rfind("scenario.0.", 0) == 0);
+        gamedata::ScenarioResources::ReadRecords(map, scenario, hasBattle ? &battle : nullptr, 0, records, rules);
+    // Every refusal and every repair names the key it is about.
+    for (const auto* lines : {&loaded.errors(), &loaded.repairs()})
+        for (const platform::LoadError& line : *lines)
+            Require(line.source.rfind("scenario.0.", 0) == 0 && !line.message.empty());
+    if (!loaded)
         return 0;
-    }
+    Bounded(records);
     RoundTrip(records.scenario);
     RoundTrip(records.battle);
     const std::string world = records.world.Save();
+    const std::string text = records.scenario.Save();
+    const std::string handOff = records.battle.Save();
     gamedata::ScenarioResources::Records again;
-    Require(gamedata::ScenarioResources::ReadRecords(world, records.scenario.Save(), nullptr, 0, again).ok());
-    Require(again.world.Save() == world);
+    const platform::LoadResult reread =
+        gamedata::ScenarioResources::ReadRecords(world, text, &handOff, 0, again, rules);
+    Require(reread.ok() && reread.repairs().empty());
+    Require(again.world.Save() == world && again.scenario.Save() == text && again.battle.Save() == handOff);
     Use(records.scenario);
     return 0;
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 
+#include "gamedata/SavedLimits.h"
 #include "gamedata/ScenarioData.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -28,6 +31,16 @@ protected:
         a.id = id;
         a.type = type;
         return a;
+    }
+
+    // The fields the load mended, leaving out the members it only found absent and the arrays it padded.
+    static std::vector<std::string> Mended(const platform::LoadResult& result)
+    {
+        std::vector<std::string> fields;
+        for (const platform::LoadError& repair : result.repairs())
+            if (repair.message.rfind("absent", 0) != 0 && repair.message.find(" entries, made ") == std::string::npos)
+                fields.push_back(repair.field);
+        return fields;
     }
 };
 
@@ -126,7 +139,7 @@ TEST_F(ScenarioDataTest, SavedRecordLoadsBackEqual)
 {
     ScenarioData d;
     d.phase = ScenarioData::Phase::Final;
-    d.turn = 2147483647;
+    d.turn = saved::kMaxTurn;
     d.initiated = true;
     d.player.equipments[2] = 7;
     d.player.artifacts = {7, 3};
@@ -142,7 +155,9 @@ TEST_F(ScenarioDataTest, SavedRecordLoadsBackEqual)
 
     const std::string text = d.Save();
     ScenarioData loaded;
-    ASSERT_TRUE(ScenarioData::Load(text, loaded));
+    const platform::LoadResult result = ScenarioData::Load(text, loaded);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result.repairs().empty()) << result.repairs()[0].ToString();
     EXPECT_EQ(loaded.Save(), text);
     EXPECT_TRUE(loaded.gangs[0].squads.empty()) << "an ungenerated army stays ungenerated";
     EXPECT_EQ(loaded.pointers[0].elementsTypes[0], 255);
@@ -227,7 +242,7 @@ TEST_F(ScenarioDataTest, LoadRepairsFixedArraysAndOutOfRangeEnumerations)
              EXPECT_EQ(d.taverns[0].faction, Creature::Faction::Human);
          }},
         {"phase, tumour stage and nomad kind",
-         R"({"phase":2,"villains":{"tumors":[{"stage":5}]},"population":{"nomads":[{"kind":20}]}})",
+         R"({"phase":2,"villains":{"tumors":[{"id":1,"stage":5}]},"population":{"nomads":[{"kind":20}]}})",
          [](const ScenarioData& d) {
              EXPECT_EQ(d.phase, ScenarioData::Phase::Default);
              EXPECT_EQ(d.villains.tumors[0].stage, ScenarioData::CreepTumor::Stage::Expand);
@@ -237,9 +252,14 @@ TEST_F(ScenarioDataTest, LoadRepairsFixedArraysAndOutOfRangeEnumerations)
     for (const auto& tc : cases) {
         platform::LogCapture log;
         ScenarioData loaded;
-        ASSERT_TRUE(ScenarioData::Load(tc.text, loaded, "scenario.0.data")) << tc.name;
+        const platform::LoadResult result = ScenarioData::Load(tc.text, loaded, "scenario.0.data");
+        ASSERT_TRUE(result) << tc.name;
         tc.check(loaded);
-        EXPECT_EQ(log.Contains("scenario.0.data: "), tc.repaired) << tc.name << ": a repair is logged under the key";
+        const bool repaired = std::any_of(result.repairs().begin(), result.repairs().end(), [](const auto& repair) {
+            return repair.source == "scenario.0.data" && repair.message.rfind("absent", 0) != 0;
+        });
+        EXPECT_EQ(repaired, tc.repaired) << tc.name << ": a repair is told under the key";
+        EXPECT_TRUE(log.Lines().empty()) << tc.name << ": the caller decides what to log";
     }
 }
 
@@ -248,7 +268,7 @@ TEST_F(ScenarioDataTest, LoadHoldsHandEditedNumbersToTheirRanges)
     struct Case
     {
         const char* text;
-        std::vector<const char*> fields; // each repair's log line names the field under the key
+        std::vector<std::string> fields; // each repair names its field under the key
         std::function<void(const ScenarioData&)> check;
     };
     const Case cases[] = {
@@ -312,32 +332,30 @@ TEST_F(ScenarioDataTest, LoadHoldsHandEditedNumbersToTheirRanges)
              EXPECT_EQ(d.villages[0].questOption, 0) << "an unknown creature kind";
              EXPECT_EQ(d.villages[1].questOption, 0);
          }},
-        // The bounds themselves are valid, and so is an amount no sum can take past the top.
-        {R"({"player":{"level":10,"skills":[{"id":0,"level":2}],"squads":[{"kind":0,"amount":2147483647}]},)"
-         R"("castles":[{"level":4,"resources":2147483647}],"gangs":[{"level":9}],)"
+        // The bounds themselves are valid.
+        {R"({"player":{"level":10,"skills":[{"id":0,"level":2}],"squads":[{"kind":0,"amount":100000}]},)"
+         R"("castles":[{"level":4,"resources":10000000}],"gangs":[{"level":9}],)"
          R"("population":{"nomads":[{"structure":-1}]}})",
          {},
          [](const ScenarioData& d) {
              EXPECT_EQ(d.player.level, 10);
-             EXPECT_EQ(d.player.squads[0].amount, 2147483647);
+             EXPECT_EQ(d.player.squads[0].amount, saved::kMaxSquadAmount);
+             EXPECT_EQ(d.castles[0].resources, saved::kMaxResources);
              EXPECT_EQ(d.castles[0].level, 4);
          }},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.text);
-        platform::LogCapture log;
         ScenarioData loaded;
-        ASSERT_TRUE(ScenarioData::Load(tc.text, loaded, "scenario.0.data"));
+        const platform::LoadResult result = ScenarioData::Load(tc.text, loaded, "scenario.0.data");
+        ASSERT_TRUE(result);
         tc.check(loaded);
-        for (const char* field : tc.fields)
-            EXPECT_EQ(log.Count(std::string("scenario.0.data: ") + field + ": "), 1) << field;
-        // The short arrays of these texts are padded as well, which is logged too.
-        const auto lines = log.Lines();
-        EXPECT_EQ(
-            std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& line) { return line.find(" entries, made ") == std::string::npos; }),
-            static_cast<std::ptrdiff_t>(tc.fields.size()))
-            << testing::PrintToString(lines);
+        // Each once, in any order; the short arrays of these texts are padded as well, which is told apart.
+        std::vector<std::string> mended = Mended(result);
+        std::vector<std::string> expected = tc.fields;
+        std::sort(mended.begin(), mended.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(mended, expected);
     }
 }
 
@@ -600,6 +618,215 @@ TEST_F(ScenarioDataTest, GangRangeIsStrictlyCloserAndByKind)
     EXPECT_TRUE(d.CheckGangRange(13, 10, ScenarioData::Gang::Kind::Warlock, 3.5f));
     EXPECT_FALSE(d.CheckGangRange(13, 14, ScenarioData::Gang::Kind::Warlock, 5.0f)) << "exactly 5 away";
     EXPECT_FALSE(d.CheckGangRange(11, 10, ScenarioData::Gang::Kind::Bandit, 5.0f));
+}
+
+// --- Hand-edited numbers ---------------------------------------------------------------------------------------------
+
+// A record with one of everything, each army generated.
+ScenarioData EveryRecordKind()
+{
+    ScenarioData d;
+    d.AddCapital(4, 5, "Crownhold");
+    d.AddNewTown(1, 1, "Ashford");
+    d.AddNewTreasure(2, 2, 3);
+    d.AddNewGang(3, 3, 2, 75, ScenarioData::Gang::Kind::Bandit, 0).InitSquads({{Kind::Goblin, 4}});
+    d.AddNewCastle(4, 4, "Eastwatch", 1, 300, 150).InitSquads({{Kind::Elf, 5}});
+    d.AddNewTavern(5, 5, Creature::Faction::Nature, 2);
+    d.AddNewVillage(6, 6, Quest::Type::Scroll, 1, 2).InitSquads({{Kind::Peasant, 9}});
+    d.AddNewDungeon(7, 7, 1, 200, 300).InitSquads({{Kind::Ghost, 2}});
+    d.villains.AddSpot(1, {0});
+    d.villains.AddKnight(8, 8, 0).InitSquads({{Kind::Zombie, 6}});
+    d.villains.AddTumor(9, 9);
+    d.villains.AddPerson(2, "SirOdo");
+    d.population.nomads.emplace_back(Kind::Goblin, 8);
+    return d;
+}
+
+// Every saved number of the scenario record driven to what a hand-edited text can hold. A value in the field's
+// range is kept without a word; one outside it goes to the nearest bound, takes the field's default, or takes
+// its record out of the list, each with a repair naming the field; a number that is no 32-bit integer, or no
+// number at all, refuses the text naming the field; NaN is no JSON and refuses the text as a whole; an absent member
+// keeps its default and is told.
+TEST_F(ScenarioDataTest, EveryNumberIsKeptHeldToItsBoundOrRefusedWithAMessage)
+{
+    enum class Outside
+    {
+        Clamp,
+        Reset,
+        Drop
+    };
+    struct Field
+    {
+        std::string path;
+        std::function<int32_t*(ScenarioData&)> at; // nullptr once its record left the list
+        int32_t lo, hi;
+        Outside outside = Outside::Clamp;
+        int32_t reset = 0;
+        bool element = false; // an element of an array of numbers, which cannot be absent
+    };
+    using D = ScenarioData;
+    auto first = [](auto list) {
+        return [list](D & d) -> auto*
+        {
+            return (d.*list).empty() ? nullptr : &(d.*list)[0];
+        };
+    };
+    auto gang = first(&D::gangs);
+    auto castle = first(&D::castles);
+    auto village = first(&D::villages);
+    auto knight = [](D& d) { return d.villains.knights.empty() ? nullptr : &d.villains.knights[0]; };
+    auto tumor = [](D& d) { return d.villains.tumors.empty() ? nullptr : &d.villains.tumors[0]; };
+    auto nomad = [](D& d) { return &d.population.nomads[0]; };
+    auto member = [](auto record, auto field) {
+        return [record, field](D& d) -> int32_t* {
+            auto* r = record(d);
+            return r ? reinterpret_cast<int32_t*>(&(r->*field)) : nullptr;
+        };
+    };
+    auto plain = [](auto get) { return std::function<int32_t*(D&)>([get](D& d) { return get(d); }); };
+    const int32_t ids = saved::kMaxRecordId;
+    const Field fields[] = {
+        {"turn", plain([](D& d) { return &d.turn; }), 0, saved::kMaxTurn},
+        {"phase", plain([](D& d) { return reinterpret_cast<int32_t*>(&d.phase); }), 0, 1, Outside::Reset},
+        {"player.kind", plain([](D& d) { return &d.player.kind; }), 0, 1, Outside::Reset},
+        {"player.exp", plain([](D& d) { return &d.player.exp; }), 0, saved::kMaxExperience},
+        {"player.money", plain([](D& d) { return &d.player.money; }), 0, saved::kMaxGold},
+        {"player.level", plain([](D& d) { return &d.player.level; }), 0, 10},
+        {"player.score", plain([](D& d) { return &d.player.score; }), 0, saved::kMaxScore},
+        {"player.squads[0].amount", plain([](D& d) { return &d.player.squads[0].amount; }), 0, saved::kMaxSquadAmount},
+        {"player.squads[0].kind", plain([](D& d) { return reinterpret_cast<int32_t*>(&d.player.squads[0].kind); }), 0,
+         Creature::KINDS_COUNT - 1, Outside::Reset},
+        {"player.skills[0].id", plain([](D& d) { return &d.player.skills[0].id; }), -1, ids, Outside::Reset, -1},
+        {"player.skills[0].level", plain([](D& d) { return &d.player.skills[0].level; }), 0, 2},
+        {"player.equipments[0]", plain([](D& d) { return &d.player.equipments[0]; }), -1, ids, Outside::Reset, -1,
+         true},
+        // Out of range it takes the last living tumour's id, 1 here, so that the next ids stay in range.
+        {"villains.tumorIndex", plain([](D& d) { return &d.villains.tumorIndex; }), 1, saved::kMaxTumorId,
+         Outside::Reset, 1},
+        {"villains.personIndex", plain([](D& d) { return &d.villains.personIndex; }), 1, ids},
+        {"villains.weekIndex", plain([](D& d) { return &d.villains.weekIndex; }), 0, saved::kMaxWeeks},
+        {"villains.tumors[0].id", member(tumor, &D::CreepTumor::id), 1, saved::kMaxTumorId, Outside::Drop},
+        {"villains.tumors[0].turn", member(tumor, &D::CreepTumor::turn), 0, saved::kMaxTurn},
+        {"villains.tumors[0].stage", member(tumor, &D::CreepTumor::stage), 0, 2, Outside::Reset, 1},
+        {"villains.knights[0].id", member(knight, &D::FallenKnight::id), 0, ids, Outside::Drop},
+        {"villains.knights[0].spot", member(knight, &D::FallenKnight::spot), 0, ids},
+        {"villains.knights[0].squads[0].amount", plain([](D& d) { return &d.villains.knights[0].squads[0].amount; }), 0,
+         saved::kMaxSquadAmount},
+        {"villains.persons[0].id", plain([](D& d) { return &d.villains.persons[0].id; }), 0, ids},
+        {"villains.spots[0].island", plain([](D& d) { return &d.villains.spots[0].island; }), 0, ids},
+        {"population.nomads[0].kind", member(nomad, &D::Population::Nomad::kind), 0, Creature::KINDS_COUNT - 1,
+         Outside::Reset},
+        {"population.nomads[0].amount", member(nomad, &D::Population::Nomad::amount), 0, saved::kMaxSquadAmount},
+        {"population.nomads[0].structure", member(nomad, &D::Population::Nomad::structure), -1, ids},
+        {"population.nomads[0].counter", member(nomad, &D::Population::Nomad::counter), 0, saved::kMaxWeeks},
+        {"towns[0].news", plain([](D& d) { return &d.towns[0].news; }), 0, ids},
+        {"treasures[0].id", member(first(&D::treasures), &D::Treasure::id), 0, ids, Outside::Drop},
+        {"treasures[0].level", member(first(&D::treasures), &D::Treasure::level), 0, 9},
+        {"gangs[0].id", member(gang, &D::Gang::id), 0, ids, Outside::Drop},
+        {"gangs[0].level", member(gang, &D::Gang::level), 0, 9},
+        {"gangs[0].person", member(gang, &D::Gang::person), 0, ids},
+        {"gangs[0].kind", member(gang, &D::Gang::kind), 0, 2, Outside::Reset},
+        {"gangs[0].resources", member(gang, &D::Gang::resources), 0, saved::kMaxResources},
+        {"gangs[0].reward", member(gang, &D::Gang::reward), 0, saved::kMaxResources},
+        {"gangs[0].squads[0].amount", plain([](D& d) { return &d.gangs[0].squads[0].amount; }), 0,
+         saved::kMaxSquadAmount},
+        {"castles[0].level", member(castle, &D::Castle::level), 0, 4},
+        {"castles[0].income", member(castle, &D::Castle::income), 0, saved::kMaxIncome},
+        {"castles[0].faction", member(castle, &D::Castle::faction), 0, 2, Outside::Reset},
+        {"castles[0].squads[0].amount", plain([](D& d) { return &d.castles[0].squads[0].amount; }), 0,
+         saved::kMaxSquadAmount},
+        {"taverns[0].level", plain([](D& d) { return &d.taverns[0].level; }), 0, 4},
+        {"taverns[0].faction", plain([](D& d) { return reinterpret_cast<int32_t*>(&d.taverns[0].faction); }), 0,
+         Creature::FACTIONS_COUNT - 1, Outside::Reset},
+        {"villages[0].level", member(village, &D::Village::level), 0, 4},
+        {"villages[0].population", member(village, &D::Village::population), 0, saved::kMaxSquadAmount},
+        {"villages[0].questOption", member(village, &D::Village::questOption), 0, ids},
+        {"villages[0].questType", member(village, &D::Village::questType), 0, Quest::TYPES_COUNT - 1, Outside::Reset},
+        {"dungeons[0].level", plain([](D& d) { return &d.dungeons[0].level; }), 0, 4},
+        {"dungeons[0].cooldown", plain([](D& d) { return &d.dungeons[0].cooldown; }), 0, saved::kMaxWeeks},
+    };
+    // The extremes, as the text writes them; nullopt stands for the member left out.
+    const std::optional<std::string> extremes[] = {"0",    "-1",    "2147483647", "-2147483648", "2147483648", "NaN",
+                                                   "1e30", "-1e30", "\"7\"",      "null",        std::nullopt};
+    constexpr int32_t kMarker = 987654321;
+    for (const Field& f : fields) {
+        ScenarioData base = EveryRecordKind();
+        *f.at(base) = kMarker;
+        const std::string marked = base.Save();
+        const size_t at = marked.find(std::to_string(kMarker));
+        ASSERT_NE(at, std::string::npos) << f.path;
+        ASSERT_EQ(marked.find(std::to_string(kMarker), at + 1), std::string::npos) << f.path;
+        // The member's name as the text writes it, for leaving it out.
+        const std::string name = "\"" + f.path.substr(f.path.find_last_of('.') + 1) + "\":";
+        std::string indexFree = f.path;
+        for (size_t open; (open = indexFree.find('[')) != std::string::npos;)
+            indexFree.erase(open, indexFree.find(']', open) - open + 1);
+        for (const std::optional<std::string>& extreme : extremes) {
+            if (!extreme && f.element)
+                continue;
+            SCOPED_TRACE(f.path + " = " + extreme.value_or("(absent)"));
+            std::string text = marked;
+            if (extreme) {
+                text.replace(at, std::to_string(kMarker).size(), *extreme);
+            } else {
+                const size_t begin = at - name.size();
+                ASSERT_EQ(text.compare(begin, name.size(), name), 0);
+                size_t end = at + std::to_string(kMarker).size();
+                // The comma before the member, or after it when it comes first.
+                if (text[begin - 1] == ',')
+                    text.erase(begin - 1, end - begin + 1);
+                else
+                    text.erase(begin, end - begin + (text[end] == ',' ? 1 : 0));
+            }
+            ScenarioData loaded;
+            const platform::LoadResult result = ScenarioData::Load(text, loaded, "scenario.0.data");
+            auto told = [&](const std::string& field) {
+                return std::count_if(result.repairs().begin(), result.repairs().end(),
+                                     [&](const platform::LoadError& r) { return r.field == field; });
+            };
+            if (!extreme) {
+                ASSERT_TRUE(result);
+                EXPECT_TRUE(std::any_of(result.repairs().begin(), result.repairs().end(), [&](const auto& r) {
+                    return r.field == indexFree && r.message.rfind("absent", 0) == 0;
+                })) << "an absent member is told";
+                continue;
+            }
+            int64_t value = 0;
+            const bool integer = extreme->find_first_not_of("-0123456789") == std::string::npos &&
+                                 (value = std::stoll(*extreme)) >= INT32_MIN && value <= INT32_MAX;
+            if (!integer) {
+                ASSERT_FALSE(result);
+                ASSERT_EQ(result.errors().size(), 1u);
+                EXPECT_EQ(result.errors()[0].source, "scenario.0.data");
+                EXPECT_EQ(result.errors()[0].field, *extreme == "NaN" ? "" : f.path) << result.ToString();
+                continue;
+            }
+            ASSERT_TRUE(result) << result.ToString();
+            const auto v = static_cast<int32_t>(value);
+            int32_t* kept = f.at(loaded);
+            if (v >= f.lo && v <= f.hi) {
+                EXPECT_EQ(told(f.path), 0) << "a value in range is kept without a word";
+                ASSERT_NE(kept, nullptr);
+                EXPECT_EQ(*kept, v);
+                continue;
+            }
+            const std::string record = f.path.substr(0, f.path.find(']') + 1);
+            EXPECT_GE(told(f.outside == Outside::Drop ? record : f.path), 1) << testing::PrintToString(Mended(result));
+            switch (f.outside) {
+            case Outside::Clamp:
+                ASSERT_NE(kept, nullptr);
+                EXPECT_EQ(*kept, std::clamp(v, f.lo, f.hi));
+                break;
+            case Outside::Reset:
+                ASSERT_NE(kept, nullptr);
+                EXPECT_EQ(*kept, f.reset);
+                break;
+            case Outside::Drop:
+                EXPECT_EQ(kept, nullptr) << "the record leaves its list";
+                break;
+            }
+        }
+    }
 }
 
 } // namespace

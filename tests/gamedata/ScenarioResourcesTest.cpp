@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "gamedata/RulesTables.h"
@@ -62,6 +64,7 @@ protected:
         platform::Settings().SetInt("scenario.id", 7);
     }
 
+    // Ground with the capital's castle at (1, 1).
     static worldgen::WorldMapData MakeWorld(int32_t size)
     {
         worldgen::WorldMapData world;
@@ -72,8 +75,8 @@ protected:
         world.elementsData.assign(cells, 0);
         world.fogsMap.assign(cells, 1);
         world.creepsMap.assign(cells, 0);
-        // A world without a capital holds no scenario.
-        world.capital = worldgen::WorldMapData::MapElement(0, 0);
+        world.capital = worldgen::WorldMapData::MapElement(1, 1, worldgen::WorldGenerator::CASTLE);
+        world.tilesData[1 + 1 * static_cast<size_t>(size)] = worldgen::WorldGenerator::CASTLE;
         return world;
     }
 
@@ -83,6 +86,7 @@ protected:
         ScenarioResources* holder = ScenarioResources::Instantiate();
         holder->worldMapData = MakeWorld(4);
         holder->CreateScenarioData(nullptr);
+        holder->scenarioData.AddCapital(1, 1, "Crownhold");
         holder->scenarioData.turn = 33;
         holder->scenarioData.AddNewGang(1, 2, 0, 75, ScenarioData::Gang::Kind::Bandit, 0)
             .InitSquads({{Kind::Goblin, 4}});
@@ -284,8 +288,11 @@ TEST_F(ScenarioResourcesTest, ADamagedWorldOrScenarioTextCountsAsNoSavedData)
         ASSERT_FALSE(loaded) << tc.name;
         EXPECT_EQ(loaded.errors()[0].source, tc.key) << tc.name;
         EXPECT_EQ(holder->scenarioData.turn, -1) << tc.name << ": the records are left alone";
-        ASSERT_EQ(log.Lines().size(), 1u) << tc.name;
+        ASSERT_EQ(log.Lines().size(), 2u) << tc.name << ": why, and where the texts went";
         EXPECT_NE(log.Lines()[0].find(tc.key), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[1].find("scenario.7.data.refused"), std::string::npos) << log.Lines()[1];
+        EXPECT_FALSE(holder->hasSavedData()) << tc.name << ": nothing resumes a refused game";
+        EXPECT_EQ(Text(ScenarioResources::RefusedKey(tc.key)), tc.text) << tc.name << ": kept aside as it was";
         holder->Remove();
     }
 }
@@ -311,11 +318,13 @@ TEST_F(ScenarioResourcesTest, HandEditedArraysAreRepairedOnLoad)
 {
     SavedHolder()->Remove();
     platform::Engine::Step();
-    platform::Settings().SetString("scenario.7.data", R"({"turn":4,"player":{"squads":[],"equipments":[1,2]}})");
+    platform::Settings().SetString(
+        "scenario.7.data",
+        R"({"turn":4,"player":{"squads":[],"equipments":[1,8]},"capital":{"x":1,"y":1,"name":"Crownhold"}})");
     ScenarioResources* holder = ScenarioResources::Instantiate();
     ASSERT_TRUE(holder->Load());
     EXPECT_EQ(holder->scenarioData.player.squads.size(), 5u);
-    EXPECT_EQ(holder->scenarioData.player.equipments, (std::vector<int32_t>{1, 2, -1, -1, -1}));
+    EXPECT_EQ(holder->scenarioData.player.equipments, (std::vector<int32_t>{1, 8, -1, -1, -1}));
 }
 
 TEST_F(ScenarioResourcesTest, CreateScenarioDataStartsAFreshScenarioAndHandOff)
@@ -326,6 +335,212 @@ TEST_F(ScenarioResourcesTest, CreateScenarioDataStartsAFreshScenarioAndHandOff)
     EXPECT_EQ(fresh.turn, 0);
     EXPECT_TRUE(fresh.gangs.empty());
     EXPECT_EQ(holder->battleData.result, BattleData::Result::None);
+}
+
+// A world of 8 x 8 ground cells with one building of each kind on its island and the capital's castle at (1, 1),
+// and a scenario that fits it, with a gang, a treasure, a knight and a tumour on the map.
+struct FittingSave
+{
+    worldgen::WorldMapData world;
+    ScenarioData scenario;
+    BattleData battle;
+
+    FittingSave()
+    {
+        using G = worldgen::WorldGenerator;
+        world.width = world.height = 8;
+        world.tilesData.assign(64, G::GROUND);
+        world.elementsData.assign(64, 0);
+        world.fogsMap.assign(64, 1);
+        world.creepsMap.assign(64, 0);
+        worldgen::WorldMapData::Island island;
+        island.towns = {{1, 3, G::TOWN}};
+        island.villages = {{3, 3, G::VILLAGE}};
+        island.castles = {{5, 3, G::CASTLE}};
+        island.taverns = {{1, 5, G::TAVERN}};
+        island.dungeons = {{3, 5, G::DUNGEON}};
+        island.pointers = {{5, 5, G::POINTER}};
+        island.startLocation = true;
+        world.islands = {island};
+        world.capital = worldgen::WorldMapData::MapElement(1, 1, G::CASTLE);
+        world.creepsMap[7 + 6 * 8] = 1;
+        scenario.AddCapital(1, 1, "Crownhold");
+        scenario.AddNewTown(1, 3, "Ashford");
+        scenario.AddNewVillage(3, 3, Quest::Type::Gold, 0, 1).sheep = true;
+        scenario.villages[0].sheepLocation = {4, 4};
+        scenario.AddNewCastle(5, 3, "Eastwatch", 1, 100, 150);
+        scenario.AddNewTavern(1, 5, Creature::Faction::Human, 1);
+        scenario.AddNewDungeon(3, 5, 1, 100, 200);
+        scenario.AddNewPointer(5, 5);
+        scenario.SetArtifact(6, 2);
+        scenario.AddNewTreasure(6, 1, 2);
+        scenario.AddNewGang(6, 6, 1, 75, ScenarioData::Gang::Kind::Bandit, 0).InitSquads({{Kind::Goblin, 4}});
+        scenario.villains.AddSpot(0, {0});
+        scenario.villains.AddKnight(7, 7, 0);
+        scenario.villains.AddTumor(7, 6);
+        scenario.player.SetMapLocation({1, 2});
+        battle.StartBattle(BattleData::TargetType::Gang, 0, scenario.gangs[0].squads, BattleData::Setting::Forest);
+    }
+
+    platform::LoadResult Read(ScenarioResources::Records& out) const
+    {
+        const std::string battleText = battle.Save();
+        return ScenarioResources::ReadRecords(world.Save(), scenario.Save(), &battleText, 7, out,
+                                              RulesTables::current());
+    }
+};
+
+TEST_F(ScenarioResourcesTest, AFittingSaveLoadsWithoutAWord)
+{
+    ScenarioResources::Records records;
+    const platform::LoadResult result = FittingSave().Read(records);
+    ASSERT_TRUE(result) << result.ToString();
+    EXPECT_TRUE(result.repairs().empty()) << result.repairs()[0].ToString();
+}
+
+// What the records must agree on with one another and with the rules tables: a scenario that is not its world's is
+// refused whole, naming the key and the field; what can be mended is, with a repair naming the key and the field.
+TEST_F(ScenarioResourcesTest, CrossReferencesThatFailRefuseTheScenarioOrAreMendedWithAMessage)
+{
+    using Records = ScenarioResources::Records;
+    struct Case
+    {
+        const char* name;
+        std::function<void(FittingSave&)> damage;
+        const char* source;
+        const char* field;
+        bool refused;
+        std::function<void(const Records&)> check = {};
+    };
+    const char* scenarioKey = "scenario.7.data";
+    const Case cases[] = {
+        {"the hero far outside the map",
+         [](FittingSave& s) {
+             s.scenario.player.SetMapLocation({100000, -5});
+         },
+         scenarioKey, "player", false,
+         [](const Records& r) { EXPECT_EQ(r.scenario.player.mapPoint(), MapPoint(1, 2)) << "below the capital"; }},
+        {"a town outside the map", [](FittingSave& s) { s.scenario.towns[0].x = 99; }, scenarioKey, "towns[0]", true},
+        {"a castle outside the map", [](FittingSave& s) { s.scenario.castles[0].y = -1; }, scenarioKey, "castles[0]",
+         true},
+        {"a town where the world has none", [](FittingSave& s) { s.scenario.towns[0].x = 2; }, scenarioKey, "towns[0]",
+         true},
+        {"two towns with one id", [](FittingSave& s) { s.scenario.AddNewTown(6, 4, "Twin").id = 0; }, scenarioKey,
+         "towns[1]", true},
+        {"a dungeon with an id no record could have", [](FittingSave& s) { s.scenario.dungeons[0].id = 2147483647; },
+         scenarioKey, "dungeons[0]", true},
+        {"the capital record off the world's capital", [](FittingSave& s) { s.scenario.capital.x = 2; }, scenarioKey,
+         "capital", true},
+        {"the capital record off the map", [](FittingSave& s) { s.scenario.capital.y = 100; }, scenarioKey, "capital",
+         true},
+        {"a capital without a name", [](FittingSave& s) { s.scenario.capital.name.clear(); }, scenarioKey, "capital",
+         true},
+        {"a world without a capital", [](FittingSave& s) { s.world.capital.reset(); }, scenarioKey, "capital", true},
+        {"an empty scenario text", [](FittingSave& s) { s.scenario = ScenarioData(); }, scenarioKey, "capital", true},
+        {"the hidden artifact outside the map", [](FittingSave& s) { s.scenario.SetArtifact(8, 0); }, scenarioKey,
+         "artifact", true},
+        {"a building of the world that no record names", [](FittingSave& s) { s.world.islands[0].taverns[0].id = 4; },
+         scenarioKey, "taverns", false, [](const Records& r) { EXPECT_TRUE(r.world.islands[0].taverns.empty()); }},
+        {"a gang outside the map", [](FittingSave& s) { s.scenario.gangs[0].x = 8; }, scenarioKey, "gangs[0]", false,
+         [](const Records& r) { EXPECT_TRUE(r.scenario.gangs.empty()); }},
+        {"two gangs with one id",
+         [](FittingSave& s) { s.scenario.AddNewGang(2, 6, 1, 75, ScenarioData::Gang::Kind::Pirate, 0).id = 0; },
+         scenarioKey, "gangs[1]", false, [](const Records& r) { EXPECT_EQ(r.scenario.gangs.size(), 1u); }},
+        {"a treasure outside the map", [](FittingSave& s) { s.scenario.treasures[0].y = -3; }, scenarioKey,
+         "treasures[0]", false, [](const Records& r) { EXPECT_TRUE(r.scenario.treasures.empty()); }},
+        {"a knight outside the map", [](FittingSave& s) { s.scenario.villains.knights[0].x = 2147483647; }, scenarioKey,
+         "villains.knights[0]", false, [](const Records& r) { EXPECT_TRUE(r.scenario.villains.knights.empty()); }},
+        {"a tumour outside the map", [](FittingSave& s) { s.scenario.villains.tumors[0].x = -2147483647 - 1; },
+         scenarioKey, "villains.tumors[0]", false,
+         [](const Records& r) { EXPECT_TRUE(r.scenario.villains.tumors.empty()); }},
+        {"a rented ship outside the map with the hero aboard",
+         [](FittingSave& s) {
+             s.scenario.ship = {20, 20, true};
+             s.scenario.player.ship = true;
+         },
+         scenarioKey, "ship", false,
+         [](const Records& r) {
+             EXPECT_TRUE(r.scenario.ship.rented);
+             EXPECT_EQ(r.scenario.ship.mapPoint(), r.scenario.player.mapPoint());
+         }},
+        {"a rented ship outside the map with nobody aboard",
+         [](FittingSave& s) {
+             s.scenario.ship = {-1, 0, true};
+         },
+         scenarioKey, "ship", false, [](const Records& r) { EXPECT_FALSE(r.scenario.ship.rented); }},
+        {"a lost sheep outside the map",
+         [](FittingSave& s) {
+             s.scenario.villages[0].sheepLocation = {9, 9};
+         },
+         scenarioKey, "villages[0].sheepLocation", false,
+         [](const Records& r) { EXPECT_FALSE(r.scenario.villages[0].sheep); }},
+        {"a villains' spot on an island the world lacks",
+         [](FittingSave& s) { s.scenario.villains.spots[0].island = 3; }, scenarioKey, "villains.spots[0].island",
+         false, [](const Records& r) { EXPECT_TRUE(r.scenario.villains.spots.empty()); }},
+        {"a villains' spot naming a dungeon that does not exist",
+         [](FittingSave& s) { s.scenario.villains.spots[0].dungeons = {6}; }, scenarioKey, "villains.spots[0].dungeons",
+         false, [](const Records& r) { EXPECT_TRUE(r.scenario.villains.spots.empty()); }},
+        {"creep of a tumour past the last id issued", [](FittingSave& s) { s.world.creepsMap[3] = 40; }, scenarioKey,
+         "villains.tumorIndex", false, [](const Records& r) { EXPECT_EQ(r.scenario.villains.tumorIndex, 40); }},
+        {"an equipment id the catalogue lacks", [](FittingSave& s) { s.scenario.player.equipments[4] = 9999; },
+         scenarioKey, "player.equipments[4]", false,
+         [](const Records& r) { EXPECT_EQ(r.scenario.player.equipments[4], -1); }},
+        {"an artifact worn in another kind's slot", [](FittingSave& s) { s.scenario.player.equipments[0] = 8; },
+         scenarioKey, "player.equipments[0]", false,
+         [](const Records& r) { EXPECT_EQ(r.scenario.player.equipments[0], -1); }},
+        {"a skill the catalogue lacks",
+         [](FittingSave& s) {
+             s.scenario.player.skills[2] = {99, 1};
+         },
+         scenarioKey, "player.skills[2].id", false,
+         [](const Records& r) { EXPECT_EQ(r.scenario.player.skills[2], ScenarioData::Player::SkillData()); }},
+        {"artifacts and scrolls the catalogue lacks",
+         [](FittingSave& s) {
+             s.scenario.player.artifacts = {9999, 3};
+             s.scenario.player.scrolls = {1, 777};
+         },
+         scenarioKey, "player.artifacts", false,
+         [](const Records& r) {
+             EXPECT_EQ(r.scenario.player.artifacts, std::vector<int32_t>{3});
+             EXPECT_EQ(r.scenario.player.scrolls, std::vector<int32_t>{1});
+         }},
+        {"a battle in process against a gang the scenario does not hold", [](FittingSave& s) { s.battle.targetId = 5; },
+         "scenario.7.battle.data", "targetId", false,
+         [](const Records& r) { EXPECT_EQ(r.battle.result, BattleData::Result::None); }},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        FittingSave save;
+        tc.damage(save);
+        Records records;
+        const platform::LoadResult result = save.Read(records);
+        if (tc.refused) {
+            ASSERT_FALSE(result);
+            ASSERT_EQ(result.errors().size(), 1u) << result.ToString();
+            EXPECT_EQ(result.errors()[0].source, tc.source);
+            EXPECT_EQ(result.errors()[0].field, tc.field) << result.ToString();
+            continue;
+        }
+        ASSERT_TRUE(result) << result.ToString();
+        const auto told = std::count_if(result.repairs().begin(), result.repairs().end(),
+                                        [&](const auto& r) { return r.source == tc.source && r.field == tc.field; });
+        EXPECT_EQ(told, 1) << "told once; all that was told:\n"
+                           << [&] {
+                                  std::string lines;
+                                  for (const auto& r : result.repairs())
+                                      lines += r.ToString() + "\n";
+                                  return lines;
+                              }();
+        if (tc.check)
+            tc.check(records);
+        // What was mended loads again without a word.
+        Records again;
+        const std::string battleText = records.battle.Save();
+        const platform::LoadResult reread = ScenarioResources::ReadRecords(
+            records.world.Save(), records.scenario.Save(), &battleText, 7, again, RulesTables::current());
+        ASSERT_TRUE(reread);
+        EXPECT_TRUE(reread.repairs().empty()) << reread.repairs()[0].ToString();
+    }
 }
 
 } // namespace

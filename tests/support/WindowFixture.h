@@ -64,6 +64,8 @@ protected:
     void TearDown() override
     {
         EngineTest::TearDown();
+        // Again before the window goes: the driver loads some of its parts only once it draws.
+        KeepGraphicsDriverLoaded();
         window.reset();
     }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -368,6 +370,173 @@ TEST(WorldMapDataTest, BrokenRecordsAreRefusedNamingTheField)
         EXPECT_EQ(result.errors()[0].source, "scenario.2.map.data");
         EXPECT_EQ(result.errors()[0].field, fields[i]) << result.ToString();
         EXPECT_EQ(target.width, 5); // a refused record leaves the target alone
+    }
+}
+
+// Every number of the world record driven to what a hand-edited text can hold. The size must be the square the
+// per-cell arrays fill, within the largest side; every cell named must lie inside the map; a building's type byte
+// is its list's, and the capital's a castle's or a village's; a creep cell carries no tumour id past the bound. What
+// breaks one of these refuses the record naming the field, or is mended with a repair naming it; a number that is no
+// integer of the member's type refuses the record; an absent member is told.
+TEST(WorldMapDataTest, EveryNumberIsKeptMendedOrRefusedWithAMessage)
+{
+    enum class Verdict
+    {
+        Keep,
+        Mend,
+        Refuse
+    };
+    struct Field
+    {
+        const char* path;
+        // What a value the member's type can hold gives; the field a refusal or a repair names.
+        std::function<Verdict(int64_t)> verdict;
+        const char* named;
+        int64_t mendedTo = 0;
+        bool element = false;
+    };
+    // A 4 x 4 world with one building of every kind on one island, the capital, a treasure spot and a dug cell.
+    auto world = [] {
+        WorldMapData d;
+        d.width = d.height = 4;
+        d.tilesData.assign(16, G::GROUND);
+        d.elementsData.assign(16, 0);
+        d.fogsMap.assign(16, 1);
+        d.creepsMap.assign(16, 0);
+        WorldMapData::Island island;
+        island.towns = {{1, 0, G::TOWN}};
+        island.villages = {{2, 0, G::VILLAGE}};
+        island.castles = {{3, 0, G::CASTLE}};
+        island.taverns = {{0, 1, G::TAVERN}};
+        island.dungeons = {{1, 1, G::DUNGEON}};
+        island.pointers = {{2, 1, G::POINTER}};
+        island.startLocation = true;
+        d.islands = {island};
+        d.treasures = {{0, 3, G::GROUND}};
+        d.digging = {{3, 3}};
+        d.capital = Element(2, 2, G::CASTLE);
+        d.tilesData[2 + 2 * 4] = G::CASTLE;
+        return d;
+    };
+    auto inside = [](int64_t v) { return v >= 0 && v < 4 ? Verdict::Keep : Verdict::Refuse; };
+    auto byte = [](int64_t wanted) {
+        return [wanted](int64_t v) {
+            return v < 0 || v > 255 ? Verdict::Refuse : v == wanted ? Verdict::Keep : Verdict::Mend;
+        };
+    };
+    auto any = [](int64_t v) { return v < INT32_MIN || v > INT32_MAX ? Verdict::Refuse : Verdict::Keep; };
+    const Field fields[] = {
+        {"width", [](int64_t v) { return v == 4 ? Verdict::Keep : Verdict::Refuse; }, "width"},
+        {"height", [](int64_t v) { return v == 4 ? Verdict::Keep : Verdict::Refuse; }, "width"},
+        {"islands[0].towns[0].x", inside, "islands[0].towns[0]"},
+        {"islands[0].castles[0].y", inside, "islands[0].castles[0]"},
+        {"islands[0].dungeons[0].id", any, ""},
+        {"islands[0].taverns[0].type", byte(G::TAVERN), "islands[0].taverns[0].type", G::TAVERN},
+        {"capital.x", inside, "capital"},
+        {"capital.type", byte(G::CASTLE), "capital.type", G::CASTLE},
+        {"treasures[0].y", inside, "treasures[0]"},
+        {"digging[0].x", inside, "digging[0]"},
+        {"creepsMap[5]",
+         [](int64_t v) {
+             return v < INT32_MIN || v > INT32_MAX                                       ? Verdict::Refuse
+                    : v > WorldMapData::MAX_TUMOR_ID && v != WorldMapData::DUNGEON_CREEP ? Verdict::Mend
+                                                                                         : Verdict::Keep;
+         },
+         "creepsMap", 0, true},
+        {"fogsMap[5]", [](int64_t v) { return v < 0 || v > 255 ? Verdict::Refuse : Verdict::Keep; }, "fogsMap[5]", 0,
+         true},
+        {"tilesData[5]", [](int64_t v) { return v < 0 || v > 255 ? Verdict::Refuse : Verdict::Keep; }, "tilesData[5]",
+         0, true},
+    };
+    // Where each field's member stands in the saved text of the world above, found by its neighbours.
+    const std::string text = world().Save();
+    auto locate = [&](const std::string& path) -> std::pair<size_t, size_t> {
+        std::string anchor;
+        std::string name = path.substr(path.find_last_of('.') + 1);
+        if (path == "width" || path == "height")
+            anchor = "";
+        else if (path.rfind("islands[0].", 0) == 0) {
+            const std::string list = path.substr(11, path.find('[', 11) - 11);
+            anchor = "\"" + list + "\":[";
+        } else if (path.rfind("capital", 0) == 0)
+            anchor = "\"capital\":";
+        else if (path.rfind("treasures", 0) == 0)
+            anchor = "\"treasures\":[";
+        else if (path.rfind("digging", 0) == 0)
+            anchor = "\"digging\":[";
+        if (path.find("Map[") != std::string::npos || path.find("Data[") != std::string::npos) {
+            // The sixth number of the per-cell array.
+            size_t at = text.find("\"" + path.substr(0, path.find('[')) + "\":[") + path.find('[') + 4;
+            for (int i = 0; i < 5; ++i)
+                at = text.find(',', at) + 1;
+            return {at, text.find_first_of(",]", at)};
+        }
+        const size_t from = anchor.empty() ? 0 : text.find(anchor);
+        const size_t at = text.find("\"" + name + "\":", from) + name.size() + 3;
+        return {at, text.find_first_of(",}", at)};
+    };
+    const char* extremes[] = {"0",   "-1",   "2147483647", "-2147483648", "2147483648", "1000000001",
+                              "NaN", "1e30", "-1e30",      "\"7\"",       "null",       nullptr};
+    for (const Field& f : fields) {
+        const auto [at, end] = locate(f.path);
+        ASSERT_LT(at, text.size()) << f.path;
+        for (const char* extreme : extremes) {
+            if (!extreme && f.element)
+                continue;
+            SCOPED_TRACE(std::string(f.path) + " = " + (extreme ? extreme : "(absent)"));
+            std::string edited = text;
+            if (extreme) {
+                edited.replace(at, end - at, extreme);
+            } else {
+                const size_t name = edited.rfind('"', edited.rfind('"', at - 2) - 1);
+                if (edited[end] == ',')
+                    edited.erase(name, end - name + 1);
+                else
+                    edited.erase(name - 1, end - name + 1);
+            }
+            WorldMapData loaded;
+            const platform::LoadResult result = WorldMapData::Load(edited, loaded, "scenario.0.map.data");
+            if (!extreme) {
+                // Every member left out keeps its default and is told, unless that default breaks the record.
+                if (result) {
+                    std::string indexFree = f.path;
+                    for (size_t open; (open = indexFree.find('[')) != std::string::npos;)
+                        indexFree.erase(open, indexFree.find(']', open) - open + 1);
+                    EXPECT_TRUE(result.RepairMentions(indexFree + ": absent")) << result.repairs().size();
+                } else {
+                    EXPECT_EQ(result.errors()[0].source, "scenario.0.map.data");
+                }
+                continue;
+            }
+            const std::string e = extreme;
+            if (e.find_first_not_of("-0123456789") != std::string::npos) {
+                ASSERT_FALSE(result) << "no integer";
+                EXPECT_EQ(result.errors()[0].field, e == "NaN" ? "" : f.path);
+                continue;
+            }
+            const int64_t v = std::stoll(e);
+            switch (f.verdict(v)) {
+            case Verdict::Keep:
+                ASSERT_TRUE(result) << result.ToString();
+                EXPECT_TRUE(result.repairs().empty()) << result.repairs()[0].ToString();
+                EXPECT_EQ(WorldMapData(loaded).Save(), edited) << "kept as written";
+                break;
+            case Verdict::Mend:
+                ASSERT_TRUE(result) << result.ToString();
+                ASSERT_EQ(result.repairs().size(), 1u);
+                EXPECT_EQ(result.repairs()[0].field, f.named);
+                EXPECT_EQ(loaded.Save(), std::string(edited).replace(at, e.size(), std::to_string(f.mendedTo)));
+                break;
+            case Verdict::Refuse:
+                ASSERT_FALSE(result);
+                if (e == "2147483648" || v < INT32_MIN || (f.element && (v < 0 || v > 255)) ||
+                    std::string(f.path).find("type") != std::string::npos)
+                    EXPECT_EQ(result.errors()[0].field.rfind(f.path, 0), 0u) << result.ToString();
+                else
+                    EXPECT_EQ(result.errors()[0].field, f.named) << result.ToString();
+                break;
+            }
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "content/ModelTemplates.h"
 #include "content/Scenes.h"
+#include "content/StoredSettings.h"
 #include "gamedata/RulesTables.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -296,6 +297,9 @@ int main(int argc, char** argv)
         std::fputs("autoplay: the game's tables are broken\n", stderr);
         return 1;
     }
+    const platform::LoadResult settings = content::CheckStoredSettings();
+    for (const platform::LoadError& repair : settings.repairs())
+        platform::Log(repair.ToString());
 
     testing_support::ScriptedPlayer player({options.seed, options.policy, !options.newGame, options.difficulty});
     const auto played = [&player, &options] {
