@@ -29,9 +29,8 @@ void BattleData::StartBattle(TargetType type, int32_t id, const std::vector<Squa
 platform::LoadResult BattleData::Load(std::string_view text, BattleData& record, std::string_view what)
 {
     std::vector<std::string> absent;
-    platform::json::ReadOptions options;
-    options.absent = &absent;
-    platform::LoadResult result = platform::json::Read(text, record, what, options);
+    platform::LoadResult result =
+        platform::json::Read(text, record, what, platform::json::ReadOptions::Saved(&absent));
     if (!result)
         return result;
     // A half-valid hand-off would start a battle against something that does not exist: drop it whole.

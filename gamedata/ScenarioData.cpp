@@ -568,9 +568,8 @@ ScenarioData::ScenarioData(ScenarioHost*) : ScenarioData() {}
 platform::LoadResult ScenarioData::Load(std::string_view text, ScenarioData& record, std::string_view what)
 {
     std::vector<std::string> absent;
-    platform::json::ReadOptions options;
-    options.absent = &absent;
-    platform::LoadResult result = platform::json::Read(text, record, what, options);
+    platform::LoadResult result =
+        platform::json::Read(text, record, what, platform::json::ReadOptions::Saved(&absent));
     if (!result)
         return result;
     platform::json::ReportAbsent(absent, what, result);

@@ -279,8 +279,13 @@ struct ReadOptions
     // gives as null, once per record that lacks it, so that a loader can tell which defaults it kept.
     std::vector<std::string>* absent = nullptr;
 
-    // Saved records: every member optional (absent members keep their defaults).
-    static ReadOptions Saved() { return {}; }
+    // Saved records: every member optional (absent members keep their defaults, listed in absent when given).
+    static ReadOptions Saved(std::vector<std::string>* absent = nullptr)
+    {
+        ReadOptions options;
+        options.absent = absent;
+        return options;
+    }
     // Authored tables: every member required but those named.
     static ReadOptions Authored(std::initializer_list<std::string_view> optionalPaths = {});
 };

@@ -383,9 +383,8 @@ platform::LoadResult WorldMapData::Load(std::string_view text, WorldMapData& out
 {
     WorldMapData data;
     std::vector<std::string> absent;
-    platform::json::ReadOptions options;
-    options.absent = &absent;
-    platform::LoadResult result = platform::json::Read(text, data, source, options);
+    platform::LoadResult result =
+        platform::json::Read(text, data, source, platform::json::ReadOptions::Saved(&absent));
     if (!result)
         return result;
     platform::LoadError error{std::string(source), {}, {}};
