@@ -1303,8 +1303,8 @@ bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Ve
         // Over the sea there is something to do: to the ship, or to a town that rents one.
         if (!overseas && !SeaFrontier())
             return false;
+        // The plan that called has mapped the hero's reach already.
         const std::vector<Element> seen = SeeElements();
-        MapReach();
         for (const Element& e : seen) {
             if (e.kind != Kind::Ship)
                 continue;
