@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/SettingsStore.h"
 #include "platform/Time.h"
 
 namespace platform {
@@ -386,6 +387,8 @@ void Engine::Step(float dt)
     ++s.frameCount;
 
     Input::BeginFrame();
+    // A save that landed since the last frame is told, and what waited for it runs, before anything else moves.
+    Settings().Update();
     RunPendingStarts();
 
     s.fixedAccumulator += s.deltaTime;
