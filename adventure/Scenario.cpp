@@ -190,8 +190,7 @@ void Scenario::OnGenerated()
         return;
     }
     ready = true;
-    if (save)
-        resources->SaveAll();
+    SaveRecords(false);
     StartScenario();
 }
 
@@ -417,34 +416,55 @@ void Scenario::StartBattle(BattleData::TargetType type, int32_t targetId, const 
     if (!records)
         return;
     records->battleData.StartBattle(type, targetId, squads, setting);
-    SaveRecords();
-    // From here a kill resumes into this battle: the line marks the instant for the tests that kill there.
-    platform::Log("Scenario: battle handed off: target " + platform::FormatInt(static_cast<int32_t>(type)) + " " +
-                  platform::FormatInt(targetId) + ", setting " + platform::FormatInt(static_cast<int32_t>(setting)));
-    if (withLoadingScreen)
+    SaveRecords(false);
+    // From the moment the save lands a kill resumes into this battle: the line marks it for the tests that kill
+    // there.
+    platform::Settings().WhenSaved([type, targetId, setting] {
+        platform::Log("Scenario: battle handed off: target " + platform::FormatInt(static_cast<int32_t>(type)) + " " +
+                      platform::FormatInt(targetId) + ", setting " +
+                      platform::FormatInt(static_cast<int32_t>(setting)));
+    });
+    if (withLoadingScreen) {
         LoadLater("Battle", localLoadingScreen.get());
-    else
-        platform::SceneManager::LoadScene("Battle");
+        return;
+    }
+    platform::Ref<Scenario> self(this);
+    platform::Settings().WhenSaved([self] {
+        if (self.get())
+            platform::SceneManager::LoadScene("Battle");
+    });
 }
 
 void Scenario::StartFinalScene()
 {
     // The menu's resume offer reads the flag, so it is written even when saving is off.
     SetCompleted(1);
-    SaveRecords();
-    platform::SceneManager::LoadSceneAsync("Final");
+    SaveRecords(false);
+    platform::Ref<Scenario> self(this);
+    platform::Settings().WhenSaved([self] {
+        if (self.get())
+            platform::SceneManager::LoadSceneAsync("Final");
+    });
 }
 
 void Scenario::Quit()
 {
-    SaveRecords();
+    SaveRecords(false);
     LoadLater("Menu", localLoadingScreen.get());
 }
 
+// The next scene loads once the loading screen covers the world and the save made before it is on the disk, so a
+// kill in the next scene finds that save.
 void Scenario::LoadLater(const char* scene, screens::LoadingScreen* screen)
 {
     const std::string name = scene;
-    auto load = [this, name] { loadingProgress = platform::SceneManager::LoadSceneAsync(name); };
+    platform::Ref<Scenario> self(this);
+    auto load = [self, name] {
+        platform::Settings().WhenSaved([self, name] {
+            if (Scenario* scenario = self.get())
+                scenario->loadingProgress = platform::SceneManager::LoadSceneAsync(name);
+        });
+    };
     if (screen)
         screen->ShowLoadingScreen(load, 0.0f);
     else
@@ -481,12 +501,17 @@ bool Scenario::CheckArifactLocation(platform::Vector3 point)
     return cell.x == records->scenarioData.artifact.x && cell.y == records->scenarioData.artifact.y;
 }
 
-// SaveAll commits the store itself, so every save point is also an explicit save.
-void Scenario::SaveRecords()
+// Both commit the store, so every save point is also an explicit save. During play the commit goes to the store's
+// writer, so that the disk never holds a frame; the quit waits for it.
+void Scenario::SaveRecords(bool untilOnDisk)
 {
     gamedata::ScenarioResources* records = resources.get();
-    if (save && ready && records)
+    if (!save || !ready || !records)
+        return;
+    if (untilOnDisk)
         records->SaveAll();
+    else
+        records->SaveAllInBackground();
 }
 
 void Scenario::Update()
@@ -500,12 +525,12 @@ void Scenario::Update()
 void Scenario::OnApplicationPause(bool paused)
 {
     if (paused)
-        SaveRecords();
+        SaveRecords(false);
 }
 
 void Scenario::OnApplicationQuit()
 {
-    SaveRecords();
+    SaveRecords(true);
 }
 
 void Scenario::OnDestroy()

@@ -254,16 +254,19 @@ int32_t BattleScenario::CalculatePlayerExp(const std::vector<gamedata::SquadInfo
 void BattleScenario::Quit()
 {
     BattleLoadingScreen* screen = As<BattleLoadingScreen>(loadingScreen);
+    // On the store's writer, so that the disk holds no frame; the world loads once the save is on the disk.
     if (!isDebug) {
         if (gamedata::ScenarioResources* records = holder.get())
-            records->SaveAll();
-        platform::Settings().Save();
+            records->SaveAllInBackground();
+        platform::Settings().SaveInBackground();
     }
     platform::Ref<BattleScenario> self(this);
     auto load = [self] {
-        BattleScenario* scenario = self.get();
-        if (scenario && !scenario->isDebug)
-            scenario->worldLoad = foundation::Game::LoadScene(std::string(WORLD_SCENE));
+        platform::Settings().WhenSaved([self] {
+            BattleScenario* scenario = self.get();
+            if (scenario && !scenario->isDebug)
+                scenario->worldLoad = foundation::Game::LoadScene(std::string(WORLD_SCENE));
+        });
     };
     // The world loads behind a covered display.
     if (screen && screen->ShowLoadingScreen(load))
@@ -284,8 +287,8 @@ void BattleScenario::OnApplicationPause(bool paused)
     if (!paused || isDebug)
         return;
     if (gamedata::ScenarioResources* records = holder.get())
-        records->SaveAll();
-    platform::Settings().Save();
+        records->SaveAllInBackground();
+    platform::Settings().SaveInBackground();
 }
 
 void BattleScenario::OnApplicationQuit()
