@@ -424,15 +424,10 @@ void Scenario::StartBattle(BattleData::TargetType type, int32_t targetId, const 
                       platform::FormatInt(targetId) + ", setting " +
                       platform::FormatInt(static_cast<int32_t>(setting)));
     });
-    if (withLoadingScreen) {
+    if (withLoadingScreen)
         LoadLater("Battle", localLoadingScreen.get());
-        return;
-    }
-    platform::Ref<Scenario> self(this);
-    platform::Settings().WhenSaved([self] {
-        if (self.get())
-            platform::SceneManager::LoadScene("Battle");
-    });
+    else
+        platform::SceneManager::LoadScene("Battle");
 }
 
 void Scenario::StartFinalScene()
@@ -440,11 +435,7 @@ void Scenario::StartFinalScene()
     // The menu's resume offer reads the flag, so it is written even when saving is off.
     SetCompleted(1);
     SaveRecords(false);
-    platform::Ref<Scenario> self(this);
-    platform::Settings().WhenSaved([self] {
-        if (self.get())
-            platform::SceneManager::LoadSceneAsync("Final");
-    });
+    platform::SceneManager::LoadSceneAsync("Final");
 }
 
 void Scenario::Quit()
@@ -453,18 +444,10 @@ void Scenario::Quit()
     LoadLater("Menu", localLoadingScreen.get());
 }
 
-// The next scene loads once the loading screen covers the world and the save made before it is on the disk, so a
-// kill in the next scene finds that save.
 void Scenario::LoadLater(const char* scene, screens::LoadingScreen* screen)
 {
     const std::string name = scene;
-    platform::Ref<Scenario> self(this);
-    auto load = [self, name] {
-        platform::Settings().WhenSaved([self, name] {
-            if (Scenario* scenario = self.get())
-                scenario->loadingProgress = platform::SceneManager::LoadSceneAsync(name);
-        });
-    };
+    auto load = [this, name] { loadingProgress = platform::SceneManager::LoadSceneAsync(name); };
     if (screen)
         screen->ShowLoadingScreen(load, 0.0f);
     else
@@ -502,7 +485,7 @@ bool Scenario::CheckArifactLocation(platform::Vector3 point)
 }
 
 // Both commit the store, so every save point is also an explicit save. During play the commit goes to the store's
-// writer, so that the disk never holds a frame; the quit waits for it.
+// writer, so that the disk never holds a frame (the next scene switches in once it has landed); the quit waits.
 void Scenario::SaveRecords(bool untilOnDisk)
 {
     gamedata::ScenarioResources* records = resources.get();

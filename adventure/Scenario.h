@@ -4,7 +4,8 @@
 // of the saved records, has a new scenario generated or a saved one loaded, spawns the map elements, starts the world
 // controllers in their fixed order, applies the result of the battle the player comes back from once, and hands
 // control to the player controller. It is also the one place the world scene is left from, and it saves first: during
-// play on the store's writer thread, the next scene loading once the save is on the disk; on quit before it returns.
+// play on the store's writer thread (the engine switches to the next scene once the save has landed), on quit before
+// it returns.
 
 #include <cstdint>
 #include <functional>

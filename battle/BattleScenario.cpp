@@ -254,7 +254,7 @@ int32_t BattleScenario::CalculatePlayerExp(const std::vector<gamedata::SquadInfo
 void BattleScenario::Quit()
 {
     BattleLoadingScreen* screen = As<BattleLoadingScreen>(loadingScreen);
-    // On the store's writer, so that the disk holds no frame; the world loads once the save is on the disk.
+    // On the store's writer, so that the disk holds no frame; the world switches in once the save has landed.
     if (!isDebug) {
         if (gamedata::ScenarioResources* records = holder.get())
             records->SaveAllInBackground();
@@ -262,11 +262,9 @@ void BattleScenario::Quit()
     }
     platform::Ref<BattleScenario> self(this);
     auto load = [self] {
-        platform::Settings().WhenSaved([self] {
-            BattleScenario* scenario = self.get();
-            if (scenario && !scenario->isDebug)
-                scenario->worldLoad = foundation::Game::LoadScene(std::string(WORLD_SCENE));
-        });
+        BattleScenario* scenario = self.get();
+        if (scenario && !scenario->isDebug)
+            scenario->worldLoad = foundation::Game::LoadScene(std::string(WORLD_SCENE));
     };
     // The world loads behind a covered display.
     if (screen && screen->ShowLoadingScreen(load))
