@@ -273,6 +273,7 @@ TEST_F(ScenarioTest, TheSceneAfterASavePointLoadsOnlyOnceItsCommitHasLanded)
         EXPECT_FALSE(WaitForScene(c.scene, 120)) << "loaded before its save was on the disk";
         EXPECT_FALSE(log.Contains("battle handed off"));
         disk->Let();
+        platform::Settings().WaitForWriter();
         EXPECT_TRUE(WaitForScene(c.scene));
         EXPECT_EQ(log.Contains("Scenario: battle handed off"), std::string(c.scene) == "Battle");
         const auto saved = disk->Disk();
