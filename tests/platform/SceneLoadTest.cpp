@@ -2,8 +2,8 @@
 
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
-#include "tests/support/GatedBacking.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GatedBacking.h"
 
 using namespace platform;
 using testing_support::Journal;

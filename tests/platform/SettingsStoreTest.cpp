@@ -545,7 +545,7 @@ TEST(SettingsBackgroundTest, AFailedCommitPutsItsChangesBackUnderTheNewerOnes)
     const struct
     {
         const char* name;
-        Change handed;  // set before the background save
+        Change handed;    // set before the background save
         Change meanwhile; // set while its commit is under way, before it fails
         Values disk;      // after a later Save on a healthy disk
     } cases[] = {
@@ -565,13 +565,15 @@ TEST(SettingsBackgroundTest, AFailedCommitPutsItsChangesBackUnderTheNewerOnes)
              s.DeleteKey("gone");
              s.DeleteKey("revived");
          },
-         [](SettingsStore& s) { s.SetInt("revived", 2); }, {{"old", 0}, {"revived", 2}}},
+         [](SettingsStore& s) { s.SetInt("revived", 2); },
+         {{"old", 0}, {"revived", 2}}},
         {"a failed delete of everything comes back before what was set since",
          [](SettingsStore& s) {
              s.DeleteAll();
              s.SetInt("kept", 1);
          },
-         [](SettingsStore& s) { s.SetInt("later", 2); }, {{"kept", 1}, {"later", 2}}},
+         [](SettingsStore& s) { s.SetInt("later", 2); },
+         {{"kept", 1}, {"later", 2}}},
         {"a delete of everything since leaves nothing of the failed commit",
          [](SettingsStore& s) { s.SetInt("kept", 1); },
          [](SettingsStore& s) {
@@ -644,8 +646,8 @@ TEST(SettingsBackgroundTest, SaveWaitsForTheCommitUnderWayAndThenCommitsTheRest)
         EXPECT_EQ(gated.gate->Disk(), (Values{{"a", 1}, {"b", 2}}));
         const auto commits = gated.gate->Commits();
         ASSERT_EQ(commits.size(), backgroundFails ? 1u : 2u);
-        EXPECT_EQ(commits.back().written, backgroundFails ? (std::vector<std::string>{"a", "b"})
-                                                          : (std::vector<std::string>{"b"}));
+        EXPECT_EQ(commits.back().written,
+                  backgroundFails ? (std::vector<std::string>{"a", "b"}) : (std::vector<std::string>{"b"}));
         EXPECT_EQ(gated.gate->MostAtOnce(), 1);
     }
 }
