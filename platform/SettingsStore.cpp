@@ -5,6 +5,8 @@
 #include "platform/SettingsStoreFiles.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -1027,6 +1029,10 @@ private:
 
     void Run()
     {
+        // Woken by a save, a thread of equal standing takes the game's core at once for the commit's own work; as a
+        // batch thread it waits for the next free moment instead.
+        sched_param none{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return stopping || state == State::Handed; });
