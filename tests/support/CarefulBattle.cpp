@@ -89,7 +89,7 @@ battle::BattlefieldCell::Highlight GlowUnder(const battle::SquadController& squa
 void CarefulPlayer::EnterBattle()
 {
     lastBattle = heroSeen;
-    idleDays = 0;
+    idleWeeks = 0;
     pressOn = false;
     turnSquad = nullptr;
     turnFrames = 0;

@@ -250,9 +250,9 @@ private:
     // The capital's island, and the island the hero stood on at the last look.
     std::optional<int32_t> homeZone;
     std::optional<int32_t> standingZone;
-    // Days let pass on one island away from home with nothing in reach: after a few the hero goes on past the foes
-    // that box it in, since a lost battle sends it home while waiting only lets the scenario run out.
-    int32_t idleDays = 0;
+    // Weeks let pass on one island with nothing in reach: after a few the hero goes on past the foes that box it in,
+    // since a lost battle sends it home while waiting only lets the scenario run out.
+    int32_t idleWeeks = 0;
     bool pressOn = false;
     // An island longest not set foot on (-1: never) and a place on it.
     std::optional<std::pair<platform::Vector3, int32_t>> Unvisited(const std::vector<Element>& seen,

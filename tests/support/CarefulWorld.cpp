@@ -100,8 +100,10 @@ constexpr int32_t kWalkTries = 4;
 // A plan's goal counts this much more while the hero is on its way there, for this many days.
 constexpr double kCommitBonus = 2.5;
 constexpr int32_t kCommitDays = 3;
-// Days let pass boxed in on an island away from home before the hero goes on past the foes there.
-constexpr int32_t kIdleDays = 4;
+// Weeks let pass boxed in before the hero goes on past the foes that box it in: away from home, and at home, where a
+// lost battle costs more (the hero is already where a defeat would send it).
+constexpr int32_t kIdleWeeksAway = 2;
+constexpr int32_t kIdleWeeksHome = 3;
 
 // The pieces the treasure map is cut into, as its picture shows them.
 int32_t MapPieces()
@@ -216,7 +218,7 @@ void CarefulPlayer::NewScenario()
     bestStrength = 0.0;
     homeZone.reset();
     standingZone.reset();
-    idleDays = 0;
+    idleWeeks = 0;
     pressOn = false;
     mapLookDay = -1000;
     memories.clear();
@@ -595,7 +597,8 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
         return;
     // Nothing worth doing in sight: the week is let pass, and the world grows and pays meanwhile.
     skipAsked = PressOn(shown, "Date", "ControlBar");
-    if (skipAsked && standingZone && standingZone != homeZone && ++idleDays >= kIdleDays && !pressOn) {
+    const int32_t patience = standingZone == homeZone ? kIdleWeeksHome : kIdleWeeksAway;
+    if (skipAsked && standingZone && ++idleWeeks >= patience && !pressOn) {
         pressOn = true;
         blocked.clear();
         walkTries.clear();
@@ -1634,7 +1637,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             homeZone = zone;
         if (standingZone != zone) {
             standingZone = zone;
-            idleDays = 0;
+            idleWeeks = 0;
             pressOn = false;
         }
     }
