@@ -1659,6 +1659,17 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             digOverseas = spot;
     }
 
+    // A drag of the map to look at something leaves the view there until the hero moves: it is brought back over
+    // the hero, since every walk is tapped near it.
+    const Vector2 heroScreen = Project(camera, from);
+    const Vector2 middle(mapRight * 0.5f, static_cast<float>(platform::Screen::height()) * 0.5f);
+    if ((!OnMap(heroScreen) ||
+         glm::length(heroScreen - middle) > 0.35f * static_cast<float>(platform::Screen::height())) &&
+        dragsToward[hereCell]++ < 2) {
+        DragIntoView(heroScreen);
+        return true;
+    }
+
     // First what is near and not yet looked at: foes, and the buildings whose state only their details tell.
     const Element* look = nullptr;
     Vector2 lookScreen(0.0f);
