@@ -14,7 +14,8 @@
 // FrameFloor.h: the picture on one opaque full-screen quad, the interface over it): "floor_ms" its whole frame,
 // "floor_main_ms" its main thread, "x_floor" the drag's mean frame over the floor's, "quad_ms" the quad alone without
 // the interface; and counts what is shaded:
-// "overdraw" the fragments per pixel of the frame drawn again counted, "floor_overdraw" those of its floor.
+// "overdraw" the fragments per pixel of the frame drawn again counted, "floor_overdraw" those of its floor. "load" is
+// the machine's load average over the last minute when the run ends, the machine being shared.
 // Still: the same with the camera at rest, frames left undrawn when nothing changed, as the window runs them.
 // BuildNodes: making the render nodes of the whole map, as at world start and again after every battle.
 //
@@ -74,6 +75,18 @@ bench::FrameFloor* screenFloor = nullptr;
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double LoadAverage()
+{
+    std::FILE* file = std::fopen("/proc/loadavg", "r");
+    if (!file)
+        return -1.0;
+    char text[32] = {};
+    const bool read = std::fgets(text, sizeof text, file) != nullptr;
+    std::fclose(file);
+    // The locale's decimal point is the C locale's here: the benchmark never sets one.
+    return read ? std::strtod(text, nullptr) : -1.0;
 }
 
 double ThreadCpuMs()
@@ -170,6 +183,7 @@ void Drag(benchmark::State& state)
         state.counters["floor_overdraw"] = floorOverdraw / probes;
     }
     state.counters["msaa"] = window->renderer().software() ? 0 : Application::msaaSamples();
+    state.counters["load"] = LoadAverage();
 }
 // The same path every run, a hundred cells of it, so that runs compare.
 BENCHMARK(Drag)
