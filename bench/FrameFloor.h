@@ -3,8 +3,9 @@
 // The floor of a screen: the cheapest frame that shows it, one opaque full-screen textured quad (a picture of the
 // screen as its last frame drew it, texel for pixel) with the screen's interface cameras drawn over it as the game
 // draws them. A benchmark measures it between the frames it compares with it, in the same window, so that both see
-// the same machine. The floor is drawn straight through the renderer without stepping the engine: the game's state
-// and clock do not see it, and the window shows the floor until the next frame drawn.
+// the same machine. The floor is drawn straight through the renderer without stepping the engine, so the game's state
+// does not see it (only its time: the next frame steps the real time the floor took), and the window shows the
+// floor until the next frame drawn.
 //
 // It also counts what the screen shades (GlRenderer::SetCountOverdraw): the last frame's screen cameras drawn again
 // into the counting picture, and the floor's.
