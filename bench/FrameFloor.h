@@ -43,7 +43,7 @@ public:
         double mainMs = 0.0; // the main thread's own CPU time
     };
 
-    // Takes the picture of the screen as the last frame left it: call it after a drawn frame, before the others.
+    // Takes the picture of the screen as the last frame left it: call it after a drawn frame and before Measure.
     // Makes the floor's quad and camera again when a scene change took them; draws the floor once, counted, so that
     // the picture's upload falls outside the timed frames. The fragments per pixel of that floor.
     double Prepare()
