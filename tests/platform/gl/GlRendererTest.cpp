@@ -645,4 +645,80 @@ TEST_F(GlRendererTest, ScreenshotPngHasTheTopRowFirst)
     std::filesystem::remove(path);
 }
 
+TEST_F(GlRendererTest, CountedFrameGivesTheFragmentsThatPassTheDepthTestPerScreenPixel)
+{
+    // The window is 1136 x 640 and the camera shows 17.75 x 10 units: a 40-unit quad covers it, one 20 units wide at
+    // x -10 its left half, a 10-unit one at (-5, -5) its bottom-left quarter.
+    struct Quad
+    {
+        float size;
+        Vector3 at;
+        const char* shader;
+        int layer;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Quad> quads; // made in this order
+        double expected;
+    };
+    const Vector3 middle(0.0f);
+    const Case cases[] = {
+        {"one opaque quad over the screen", {{40.0f, middle, "Unlit/Texture", 0}}, 1.0},
+        {"nothing drawn: the clear is no fragment", {}, 0.0},
+        {"a see-through quad over its left half",
+         {{40.0f, middle, "Unlit/Texture", 0}, {20.0f, Vector3(-10.0f, 0.0f, -1.0f), "Unlit/Transparent", 0}},
+         1.5},
+        {"an opaque quad hidden behind a nearer one drawn first",
+         {{40.0f, Vector3(0.0f, 0.0f, -1.0f), "Unlit/Texture", 0},
+          {40.0f, Vector3(0.0f, 0.0f, 1.0f), "Unlit/Texture", 0}},
+         1.0},
+        {"the interface camera's quads count too",
+         {{40.0f, middle, "Unlit/Texture", 0}, {10.0f, Vector3(-5.0f, -5.0f, 0.0f), "Unlit/Transparent", 30}},
+         1.25},
+        {"what a camera draws into a texture does not",
+         {{40.0f, middle, "Unlit/Texture", 0}, {40.0f, middle, "Unlit/Texture", 9}},
+         1.0},
+    };
+    OrthoCamera(5.0f, ~((1u << 30) | (1u << 9)));
+    Camera* ui = OrthoCamera(5.0f, 1u << 30, 1.0f);
+    ui->clearFlags = Camera::ClearFlags::Depth;
+    Camera* filming = OrthoCamera(5.0f, 1u << 9);
+    filming->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+    window->renderer().SetCountOverdraw(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Node*> made;
+        for (const Quad& q : c.quads)
+            made.push_back(Drawn(QuadMesh(q.size), Solid({1, 1, 1, 0.5f}, q.shader), q.at, q.layer)->node());
+        Frame();
+        EXPECT_NEAR(window->renderer().lastFrame().overdraw, c.expected, 1e-3);
+        for (Node* n : made)
+            Destroy(n);
+    }
+    window->renderer().SetCountOverdraw(false);
+}
+
+TEST_F(GlRendererTest, CountedFramesLeaveTheScreenAsTheLastUncountedFrameDrewIt)
+{
+    Camera* camera = OrthoCamera();
+    auto material = Solid({1, 0, 0, 1});
+    Drawn(QuadMesh(2.0f), material);
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(255, 0, 0)));
+    EXPECT_EQ(window->renderer().lastFrame().overdraw, -1.0) << "not counted unless asked";
+
+    window->renderer().SetCountOverdraw(true);
+    material->SetColor(Color{0, 1, 0, 1});
+    Image frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f)), Rgb(255, 0, 0))) << "the counted frame is not shown";
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(3.0f, 0.0f, 0.0f)), Rgb(0, 0, 0)));
+    EXPECT_GT(window->renderer().lastFrame().overdraw, 0.0);
+
+    // The engine took the counted frame for drawn: the next one draws when something changes.
+    window->renderer().SetCountOverdraw(false);
+    material->SetColor(Color{0, 0, 1, 1});
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(0, 0, 255)));
+    EXPECT_EQ(window->renderer().lastFrame().overdraw, -1.0);
+}
+
 } // namespace
