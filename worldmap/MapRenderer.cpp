@@ -1,13 +1,18 @@
 #include "worldmap/MapRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "foundation/Game.h"
+#include "gamedata/ScenarioResources.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 #include "platform/Maths.h"
 #include "platform/Node.h"
@@ -39,6 +44,64 @@ template <class T> Environment* CloneAt(const std::vector<platform::Ref<T>>& lis
     if (index < 0 || static_cast<size_t>(index) >= list.size())
         return nullptr;
     return CloneOf(list[static_cast<size_t>(index)]);
+}
+
+// The batched regions' meshes and the jitter of what stands on the cells, kept for the run while the same world
+// is shown again, so that coming back to it builds nothing that still looks as it did.
+struct KeptWorld
+{
+    // The holder of the record and the record's size: the same world as long as these agree.
+    platform::Ref<gamedata::ScenarioResources> owner;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t regionSize = 0;
+    struct Part
+    {
+        std::string look;
+        std::shared_ptr<platform::Mesh> mesh;
+    };
+    struct Region
+    {
+        uint64_t content = 0;
+        std::vector<Part> parts;
+    };
+    std::vector<Region> regions;
+    // NaN where nothing stood yet.
+    std::vector<platform::Vector2> jitters;
+};
+
+KeptWorld& Kept()
+{
+    static platform::ContextSlot<KeptWorld> kept;
+    return *kept;
+}
+
+void Mix(uint64_t& hash, uint64_t value)
+{
+    hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+}
+
+uint64_t Bits(float f)
+{
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+std::string Signature(const platform::Material& m)
+{
+    std::string s = m.shader().name + "|" + std::to_string(m.renderQueue) + (m.cullBackFaces ? "c" : "");
+    for (const auto& p : m.textures()) {
+        s += "|t" + platform::Material::PropertyName(p.id) + "=" + (p.value.texture ? p.value.texture->name : "");
+        for (float f : {p.value.offset.x, p.value.offset.y, p.value.scale.x, p.value.scale.y})
+            s += "," + std::to_string(Bits(f));
+    }
+    for (const auto& p : m.colors())
+        for (float f : {p.value.r, p.value.g, p.value.b, p.value.a})
+            s += "|c" + std::to_string(p.id) + "=" + std::to_string(Bits(f));
+    for (const auto& p : m.floats())
+        s += "|f" + std::to_string(p.id) + "=" + std::to_string(Bits(p.value));
+    return s;
 }
 
 } // namespace
@@ -150,6 +213,17 @@ void MapRenderer::Init(WorldMap* worldMap)
         regions.resize(static_cast<size_t>(RegionColumns()) *
                        static_cast<size_t>((mapHeight + regionSize - 1) / regionSize));
         cellsMap.assign(cells, Cell());
+        KeptWorld& kept = Kept();
+        if (!worldMap || !(kept.owner == worldMap->resources) || kept.width != mapWidth || kept.height != mapHeight ||
+            kept.regionSize != regionSize) {
+            kept = KeptWorld();
+            kept.owner = worldMap ? worldMap->resources : platform::Ref<gamedata::ScenarioResources>();
+            kept.width = mapWidth;
+            kept.height = mapHeight;
+            kept.regionSize = regionSize;
+            kept.regions.resize(regions.size());
+            kept.jitters.assign(cells, platform::Vector2(std::numeric_limits<float>::quiet_NaN()));
+        }
     }
     for (Setting& setting : settings) {
         setting.Init();
@@ -496,8 +570,14 @@ void MapRenderer::BatchCell(int32_t x, int32_t y, int32_t landMask, const MapTil
             return forest ? setting.GetRandomTreeIndex() : setting.GetRandomRockIndex();
         });
         if (index >= 0 && static_cast<size_t>(index) < models.size() && models[static_cast<size_t>(index)]) {
-            const float jx = platform::Random::Range(-MapTile::DELTA_POSITION, MapTile::DELTA_POSITION);
-            const float jy = platform::Random::Range(-MapTile::DELTA_POSITION, MapTile::DELTA_POSITION);
+            float jx = platform::Random::Range(-MapTile::DELTA_POSITION, MapTile::DELTA_POSITION);
+            float jy = platform::Random::Range(-MapTile::DELTA_POSITION, MapTile::DELTA_POSITION);
+            // Drawn all the same, so that what follows draws as it would; a world shown again keeps its places.
+            platform::Vector2& kept = Kept().jitters[Index(x, y)];
+            if (std::isnan(kept.x))
+                kept = platform::Vector2(jx, jy);
+            jx = kept.x;
+            jy = kept.y;
             cell.jitter = platform::Vector2(jx, jy);
             cell.element = forest ? Cell::Element::Tree : Cell::Element::Rock;
             cell.index = static_cast<uint8_t>(index);
@@ -758,7 +838,7 @@ const MapRenderer::Look& MapRenderer::LookOf(const std::shared_ptr<platform::Mat
             shared->SetMainTextureScale(platform::Vector2(1.0f));
             shared->SetMainTextureOffset(platform::Vector2(0.0f));
         }
-        looks.push_back({shared, transform});
+        looks.push_back({shared, transform, Signature(*shared)});
     }
     lookMemo[material.get()] = {material, index};
     return looks[index];
@@ -775,6 +855,7 @@ void MapRenderer::Merge(size_t index)
     struct Part
     {
         std::shared_ptr<platform::Material> material;
+        std::string signature;
         struct Piece
         {
             const platform::Mesh* mesh;
@@ -800,7 +881,7 @@ void MapRenderer::Merge(size_t index)
         auto same =
             std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.material == look.material; });
         if (same == parts.end()) {
-            parts.push_back({look.material, {}});
+            parts.push_back({look.material, look.signature, {}});
             same = parts.end() - 1;
         }
         same->pieces.push_back({mesh, toWorld, look.uvTransform, frame});
@@ -924,7 +1005,26 @@ void MapRenderer::Merge(size_t index)
                 add(drawn, drawn->sharedMaterial(), road->meshFilter->sharedMesh().get(),
                     Below(elementWorld, elementRoot, overlay), cell.roadFrame);
     }
-    for (const Part& part : parts) {
+    // The meshes of a region that looks as it did when they were built are taken again.
+    KeptWorld& kept = Kept();
+    KeptWorld::Region* keptRegion = index < kept.regions.size() ? &kept.regions[index] : nullptr;
+    const uint64_t content = keptRegion ? RegionContent(region) : 0;
+    std::vector<std::string> signatures;
+    for (const Part& part : parts)
+        signatures.push_back(part.signature);
+    bool same = keptRegion && keptRegion->content == content && keptRegion->parts.size() == parts.size();
+    for (size_t k = 0; same && k < parts.size(); ++k)
+        same = keptRegion->parts[k].look == signatures[k] && keptRegion->parts[k].mesh;
+    if (keptRegion && !same) {
+        keptRegion->content = content;
+        keptRegion->parts.clear();
+    }
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const Part& part = parts[k];
+        if (same) {
+            AddRegionNode(region, index, keptRegion->parts[k].mesh, part.material);
+            continue;
+        }
         std::vector<platform::Vector3> vertices;
         std::vector<platform::Vector2> uv;
         std::vector<platform::Vector2> uv2;
@@ -973,11 +1073,8 @@ void MapRenderer::Merge(size_t index)
             for (int32_t t : mesh->triangleData())
                 triangles.push_back(base + t);
         }
-        platform::Node* n = platform::Node::Create("Region " + std::to_string(index), node());
-        n->SetPosition(platform::Vector3(0.0f));
-        n->SetRotation(platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
         auto mesh = std::make_shared<platform::Mesh>();
-        mesh->name = n->name();
+        mesh->name = "Region " + std::to_string(index);
         mesh->SetVertices(std::move(vertices));
         if (part.uv)
             mesh->SetUVs(std::move(uv));
@@ -988,11 +1085,42 @@ void MapRenderer::Merge(size_t index)
         mesh->SetTriangles(std::move(triangles));
         // Made again from the record whenever the region changes: nothing reads it back.
         mesh->SetReleasedAfterUpload(true);
-        n->AddComponent<platform::MeshFilter>()->SetSharedMesh(std::move(mesh));
-        n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(part.material);
-        n->SetActive(region.shown);
-        region.merged.emplace_back(n);
+        if (keptRegion)
+            keptRegion->parts.push_back({signatures[k], mesh});
+        AddRegionNode(region, index, std::move(mesh), part.material);
     }
+}
+
+void MapRenderer::AddRegionNode(Region& region, size_t index, std::shared_ptr<platform::Mesh> mesh,
+                                std::shared_ptr<platform::Material> material)
+{
+    platform::Node* n = platform::Node::Create("Region " + std::to_string(index), node());
+    n->SetPosition(platform::Vector3(0.0f));
+    n->SetRotation(platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    n->AddComponent<platform::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    n->SetActive(region.shown);
+    region.merged.emplace_back(n);
+}
+
+uint64_t MapRenderer::RegionContent(const Region& region) const
+{
+    uint64_t hash = static_cast<uint64_t>(regionSize);
+    for (uint32_t cellIndex : region.cells) {
+        const Cell& cell = cellsMap[cellIndex];
+        Mix(hash, cellIndex);
+        Mix(hash, cell.data ? std::hash<std::string>()(cell.data->name) : 0);
+        Mix(hash, static_cast<uint64_t>(cell.creepMask) | static_cast<uint64_t>(cell.customization) << 16 |
+                      static_cast<uint64_t>(cell.roadFrame) << 24 | static_cast<uint64_t>(cell.element) << 32 |
+                      static_cast<uint64_t>(cell.index) << 40 | static_cast<uint64_t>(cell.border) << 48);
+        Mix(hash, Bits(cell.jitter.x) | Bits(cell.jitter.y) << 32);
+        if (cell.border) {
+            const int32_t x = static_cast<int32_t>(cellIndex % static_cast<uint32_t>(mapWidth));
+            const int32_t y = static_cast<int32_t>(cellIndex / static_cast<uint32_t>(mapWidth));
+            Mix(hash, static_cast<uint64_t>(GetTileMask(x, y)));
+        }
+    }
+    return hash;
 }
 
 } // namespace worldmap

@@ -86,7 +86,9 @@ public:
     // Ground, coast, roads with their creep frames, rocks, props and reefs drawn from a few merged meshes per region
     // of regionSize x regionSize cells, built straight from the record and the art without a node per cell; a region
     // is merged again at the end of a frame in which the look of one of its cells changed, and only while it can be
-    // seen. Swaying trees stay models of their own. A tile is made only when someone asks for it (GetTile), with its
+    // seen. The merged meshes, and where trees and rocks stand, are kept for the run while the same world is shown
+    // again (after a battle, say), so that a region that looks as it did is not built again; another world drops
+    // them. Swaying trees stay models of their own. A tile is made only when someone asks for it (GetTile), with its
     // renderer off, so that what it reports and announces is as without batches.
     bool batchRegions = false;
     int32_t regionSize = 16;
@@ -202,6 +204,10 @@ private:
         return static_cast<size_t>(x / regionSize + (y / regionSize) * RegionColumns());
     }
     void Merge(size_t region);
+    void AddRegionNode(Region& region, size_t index, std::shared_ptr<platform::Mesh> mesh,
+                       std::shared_ptr<platform::Material> material);
+    // With batches: what the region's cells show, for the meshes kept across scenes.
+    uint64_t RegionContent(const Region& region) const;
     void BatchCell(int32_t x, int32_t y, int32_t landMask, const MapTileData& art, uint8_t t);
     std::shared_ptr<platform::Material> CellMaterial(const Cell& cell) const;
     bool CellCreeped(const Cell& cell) const;
@@ -216,6 +222,8 @@ private:
     {
         std::shared_ptr<platform::Material> material;
         platform::Vector4 uvTransform;
+        // What the material shows, the same for its look-alike in the next scene's art.
+        std::string signature;
     };
     static platform::Vector4 PlainUv() { return platform::Vector4(1.0f, 1.0f, 0.0f, 0.0f); }
     const Look& LookOf(const std::shared_ptr<platform::Material>& material);
