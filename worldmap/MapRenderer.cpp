@@ -21,6 +21,7 @@
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/CreepRenderer.h"
 #include "worldmap/Environment.h"
+#include "worldmap/FogOfWar.h"
 #include "worldmap/MapTile.h"
 #include "worldmap/MapTileBorderData.h"
 #include "worldmap/MapTileData.h"
@@ -714,7 +715,7 @@ void MapRenderer::LateUpdate()
     // What cannot be seen waits until it can.
     std::vector<size_t> waiting;
     for (size_t region : dirty) {
-        if (regions[region].shown)
+        if (regions[region].drawn())
             Merge(region);
         else
             waiting.push_back(region);
@@ -743,7 +744,31 @@ void MapRenderer::CullRegions()
         const bool shown = x0 < right && x0 + size > left && y0 < bottom && y0 + size > top;
         if (shown != regions[i].shown)
             ShowRegion(regions[i], shown);
+        if (!shown)
+            continue;
+        if (const bool fogged = UnderFog(i); fogged != regions[i].fogged) {
+            regions[i].fogged = fogged;
+            for (const platform::Ref<platform::Node>& merged : regions[i].merged)
+                if (platform::Node* n = merged.get())
+                    n->SetActive(regions[i].drawn());
+        }
     }
+}
+
+bool MapRenderer::UnderFog(size_t index) const
+{
+    const WorldMap* world = map.get();
+    if (!world)
+        return false;
+    // A cell's art reaches into its neighbours (crowns, coves), so the ring round the region counts too.
+    const int32_t columns = RegionColumns();
+    const int32_t x0 = (static_cast<int32_t>(index) % columns) * regionSize;
+    const int32_t y0 = (static_cast<int32_t>(index) / columns) * regionSize;
+    for (int32_t y = y0 - 1; y <= y0 + regionSize; ++y)
+        for (int32_t x = x0 - 1; x <= x0 + regionSize; ++x)
+            if (world->GetFog(x, y, FogOfWar::VISIBLE) != FogOfWar::VISIBLE)
+                return false;
+    return true;
 }
 
 void MapRenderer::ShowRegion(Region& region, bool shown)
@@ -751,7 +776,7 @@ void MapRenderer::ShowRegion(Region& region, bool shown)
     region.shown = shown;
     for (const platform::Ref<platform::Node>& merged : region.merged)
         if (platform::Node* n = merged.get())
-            n->SetActive(shown);
+            n->SetActive(region.drawn());
     for (const platform::Ref<Environment>& tree : region.trees)
         if (Environment* t = tree.get())
             t->node()->SetActive(shown);
@@ -1099,7 +1124,7 @@ void MapRenderer::AddRegionNode(Region& region, size_t index, std::shared_ptr<pl
     n->SetRotation(platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     n->AddComponent<platform::MeshFilter>()->SetSharedMesh(std::move(mesh));
     n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(std::move(material));
-    n->SetActive(region.shown);
+    n->SetActive(region.drawn());
     region.merged.emplace_back(n);
 }
 

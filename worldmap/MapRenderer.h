@@ -93,7 +93,7 @@ public:
     bool batchRegions = false;
     int32_t regionSize = 16;
     // With batches: regions the main camera cannot see are switched off, trees and all, so trees far away neither
-    // sway nor cost the draw anything.
+    // sway nor cost the draw anything; the meshes of regions under fog are not drawn either.
     bool cullRegions = true;
 
     platform::Ref<CreepRenderer> creepRenderer;
@@ -194,8 +194,13 @@ private:
         std::vector<platform::Ref<Environment>> trees;
         std::vector<platform::Ref<platform::Node>> merged;
         bool shown = true;
+        // Under fog to a cell beyond its edges: its meshes would only be hidden by the fog, so they are not drawn
+        // (nor made). Its trees follow the view alone.
+        bool fogged = false;
+        bool drawn() const { return shown && !fogged; }
     };
     void CullRegions();
+    bool UnderFog(size_t region) const;
     void ShowRegion(Region& region, bool shown);
     void OnTileMade(int32_t x, int32_t y, MapTile* tile);
     void MarkDirty(int32_t x, int32_t y);

@@ -376,6 +376,51 @@ TEST_F(CreepOnTilesTest, ABatchedWorldShownAgainTakesTheMeshesOfTheRegionsThatLo
     EXPECT_NE(meshes().at({1, 1}), again.at({1, 1}));
 }
 
+TEST_F(CreepOnTilesTest, BatchedRegionsUnderFogToABeyondTheirEdgesAreNeitherMadeNorDrawnButTheirTreesStay)
+{
+    // Three regions of 4 x 4 across, two down; fog everywhere but on the cell (3, 3), a corner of four regions' rings.
+    std::vector<std::string> rows(6, ".gggFgggFgg.");
+    rows.front() = rows.back() = "............";
+    resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
+    resources->worldMapData = RecordFromRows(rows);
+    std::fill(resources->worldMapData.fogsMap.begin(), resources->worldMapData.fogsMap.end(), uint8_t{1});
+    resources->worldMapData.fogsMap[3 + 3 * 12] = 0;
+    platform::Node* lens = platform::Node::Create("Main Camera");
+    lens->SetPosition(platform::Vector3(5.5f, -2.5f, -10.0f));
+    auto* camera = lens->AddComponent<platform::Camera>();
+    camera->isMain = true;
+    camera->orthographicSize = 6.0f;
+    platform::Node* node = platform::Node::Create("Map");
+    map = node->AddComponent<worldmap::WorldMap>();
+    renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
+    renderer->batchRegions = true;
+    renderer->regionSize = 4;
+    renderer->settings = {setting};
+    map->mapRenderer = renderer;
+    map->Load(resources);
+    map->RenderWorld();
+    platform::Engine::Step();
+
+    EXPECT_FALSE(renderer->RegionNodes(0, 0).empty()) << "the clear cell's region";
+    EXPECT_FALSE(renderer->RegionNodes(1, 0).empty()) << "its ring reaches the clear cell";
+    EXPECT_FALSE(renderer->RegionNodes(0, 1).empty());
+    EXPECT_FALSE(renderer->RegionNodes(1, 1).empty());
+    EXPECT_TRUE(renderer->RegionNodes(2, 0).empty()) << "all fog: nothing made";
+    EXPECT_TRUE(renderer->RegionNodes(2, 1).empty());
+    for (worldmap::Environment* tree : renderer->treeObjects())
+        EXPECT_TRUE(tree->node()->activeInHierarchy()) << "trees follow the view alone";
+    EXPECT_EQ(renderer->dirtyRegions(), 2u) << "kept for when the fog lifts";
+
+    // The fog lifts over the east: that region is made at the end of the frame and drawn.
+    map->SetFog(map->MapToWorldPoint(9, 2, true), 0.5f, 0);
+    platform::Engine::Step();
+    const std::vector<platform::Node*> east = renderer->RegionNodes(2, 0);
+    ASSERT_FALSE(east.empty());
+    for (platform::Node* merged : east)
+        EXPECT_TRUE(merged->activeInHierarchy());
+    EXPECT_TRUE(renderer->RegionNodes(2, 1).empty()) << "the lifted cell is beyond its ring";
+}
+
 TEST_F(CreepOnTilesTest, BatchedRegionsDrawLookAlikeMaterialsOnceWithTheAtlasFrameInTheUvs)
 {
     // The two ground variants are two frames of one atlas; the coast looks different.
