@@ -359,6 +359,13 @@ void MapRenderer::RenderRect(int32_t left, int32_t top, int32_t width, int32_t h
                     RenderCell(x, y);
         for (const worldgen::WorldMapData::Coordinate& dug : map->data().digging)
             RenderHeap(dug.x, dug.y);
+        // The coast's look is taken now, as for the regions merged now, though most are merged later: its texture
+        // offset, which the sea's animation moves, goes into the merged uvs as it stands when the look is first taken.
+        if (!cellsMap.empty() && borderData)
+            if (const platform::MeshFilter* border = borderData->borderTemplate.get())
+                if (const auto* drawn = border->node()->GetComponent<platform::MeshRenderer>())
+                    if (const std::shared_ptr<platform::Material> coast = drawn->sharedMaterial())
+                        LookOf(coast);
         // Merged now, so that the first frame shows what it sees.
         LateUpdate();
     }
