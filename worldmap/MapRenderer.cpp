@@ -367,7 +367,9 @@ void MapRenderer::RenderRect(int32_t left, int32_t top, int32_t width, int32_t h
                     if (const std::shared_ptr<platform::Material> coast = drawn->sharedMaterial())
                         LookOf(coast);
         // Merged now, so that the first frame shows what it sees.
+        rendering = true;
         LateUpdate();
+        rendering = false;
     }
     foundation::LogTimer::Log(this, "Render Map", false);
 }
@@ -480,9 +482,10 @@ void MapRenderer::UpdateCreep(int32_t left, int32_t top, int32_t width, int32_t 
                 if (ApplyCreep(x, y, GetCreepMask(x, y)))
                     MarkDirty(x, y);
                 const bool creeped = CellCreeped(cell);
-                if (MapTile* tile = tilesMap[Index(x, y)].get())
+                MapTile* tile = tilesMap[Index(x, y)].get();
+                if (tile)
                     tile->SetCreep(creeped ? CellMaterial(cell) : nullptr);
-                else if (Environment* tree = TreeAt(x, y))
+                if (Environment* tree = TreeAt(x, y); tree && (!tile || tile->environment.get() != tree))
                     tree->SetCreep(creeped);
                 continue;
             }
@@ -550,7 +553,6 @@ void MapRenderer::BatchCell(int32_t x, int32_t y, int32_t landMask, const MapTil
     cell.data = &art;
     cell.border = art.mapTile->border;
     const platform::Vector3 tilePosition = position() + platform::Vector3(x, -y, 0);
-    const float rowDepth = world.MapToWorldPoint(x, y, true).z;
     // The same choices and draws, in the same order, as a tile of its own makes.
     if (t == WorldGenerator::GROUND) {
         if (art.customizable())
@@ -589,24 +591,9 @@ void MapRenderer::BatchCell(int32_t x, int32_t y, int32_t landMask, const MapTil
             cell.jitter = platform::Vector2(jx, jy);
             cell.element = forest ? Cell::Element::Tree : Cell::Element::Rock;
             cell.index = static_cast<uint8_t>(index);
-            if (forest) {
-                // Swaying, a model of its own; where it would stand on its tile.
-                Environment* tree = setting.GetTree(index);
-                const platform::Vector3 tileLocal(glm::inverse(node()->localToWorldMatrix()) *
-                                                  platform::Vector4(tilePosition, 1.0f));
-                tree->SetParent(node());
-                tree->SetLocalPosition(tileLocal + platform::Vector3(jx, jy, rowDepth));
-                treesMap[static_cast<uint32_t>(Index(x, y))] = tree;
-                Region& region = regions[RegionOf(x, y)];
-                region.trees.emplace_back(tree);
-                if (!region.shown)
-                    tree->node()->SetActive(false);
-            }
         }
     }
     ApplyCreep(x, y, cell.border ? 0 : GetCreepMask(x, y));
-    if (Environment* tree = TreeAt(x, y))
-        tree->SetCreep(CellCreeped(cell));
     regions[RegionOf(x, y)].cells.push_back(static_cast<uint32_t>(Index(x, y)));
     MarkDirty(x, y);
 }
@@ -715,10 +702,61 @@ std::vector<Environment*> MapRenderer::treeObjects() const
     return trees;
 }
 
+void MapRenderer::MakeTree(uint32_t cellIndex)
+{
+    const Cell& cell = cellsMap[cellIndex];
+    const int32_t x = static_cast<int32_t>(cellIndex % static_cast<uint32_t>(mapWidth));
+    const int32_t y = static_cast<int32_t>(cellIndex / static_cast<uint32_t>(mapWidth));
+    Environment* tree = settings[DEFAULT_SETTING].GetTree(cell.index);
+    if (!tree)
+        return;
+    // Where it would stand on its tile.
+    const platform::Vector3 tilePosition = position() + platform::Vector3(x, -y, 0);
+    const platform::Vector3 tileLocal(glm::inverse(node()->localToWorldMatrix()) *
+                                      platform::Vector4(tilePosition, 1.0f));
+    tree->SetParent(node());
+    tree->SetLocalPosition(tileLocal + platform::Vector3(cell.jitter, map->MapToWorldPoint(x, y, true).z));
+    tree->SetCreep(CellCreeped(cell));
+    treesMap[cellIndex] = tree;
+    regions[RegionOf(x, y)].trees.emplace_back(tree);
+    if (MapTile* tile = tilesMap[cellIndex].get())
+        tile->environment = tree;
+}
+
+void MapRenderer::MakeTrees(bool rendering)
+{
+    // The trees of a region are made the first time it is shown and kept: each draws its sway as it starts, and
+    // trees that start in the order a tree of every cell would have started draw what those would have drawn. Those
+    // shown as the map is rendered go in the order they were rendered, those shown later region by region.
+    std::vector<uint32_t> cells;
+    for (Region& region : regions) {
+        if (!region.shown || region.treesMade)
+            continue;
+        region.treesMade = true;
+        const size_t first = cells.size();
+        for (uint32_t cellIndex : region.cells)
+            if (cellsMap[cellIndex].element == Cell::Element::Tree)
+                cells.push_back(cellIndex);
+        if (!rendering) {
+            for (size_t k = first; k < cells.size(); ++k)
+                MakeTree(cells[k]);
+            cells.resize(first);
+        }
+    }
+    const auto width = static_cast<uint32_t>(mapWidth);
+    std::sort(cells.begin(), cells.end(), [width](uint32_t a, uint32_t b) {
+        return a % width != b % width ? a % width < b % width : a / width < b / width;
+    });
+    for (uint32_t cellIndex : cells)
+        MakeTree(cellIndex);
+}
+
 void MapRenderer::LateUpdate()
 {
     if (cullRegions && !regions.empty())
         CullRegions();
+    if (!cellsMap.empty())
+        MakeTrees(rendering);
     // What cannot be seen waits until it can.
     std::vector<size_t> waiting;
     for (size_t region : dirty) {

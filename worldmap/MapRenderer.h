@@ -86,10 +86,11 @@ public:
     // Ground, coast, roads with their creep frames, rocks, props and reefs drawn from a few merged meshes per region
     // of regionSize x regionSize cells, built straight from the record and the art without a node per cell; a region
     // is merged again at the end of a frame in which the look of one of its cells changed, and only while it can be
-    // seen. The merged meshes, and where trees and rocks stand, are kept for the run while the same world is shown
-    // again (after a battle, say), so that a region that looks as it did is not built again; another world drops
-    // them. Swaying trees stay models of their own. A tile is made only when someone asks for it (GetTile), with its
-    // renderer off, so that what it reports and announces is as without batches.
+    // seen. Swaying trees stay models of their own, made the first time their region is shown. The merged meshes,
+    // and where trees and rocks stand, are kept for the run while the same world is shown again (after a battle,
+    // say), so that a region that looks as it did is not built again; another world drops them. A tile is made only
+    // when someone asks for it (GetTile), with its renderer off, so that what it reports and announces is as without
+    // batches.
     bool batchRegions = false;
     int32_t regionSize = 16;
     // With batches: regions the main camera cannot see are switched off, trees and all, so trees far away neither
@@ -194,6 +195,8 @@ private:
         std::vector<platform::Ref<Environment>> trees;
         std::vector<platform::Ref<platform::Node>> merged;
         bool shown = true;
+        // Its trees are made the first time it is shown.
+        bool treesMade = false;
         // Under fog to a cell beyond its edges: its meshes would only be hidden by the fog, so they are not drawn
         // (nor made). Its trees follow the view alone.
         bool fogged = false;
@@ -220,6 +223,10 @@ private:
     bool ApplyCreep(int32_t x, int32_t y, int32_t creepMask);
     Environment* CellModel(const Cell& cell) const;
     Environment* TreeAt(int32_t x, int32_t y) const;
+    void MakeTree(uint32_t cellIndex);
+    void MakeTrees(bool rendering);
+    // Within RenderRect's own end-of-frame pass.
+    bool rendering = false;
     MapTile* MakeTile(int32_t x, int32_t y) const;
     // The material a merged mesh draws a renderer's material with, and the main texture's scale (x, y) and offset
     // (z, w) that go into the merged uvs instead.
