@@ -144,7 +144,7 @@ public:
     // With batches: the tree models standing on the map.
     std::vector<Environment*> treeObjects() const;
 
-    // The reefs and heaps made so far (tests and the batches read them).
+    // The reefs and heaps made so far; with batches the reefs are drawn in their regions and none is made.
     const std::vector<platform::Ref<platform::Node>>& reefObjects() const { return reefList; }
     const std::vector<platform::Ref<Environment>>& heapObjects() const { return heapList; }
 
