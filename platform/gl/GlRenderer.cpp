@@ -384,6 +384,8 @@ GpuMesh* GlRenderer::Impl::Upload(Mesh& mesh)
     g.vertexCount = static_cast<int64_t>(mesh.vertexData().size());
     gl::BindVertexArray(0);
     g.drawable = true;
+    if (mesh.releasedAfterUpload())
+        mesh.ReleaseArrays();
     return &g;
 }
 
@@ -410,6 +412,9 @@ GLuint GlRenderer::Impl::Upload2D(Texture2D& texture)
             gl::TexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                            texture.pixels32().data());
             current.texelsUploaded += static_cast<int64_t>(texture.width()) * texture.height();
+            // A picture from a file is read again by whoever wants its pixels later.
+            if (texture.reloadable())
+                texture.ReleasePixels();
         } else if (!r.empty()) {
             // Only the written box: fog and mini maps change a few cells at a time.
             gl::PixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());

@@ -203,6 +203,62 @@ TEST_F(GlRendererTest, CpuWrittenTextureHasRowZeroAtTheBottomAndShowsWritesAfter
     EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(-1, -1, 0)), Rgb(255, 255, 0)));
 }
 
+TEST_F(GlRendererTest, CpuCopiesGoOnceUploadedWhereNothingReadsThemBack)
+{
+    Camera* camera = OrthoCamera();
+    // A mesh made to be drawn and made again: its arrays go, its count and bounds stay, and it goes on drawing.
+    auto released = QuadMesh(2.0f);
+    released->SetReleasedAfterUpload(true);
+    MeshRenderer* drawn = Drawn(released, Solid({1, 0, 0, 1}), Vector3(-2.0f, 0.0f, 0.0f));
+    // Any other mesh keeps what it was given.
+    auto kept = QuadMesh(2.0f);
+    Drawn(kept, Solid({0, 0, 1, 1}), Vector3(2.0f, 0.0f, 0.0f));
+    // A picture read from a file is read again by whoever asks for its pixels.
+    const std::string file = (std::filesystem::path(::testing::TempDir()) / "cpu-copy.png").string();
+    Image source;
+    source.width = source.height = 1;
+    source.pixels = {Color32{0, 255, 0, 255}};
+    ASSERT_TRUE(source.WritePng(file));
+    std::shared_ptr<Texture2D> picture = Texture2D::LoadPng(file);
+    ASSERT_TRUE(picture);
+    auto pictured = std::make_shared<Material>("Unlit/Texture");
+    pictured->SetMainTexture(picture);
+    Drawn(QuadMesh(1.0f), pictured, Vector3(0.0f, 2.0f, 0.0f));
+    // A picture the game writes is its own and keeps its pixels.
+    auto written = std::make_shared<Texture2D>(1, 1);
+    written->SetPixel(0, 0, Color{1, 1, 0, 1});
+    written->Apply();
+    auto writtenLook = std::make_shared<Material>("Unlit/Texture");
+    writtenLook->SetMainTexture(written);
+    Drawn(QuadMesh(1.0f), writtenLook, Vector3(0.0f, -2.0f, 0.0f));
+
+    Image frame = Picture();
+    EXPECT_TRUE(released->arraysReleased());
+    EXPECT_TRUE(released->vertexData().empty());
+    EXPECT_EQ(released->vertexCount(), 4);
+    EXPECT_EQ(released->bounds().extents, Vector3(1.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(kept->arraysReleased());
+    EXPECT_EQ(kept->vertexData().size(), 4u);
+    EXPECT_TRUE(picture->pixelsReleased());
+    EXPECT_FALSE(written->pixelsReleased());
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f, 2.0f, 0.0f)), Rgb(0, 255, 0)));
+    EXPECT_EQ(picture->GetPixel(0, 0), (Color{0, 1, 0, 1})) << "read from the file again";
+    EXPECT_FALSE(picture->pixelsReleased());
+
+    drawn->node()->SetPosition(Vector3(-2.5f, 0.0f, 0.0f));
+    frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(-2.5f, 0.0f, 0.0f)), Rgb(255, 0, 0)))
+        << "drawn from the device's copy";
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f, -2.0f, 0.0f)), Rgb(255, 255, 0)));
+    // Written after it was read again, the picture is the game's own: it shows the write and keeps it.
+    picture->SetPixel(0, 0, Color{1, 0, 1, 1});
+    picture->Apply();
+    frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f, 2.0f, 0.0f)), Rgb(255, 0, 255)));
+    EXPECT_FALSE(picture->reloadable());
+    EXPECT_FALSE(picture->pixelsReleased());
+}
+
 TEST_F(GlRendererTest, CpuWrittenTextureUploadsOnlyTheBoxWrittenSinceTheLastDraw)
 {
     // 32 x 32 texels over 8 x 8 units: a texel is a quarter unit, 16 pixels.
