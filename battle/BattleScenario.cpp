@@ -254,11 +254,10 @@ int32_t BattleScenario::CalculatePlayerExp(const std::vector<gamedata::SquadInfo
 void BattleScenario::Quit()
 {
     BattleLoadingScreen* screen = As<BattleLoadingScreen>(loadingScreen);
-    // On the store's writer, so that the disk holds no frame; the world switches in once the save has landed.
     if (!isDebug) {
         if (gamedata::ScenarioResources* records = holder.get())
-            records->SaveAllInBackground();
-        platform::Settings().SaveInBackground();
+            records->SaveAll();
+        platform::Settings().Save();
     }
     platform::Ref<BattleScenario> self(this);
     auto load = [self] {
@@ -285,8 +284,8 @@ void BattleScenario::OnApplicationPause(bool paused)
     if (!paused || isDebug)
         return;
     if (gamedata::ScenarioResources* records = holder.get())
-        records->SaveAllInBackground();
-    platform::Settings().SaveInBackground();
+        records->SaveAll();
+    platform::Settings().Save();
 }
 
 void BattleScenario::OnApplicationQuit()

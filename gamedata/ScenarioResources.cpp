@@ -146,26 +146,14 @@ struct SaveWatch
 
 } // namespace
 
-void ScenarioResources::SetTexts() const
+bool ScenarioResources::SaveAll()
 {
+    const SaveWatch watch;
     platform::SettingsStore& store = platform::Settings();
     store.SetString(MAP_DATA_KEY(), worldMapData.Save());
     store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());
     store.SetString(BATTLE_DATA_KEY(), battleData.Save());
-}
-
-bool ScenarioResources::SaveAll()
-{
-    const SaveWatch watch;
-    SetTexts();
-    return platform::Settings().Save();
-}
-
-bool ScenarioResources::SaveAllInBackground()
-{
-    const SaveWatch watch;
-    SetTexts();
-    return platform::Settings().SaveInBackground();
+    return store.Save();
 }
 
 bool ScenarioResources::SaveScenario()

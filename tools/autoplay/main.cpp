@@ -240,13 +240,9 @@ void LogResult(const testing_support::ScriptedPlayer& player, testing_support::A
 
 bool lastSaveCommitted = true;
 
-// As the game does: on the store's writer during play, waiting for the disk on the quit.
-void SaveAfterLifecycle(platform::Engine::Lifecycle lifecycle)
+void SaveAfterLifecycle(platform::Engine::Lifecycle)
 {
-    if (lifecycle == platform::Engine::Lifecycle::Quit)
-        lastSaveCommitted = platform::Settings().Save();
-    else
-        lastSaveCommitted = platform::Settings().SaveInBackground();
+    lastSaveCommitted = platform::Settings().Save();
 }
 
 // Broken tables would misbehave deep inside a session: refuse to start, as the game does.
