@@ -208,6 +208,26 @@ protected:
     {
         tile->onCreepSet.Add(this, [this](MapTile* t, bool creeped) { announced.emplace_back(t, creeped); });
     }
+
+    // The holder's world rendered in regions of the given size, with the default creep or none.
+    platform::Node* ShowBatched(gamedata::ScenarioResources* holder, int32_t regionSize = 4, bool withCreep = true)
+    {
+        platform::Node* node = platform::Node::Create("Map");
+        map = node->AddComponent<worldmap::WorldMap>();
+        renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
+        renderer->batchRegions = true;
+        renderer->regionSize = regionSize;
+        if (withCreep) {
+            creep = renderer->node()->AddComponent<worldmap::CreepRenderer>();
+            creep->defaultCreepMaterial = defaultCreep;
+            renderer->creepRenderer = creep;
+        }
+        renderer->settings = {setting};
+        map->mapRenderer = renderer;
+        map->Load(holder);
+        map->RenderWorld();
+        return node;
+    }
 };
 
 TEST_F(CreepOnTilesTest, CreepMaterialFollowsTheMaskAndTheVariantAndLeavesWithTheCreep)
@@ -269,18 +289,7 @@ TEST_F(CreepOnTilesTest, BatchedRegionsDrawTheTilesMaterialsAndFollowTheirChange
     setting.tiles = {inland, coast};
     resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
     resources->worldMapData = RecordFromRows(island);
-    platform::Node* node = platform::Node::Create("Map");
-    map = node->AddComponent<worldmap::WorldMap>();
-    renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
-    renderer->batchRegions = true;
-    renderer->regionSize = 4;
-    creep = renderer->node()->AddComponent<worldmap::CreepRenderer>();
-    creep->defaultCreepMaterial = defaultCreep;
-    renderer->creepRenderer = creep;
-    renderer->settings = {setting};
-    map->mapRenderer = renderer;
-    map->Load(resources);
-    map->RenderWorld();
+    ShowBatched(resources);
 
     auto materials = [&](int32_t rx, int32_t ry) {
         std::vector<std::string> names;
@@ -318,18 +327,7 @@ TEST_F(CreepOnTilesTest, ABatchedWorldShownAgainTakesTheMeshesOfTheRegionsThatLo
         ".........", //
     };
     auto show = [&](gamedata::ScenarioResources* holder) {
-        platform::Node* node = platform::Node::Create("Map");
-        map = node->AddComponent<worldmap::WorldMap>();
-        renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
-        renderer->batchRegions = true;
-        renderer->regionSize = 4;
-        creep = renderer->node()->AddComponent<worldmap::CreepRenderer>();
-        creep->defaultCreepMaterial = defaultCreep;
-        renderer->creepRenderer = creep;
-        renderer->settings = {setting};
-        map->mapRenderer = renderer;
-        map->Load(holder);
-        map->RenderWorld();
+        platform::Node* node = ShowBatched(holder);
         platform::Engine::Step();
         return node;
     };
@@ -390,15 +388,7 @@ TEST_F(CreepOnTilesTest, BatchedRegionsUnderFogToABeyondTheirEdgesAreNeitherMade
     auto* camera = lens->AddComponent<platform::Camera>();
     camera->isMain = true;
     camera->orthographicSize = 6.0f;
-    platform::Node* node = platform::Node::Create("Map");
-    map = node->AddComponent<worldmap::WorldMap>();
-    renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
-    renderer->batchRegions = true;
-    renderer->regionSize = 4;
-    renderer->settings = {setting};
-    map->mapRenderer = renderer;
-    map->Load(resources);
-    map->RenderWorld();
+    ShowBatched(resources, 4, false);
     platform::Engine::Step();
 
     EXPECT_FALSE(renderer->RegionNodes(0, 0).empty()) << "the clear cell's region";
@@ -435,15 +425,7 @@ TEST_F(CreepOnTilesTest, BatchedRegionsDrawLookAlikeMaterialsOnceWithTheAtlasFra
     setting.tiles = {inland, coast};
     resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
     resources->worldMapData = RecordFromRows(island);
-    platform::Node* node = platform::Node::Create("Map");
-    map = node->AddComponent<worldmap::WorldMap>();
-    renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
-    renderer->batchRegions = true;
-    renderer->regionSize = 8;
-    renderer->settings = {setting};
-    map->mapRenderer = renderer;
-    map->Load(resources);
-    map->RenderWorld();
+    ShowBatched(resources, 8, false);
     platform::Engine::Step();
 
     std::vector<platform::Node*> merged = renderer->RegionNodes(0, 0);
