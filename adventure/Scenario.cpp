@@ -190,8 +190,7 @@ void Scenario::OnGenerated()
         return;
     }
     ready = true;
-    if (save)
-        resources->SaveAll();
+    SaveRecords(false);
     StartScenario();
 }
 
@@ -417,10 +416,14 @@ void Scenario::StartBattle(BattleData::TargetType type, int32_t targetId, const 
     if (!records)
         return;
     records->battleData.StartBattle(type, targetId, squads, setting);
-    SaveRecords();
-    // From here a kill resumes into this battle: the line marks the instant for the tests that kill there.
-    platform::Log("Scenario: battle handed off: target " + platform::FormatInt(static_cast<int32_t>(type)) + " " +
-                  platform::FormatInt(targetId) + ", setting " + platform::FormatInt(static_cast<int32_t>(setting)));
+    SaveRecords(false);
+    // From the moment the save lands a kill resumes into this battle: the line marks it for the tests that kill
+    // there.
+    platform::Settings().WhenSaved([type, targetId, setting] {
+        platform::Log("Scenario: battle handed off: target " + platform::FormatInt(static_cast<int32_t>(type)) + " " +
+                      platform::FormatInt(targetId) + ", setting " +
+                      platform::FormatInt(static_cast<int32_t>(setting)));
+    });
     if (withLoadingScreen)
         LoadLater("Battle", localLoadingScreen.get());
     else
@@ -431,13 +434,13 @@ void Scenario::StartFinalScene()
 {
     // The menu's resume offer reads the flag, so it is written even when saving is off.
     SetCompleted(1);
-    SaveRecords();
+    SaveRecords(false);
     platform::SceneManager::LoadSceneAsync("Final");
 }
 
 void Scenario::Quit()
 {
-    SaveRecords();
+    SaveRecords(false);
     LoadLater("Menu", localLoadingScreen.get());
 }
 
@@ -481,12 +484,17 @@ bool Scenario::CheckArifactLocation(platform::Vector3 point)
     return cell.x == records->scenarioData.artifact.x && cell.y == records->scenarioData.artifact.y;
 }
 
-// SaveAll commits the store itself, so every save point is also an explicit save.
-void Scenario::SaveRecords()
+// Both commit the store, so every save point is also an explicit save. During play the commit goes to the store's
+// writer, so that the disk never holds a frame (the next scene switches in once it has landed); the quit waits.
+void Scenario::SaveRecords(bool untilOnDisk)
 {
     gamedata::ScenarioResources* records = resources.get();
-    if (save && ready && records)
+    if (!save || !ready || !records)
+        return;
+    if (untilOnDisk)
         records->SaveAll();
+    else
+        records->SaveAllInBackground();
 }
 
 void Scenario::Update()
@@ -500,12 +508,12 @@ void Scenario::Update()
 void Scenario::OnApplicationPause(bool paused)
 {
     if (paused)
-        SaveRecords();
+        SaveRecords(false);
 }
 
 void Scenario::OnApplicationQuit()
 {
-    SaveRecords();
+    SaveRecords(true);
 }
 
 void Scenario::OnDestroy()

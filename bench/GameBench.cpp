@@ -618,10 +618,13 @@ void Session::Play()
         saves.push_back(
             {std::string(StageName()) + " in " + platform::SceneManager::activeSceneName(), total, texts, bytes});
     };
-    // The game commits the store after every pause, resume and quit.
-    platform::Engine::afterLifecycle = [this](platform::Engine::Lifecycle) {
+    // The game commits the store after every pause, resume and quit: on the store's writer, and on the quit waiting.
+    platform::Engine::afterLifecycle = [this](platform::Engine::Lifecycle lifecycle) {
         const Clock::time_point began = Clock::now();
-        platform::Settings().Save();
+        if (lifecycle == platform::Engine::Lifecycle::Quit)
+            platform::Settings().Save();
+        else
+            platform::Settings().SaveInBackground();
         saves.push_back({std::string("store commit, ") + StageName(), Ms(Clock::now() - began)});
     };
     platform::SceneManager::LoadScene(0);

@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/SettingsStore.h"
 #include "platform/Time.h"
 
 namespace platform {
@@ -389,6 +390,8 @@ void Engine::Step(float dt)
     ++s.frameCount;
 
     Input::BeginFrame();
+    // A save that landed since the last frame is told, and what waited for it runs, before anything else moves.
+    Settings().Update();
     RunPendingStarts();
 
     s.fixedAccumulator += s.deltaTime;
@@ -789,6 +792,10 @@ void Engine::AdvanceLoad()
             def.steps.empty() ? 1.0f : static_cast<float>(load.stepsDone) / static_cast<float>(def.steps.size());
     } while (!load.async && load.stepsDone < def.steps.size());
     if (load.stepsDone < def.steps.size())
+        return;
+    // A save made before the change lands first, so that a kill in the next scene finds it; the old scene plays on
+    // meanwhile, a frame or so.
+    if (Settings().saving())
         return;
     std::unique_ptr<Scene> next = std::move(load.scene);
     std::shared_ptr<AsyncOperation> op = load.op;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <random>
 
 #include "adventure/Treasure.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/GatedBacking.h"
 #include "tests/adventure/ScenarioFixture.h"
 #include "tests/adventure/PlayerControllerHud.h"
 #include "tests/support/WorldFixtures.h"
@@ -230,6 +232,57 @@ TEST_F(ScenarioTest, QuittingSavesAndGoesToTheMenu)
     Kill();
     EXPECT_NE(platform::Settings().GetString(gamedata::ScenarioResources::SCENARIO_DATA_KEY()).find("4321"),
               std::string::npos);
+}
+
+// During play a save point's commit runs on the store's writer while the frames go on; the scene that follows it
+// loads only once it is on the disk, so that a kill in that scene finds it, and the battle's hand-off is told then.
+TEST_F(ScenarioTest, TheSceneAfterASavePointLoadsOnlyOnceItsCommitHasLanded)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> leave;
+        const char* scene;
+    } cases[] = {
+        {"into a battle",
+         [this] {
+             player()->Attack(TheGang());
+             hero()->view->OnActionComplete();
+         },
+         "Battle"},
+        {"to the menu", [this] { scenario()->Quit(); }, "Menu"},
+        {"to the final scene", [this] { scenario()->StartFinalScene(); }, "Final"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<testing_support::GatedBacking>();
+        testing_support::GatedBacking* disk = owned.get();
+        platform::SetSettings(std::make_unique<platform::SettingsStore>(std::move(owned)));
+        disk->Let(); // the new world's save
+        LoadWorld();
+        ASSERT_TRUE(started());
+        platform::Settings().WaitForWriter();
+        platform::Engine::Step(0.02f);
+        ASSERT_FALSE(platform::Settings().saving());
+        ASSERT_EQ(disk->Arrived(), 1);
+
+        holder()->scenarioData.player.money = 4321;
+        platform::LogCapture log;
+        c.leave();
+        disk->WaitForArrival(2);
+        EXPECT_FALSE(WaitForScene(c.scene, 120)) << "loaded before its save was on the disk";
+        EXPECT_FALSE(log.Contains("battle handed off"));
+        disk->Let();
+        EXPECT_TRUE(WaitForScene(c.scene));
+        EXPECT_EQ(log.Contains("Scenario: battle handed off"), std::string(c.scene) == "Battle");
+        const auto saved = disk->Disk();
+        const auto text = saved.find(gamedata::ScenarioResources::SCENARIO_DATA_KEY());
+        ASSERT_NE(text, saved.end());
+        EXPECT_NE(std::get<std::string>(text->second).find("4321"), std::string::npos);
+        disk->Let(1000);
+        platform::SetSettings(nullptr);
+        Kill();
+    }
 }
 
 TEST_F(ScenarioTest, ANewScenarioTakesTheNextIdAndDropsThePreviousWorld)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/GatedBacking.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace platform;
@@ -47,6 +49,35 @@ TEST_F(SceneLoadTest, AsyncLoadBuildsOneStepPerFrameAndSwitchesAtTheEnd)
     EXPECT_NE(FindActiveNode("two"), nullptr);
     EXPECT_TRUE(log.Contains("Scene loaded: Three"));
     EXPECT_EQ(JournalText(), "t.Awake t.OnEnable");
+}
+
+// The save made before a scene change is on the disk before the new scene is live, so that a kill there finds it;
+// the load itself goes on meanwhile, and the old scene with it.
+TEST_F(SceneLoadTest, ASwitchWaitsForTheBackgroundSaveUnderWay)
+{
+    for (const bool async : {true, false}) {
+        SCOPED_TRACE(async ? "asynchronous load" : "synchronous load");
+        auto owned = std::make_unique<testing_support::GatedBacking>();
+        testing_support::GatedBacking* disk = owned.get();
+        SetSettings(std::make_unique<SettingsStore>(std::move(owned)));
+        Settings().SetInt("saved", 1);
+        ASSERT_TRUE(Settings().SaveInBackground());
+        disk->WaitForArrival(1);
+        auto op = async ? SceneManager::LoadSceneAsync("Three") : SceneManager::LoadScene("Three");
+        Engine::StepFrames(6);
+        EXPECT_FLOAT_EQ(op->progress(), 1.0f) << "built";
+        EXPECT_FALSE(op->isDone());
+        EXPECT_EQ(SceneManager::activeSceneName(), "Test");
+        disk->Let();
+        Settings().WaitForWriter();
+        Engine::Step();
+        EXPECT_TRUE(op->isDone());
+        EXPECT_EQ(SceneManager::activeSceneName(), "Three");
+        EXPECT_EQ(std::get<int32_t>(disk->Disk().at("saved")), 1);
+        SetSettings(nullptr);
+        SceneManager::LoadScene("Test");
+        Engine::Step();
+    }
 }
 
 TEST_F(SceneLoadTest, SecondRequestWhileLoadingIsIgnored)
