@@ -5,13 +5,17 @@
 // play (the default): one scenario played by the scripted player through injected input, from the menu through a
 // new game, walks, a fast camera drag, a pause, a battle fought to its end, the final act (the days limit is moved
 // to the next day so that it comes within bounded time), the final scene back to the menu, and a second new game
-// quit from its world. Prints the frame times of the walks, the drag and the battles (whole frames a second, mean
-// and 95th percentile wall time, "main" the main thread's own CPU time, "wait" the rest, spent waiting for the
-// renderer's threads), the time of every scene change (from the start of the frame that loads the next scene to the
-// end of its first drawn frame), New game to a playable world, the time of every save (and of making its texts
-// again, to tell them from the commit), and the peak resident memory. The frames run back to back, without the
-// frame rate cap, so the figures say what the machine can do. BENCH_LOG=1 adds the game's log and the world's
-// readiness after Start.
+// quit from its world. Prints the frame times of the walks, the drag and the battles (whole frames a second, the
+// mean, median, 99th percentile and worst wall time, "main" the main thread's own CPU time, "wait" the rest, spent
+// waiting for the renderer's threads), with their floor (see FrameFloor.h: the picture on one opaque full-screen
+// quad, the interface over it), measured untimed after every 30th drawn frame of theirs, the mean frame as a multiple
+// of it, the overdraw (fragments per pixel of that frame drawn again counted, and of its floor), and the vertices and
+// batches a drawn frame submitted; the median, 99th percentile and worst frame of every stage of the session and of
+// all play (the World and Battle scenes, each scene's first frame apart); the time of every scene change (from the
+// start of the frame that loads the next scene to the end of its first drawn frame), New game to a playable world,
+// the time of every save (and of making its texts again, to tell them from the commit) with the frame it fell in,
+// and the peak resident memory. The frames run back to back, without the frame rate cap, so the figures say what the
+// machine can do. BENCH_LOG=1 adds the game's log and the world's readiness after Start.
 //
 // startup [GAME [RUNS]]: starts the game binary (default: game beside this one) RUNS times (default 7) on one data
 // folder and prints the time to the first menu frame: when the menu logged its start, and when a game told to stop
@@ -35,10 +39,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "adventure/Hero.h"
 #include "adventure/Scenario.h"
+#include "bench/FrameFloor.h"
 #include "content/ModelTemplates.h"
 #include "content/Scenes.h"
 #include "content/WorldScene.h"
@@ -123,13 +129,34 @@ double Percentile(std::vector<double> v, double p)
     return v[std::min(at, v.size() - 1)];
 }
 
+double Sum(const std::vector<double>& v)
+{
+    double total = 0.0;
+    for (const double x : v)
+        total += x;
+    return total;
+}
+
 // --- Frames ---------------------------------------------------------------------------------------------------------
+
+// One drawn frame in this many of a measured stage is followed by a probe of its floor and its overdraw.
+constexpr int kProbeEvery = 30;
 
 struct FrameTimes
 {
     std::vector<double> wall;
     std::vector<double> cpu;
     int drawn = 0;
+    // Of the drawn frames.
+    double vertices = 0.0;
+    double batches = 0.0;
+    // Of the probes.
+    std::vector<double> floorWall;
+    std::vector<double> floorCpu;
+    double quadWall = 0.0; // the floor's quad without the interface
+    double overdraw = 0.0;
+    double floorOverdraw = 0.0;
+    int probes = 0;
 
     void Add(double wallMs, double cpuMs, bool wasDrawn)
     {
@@ -138,23 +165,33 @@ struct FrameTimes
         drawn += wasDrawn ? 1 : 0;
     }
 
+    // The median, 99th percentile and worst wall time.
+    void PrintPercentiles() const
+    {
+        std::printf("median %6.2f ms  p99 %6.2f ms  worst %7.2f ms", Median(wall), Percentile(wall, 0.99),
+                    wall.empty() ? 0.0 : *std::max_element(wall.begin(), wall.end()));
+    }
+
     void Print(const char* what) const
     {
         if (wall.empty()) {
             std::printf("%-14s no frames\n", what);
             return;
         }
-        double total = 0.0;
-        double main = 0.0;
-        for (size_t i = 0; i < wall.size(); ++i) {
-            total += wall[i];
-            main += cpu[i];
-        }
+        const double total = Sum(wall);
+        const double main = Sum(cpu);
         const double n = static_cast<double>(wall.size());
-        std::printf("%-14s %6zu frames  %6.1f fps  mean %6.2f ms  p95 %6.2f ms  main %6.2f ms  wait %6.2f ms  "
-                    "drawn %3.0f%%\n",
-                    what, wall.size(), n * 1000.0 / total, total / n, Percentile(wall, 0.95), main / n,
-                    (total - main) / n, 100.0 * drawn / n);
+        std::printf("%-14s %6zu frames  %6.1f fps  mean %6.2f ms  ", what, wall.size(), n * 1000.0 / total, total / n);
+        PrintPercentiles();
+        std::printf("  main %6.2f ms  wait %6.2f ms  drawn %3.0f%%\n", main / n, (total - main) / n, 100.0 * drawn / n);
+        if (probes == 0 || floorWall.empty())
+            return;
+        const double floorMs = Sum(floorWall) / static_cast<double>(floorWall.size());
+        std::printf("%-14s floor %5.2f ms (main %5.2f ms, %zu frames; the quad alone %5.2f ms)  frame %5.2f x floor  "
+                    "overdraw %4.2f (floor %4.2f)  vertices %7.0f  batches %5.1f a drawn frame\n",
+                    "", floorMs, Sum(floorCpu) / static_cast<double>(floorCpu.size()), floorWall.size(),
+                    quadWall / probes, total / n / floorMs, overdraw / probes, floorOverdraw / probes,
+                    vertices / std::max(1, drawn), batches / std::max(1, drawn));
     }
 };
 
@@ -172,6 +209,7 @@ struct Save
     double ms = 0.0;
     double textsMs = -1.0; // of which making the texts, when known
     size_t bytes = 0;
+    double frameMs = -1.0; // the wall time of the frame it fell in; -1 between frames
 };
 
 // --- Play
@@ -181,7 +219,7 @@ class Session
 {
 public:
     Session(platform::GameWindow& window, uint64_t seed)
-        : window(window), explorer({seed, AutoplayPolicy::Explore, false}),
+        : window(window), screenFloor(window), explorer({seed, AutoplayPolicy::Explore, false}),
           walker({seed, AutoplayPolicy::Cautious, false}), idler({seed, AutoplayPolicy::Idle, false}),
           again({seed + 1, AutoplayPolicy::Explore, false})
     {}
@@ -204,6 +242,7 @@ private:
     };
 
     void Frame();
+    void Probe(FrameTimes& times);
     void KeepLargeTemplate();
     bool Playable() const;
     void Drive();
@@ -213,6 +252,7 @@ private:
     adventure::Hero* hero() const { return platform::FindFirst<adventure::Hero>(); }
 
     platform::GameWindow& window;
+    bench::FrameFloor screenFloor;
     ScriptedPlayer explorer;
     ScriptedPlayer walker;
     ScriptedPlayer idler;
@@ -225,6 +265,11 @@ private:
     FrameTimes walk;
     FrameTimes drag;
     FrameTimes battle;
+    // Every frame, by the stage it ran in; and those of play, the World and Battle scenes' but each one's first.
+    FrameTimes stages[static_cast<size_t>(Stage::Done) + 1];
+    FrameTimes play;
+    // The frames that loaded a scene.
+    FrameTimes sceneFirst;
     std::vector<SceneChange> changes;
     std::vector<Save> saves;
     std::vector<std::string> notes;
@@ -323,9 +368,24 @@ bool Session::Playable() const
     return false;
 }
 
+// The floor of the screen the frame left and what it shaded, between frames; the frame's own figures are read first.
+void Session::Probe(FrameTimes& times)
+{
+    times.overdraw += screenFloor.CountScreen();
+    times.floorOverdraw += screenFloor.Prepare();
+    for (int i = 0; i < 2; ++i) {
+        const bench::FrameFloor::Cost cost = screenFloor.Measure();
+        times.floorWall.push_back(cost.wallMs);
+        times.floorCpu.push_back(cost.mainMs);
+    }
+    times.quadWall += screenFloor.Measure(false).wallMs;
+    ++times.probes;
+}
+
 void Session::Frame()
 {
     const std::string before = platform::SceneManager::activeSceneName();
+    const size_t savesBefore = saves.size();
     const Clock::time_point start = Clock::now();
     const double cpuStart = ThreadCpuMs();
     window.PumpEvents();
@@ -339,12 +399,15 @@ void Session::Frame()
     const double wall = Ms(end - start);
     ++frame;
     ++stageFrames;
+    for (size_t i = savesBefore; i < saves.size(); ++i)
+        saves[i].frameMs = wall;
 
     if (wall > 40.0 && std::getenv("BENCH_LOG") && stage == Stage::Menu && startPressed)
         std::printf("  %8.1f ms  frame %d took %.1f ms, %.1f ms on the main thread\n", Ms(Clock::now() - *startPressed),
                     frame, wall, cpu);
     const std::string after = platform::SceneManager::activeSceneName();
-    if (after != before) {
+    const bool loadedScene = after != before;
+    if (loadedScene) {
         changeStart = start;
         changeFrom = before;
         changeFrames = 0;
@@ -355,18 +418,34 @@ void Session::Frame()
             changeStart.reset();
         }
     }
+    stages[static_cast<size_t>(stage)].Add(wall, cpu, drawn);
+    if (loadedScene)
+        sceneFirst.Add(wall, cpu, drawn);
+    else if (after == "World" || after == "Battle")
+        play.Add(wall, cpu, drawn);
+    FrameTimes* measured = nullptr;
     if (after == "Battle" && !changeStart) {
-        battle.Add(wall, cpu, drawn);
+        measured = &battle;
     } else if (after == "World" && stage == Stage::Drag && dragFrames > 1) {
-        drag.Add(wall, cpu, drawn);
+        measured = &drag;
     } else if (after == "World" && stage == Stage::Walk) {
         if (adventure::Hero* h = hero()) {
             const platform::Vector3 at = h->position();
             if (at != lastHero && Playable())
-                walk.Add(wall, cpu, drawn);
+                measured = &walk;
             lastHero = at;
         }
     }
+    if (!measured)
+        return;
+    measured->Add(wall, cpu, drawn);
+    if (!drawn)
+        return;
+    const platform::GlRenderer::FrameStats& stats = window.renderer().lastFrame();
+    measured->vertices += static_cast<double>(stats.vertices);
+    measured->batches += stats.batches;
+    if (measured->drawn % kProbeEvery == 0)
+        Probe(*measured);
 }
 
 // Between Start and a playable world: prints each of the conditions the first time it changes.
@@ -592,23 +671,47 @@ void Session::Report() const
     battle.Print("battle");
     std::printf("camera dragged %.0f world units; battles %d; final scene %s\n", dragCells, battles,
                 sawFinal ? "reached" : "not reached");
+    std::printf("\nEvery frame by stage (wall time)\n");
+    auto percentiles = [](const char* what, const FrameTimes& times) {
+        std::printf("  %-12s %6zu frames  ", what, times.wall.size());
+        times.PrintPercentiles();
+        std::printf("\n");
+    };
+    static constexpr const char* kStageNames[] = {"new game",  "walks", "drag",        "pause", "fight",
+                                                  "final act", "final", "second game", "quit"};
+    static_assert(std::size(kStageNames) == std::extent_v<decltype(Session::stages)>);
+    for (size_t i = 0; i < std::size(stages); ++i)
+        if (!stages[i].wall.empty())
+            percentiles(kStageNames[i], stages[i]);
+    percentiles("in play", play);
+    std::printf("  (in play: every frame of the World and Battle scenes but the %zu that loaded a scene, whose worst "
+                "took %.2f ms)\n",
+                sceneFirst.wall.size(),
+                sceneFirst.wall.empty() ? 0.0 : *std::max_element(sceneFirst.wall.begin(), sceneFirst.wall.end()));
     std::printf("\nNew game to a playable world: %.0f ms from Start, %.0f ms from New game; the second game %.0f ms "
                 "from Start\n",
                 toPlayableFromStart, toPlayableFromNewGame, secondToPlayable);
     std::printf("\nScene changes (start of the loading frame to the end of the first frame drawn)\n");
     for (const SceneChange& c : changes)
         std::printf("  %-8s -> %-8s %8.1f ms  %3d frames\n", c.from.c_str(), c.to.c_str(), c.ms, c.frames);
-    std::printf("\nSaves (texts made and committed)\n");
-    double worst = 0.0;
+    std::printf("\nSaves (texts made and committed; the frame each fell in)\n");
+    std::vector<double> holds;
     for (const Save& s : saves) {
         if (s.textsMs >= 0.0)
-            std::printf("  %-26s %8.2f ms  (texts %6.2f ms, %7zu bytes; commit %7.2f ms)\n", s.where.c_str(), s.ms,
+            std::printf("  %-26s %8.2f ms  (texts %6.2f ms, %7zu bytes; commit %7.2f ms)", s.where.c_str(), s.ms,
                         s.textsMs, s.bytes, s.ms - s.textsMs);
         else
-            std::printf("  %-26s %8.2f ms\n", s.where.c_str(), s.ms);
-        worst = std::max(worst, s.ms);
+            std::printf("  %-26s %8.2f ms", s.where.c_str(), s.ms);
+        if (s.frameMs >= 0.0)
+            std::printf("  frame %8.2f ms\n", s.frameMs);
+        else
+            std::printf("  between frames\n");
+        holds.push_back(s.ms);
     }
-    std::printf("  worst %.2f ms of %zu\n", worst, saves.size());
+    // Each save is timed around the call on the main thread, so its time is the main thread's hold.
+    std::printf("  main thread's hold: longest %.2f ms, 99th percentile %.2f ms, of %zu\n",
+                holds.empty() ? 0.0 : *std::max_element(holds.begin(), holds.end()), Percentile(holds, 0.99),
+                saves.size());
     for (const std::string& note : notes)
         std::printf("note: %s\n", note.c_str());
     std::printf("\nPeak resident memory (VmHWM) %.1f MB, now %.1f MB\n", StatusMb("VmHWM"), StatusMb("VmRSS"));

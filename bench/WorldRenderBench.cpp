@@ -1,12 +1,21 @@
 // The World scene drawn by the real renderer on the largest map template, at 1280 x 720. Run it on the software
 // renderer with SDL_VIDEODRIVER=offscreen (LP_NUM_THREADS=4 is closer to a player's laptop).
 //
-// Drag: a scripted fast drag, the camera moving a third of a cell every frame across the map (18 pixels of the
-// 720-pixel window at the default zoom, whose view is 13 cells high; 11 at the farthest, 22 cells high), at a zoom
-// level (the argument, in percent: 50 is the default, 100 the farthest). "main_ms" is the main thread's own CPU time
+// The scenario's opening dialog is tapped away first, as a player does, so that the frames show the map and its HUD.
+//
+// Drag: a scripted fast drag, the camera moving a third of a cell every frame across the middle of the map, a hundred
+// cells from west of its centre to east of it (18 pixels of the 720-pixel window at the default zoom, whose view is
+// 13 cells high; 11 at the farthest, 22 cells high), at a zoom level ("zoom", in percent: 50 is the default, 100 the
+// farthest), over the map under the fog a new game leaves ("explored" 0) or with the whole map explored and its fog
+// gone (1, as the pictures show it; the fogged runs come first). "main_ms" is the main thread's own CPU time
 // per frame (the engine step, the draw lists and the submission), "gl_ms" the rest of the frame's wall time, spent
-// waiting for the renderer's threads to rasterise it; "fps" whole frames a second; "vertices" those submitted a frame,
-// on average.
+// waiting for the renderer's threads to rasterise it; "fps" whole frames a second; "vertices" and "batches" those
+// submitted a frame, on average. Every tenth frame, untimed, measures the floor of the screen as it stands (see
+// FrameFloor.h: the picture on one opaque full-screen quad, the interface over it): "floor_ms" its whole frame,
+// "floor_main_ms" its main thread, "x_floor" the drag's mean frame over the floor's, "quad_ms" the quad alone without
+// the interface; and counts what is shaded:
+// "overdraw" the fragments per pixel of the frame drawn again counted, "floor_overdraw" those of its floor. "load" is
+// the machine's load average over the last minute when the run ends, the machine being shared.
 // Still: the same with the camera at rest, frames left undrawn when nothing changed, as the window runs them.
 // BuildNodes: making the render nodes of the whole map, as at world start and again after every battle.
 //
@@ -24,13 +33,16 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "bench/FrameFloor.h"
 #include "content/Scenes.h"
 #include "content/WorldArt.h"
 #include "content/WorldScene.h"
 #include "platform/Application.h"
 #include "platform/Devices.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
@@ -39,6 +51,7 @@
 #include "platform/Time.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/GameWindow.h"
+#include "tests/support/PlayerSenses.h"
 #include "ui/UIManager.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
@@ -57,10 +70,23 @@ using Clock = std::chrono::steady_clock;
 
 GameWindow* window = nullptr;
 content::WorldDemo* demo = nullptr;
+bench::FrameFloor* screenFloor = nullptr;
 
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double LoadAverage()
+{
+    std::FILE* file = std::fopen("/proc/loadavg", "r");
+    if (!file)
+        return -1.0;
+    char text[32] = {};
+    const bool read = std::fgets(text, sizeof text, file) != nullptr;
+    std::fclose(file);
+    // The locale's decimal point is the C locale's here: the benchmark never sets one.
+    return read ? std::strtod(text, nullptr) : -1.0;
 }
 
 double ThreadCpuMs()
@@ -84,17 +110,40 @@ void RunFrame(double& cpu, double& gpu)
     gpu += Ms(Clock::now() - start) - used;
 }
 
+bool explored = false;
+
+// The whole map explored: no fog over it.
+void Explore()
+{
+    if (explored)
+        return;
+    std::fill(demo->map->data().fogsMap.begin(), demo->map->data().fogsMap.end(), uint8_t{0});
+    FindFirst<worldmap::FogOfWar>()->UpdateFog();
+    explored = true;
+}
+
 void Drag(benchmark::State& state)
 {
     worldmap::DynamicCamera* rig = demo->rig.get();
     rig->SetZoom(static_cast<float>(state.range(0)) / 100.0f, false);
+    if (state.range(1))
+        Explore();
     const worldgen::WorldMapData& data = demo->map->data();
     const float w = static_cast<float>(data.width);
     const float h = static_cast<float>(data.height);
-    float x = 0.0f;
+    float x = std::max(0.0f, w * 0.5f - 50.0f);
     double cpu = 0.0;
     double gpu = 0.0;
     double vertices = 0.0;
+    double batches = 0.0;
+    double overdraw = 0.0;
+    double floorOverdraw = 0.0;
+    double floorWall = 0.0;
+    double floorMain = 0.0;
+    double quadWall = 0.0;
+    int probes = 0;
+    int floorFrames = 0;
+    int frames = 0;
     for (auto _ : state) {
         x += 0.33f;
         if (x > w)
@@ -102,17 +151,50 @@ void Drag(benchmark::State& state)
         rig->SetPosition(Vector3(x, -h * 0.5f + 10.0f * std::sin(x * 0.05f), 0.0f));
         RunFrame(cpu, gpu);
         vertices += static_cast<double>(window->renderer().lastFrame().vertices);
+        batches += window->renderer().lastFrame().batches;
+        if (++frames % 10 == 0) {
+            state.PauseTiming();
+            overdraw += screenFloor->CountScreen();
+            floorOverdraw += screenFloor->Prepare();
+            for (int i = 0; i < 2; ++i) {
+                const bench::FrameFloor::Cost cost = screenFloor->Measure();
+                floorWall += cost.wallMs;
+                floorMain += cost.mainMs;
+                ++floorFrames;
+            }
+            quadWall += screenFloor->Measure(false).wallMs;
+            ++probes;
+            state.ResumeTiming();
+        }
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["main_ms"] = cpu / n;
     state.counters["gl_ms"] = gpu / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
-    state.counters["batches"] = window->renderer().lastFrame().batches;
+    state.counters["batches"] = batches / n;
     state.counters["vertices"] = vertices / n;
+    if (probes > 0) {
+        const double floorMs = floorWall / floorFrames;
+        state.counters["floor_ms"] = floorMs;
+        state.counters["floor_main_ms"] = floorMain / floorFrames;
+        state.counters["x_floor"] = (cpu + gpu) / n / floorMs;
+        state.counters["quad_ms"] = quadWall / probes;
+        state.counters["overdraw"] = overdraw / probes;
+        state.counters["floor_overdraw"] = floorOverdraw / probes;
+    }
     state.counters["msaa"] = window->renderer().software() ? 0 : Application::msaaSamples();
+    state.counters["load"] = LoadAverage();
 }
 // The same path every run, a hundred cells of it, so that runs compare.
-BENCHMARK(Drag)->ArgName("zoom")->Arg(50)->Arg(100)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Drag)
+    ->ArgNames({"zoom", "explored"})
+    ->Args({50, 0})
+    ->Args({100, 0})
+    ->Args({50, 1})
+    ->Args({100, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void Still(benchmark::State& state)
 {
@@ -158,6 +240,26 @@ void BuildNodes(benchmark::State& state)
 }
 BENCHMARK(BuildNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Taps the opening dialog's Ok once it shows and waits for it to go; false when it stays.
+bool CloseOpeningDialog()
+{
+    int tappedAt = -1;
+    for (int i = 0; i < 600; ++i) {
+        const std::vector<testing_support::ShownButton> shown = testing_support::ShownButtons();
+        const testing_support::ShownButton* ok = testing_support::FindButton(shown, "Ok");
+        if (!ok && (tappedAt >= 0 || i >= 120))
+            return true;
+        if (ok && (tappedAt < 0 || i - tappedAt >= 60)) {
+            InputInjection::MouseDown(0, ok->screen);
+            InputInjection::MouseUp(0, ok->screen);
+            tappedAt = i;
+        }
+        window->PumpEvents();
+        Engine::Step();
+    }
+    return false;
+}
+
 // Each spot after the same frames from the same draws, so two builds that draw alike write the same pixels.
 int WriteShots(const std::string& folder)
 {
@@ -171,8 +273,7 @@ int WriteShots(const std::string& folder)
     };
     const Spot spots[] = {{"west", 0.3f, 0.4f}, {"centre", 0.5f, 0.5f}, {"east", 0.75f, 0.65f}};
     // The world itself: no fog over it and no interface in front of it.
-    std::fill(demo->map->data().fogsMap.begin(), demo->map->data().fogsMap.end(), uint8_t{0});
-    FindFirst<worldmap::FogOfWar>()->UpdateFog();
+    Explore();
     if (ui::UIManager* manager = ui::UIManager::current())
         if (Camera* camera = manager->uiCamera.get())
             camera->SetEnabled(false);
@@ -210,6 +311,8 @@ int main(int argc, char** argv)
         return 1;
     }
     window = opened.get();
+    auto floorOfTheScreen = std::make_unique<bench::FrameFloor>(*window);
+    screenFloor = floorOfTheScreen.get();
     Application::SetQualityLevel(6);
     Devices::SetSkipUnchangedFrames(false);
     content::RegisterScenes();
@@ -242,8 +345,13 @@ int main(int argc, char** argv)
         Engine::Reset();
         return failed;
     }
+    if (!CloseOpeningDialog()) {
+        std::fputs("WorldRenderBench: the opening dialog does not go\n", stderr);
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    floorOfTheScreen.reset();
     Engine::Reset();
     return 0;
 }

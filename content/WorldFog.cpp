@@ -333,7 +333,7 @@ worldmap::TreasureMap* BuildTreasureMap()
     camera->orthographicSize = kTreasureView;
     treasure->mapCamera = camera;
     treasure->mapMaterial = std::make_shared<Material>("Game/Treasure");
-    treasure->cols = 3;
+    treasure->cols = 2;
     treasure->rows = 2;
     treasure->maskTextureSource = platform::Resources::LoadTexture("world/fog/TreasureMask");
     // The dig spot on the mini map, once the map is whole.

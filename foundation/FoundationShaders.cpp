@@ -12,7 +12,8 @@ void RegisterFoundationShaders()
     water.name = "Game/Water";
     water.textures = {"_MainTex", "_WavesTex0", "_WavesTex1"};
     water.colors = {"_Color"};
-    water.transparent = true;
+    // The bottom layer, whose base texture is opaque: blended, it would only cost the reading of what lies under it.
+    water.transparent = false;
     water.overlays = {"_WavesTex0", "_WavesTex1"};
     // Each wave layer has its own offset, so each has its own _ST.
     water.fragment = R"(

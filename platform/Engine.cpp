@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -815,6 +818,11 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next)
     State& s = S();
     UnloadScene(*s.loaded);
     Reclaim();
+#ifdef __GLIBC__
+    // The old scene's memory goes back to the system before the next one grows: the allocator keeps freed pages
+    // otherwise, and each scene would stand on top of the last one's peak.
+    malloc_trim(0);
+#endif
     s.calls.erase(std::remove_if(s.calls.begin(), s.calls.end(), [](const Call& c) { return !c.target.get(); }),
                   s.calls.end());
     std::make_heap(s.calls.begin(), s.calls.end(), CallLater());

@@ -50,6 +50,7 @@ void Mesh::SetVertices(std::vector<Vector3> v)
 {
     ++writes;
     NoteRenderChange();
+    released = false;
     vertexArray = std::move(v);
     dirty |= kVertices;
     RecalculateBounds();
@@ -59,6 +60,7 @@ void Mesh::SetUVs(std::vector<Vector2> uv)
 {
     ++writes;
     NoteRenderChange();
+    released = false;
     uvArray = std::move(uv);
     dirty |= kUV;
 }
@@ -67,6 +69,7 @@ void Mesh::SetUV2s(std::vector<Vector2> uv)
 {
     ++writes;
     NoteRenderChange();
+    released = false;
     uv2Array = std::move(uv);
     dirty |= kUV2;
 }
@@ -75,6 +78,7 @@ void Mesh::SetColors(std::vector<Color> c)
 {
     ++writes;
     NoteRenderChange();
+    released = false;
     colorArray = std::move(c);
     dirty |= kColors;
 }
@@ -83,6 +87,7 @@ void Mesh::SetTriangles(std::vector<int32_t> t)
 {
     ++writes;
     NoteRenderChange();
+    released = false;
     triangleArray = std::move(t);
     dirty |= kTriangles;
 }
@@ -98,10 +103,27 @@ void Mesh::Clear()
     triangleArray.clear();
     localBounds = Bounds();
     dirty = kAll;
+    released = false;
+}
+
+void Mesh::ReleaseArrays()
+{
+    if (released)
+        return;
+    releasedVertices = static_cast<int>(vertexArray.size());
+    // Swapped out, so that the memory goes back at once.
+    std::vector<Vector3>().swap(vertexArray);
+    std::vector<Vector2>().swap(uvArray);
+    std::vector<Vector2>().swap(uv2Array);
+    std::vector<Color>().swap(colorArray);
+    std::vector<int32_t>().swap(triangleArray);
+    released = true;
 }
 
 void Mesh::RecalculateBounds()
 {
+    if (released)
+        return;
     if (vertexArray.empty()) {
         localBounds = Bounds();
         return;
@@ -141,6 +163,8 @@ std::shared_ptr<Mesh> Mesh::Copy() const
 {
     auto m = std::make_shared<Mesh>(*this);
     m->dirty = kAll;
+    m->released = false;
+    m->releaseAfterUpload = false;
     return m;
 }
 
@@ -207,6 +231,33 @@ Texture2D::Texture2D(int width, int height, Format format) : fmt(format)
     Written(0, 0, w, h);
 }
 
+void Texture2D::ReleasePixels()
+{
+    if (source.empty() || dropped)
+        return;
+    std::vector<Color32>().swap(pixelData);
+    dropped = true;
+}
+
+void Texture2D::Restore() const
+{
+    if (!dropped)
+        return;
+    dropped = false;
+    const std::shared_ptr<Texture2D> again = LoadPng(source);
+    if (again && again->w == w && again->h == h)
+        pixelData = std::move(again->pixelData);
+    else
+        // The file changed or went: what the device shows stays, the pixels read as black.
+        pixelData.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Color32{0, 0, 0, 255});
+}
+
+void Texture2D::Writing()
+{
+    Restore();
+    source.clear();
+}
+
 void Texture2D::Apply()
 {
     ++version;
@@ -255,6 +306,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path)
     }
     stbi_image_free(data);
     tex->SetPixels32(std::move(px));
+    tex->source = path;
     return tex;
 }
 
@@ -264,6 +316,7 @@ Color Texture2D::GetPixel(int x, int y) const
         return Color::Clear();
     x = std::clamp(x, 0, w - 1);
     y = std::clamp(y, 0, h - 1);
+    Restore();
     return ToColor(pixelData[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
 }
 
@@ -271,6 +324,7 @@ void Texture2D::SetPixel(int x, int y, Color c)
 {
     if (x < 0 || y < 0 || x >= w || y >= h)
         return;
+    Writing();
     Color32 p = ToColor32(c);
     if (fmt == Format::RGB24)
         p.a = 255;
@@ -298,6 +352,7 @@ void Texture2D::SetPixels(const std::vector<Color>& colors)
 
 std::vector<Color> Texture2D::GetPixels() const
 {
+    Restore();
     std::vector<Color> out;
     out.reserve(pixelData.size());
     for (const Color32& p : pixelData)
@@ -307,10 +362,13 @@ std::vector<Color> Texture2D::GetPixels() const
 
 void Texture2D::SetPixels32(std::vector<Color32> pixels)
 {
-    if (pixels.size() != pixelData.size()) {
+    if (pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
         Log("Texture: SetPixels32 size does not match the texture");
         return;
     }
+    // Every pixel is new: nothing of the file is wanted.
+    dropped = false;
+    source.clear();
     pixelData = std::move(pixels);
     Written(0, 0, w, h);
 }

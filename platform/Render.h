@@ -90,7 +90,8 @@ public:
     const std::vector<Vector2>& uv2Data() const { return uv2Array; }
     const std::vector<Color>& colorData() const { return colorArray; }
     const std::vector<int32_t>& triangleData() const { return triangleArray; }
-    int vertexCount() const { return static_cast<int>(vertexArray.size()); }
+    // Kept after the arrays are released.
+    int vertexCount() const { return released ? releasedVertices : static_cast<int>(vertexArray.size()); }
 
     void Clear();
     void RecalculateBounds();
@@ -103,6 +104,14 @@ public:
     void ClearDirty(uint32_t mask) { dirty &= ~mask; }
     // Moves on with every write, so caches of the bounds can tell they changed.
     uint64_t version() const { return writes; }
+
+    // A mesh nothing reads back once the device has its copy: the device releases the arrays after uploading them,
+    // keeping the vertex count and the bounds. For meshes made to be drawn and made again rather than edited.
+    void SetReleasedAfterUpload(bool value) { releaseAfterUpload = value; }
+    bool releasedAfterUpload() const { return releaseAfterUpload; }
+    // Drops the arrays (the device calls it); a write afterwards starts the mesh afresh.
+    void ReleaseArrays();
+    bool arraysReleased() const { return released; }
 
     std::shared_ptr<Mesh> Copy() const;
     // One mesh with one sub-mesh from all inputs (identity transforms); an empty input gives an empty mesh.
@@ -117,6 +126,9 @@ private:
     Bounds localBounds;
     uint32_t dirty = kAll;
     uint64_t writes = 0;
+    bool releaseAfterUpload = false;
+    bool released = false;
+    int releasedVertices = 0;
 };
 
 class Texture : public RenderAsset
@@ -158,13 +170,22 @@ public:
     static std::shared_ptr<Texture2D> LoadPng(const std::string& path);
 
     Format format() const { return fmt; }
+    // A picture read from a file and not written since: the device may drop the pixels once it has its copy, and
+    // whatever reads them later reads the file again.
+    bool reloadable() const { return !source.empty(); }
+    void ReleasePixels();
+    bool pixelsReleased() const { return dropped; }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     // Row-major block starting at (x, y), row 0 of the block at the bottom.
     void SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors);
     void SetPixels(const std::vector<Color>& colors);
     std::vector<Color> GetPixels() const;
-    const std::vector<Color32>& pixels32() const { return pixelData; }
+    const std::vector<Color32>& pixels32() const
+    {
+        Restore();
+        return pixelData;
+    }
     void SetPixels32(std::vector<Color32> pixels);
     // One upload after many writes.
     void Apply();
@@ -185,8 +206,13 @@ public:
 
 private:
     void Written(int x, int y, int blockWidth, int blockHeight);
+    // Reads the file again when the pixels were dropped; a write also makes the picture the texture's own.
+    void Restore() const;
+    void Writing();
     Format fmt;
-    std::vector<Color32> pixelData;
+    mutable std::vector<Color32> pixelData;
+    std::string source;
+    mutable bool dropped = false;
     uint64_t version = 1;
     Region pending;
 };
@@ -257,9 +283,9 @@ struct Shader
     // The definition: the ids follow from the names.
     bool operator==(const Shader& other) const
     {
-        return name == other.name && textures == other.textures && colors == other.colors &&
-               floats == other.floats && transparent == other.transparent && overlays == other.overlays &&
-               fragment == other.fragment && flatColors == other.flatColors;
+        return name == other.name && textures == other.textures && colors == other.colors && floats == other.floats &&
+               transparent == other.transparent && overlays == other.overlays && fragment == other.fragment &&
+               flatColors == other.flatColors;
     }
 
     // nullptr for an unknown name. A found shader stays at its address for the whole run.

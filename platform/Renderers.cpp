@@ -89,6 +89,10 @@ void Renderer::Leave()
     }
     list.pop_back();
     entry.index = -1;
+    // A scene of many renderers leaves a long list behind it: give the room back once most of it stands empty.
+    constexpr size_t kKeep = 1024;
+    if (list.capacity() > kKeep && list.size() < list.capacity() / 4)
+        list.shrink_to_fit();
 }
 
 void Renderer::OnDisable()

@@ -75,8 +75,14 @@ void FogOfWar::OnMapInitiated(grid::Map*)
     texture->filterMode = platform::Texture::Filter::Point;
     texture->wrapMode = platform::Texture::Wrap::Clamp;
     texture->name = "Fog Window";
-    if (platform::Renderer* r = plane->elementRenderer.get())
-        r->material()->SetMainTexture(texture);
+    if (platform::Renderer* r = plane->elementRenderer.get()) {
+        const std::shared_ptr<platform::Material> material = r->material();
+        material->SetMainTexture(texture);
+        // The plane covers only the fogged cells (UpdateFog), so fog of a solid colour hides what lies behind it
+        // and is drawn opaque: the depth test then spares the art it hides from being shaded.
+        if (material->color().a >= 1.0f && material->shader().name == "Unlit/Transparent")
+            material->SetShader("Unlit/Texture");
+    }
 
     if (DynamicCamera* found = DynamicCamera::Find()) {
         camera = found;
@@ -152,9 +158,56 @@ void FogOfWar::UpdateFog()
             row[i] = fogRow[left + i] == VISIBLE ? kFog : kClear;
     }
     if (texels != picture->pixels32()) {
+        CoverFoggedCells(texels, columns, rows);
         picture->SetPixels32(std::move(texels));
         picture->Apply();
     }
+}
+
+void FogOfWar::CoverFoggedCells(const std::vector<platform::Color32>& texels, int32_t columns, int32_t rows)
+{
+    FogElement* plane = fogPlane.get();
+    platform::MeshFilter* filter = plane ? plane->GetComponent<platform::MeshFilter>() : nullptr;
+    if (!filter)
+        return;
+    // One quad over each run of fogged cells of a texel row, in the unit square the plane's scale stretches over the
+    // window, with the uvs of the texels it covers: what the whole plane would show there.
+    std::vector<platform::Vector3> vertices;
+    std::vector<platform::Vector2> uv;
+    std::vector<int32_t> triangles;
+    const float du = 1.0f / static_cast<float>(columns);
+    const float dv = 1.0f / static_cast<float>(rows);
+    for (int32_t r = 0; r < rows; ++r) {
+        const platform::Color32* row = texels.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
+        for (int32_t i = 0; i < columns;) {
+            if (row[i].a == 0) {
+                ++i;
+                continue;
+            }
+            int32_t end = i;
+            while (end < columns && row[end].a != 0)
+                ++end;
+            const float u0 = static_cast<float>(i) * du;
+            const float u1 = static_cast<float>(end) * du;
+            const float v0 = static_cast<float>(r) * dv;
+            const float v1 = static_cast<float>(r + 1) * dv;
+            const int32_t base = static_cast<int32_t>(vertices.size());
+            vertices.insert(vertices.end(), {{u0 - 0.5f, v0 - 0.5f, 0.0f},
+                                             {u0 - 0.5f, v1 - 0.5f, 0.0f},
+                                             {u1 - 0.5f, v1 - 0.5f, 0.0f},
+                                             {u1 - 0.5f, v0 - 0.5f, 0.0f}});
+            uv.insert(uv.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
+            triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            i = end;
+        }
+    }
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->name = "Fog Window";
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetUVs(std::move(uv));
+    mesh->SetTriangles(std::move(triangles));
+    mesh->SetReleasedAfterUpload(true);
+    filter->SetMesh(std::move(mesh));
 }
 
 bool FogOfWar::IsFogShown(int32_t i, int32_t j) const

@@ -2,7 +2,8 @@
 
 // The fog of war over the main map: a fixed window of cells round the camera's cell, (2 width + 1) x (2 height + 1),
 // which follows the camera cell by cell. The window is drawn as one plane whose texture holds a texel per cell,
-// point-sampled, so it shows exactly what a quad per cell would, for one draw and one small upload per camera cell.
+// point-sampled, so it shows exactly what a quad per cell would, for one draw and one small upload per camera cell;
+// the plane's mesh covers only the runs of fogged cells, so nothing is drawn over what the fog leaves clear.
 // Fog lifts round the hero when it spawns and at every step it starts, with a dispersal effect on each cell it
 // uncovers.
 
@@ -92,6 +93,7 @@ private:
     void OnMapInitiated(grid::Map* sender);
     void OnCameraMoved(DynamicCamera* sender, Vector3 displacement);
     void OnTurnStart(grid::Movement*) { OnHeroTurnStart(); }
+    void CoverFoggedCells(const std::vector<platform::Color32>& texels, int32_t columns, int32_t rows);
     void Unsubscribe();
 
     platform::Ref<WorldMap> map;

@@ -83,13 +83,18 @@ public:
         platform::Ref<Environment> element;
     };
 
-    // Ground and coast drawn from a few merged meshes per region of regionSize x regionSize cells instead of one
-    // renderer per tile; a region is merged again at the end of a frame in which one of its tiles changed material.
-    // The tiles keep their renderers (disabled), so what they report does not change.
+    // Ground, coast, roads with their creep frames, rocks, props and reefs drawn from a few merged meshes per region
+    // of regionSize x regionSize cells, built straight from the record and the art without a node per cell; a region
+    // is merged again at the end of a frame in which the look of one of its cells changed, and only while it can be
+    // seen. Swaying trees stay models of their own, made the first time their region is shown. The merged meshes,
+    // and where trees and rocks stand, are kept for the run while the same world is shown again (after a battle,
+    // say), so that a region that looks as it did is not built again; another world drops them. A tile is made only
+    // when someone asks for it (GetTile), with its renderer off, so that what it reports and announces is as without
+    // batches.
     bool batchRegions = false;
     int32_t regionSize = 16;
-    // With batches: what stands on the tiles of regions the main camera cannot see is switched off, so trees far
-    // away neither sway nor cost the draw anything.
+    // With batches: regions the main camera cannot see are switched off, trees and all, so trees far away neither
+    // sway nor cost the draw anything; the meshes of regions under fog are not drawn either.
     bool cullRegions = true;
 
     platform::Ref<CreepRenderer> creepRenderer;
@@ -109,10 +114,15 @@ public:
     // largest row.
     void UpdateCreep(int32_t left, int32_t top, int32_t width, int32_t height);
 
-    // The cell's tile; nullptr for water, reefs, cells without art and cells off the map.
+    // The cell's tile; nullptr for water, reefs, cells without art and cells off the map. With batches the tile is
+    // made on the first call.
     MapTile* GetTile(int32_t x, int32_t y) const;
-    // The cell has a tile and it is not a coast tile.
+    // The cell has a tile and it is not a coast tile; makes no tile.
     bool IsMapTileCreepable(int32_t x, int32_t y) const;
+    // The cell's block of the mini-map picture, as its tile gives it (MapTile::GetMiniMap); false for a cell without
+    // a tile. Makes no tile.
+    bool GetMiniMap(int32_t x, int32_t y, int32_t pixels, const platform::Color& waterColor,
+                    std::vector<platform::Color>& block) const;
 
     // 3x3 masks, bit (dy + 1) * 3 + (dx + 1); cells off the map never set a bit.
     int32_t GetTileMask(int32_t x, int32_t y) const;
@@ -131,8 +141,10 @@ public:
     // The merged meshes' nodes of a region, one per material; none before the first merge.
     std::vector<platform::Node*> RegionNodes(int32_t regionX, int32_t regionY) const;
     size_t dirtyRegions() const { return dirty.size(); }
+    // With batches: the tree models standing on the map.
+    std::vector<Environment*> treeObjects() const;
 
-    // The reefs and heaps made so far (tests and the batches read them).
+    // The reefs and heaps made so far; with batches the reefs are drawn in their regions and none is made.
     const std::vector<platform::Ref<platform::Node>>& reefObjects() const { return reefList; }
     const std::vector<platform::Ref<Environment>>& heapObjects() const { return heapList; }
 
@@ -152,23 +164,78 @@ private:
     // The value stored in the cell's element byte when it is marked and below limit, else choose() stored marked.
     template <class Choose> int32_t StoredChoice(int32_t x, int32_t y, int32_t limit, Choose choose);
 
+    // What a batched cell shows, as its tile would: the art, the choices made for it and its creep as last applied.
+    struct Cell
+    {
+        enum class Element : uint8_t
+        {
+            None,
+            Road,
+            Props,
+            Tree,
+            Rock,
+            Reef
+        };
+        const MapTileData* data = nullptr;
+        platform::Vector2 jitter{0.0f};
+        // The creep mask SetCreep was last given for, 0 for none; coast tiles never take creep.
+        int16_t creepMask = 0;
+        uint8_t customization = 0;
+        uint8_t roadFrame = 0;
+        Element element = Element::None;
+        // The model's index, the road mask or the reef's index.
+        uint8_t index = 0;
+        bool border = false;
+    };
     struct Region
     {
         std::vector<platform::Ref<MapTile>> tiles;
+        // With batches: the cells in the order they were rendered, and their trees.
+        std::vector<uint32_t> cells;
+        std::vector<platform::Ref<Environment>> trees;
         std::vector<platform::Ref<platform::Node>> merged;
         bool shown = true;
+        // Its trees are made the first time it is shown.
+        bool treesMade = false;
+        // Under fog to a cell beyond its edges: its meshes would only be hidden by the fog, so they are not drawn
+        // (nor made). Its trees follow the view alone.
+        bool fogged = false;
+        bool drawn() const { return shown && !fogged; }
     };
     void CullRegions();
+    bool UnderFog(size_t region) const;
     void ShowRegion(Region& region, bool shown);
     void OnTileMade(int32_t x, int32_t y, MapTile* tile);
     void MarkDirty(int32_t x, int32_t y);
+    size_t RegionOf(int32_t x, int32_t y) const
+    {
+        return static_cast<size_t>(x / regionSize + (y / regionSize) * RegionColumns());
+    }
     void Merge(size_t region);
+    void AddRegionNode(Region& region, size_t index, std::shared_ptr<platform::Mesh> mesh,
+                       std::shared_ptr<platform::Material> material);
+    // With batches: what the region's cells show, for the meshes kept across scenes.
+    uint64_t RegionContent(const Region& region) const;
+    void BatchCell(int32_t x, int32_t y, int32_t landMask, const MapTileData& art, uint8_t t);
+    std::shared_ptr<platform::Material> CellMaterial(const Cell& cell) const;
+    bool CellCreeped(const Cell& cell) const;
+    // Applies the cell's creep as SetCreep would on its tile; true when what the region draws of it changed.
+    bool ApplyCreep(int32_t x, int32_t y, int32_t creepMask);
+    Environment* CellModel(const Cell& cell) const;
+    Environment* TreeAt(int32_t x, int32_t y) const;
+    void MakeTree(uint32_t cellIndex);
+    void MakeTrees(bool rendering);
+    // Within RenderRect's own end-of-frame pass.
+    bool rendering = false;
+    MapTile* MakeTile(int32_t x, int32_t y) const;
     // The material a merged mesh draws a renderer's material with, and the main texture's scale (x, y) and offset
     // (z, w) that go into the merged uvs instead.
     struct Look
     {
         std::shared_ptr<platform::Material> material;
         platform::Vector4 uvTransform;
+        // What the material shows, the same for its look-alike in the next scene's art.
+        std::string signature;
     };
     static platform::Vector4 PlainUv() { return platform::Vector4(1.0f, 1.0f, 0.0f, 0.0f); }
     const Look& LookOf(const std::shared_ptr<platform::Material>& material);
@@ -180,8 +247,10 @@ private:
     std::vector<size_t> dirty;
     std::vector<Look> looks;
     std::unordered_map<const platform::Material*, std::pair<std::weak_ptr<platform::Material>, size_t>> lookMemo;
-    // [x + y * width].
-    std::vector<platform::Ref<MapTile>> tilesMap;
+    // [x + y * width]; with batches the tiles are made on demand.
+    mutable std::vector<platform::Ref<MapTile>> tilesMap;
+    std::vector<Cell> cellsMap;
+    std::unordered_map<uint32_t, platform::Ref<Environment>> treesMap;
     std::vector<uint8_t> renderMap;
     std::unordered_map<int32_t, platform::Ref<Environment>> roadsDictionary;
     std::vector<platform::Ref<platform::Node>> reefList;

@@ -132,6 +132,7 @@ std::shared_ptr<Texture2D> MiniMap::RenderBackground(WorldMap& worldMap) const
     const std::vector<Color> reef = GenerateReefTile(n);
     const MapRenderer* renderer = worldMap.mapRenderer.get();
     const worldgen::WorldMapData& data = worldMap.data();
+    std::vector<Color> block;
     for (int32_t x = 0; x < width; ++x) {
         for (int32_t i = 0; i < height; ++i) {
             // Map row 0, the northern edge, is the top of the picture.
@@ -141,8 +142,9 @@ std::shared_ptr<Texture2D> MiniMap::RenderBackground(WorldMap& worldMap) const
                 picture->SetPixels(x * n, i * n, n, n, water);
             } else if (tile == worldgen::WorldGenerator::REEF) {
                 picture->SetPixels(x * n, i * n, n, n, reef);
-            } else if (const MapTile* rendered = renderer ? renderer->GetTile(x, y) : nullptr) {
-                picture->SetPixels(x * n, i * n, n, n, rendered->GetMiniMap(n, waterColor));
+            } else if (renderer && renderer->GetMiniMap(x, y, n, waterColor, block)) {
+                // The tile's block, asked of the renderer, which need not make the tile for it.
+                picture->SetPixels(x * n, i * n, n, n, block);
             } else {
                 picture->SetPixels(x * n, i * n, n, n, water);
             }

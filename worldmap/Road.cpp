@@ -90,10 +90,21 @@ int32_t RoadManager::GetMask(Road* road)
         Build();
     if (!partsCache.contains(road->type))
         return 0;
-    const WorldMap::Point cell = world->WorldToMapPoint(road->position());
+    return GetMask(*road, world->WorldToMapPoint(road->position()));
+}
+
+int32_t RoadManager::GetMask(const Road& road, grid::Pathfinder::Point cell)
+{
+    WorldMap* world = worldMap.get();
+    if (!world)
+        return 0;
+    if (!built)
+        Build();
+    if (!partsCache.contains(road.type))
+        return 0;
     int32_t mask = 0;
     for (int32_t i = 0; i < 4; ++i)
-        if (road->connections[static_cast<size_t>(i)] &&
+        if (road.connections[static_cast<size_t>(i)] &&
             world->GetCreep(cell.x + vectors[i][0], cell.y + vectors[i][1]) > 0)
             mask |= 1 << i;
     return mask;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "grid/Pathfinder.h"
 #include "platform/Component.h"
 #include "platform/EngineContext.h"
 #include "platform/Maths.h"
@@ -94,6 +95,8 @@ public:
     // Builds the lookups from parts, which the first query does by itself; call again after changing them.
     void Build();
     int32_t GetMask(Road* road);
+    // The same for a piece standing on the cell.
+    int32_t GetMask(const Road& road, grid::Pathfinder::Point cell);
     int32_t GetFrame(Road* road) { return GetFrame(road->type, GetMask(road)); }
     // 0 when the type or the mask is not listed.
     int32_t GetFrame(int32_t type, int32_t mask);

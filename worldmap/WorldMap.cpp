@@ -405,8 +405,10 @@ bool WorldMap::CheckDiggingPossibility(platform::Vector3 point)
 {
     if (!CheckTileType(point, WorldGenerator::GROUND))
         return false;
-    const MapTile* tile = GetMapTile(point);
-    return tile && !tile->border;
+    // The tile's own question, without making a tile for it.
+    const MapRenderer* renderer = mapRenderer.get();
+    const Point cell = CellOf(point);
+    return renderer && renderer->IsMapTileCreepable(cell.x, cell.y);
 }
 
 bool WorldMap::CheckHiddenTreasurePoint(platform::Vector3 point)

@@ -260,12 +260,12 @@ void DrawList::AddItem(Mesh* mesh, const Material* material, Texture* mainTextur
     item.source = source;
     item.owner = owner;
     item.clip = clip;
+    item.depth = glm::dot(viewRow, Vector4(worldBounds.center, 1.0f));
     if (!info.transparent) {
         item.group = GroupOf(info, mesh, mainTexture, clip);
         opaque.push_back(item);
         return;
     }
-    item.depth = glm::dot(viewRow, Vector4(worldBounds.center, 1.0f));
     // The traversal path, root first, decides between equal depths.
     Node* node = source->node();
     item.pathOffset = static_cast<uint32_t>(paths.size());
@@ -461,15 +461,21 @@ void DrawList::Build(Camera& camera)
         }
     }
 
-    // Opaque: one batch per group, groups in (queue, shader, state, mesh) order; items keep their gathering order.
+    // Opaque: one batch per group, nearest group first, so that the depth test spares the fragments they hide from
+    // being shaded; then in (queue, shader, state, mesh) order. Items keep their gathering order.
     std::vector<uint32_t> groupOrder(groups.size());
     for (uint32_t i = 0; i < groupOrder.size(); ++i)
         groupOrder[i] = i;
+    groupDepth.assign(groups.size(), kInfinity);
+    for (const Item& item : opaque)
+        groupDepth[item.group] = std::min(groupDepth[item.group], item.depth);
     std::sort(groupOrder.begin(), groupOrder.end(), [&](uint32_t a, uint32_t b) {
         const GroupKey& ka = groups[a];
         const GroupKey& kb = groups[b];
         const MaterialInfo& ia = infos[ka.state];
         const MaterialInfo& ib = infos[kb.state];
+        if (groupDepth[a] != groupDepth[b])
+            return groupDepth[a] < groupDepth[b];
         if (ia.queue != ib.queue)
             return ia.queue < ib.queue;
         if (&ia.material->shader() != &ib.material->shader())

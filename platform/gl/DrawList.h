@@ -52,9 +52,9 @@ public:
     DrawList(const DrawList&) = delete;
     DrawList& operator=(const DrawList&) = delete;
 
-    // Opaque batches come first, grouped by material, mesh and clip; then transparent ones back to front by view
-    // depth, ties in traversal order. Neighbours in that order that share mesh, material state and clip become one
-    // batch. Only the renderer lists of the layers in the camera's mask are walked.
+    // Opaque batches come first, grouped by material, mesh and clip, the nearest group first; then transparent ones
+    // back to front by view depth, ties in traversal order. Neighbours in that order that share mesh, material state
+    // and clip become one batch. Only the renderer lists of the layers in the camera's mask are walked.
     void Build(Camera& camera);
 
     const std::vector<Batch>& batches() const { return batchList; }
@@ -131,6 +131,7 @@ private:
     };
     std::unordered_map<GroupKey, uint32_t, GroupHash> groupIndex;
     std::vector<GroupKey> groups;
+    std::vector<float> groupDepth; // the nearest item's view depth
     struct GroupMemo
     {
         GroupKey key{~0u, nullptr, nullptr, -1};

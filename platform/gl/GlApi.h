@@ -21,6 +21,10 @@
     X(PFNGLCOLORMASKPROC, ColorMask)                                                                                   \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                                   \
+    X(PFNGLSTENCILFUNCPROC, StencilFunc)                                                                               \
+    X(PFNGLSTENCILOPPROC, StencilOp)                                                                                   \
+    X(PFNGLSTENCILMASKPROC, StencilMask)                                                                               \
+    X(PFNGLCLEARSTENCILPROC, ClearStencil)                                                                             \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                                   \
     X(PFNGLCULLFACEPROC, CullFace)                                                                                     \
     X(PFNGLFRONTFACEPROC, FrontFace)                                                                                   \

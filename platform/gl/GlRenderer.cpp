@@ -17,6 +17,7 @@
 #include "platform/gl/DrawList.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlShaders.h"
+#include "platform/gl/OverdrawCounter.h"
 
 namespace platform {
 
@@ -147,6 +148,9 @@ struct GlRenderer::Impl
     GpuTarget blurTemp;
     FrameStats current;
     FrameStats last;
+    OverdrawCounter counter;
+    bool countOverdraw = false;
+    bool countedFrame = false; // a screen camera drew into the counter since the last EndFrame
 
     static inline Impl* live = nullptr;
 
@@ -380,6 +384,8 @@ GpuMesh* GlRenderer::Impl::Upload(Mesh& mesh)
     g.vertexCount = static_cast<int64_t>(mesh.vertexData().size());
     gl::BindVertexArray(0);
     g.drawable = true;
+    if (mesh.releasedAfterUpload())
+        mesh.ReleaseArrays();
     return &g;
 }
 
@@ -406,6 +412,9 @@ GLuint GlRenderer::Impl::Upload2D(Texture2D& texture)
             gl::TexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                            texture.pixels32().data());
             current.texelsUploaded += static_cast<int64_t>(texture.width()) * texture.height();
+            // A picture from a file is read again by whoever wants its pixels later.
+            if (texture.reloadable())
+                texture.ReleasePixels();
         } else if (!r.empty()) {
             // Only the written box: fog and mini maps change a few cells at a time.
             gl::PixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
@@ -750,6 +759,10 @@ void GlRenderer::RenderCamera(Camera& camera)
         if (!target->fbo)
             return;
         gl::BindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+    } else if (d.countOverdraw) {
+        if (!d.counter.Bind(Screen::width(), Screen::height(), !d.countedFrame))
+            return;
+        d.countedFrame = true;
     } else {
         d.EnsureScreen(Screen::width(), Screen::height(), d.software ? 0 : Application::msaaSamples());
         gl::BindFramebuffer(GL_FRAMEBUFFER, d.screenFbo);
@@ -794,9 +807,14 @@ void GlRenderer::RenderCamera(Camera& camera)
     d.current.culled += d.list->stats().culled;
     d.UploadInstances(d.list->instances().data(), d.list->instances().size());
     gl::Enable(GL_DEPTH_TEST);
+    const bool counted = !target && d.countOverdraw;
+    if (counted)
+        d.counter.Begin();
     const Matrix4& viewProjection = d.list->viewProjection();
     for (const DrawList::Batch& batch : d.list->batches())
         d.Draw(batch, viewProjection);
+    if (counted)
+        d.counter.End();
     gl::Disable(GL_SCISSOR_TEST);
     gl::DepthMask(GL_TRUE);
 
@@ -810,7 +828,12 @@ void GlRenderer::RenderCamera(Camera& camera)
 void GlRenderer::EndFrame()
 {
     Impl& d = *impl;
-    if (!d.screenDrawn) {
+    const bool counted = d.countedFrame;
+    if (counted) {
+        d.current.overdraw = d.counter.Read();
+        d.countedFrame = false;
+    }
+    if (!d.screenDrawn && !counted) {
         d.EnsureScreen(Screen::width(), Screen::height(), d.software ? 0 : Application::msaaSamples());
         gl::BindFramebuffer(GL_FRAMEBUFFER, d.screenFbo);
         gl::Disable(GL_SCISSOR_TEST);
@@ -857,6 +880,11 @@ Image GlRenderer::ReadTexture(const RenderTexture& texture)
 void GlRenderer::Finish()
 {
     gl::Finish();
+}
+
+void GlRenderer::SetCountOverdraw(bool on)
+{
+    impl->countOverdraw = on;
 }
 
 const GlRenderer::FrameStats& GlRenderer::lastFrame() const

@@ -46,9 +46,16 @@ public:
         int batches = 0;
         int instances = 0;
         int culled = 0;
-        int64_t vertices = 0; // submitted: each drawn mesh's vertex count times its instances
+        int64_t vertices = 0;       // submitted: each drawn mesh's vertex count times its instances
         int64_t texelsUploaded = 0; // of CPU-written textures
+        double overdraw = -1.0;     // fragments written per screen pixel in a counted frame, else -1
     };
+    // Debug counting of what frames shade, off by default. While on, the screen cameras draw into a picture of their
+    // own, never shown (the screen keeps the last frame drawn while off), and each frame's end reads back how many
+    // fragments passed the depth test there, per pixel, into FrameStats::overdraw. Cameras with a target texture draw
+    // and are left uncounted as ever. When unchanged frames are skipped, the engine takes a counted frame for drawn.
+    void SetCountOverdraw(bool on);
+
     // Totals of the last finished frame.
     const FrameStats& lastFrame() const;
     // What the last rendered camera drew.

@@ -52,10 +52,10 @@ protected:
     RewardController* rewards = nullptr;
 };
 
-TEST_F(RewardControllerTest, ShippedTablesCoverTheThreeByTwoTreasureMap)
+TEST_F(RewardControllerTest, ShippedTablesCoverTheTwoByTwoTreasureMap)
 {
-    EXPECT_EQ(rewards->treasureMapPieces.size(), 6u);
-    EXPECT_EQ(rewards->treasureMapPieces.back(), 5);
+    EXPECT_EQ(rewards->treasureMapPieces.size(), 4u);
+    EXPECT_EQ(rewards->treasureMapPieces.back(), 3);
     EXPECT_EQ(rewards->goldsTable.size(), 10u);
     EXPECT_EQ(rewards->dungeonsGoldTable.size(), 5u);
 }
@@ -67,7 +67,7 @@ TEST_F(RewardControllerTest, MapPiecesComeInARandomOrderWithTheCompletingOneLast
         std::vector<int32_t> held;
         size_t queued;
     };
-    const Case cases[] = {{{}, 6}, {{3, 0}, 4}, {{0, 1, 2, 3, 4}, 1}, {{0, 1, 2, 3, 4, 5}, 0}};
+    const Case cases[] = {{{}, 4}, {{2, 0}, 2}, {{0, 1, 2}, 1}, {{0, 1, 2, 3}, 0}};
     for (const Case& c : cases) {
         player().map = c.held;
         rewards->Init(scenario);
@@ -77,7 +77,7 @@ TEST_F(RewardControllerTest, MapPiecesComeInARandomOrderWithTheCompletingOneLast
             handed.push_back(reward.value);
         ASSERT_EQ(handed.size(), c.queued) << c.held.size();
         if (!handed.empty()) {
-            EXPECT_EQ(handed.back(), 5);
+            EXPECT_EQ(handed.back(), 3);
         }
         for (int32_t piece : handed)
             EXPECT_EQ(std::count(c.held.begin(), c.held.end(), piece), 0) << piece;
@@ -123,7 +123,7 @@ TEST_F(RewardControllerTest, TreasuresHoldAScrollBelowTheRateAndGoldOfTheirLevel
     const Reward scroll = rewards->GetTreasure(3);
     EXPECT_EQ(scroll.type, Reward::Type::Scroll);
     EXPECT_EQ(scroll.value, 6);
-    const std::pair<int32_t, int32_t> levels[] = {{0, 50}, {3, 125}, {9, 500}, {12, 500}};
+    const std::pair<int32_t, int32_t> levels[] = {{0, 150}, {3, 375}, {9, 1500}, {12, 1500}};
     for (const auto& [level, gold] : levels) {
         random.PushValue(0.5f);
         const Reward reward = rewards->GetTreasure(level);
@@ -131,7 +131,7 @@ TEST_F(RewardControllerTest, TreasuresHoldAScrollBelowTheRateAndGoldOfTheirLevel
         EXPECT_EQ(reward.value, gold) << level;
     }
     random.PushInt(0, 10, 9);
-    EXPECT_EQ(rewards->GetRandomGoldTreasure().value, 500);
+    EXPECT_EQ(rewards->GetRandomGoldTreasure().value, 1500);
     EXPECT_EQ(random.Remaining(), 0u);
 }
 

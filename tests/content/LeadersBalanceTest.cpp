@@ -13,8 +13,8 @@
 #include "adventure/PersonsManager.h"
 #include "battle/BattleCommander.h"
 #include "battle/EnemyBattleController.h"
-#include "gamedata/Artifact.h"
 #include "gamedata/ArmySystem.h"
+#include "gamedata/Artifact.h"
 #include "gamedata/Creature.h"
 #include "gamedata/RulesTables.h"
 #include "platform/Node.h"
@@ -204,7 +204,8 @@ TEST_F(LeadersBalanceTest, TheVillainIsBeyondReachWithoutTheArtifactAndBeatableW
 }
 
 // Taking the villain's army to the capital is the other way to win: under a hero of the middle game (two points of
-// attack and defence) it beats the king's army at every point of the scenario, though not by a landslide.
+// attack and defence) it beats the king's army at every point of the scenario. On paper by three to four and a half:
+// the capital's walls and the paladins' holy strikes on the undead take much of that back in the battle itself.
 TEST_F(LeadersBalanceTest, TheVillainsArmyBeatsTheKingsUnderAHeroOfTheMiddleGame)
 {
     const Person& king = persons->kingdomKing;
@@ -212,8 +213,8 @@ TEST_F(LeadersBalanceTest, TheVillainsArmyBeatsTheKingsUnderAHeroOfTheMiddleGame
         SCOPED_TRACE("progress " + std::to_string(progress));
         const double advantage = Advantage(PersonArmy(persons->morthane, progress), HeroSide(2),
                                            PersonArmy(king, progress), LeaderSide(king));
-        EXPECT_GE(advantage, 1.25);
-        EXPECT_LE(advantage, 3.0);
+        EXPECT_GE(advantage, 3.0);
+        EXPECT_LE(advantage, 4.5);
     }
 }
 

@@ -41,7 +41,7 @@ TEST_F(LivingWorldRunTest, SkippingWeeksRunsTheScenarioToItsDaysLimit)
     ASSERT_TRUE(run.Start("small", 5)) << ::testing::PrintToString(run.problems);
     adventure::Scenario* scenario = run.scenario();
     const int32_t limit = scenario->daysLimit();
-    ASSERT_EQ(limit, 140) << "Normal";
+    ASSERT_EQ(limit, 182) << "Normal";
     const gamedata::ScenarioData& data = run.holder()->scenarioData;
     ASSERT_FALSE(data.castles.empty());
     ASSERT_FALSE(data.gangs.empty());
@@ -121,11 +121,11 @@ TEST_F(LivingWorldRunTest, WhenTheDaysRunOutTheFinalActEndsOnTheFinalScreen)
 }
 
 // The world moves turn by turn around the idle hero, and each week's accounts come out as the pay and the upkeep
-// make them: the starting army is paid for; one six times as large runs into debts that cost creatures until the
+// make them: the starting army is paid for; one twelve times as large runs into debts that cost creatures until the
 // pay covers what is left.
 TEST_F(LivingWorldRunTest, TheWorldMovesForTwentyWeeksAroundAnIdleHero)
 {
-    for (const int32_t armyFactor : {1, 6}) {
+    for (const int32_t armyFactor : {1, 12}) {
         SCOPED_TRACE("army x" + std::to_string(armyFactor));
         Restart();
         platform::LogCapture log;

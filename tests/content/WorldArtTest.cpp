@@ -4,21 +4,27 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "content/WorldArt.h"
-#include "platform/Render.h"
+#include "gamedata/ScenarioResources.h"
+#include "platform/Engine.h"
 #include "platform/Node.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
 #include "platform/Renderers.h"
 #include "tests/support/EngineFixture.h"
+#include "worldgen/WorldGenerator.h"
 #include "worldmap/CreepRenderer.h"
 #include "worldmap/Environment.h"
 #include "worldmap/MapTile.h"
 #include "worldmap/MapTileBorderData.h"
 #include "worldmap/MapTileData.h"
 #include "worldmap/Road.h"
+#include "worldmap/WorldMap.h"
 
 namespace {
 
@@ -108,12 +114,131 @@ TEST_F(WorldArtTest, TreesRocksReefsPropsAndTheHeapAreThere)
         EXPECT_FALSE(renderer->borderData->GetMesh(mask)->vertexData().empty()) << mask;
 }
 
+// What a map draws, by the texture each triangle samples and the triangle's corners in the world: the renderers
+// under the map's renderer that are on, but the trees', which sway on their own.
+std::multiset<std::tuple<std::string, std::array<float, 9>>> DrawnTriangles(platform::Node* root)
+{
+    std::multiset<std::tuple<std::string, std::array<float, 9>>> drawn;
+    for (platform::MeshRenderer* r : root->GetComponentsInChildren<platform::MeshRenderer>()) {
+        bool tree = false;
+        for (platform::Node* n = r->node(); n && n != root; n = n->parent())
+            tree = tree || n->GetComponent<worldmap::AnimatedTree>();
+        auto* filter = r->node()->GetComponent<platform::MeshFilter>();
+        if (tree || !r->enabled() || !filter || !filter->sharedMesh())
+            continue;
+        const auto texture = r->sharedMaterial() ? r->sharedMaterial()->mainTexture() : nullptr;
+        const std::string name = texture ? texture->name : "-";
+        const platform::Mesh& mesh = *filter->sharedMesh();
+        const platform::Matrix4& toWorld = r->node()->localToWorldMatrix();
+        const auto& t = mesh.triangleData();
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            std::array<float, 9> corners{};
+            for (size_t k = 0; k < 3; ++k) {
+                const platform::Vector3 v(toWorld *
+                                          platform::Vector4(mesh.vertexData()[static_cast<size_t>(t[i + k])], 1.0f));
+                corners[3 * k] = v.x;
+                corners[3 * k + 1] = v.y;
+                corners[3 * k + 2] = v.z;
+            }
+            drawn.emplace(name, corners);
+        }
+    }
+    return drawn;
+}
+
+// The same world, rendered once with a node for every cell and once in batched regions, under the real art, with
+// creep over a road crossing, a rock and a forest edge: the regions draw the very triangles the tiles, their coast
+// pieces, rocks, props, road pieces, creep frames and reefs would, and make no node for a cell.
+class WorldArtBatchTest : public testing_support::EngineTest
+{
+};
+
+TEST_F(WorldArtBatchTest, BatchedRegionsDrawWhatTheTilesWouldWithoutANodePerCell)
+{
+    using G = worldgen::WorldGenerator;
+    const std::vector<std::string> rows = {
+        "..........", //
+        ".gggFFgg..", //
+        ".gg=ggRg~.", //
+        ".g===gggg.", //
+        ".gg=gPFFg.", //
+        ".ggggg..g.", //
+        "..gggggg..", //
+        "..........", //
+    };
+    const std::vector<std::string> creepRows = {
+        "..........", //
+        "..........", //
+        "...cccc...", //
+        "..ccccc...", //
+        "...ccccc..", //
+        "......c...", //
+        "..........", //
+        "..........", //
+    };
+    std::multiset<std::tuple<std::string, std::array<float, 9>>> looks[2];
+    for (const bool batched : {false, true}) {
+        if (batched)
+            Restart();
+        platform::Random::Seed(3);
+        auto* resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
+        worldgen::WorldMapData& record = resources->worldMapData;
+        record.width = static_cast<int32_t>(rows[0].size());
+        record.height = static_cast<int32_t>(rows.size());
+        const size_t cells = static_cast<size_t>(record.width * record.height);
+        record.tilesData.assign(cells, G::WATER);
+        record.elementsData.assign(cells, 0);
+        record.fogsMap.assign(cells, 0);
+        record.creepsMap.assign(cells, 0);
+        const std::map<char, uint8_t> kinds = {{'g', G::GROUND}, {'F', G::FOREST}, {'R', G::ROCK},
+                                               {'=', G::ROAD},   {'P', G::PROPS},  {'~', G::REEF}};
+        for (int32_t y = 0; y < record.height; ++y)
+            for (int32_t x = 0; x < record.width; ++x)
+                if (auto kind = kinds.find(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]); kind != kinds.end())
+                    record.tilesData[static_cast<size_t>(x + y * record.width)] = kind->second;
+        platform::Node* node = platform::Node::Create("Map");
+        auto* map = node->AddComponent<worldmap::WorldMap>();
+        platform::Node* art = platform::Node::Create("Map Renderer", node);
+        auto* renderer = art->AddComponent<worldmap::MapRenderer>();
+        auto* creep = art->AddComponent<worldmap::CreepRenderer>();
+        auto* roads = art->AddComponent<worldmap::RoadManager>();
+        roads->worldMap = map;
+        renderer->creepRenderer = creep;
+        renderer->batchRegions = batched;
+        renderer->regionSize = 4;
+        content::SetUpWorldArt(*renderer, *creep, *roads);
+        map->mapRenderer = renderer;
+        map->Load(resources);
+        map->RenderWorld();
+        for (int32_t y = 0; y < record.height; ++y)
+            for (int32_t x = 0; x < record.width; ++x)
+                if (creepRows[static_cast<size_t>(y)][static_cast<size_t>(x)] == 'c')
+                    map->SetCreep(x, y, 7);
+        renderer->UpdateCreep(0, record.height - 1, record.width, record.height);
+        platform::Engine::Step();
+        looks[batched ? 1 : 0] = DrawnTriangles(art);
+        if (batched) {
+            int32_t others = 0;
+            for (int i = 0; i < art->childCount(); ++i) {
+                const platform::Node* child = art->child(i);
+                const bool region = child->name().rfind("Region ", 0) == 0;
+                others += region || child->GetComponent<worldmap::AnimatedTree>() ? 0 : 1;
+            }
+            EXPECT_EQ(others, 0) << "nothing but the regions' meshes and the trees";
+            EXPECT_EQ(renderer->treeObjects().size(), 4u);
+        }
+    }
+    EXPECT_FALSE(looks[0].empty());
+    EXPECT_EQ(looks[0].size(), looks[1].size());
+    EXPECT_TRUE(looks[0] == looks[1]);
+}
+
 // Every stretch of shore on a small map, just inside the land, lies under an opaque part of some coast piece (foam,
 // sand or the water beyond a rounded corner): no grass meets the sea bare.
 TEST_F(WorldArtTest, TheCoastPiecesLineEveryShore)
 {
     const std::vector<std::vector<std::string>> maps = {
-        {"......", ".gg...", ".ggg..", ".ggg..", "......"}, // a bay corner above the middle row
+        {"......", ".gg...", ".ggg..", ".ggg..", "......"},      // a bay corner above the middle row
         {".......", ".ggggg.", ".gg.gg.", ".ggggg.", "......."}, // a lake of one cell
         {"......", ".g.g..", ".ggg..", "......"},                // a cove between two capes
         {"....", ".g..", "..g.", "...."},                        // two cells touching at a corner
@@ -175,8 +300,8 @@ TEST_F(WorldArtTest, TheCoastPiecesLineEveryShore)
                     const platform::Vector2 out(static_cast<float>(s[0]), static_cast<float>(-s[1]));
                     const platform::Vector2 along(out.y, out.x);
                     for (float f = -0.45f; f <= 0.45f; f += 0.05f) {
-                        const platform::Vector2 p = platform::Vector2(static_cast<float>(x), -static_cast<float>(y)) +
-                                                    out * 0.485f + along * f;
+                        const platform::Vector2 p =
+                            platform::Vector2(static_cast<float>(x), -static_cast<float>(y)) + out * 0.485f + along * f;
                         EXPECT_TRUE(covered(p)) << rows[1] << "... cell " << x << "," << y << " towards " << s[0] << ","
                                                 << s[1] << " at " << f;
                     }
@@ -184,7 +309,6 @@ TEST_F(WorldArtTest, TheCoastPiecesLineEveryShore)
             }
     }
 }
-
 
 // Faces as the map camera sees them (x right, y up, looking along +z): clockwise ones show.
 TEST(WorldArtFacesTest, OnlyFacesTurnedAwayFromTheMapCameraAndTheirOwnVerticesGo)
@@ -197,8 +321,8 @@ TEST(WorldArtFacesTest, OnlyFacesTurnedAwayFromTheMapCameraAndTheirOwnVerticesGo
     auto fixture = [&] {
         auto mesh = std::make_shared<platform::Mesh>();
         // 0-2 a front face, 3-5 a back face of its own, 6-7 with 0 an edge-on sliver, 8 a back face sharing 0 and 2.
-        mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}, {0, 0, 1}, {0, 0, 2},
-                           {1, 1, 0.5f}});
+        mesh->SetVertices(
+            {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}, {0, 0, 1}, {0, 0, 2}, {1, 1, 0.5f}});
         mesh->SetColors({red, red, red, blue, blue, blue, green, green, red});
         mesh->SetTriangles({0, 1, 2, 3, 4, 5, 0, 6, 7, 0, 2, 8});
         return mesh;
@@ -216,7 +340,8 @@ TEST(WorldArtFacesTest, OnlyFacesTurnedAwayFromTheMapCameraAndTheirOwnVerticesGo
     const Case cases[] = {
         {"as modelled", platform::Matrix4(1.0f), {front, sliver}},
         // A model turned half round about y shows its other side.
-        {"turned about y", glm::rotate(platform::Matrix4(1.0f), glm::pi<float>(), Vector3(0, 1, 0)),
+        {"turned about y",
+         glm::rotate(platform::Matrix4(1.0f), glm::pi<float>(), Vector3(0, 1, 0)),
          {back, sliver, shared}},
         // Turning about the view's own axis and scaling keep what shows.
         {"turned about z and scaled",
@@ -266,11 +391,12 @@ std::vector<FlatFace> FlatFacesOf(const platform::Mesh& mesh)
         std::array<platform::Vector3, 3> corners{v[static_cast<size_t>(t[k])], v[static_cast<size_t>(t[k + 1])],
                                                  v[static_cast<size_t>(t[k + 2])]};
         // The same turn of the corners, starting at the least.
-        const size_t first = static_cast<size_t>(
-            std::min_element(corners.begin(), corners.end(), [](const auto& a, const auto& b) {
-                return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-            }) -
-            corners.begin());
+        const size_t first =
+            static_cast<size_t>(std::min_element(corners.begin(), corners.end(),
+                                                 [](const auto& a, const auto& b) {
+                                                     return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+                                                 }) -
+                                corners.begin());
         std::rotate(corners.begin(), corners.begin() + static_cast<long>(first), corners.end());
         faces.push_back({corners, mesh.colorData()[static_cast<size_t>(t[k + 2])]});
     }

@@ -365,7 +365,7 @@ TEST_F(RulesTablesTest, ANewHeroMeasuresAgainstVillagesAndCastlesAsTheBalanceNot
          hero / Extreme(army, villagers, village.maxSquadsCount, villageMid - 1, true), 16.0, 17.5},
         {"hero over the strongest level-0 village on Hard",
          hero / Extreme(army, villagers, village.maxSquadsCount, village.maxResources - 1, true), 7.0, 7.5},
-        {"the weakest level-0 castle on Easy over the hero", weakestCastle(0, 0) / hero, 9.0, 10.0},
+        {"the weakest level-0 castle on Easy over the hero", weakestCastle(0, 0) / hero, 0.8, 1.0},
         {"the weakest level-4 castle on Easy over the hero", weakestCastle(4, 0) / hero, 250.0, 300.0},
     };
     for (const Case& c : cases) {
@@ -385,7 +385,7 @@ TEST_F(RulesTablesTest, StartingArmyWorthAndUpkeepAreAsTheBalanceNoteSays)
         if (const Creature* c = army.GetCreatureByKind(s.kind); c && !s.isEmpty())
             worth += s.amount * c->price;
     EXPECT_EQ(worth, 800);
-    EXPECT_EQ(RulesTables::current()->progress->defaultSalary, 100);
+    EXPECT_EQ(RulesTables::current()->progress->defaultSalary, 400);
     const int32_t upkeep[] = {15, 40, 60};
     for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
         platform::Settings().SetInt("scenario.0.difficulty", difficulty);
@@ -414,8 +414,8 @@ TEST_F(RulesTablesTest, CreatureKindsWorthFeesAndPopulationAreAsTheBalanceNoteSa
     }
     EXPECT_EQ(withAbility[static_cast<int>(Creature::Ability::HolyAttack)], std::vector<std::string>{"Paladin"});
 
-    const int lowestPopulation[] = {12, 7, 5, 3, 1};
-    const int highestPopulation[] = {14, 8, 5, 3, 2};
+    const int lowestPopulation[] = {36, 21, 15, 9, 3};
+    const int highestPopulation[] = {42, 24, 15, 9, 6};
     for (const json& c : creatures) {
         SCOPED_TRACE(c["name"].get<std::string>());
         const double price = c["price"].get<double>();
@@ -463,14 +463,14 @@ TEST_F(RulesTablesTest, ArmyLevelsAndTheEconomyAreAsTheBalanceNoteSays)
     }
 
     const json& progress = tables.at(RulesTables::PROGRESS);
-    EXPECT_EQ(progress["defaultSalary"], 100);
-    EXPECT_EQ(progress["levelBonus"], 50);
+    EXPECT_EQ(progress["defaultSalary"], 400);
+    EXPECT_EQ(progress["levelBonus"], 100);
     EXPECT_EQ(progress["commerceBonus"], 25);
 
     const json& difficulty = tables.at(RulesTables::DIFFICULTY);
-    EXPECT_EQ(difficulty["castlesIncomes"], json({100, 150, 200, 300, 400}));
-    EXPECT_EQ(difficulty["daysLimits"].front(), 168);
-    EXPECT_EQ(difficulty["daysLimits"].back(), 112);
+    EXPECT_EQ(difficulty["castlesIncomes"], json({200, 300, 400, 600, 800}));
+    EXPECT_EQ(difficulty["daysLimits"].front(), 224);
+    EXPECT_EQ(difficulty["daysLimits"].back(), 140);
     EXPECT_EQ(difficulty["multipliers"].front(), 0.8);
     EXPECT_EQ(difficulty["multipliers"].back(), 1.25);
     ASSERT_NO_FATAL_FAILURE(LoadShipped());

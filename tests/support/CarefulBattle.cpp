@@ -89,6 +89,8 @@ battle::BattlefieldCell::Highlight GlowUnder(const battle::SquadController& squa
 void CarefulPlayer::EnterBattle()
 {
     lastBattle = heroSeen;
+    idleWeeks = 0;
+    pressOn = false;
     turnSquad = nullptr;
     turnFrames = 0;
     noScrollToCast = false;

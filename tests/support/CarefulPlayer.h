@@ -185,6 +185,11 @@ private:
     // Where the hero last stood on land: the island a voyage leaves.
     platform::Vector3 lastLand{0.0f};
     std::optional<Cell> digSpot;
+    // The cell the treasure map's mark was read on; the spot to dig moves round it when that cell cannot be dug.
+    std::optional<Cell> digMark;
+    // Taps on a spot to dig that drew no path, kept across days.
+    std::map<Cell, int> digNoPath;
+    bool NextDigSpot();
     int32_t mapLookDay = -1000;
     bool lookAtTreasureMap = false;
     std::set<Cell> dug;
@@ -242,6 +247,13 @@ private:
     bool Committed(const Element& element, int32_t today) const;
     // The last day the hero stood on each island, by the map's zone.
     std::map<int32_t, int32_t> zoneVisits;
+    // The capital's island, and the island the hero stood on at the last look.
+    std::optional<int32_t> homeZone;
+    std::optional<int32_t> standingZone;
+    // Weeks let pass on one island with nothing in reach: after a few the hero goes on past the foes that box it in,
+    // since a lost battle sends it home while waiting only lets the scenario run out.
+    int32_t idleWeeks = 0;
+    bool pressOn = false;
     // An island longest not set foot on (-1: never) and a place on it.
     std::optional<std::pair<platform::Vector3, int32_t>> Unvisited(const std::vector<Element>& seen,
                                                                    int32_t today) const;

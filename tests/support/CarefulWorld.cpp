@@ -85,6 +85,14 @@ constexpr int32_t kWeek = 7;
 // Below this share of its best strength the army is rebuilt first: recruiting counts this many times more.
 constexpr double kRebuildShare = 0.5;
 constexpr double kRebuildBoost = 3.0;
+// Spare gold that makes recruiting worth as much again, and the most it multiplies it by.
+constexpr double kPurseGold = 400.0;
+constexpr double kPurseBoost = 4.0;
+// How far round the treasure map's mark the hero digs when the mark's own cell gives nothing.
+constexpr int32_t kDigRound = 2;
+// Where in a cell to dig the taps go, in cells from its middle, one per tap that drew no path.
+constexpr std::pair<float, float> kDigNudges[] = {
+    {0.0f, 0.0f}, {0.0f, 0.35f}, {0.0f, -0.35f}, {0.35f, 0.0f}, {-0.35f, 0.0f}};
 // A drag of the map, in frames.
 constexpr int kDragFrames = 20;
 // Walks toward one place within a week before it is given up for the rest of the week.
@@ -92,6 +100,10 @@ constexpr int32_t kWalkTries = 4;
 // A plan's goal counts this much more while the hero is on its way there, for this many days.
 constexpr double kCommitBonus = 2.5;
 constexpr int32_t kCommitDays = 3;
+// Weeks let pass boxed in before the hero goes on past the foes that box it in: away from home, and at home, where a
+// lost battle costs more (the hero is already where a defeat would send it).
+constexpr int32_t kIdleWeeksAway = 2;
+constexpr int32_t kIdleWeeksHome = 3;
 
 // The pieces the treasure map is cut into, as its picture shows them.
 int32_t MapPieces()
@@ -199,9 +211,15 @@ void CarefulPlayer::NewScenario()
     catapult = false;
     needCatapult = false;
     digSpot.reset();
+    digMark.reset();
+    digNoPath.clear();
     dug.clear();
     walkTries.clear();
     bestStrength = 0.0;
+    homeZone.reset();
+    standingZone.reset();
+    idleWeeks = 0;
+    pressOn = false;
     mapLookDay = -1000;
     memories.clear();
     units.clear();
@@ -377,6 +395,8 @@ bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
     const auto c = grid->WorldToMapPoint(world);
     const Cell cell{c.x, c.y};
     const int32_t today = firstDaysLeft - daysLeft;
+    if (pressOn)
+        return false;
     // Where the hero was fallen upon and beaten.
     for (const auto& [spot, until] : dangerSpots)
         if (until > today && CellDistance(cell, spot) < kBeatenDistance)
@@ -418,7 +438,8 @@ bool CarefulPlayer::Blocked(Cell cell) const
 bool CarefulPlayer::GivenUp(Cell cell) const
 {
     const auto at = walkTries.find(cell);
-    return at != walkTries.end() && at->second.count >= kWalkTries && firstDaysLeft - daysLeft - at->second.since < kWeek;
+    return at != walkTries.end() && at->second.count >= kWalkTries &&
+           firstDaysLeft - daysLeft - at->second.since < kWeek;
 }
 
 void CarefulPlayer::Tried(Cell cell, std::optional<float> along)
@@ -576,6 +597,13 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
         return;
     // Nothing worth doing in sight: the week is let pass, and the world grows and pays meanwhile.
     skipAsked = PressOn(shown, "Date", "ControlBar");
+    const int32_t patience = standingZone == homeZone ? kIdleWeeksHome : kIdleWeeksAway;
+    if (skipAsked && standingZone && ++idleWeeks >= patience && !pressOn) {
+        pressOn = true;
+        blocked.clear();
+        walkTries.clear();
+        Note("boxed in on this island: going on past the foes");
+    }
 }
 
 // --- screens ---
@@ -1023,6 +1051,7 @@ bool CarefulPlayer::ReadTreasureMark(const std::vector<ShownButton>& shown)
         lens->ScreenToWorldPoint(Vector3(mark->x * lens->pixelWidth(), mark->y * lens->pixelHeight(), 0.0f));
     const auto cell = static_cast<grid::Map*>(map)->WorldToMapPoint(world);
     digSpot = Cell{cell.x, cell.y};
+    digMark = digSpot;
     Note("the world map's mark at " + Pixel(onScreen) + " stands on " + CellText(*digSpot));
     PressOn(shown, "Close", "WorldMapScreen");
     return true;
@@ -1037,6 +1066,8 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
         return false;
     if (!digSpot)
         return false;
+    if ((dug.count(*digSpot) || digNoPath[*digSpot] >= static_cast<int>(std::size(kDigNudges))) && !NextDigSpot())
+        return false;
     auto* grid = static_cast<grid::Map*>(map);
     const auto at = grid->WorldToMapPoint(hero->position());
     if (Cell{at.x, at.y} == *digSpot && !dug.count(*digSpot)) {
@@ -1046,17 +1077,59 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
     }
     if (dug.count(*digSpot))
         return false;
-    const Vector3 spot = grid->MapToWorldPoint(worldmap::WorldMap::Point{digSpot->first, digSpot->second}, true);
+    const worldmap::WorldMap::Point cell{digSpot->first, digSpot->second};
+    const Vector3 spot = grid->MapToWorldPoint(cell, true);
     if (!map->CheckZone(hero->position(), spot))
         return false;
-    const Vector2 screen = Project(camera, spot);
+    // A tree or a house in front of the cell can take a tap on its middle: each tap that drew no path moves the
+    // next one to another side of the same cell.
+    const auto [nudgeX, nudgeY] = kDigNudges[static_cast<size_t>(digNoPath[*digSpot])];
+    const Vector3 across = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.x + 1, cell.y}, true) - spot;
+    const Vector3 along = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.x, cell.y + 1}, true) - spot;
+    const Vector2 screen = Project(camera, spot + across * nudgeX + along * nudgeY);
     goal.reset();
     if (!OnMap(screen) || Blocked(*digSpot))
         return WalkToward(spot, "the dig");
+    // The one cell that matters is tapped well inside the map, away from the panels along the screen's edges that
+    // would take the touch: the map is dragged to bring it there first.
+    const float w = static_cast<float>(platform::Screen::width());
+    const float h = static_cast<float>(platform::Screen::height());
+    const bool inside =
+        screen.x > 0.2f * w && screen.x < mapRight - 0.1f * w && screen.y > 0.2f * h && screen.y < 0.8f * h;
+    if (!inside && dragsToward[*digSpot]++ < 2) {
+        DragIntoView(screen);
+        return true;
+    }
     Note("going to dig at " + CellText(*digSpot));
     hands.Tap(screen, "dig spot");
     pendingConfirm = screen;
     pendingCell = digSpot;
+    return true;
+}
+
+bool CarefulPlayer::NextDigSpot()
+{
+    // The mark is a few pixels on a small picture: the cell read may be a tree or a house beside the spot, or the
+    // spot may be a cell off. The cells round the mark that the hero can walk to are dug in turn, nearest first.
+    if (!digMark)
+        return false;
+    MapReach();
+    std::optional<Cell> next;
+    float nearest = std::numeric_limits<float>::max();
+    for (int32_t dy = -kDigRound; dy <= kDigRound; ++dy)
+        for (int32_t dx = -kDigRound; dx <= kDigRound; ++dx) {
+            const Cell cell{digMark->first + dx, digMark->second + dy};
+            if (dug.count(cell) || digNoPath[cell] >= static_cast<int>(std::size(kDigNudges)) || reach.At(cell) < 0)
+                continue;
+            if (const float d = CellDistance(cell, *digMark); d < nearest) {
+                nearest = d;
+                next = cell;
+            }
+        }
+    if (!next)
+        return false;
+    digSpot = next;
+    Note("digging round the mark: " + CellText(*next));
     return true;
 }
 
@@ -1110,6 +1183,8 @@ bool CarefulPlayer::ConfirmWalk()
     if (!markers || markers->activePoints().empty()) {
         // The tap drew no path. A first one may only have stopped what the hero was doing: it is tried again,
         // and given up from here when it fails twice.
+        if (pendingCell && pendingCell == digSpot)
+            ++digNoPath[*pendingCell];
         if (pendingCell && ++failedTaps[*pendingCell] >= 2) {
             blocked[*pendingCell] = firstDaysLeft - daysLeft;
             if (goal)
@@ -1506,7 +1581,7 @@ bool CarefulPlayer::Committed(const Element& element, int32_t today) const
         return false;
     // Gangs and knights walk: they are told by who they are, buildings by where they stand.
     return element.kind == Kind::Gang || element.kind == Kind::Knight ? element.id == commitment->id
-                                                                       : element.cell == commitment->cell;
+                                                                      : element.cell == commitment->cell;
 }
 
 std::optional<std::pair<Vector3, int32_t>> CarefulPlayer::Unvisited(const std::vector<Element>& seen,
@@ -1556,7 +1631,15 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     MapReach();
     if (!aboard) {
         lastLand = from;
-        zoneVisits[map->GetZone(from)] = today;
+        const int32_t zone = map->GetZone(from);
+        zoneVisits[zone] = today;
+        if (!homeZone)
+            homeZone = zone;
+        if (standingZone != zone) {
+            standingZone = zone;
+            idleWeeks = 0;
+            pressOn = false;
+        }
     }
     // The whole treasure map puts its mark on the world's picture: looked at once a week, and at once when the
     // last piece came; then to the mark, and dig.
@@ -1566,7 +1649,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         if (mapOpened)
             return true;
     }
-    if (digSpot && !dug.count(*digSpot) && Dig(shown))
+    if (digSpot && Dig(shown))
         return true;
     // The mark on another island: that voyage is what the whole map was gathered for.
     std::optional<Vector3> digOverseas;
@@ -1574,6 +1657,17 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         const Vector3 spot = grid->MapToWorldPoint(worldmap::WorldMap::Point{digSpot->first, digSpot->second}, true);
         if (!map->CheckZone(from, spot))
             digOverseas = spot;
+    }
+
+    // A drag of the map to look at something leaves the view there until the hero moves: it is brought back over
+    // the hero, since every walk is tapped near it.
+    const Vector2 heroScreen = Project(camera, from);
+    const Vector2 middle(mapRight * 0.5f, static_cast<float>(platform::Screen::height()) * 0.5f);
+    if ((!OnMap(heroScreen) ||
+         glm::length(heroScreen - middle) > 0.35f * static_cast<float>(platform::Screen::height())) &&
+        dragsToward[hereCell]++ < 2) {
+        DragIntoView(heroScreen);
+        return true;
     }
 
     // First what is near and not yet looked at: foes, and the buildings whose state only their details tell.
@@ -1616,7 +1710,9 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     bool bestFight = false;
     const int32_t spare = Spare();
     // An army beaten down to a fraction of its best is built up again before anything else.
-    const double recruiting = army.read && OwnStrength() < kRebuildShare * bestStrength ? kRebuildBoost : 1.0;
+    // Gold in the purse buys nothing: the more of it, the more recruiting outweighs the other errands and a voyage.
+    const double recruiting = (army.read && OwnStrength() < kRebuildShare * bestStrength ? kRebuildBoost : 1.0) *
+                              std::clamp(static_cast<double>(spare) / kPurseGold, 1.0, kPurseBoost);
     std::optional<Vector3> overseas;
     double overseasScore = 0.0;
     bool overseasKnight = false;

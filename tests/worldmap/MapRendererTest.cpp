@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,26 @@ protected:
     {
         tile->onCreepSet.Add(this, [this](MapTile* t, bool creeped) { announced.emplace_back(t, creeped); });
     }
+
+    // The holder's world rendered in regions of the given size, with the default creep or none.
+    platform::Node* ShowBatched(gamedata::ScenarioResources* holder, int32_t regionSize = 4, bool withCreep = true)
+    {
+        platform::Node* node = platform::Node::Create("Map");
+        map = node->AddComponent<worldmap::WorldMap>();
+        renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
+        renderer->batchRegions = true;
+        renderer->regionSize = regionSize;
+        if (withCreep) {
+            creep = renderer->node()->AddComponent<worldmap::CreepRenderer>();
+            creep->defaultCreepMaterial = defaultCreep;
+            renderer->creepRenderer = creep;
+        }
+        renderer->settings = {setting};
+        map->mapRenderer = renderer;
+        map->Load(holder);
+        map->RenderWorld();
+        return node;
+    }
 };
 
 TEST_F(CreepOnTilesTest, CreepMaterialFollowsTheMaskAndTheVariantAndLeavesWithTheCreep)
@@ -268,18 +289,7 @@ TEST_F(CreepOnTilesTest, BatchedRegionsDrawTheTilesMaterialsAndFollowTheirChange
     setting.tiles = {inland, coast};
     resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
     resources->worldMapData = RecordFromRows(island);
-    platform::Node* node = platform::Node::Create("Map");
-    map = node->AddComponent<worldmap::WorldMap>();
-    renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
-    renderer->batchRegions = true;
-    renderer->regionSize = 4;
-    creep = renderer->node()->AddComponent<worldmap::CreepRenderer>();
-    creep->defaultCreepMaterial = defaultCreep;
-    renderer->creepRenderer = creep;
-    renderer->settings = {setting};
-    map->mapRenderer = renderer;
-    map->Load(resources);
-    map->RenderWorld();
+    ShowBatched(resources);
 
     auto materials = [&](int32_t rx, int32_t ry) {
         std::vector<std::string> names;
@@ -306,6 +316,101 @@ TEST_F(CreepOnTilesTest, BatchedRegionsDrawTheTilesMaterialsAndFollowTheirChange
     EXPECT_EQ(renderer->RegionNodes(1, 1).size(), quads) << "other regions are left alone";
 }
 
+TEST_F(CreepOnTilesTest, ABatchedWorldShownAgainTakesTheMeshesOfTheRegionsThatLookAsTheyDid)
+{
+    const std::vector<std::string> rows = {
+        ".........", //
+        ".ggggg#g.", //
+        ".gFggggg.", //
+        ".ggggFgg.", //
+        ".gggggg..", //
+        ".........", //
+    };
+    auto show = [&](gamedata::ScenarioResources* holder) {
+        platform::Node* node = ShowBatched(holder);
+        platform::Engine::Step();
+        return node;
+    };
+    auto meshes = [&] {
+        std::map<std::pair<int32_t, int32_t>, std::vector<const platform::Mesh*>> drawn;
+        for (int32_t ry = 0; ry < 2; ++ry)
+            for (int32_t rx = 0; rx < 3; ++rx)
+                for (platform::Node* merged : renderer->RegionNodes(rx, ry))
+                    drawn[{rx, ry}].push_back(merged->GetComponent<platform::MeshFilter>()->sharedMesh().get());
+        return drawn;
+    };
+    auto places = [&] {
+        std::vector<platform::Vector3> at;
+        for (worldmap::Environment* tree : renderer->treeObjects())
+            at.push_back(tree->position());
+        return at;
+    };
+    resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
+    resources->worldMapData = RecordFromRows(rows);
+    platform::Node* first = show(resources);
+    const auto before = meshes();
+    const std::vector<platform::Vector3> trees = places();
+    ASSERT_EQ(before.size(), 4u) << "the last column of regions is open sea";
+    ASSERT_EQ(trees.size(), 2u);
+    platform::Destroy(first);
+    platform::Engine::Step();
+
+    // Back from a battle in which creep came to the cell (3, 2) of region (0, 0).
+    resources->worldMapData.creepsMap[static_cast<size_t>(3 + 2 * 9)] = 4;
+    show(resources);
+    const auto again = meshes();
+    EXPECT_EQ(places(), trees) << "the trees stand where they stood";
+    for (const auto& [region, list] : before) {
+        if (region != std::make_pair(0, 0)) {
+            EXPECT_EQ(again.at(region), list) << region.first << "," << region.second << " is not built again";
+        }
+    }
+    EXPECT_NE(again.at({0, 0}), before.at({0, 0})) << "the creep is drawn";
+
+    // Another world, though drawn from the same record, builds its own.
+    auto* other = platform::Node::Create("Other")->AddComponent<gamedata::ScenarioResources>();
+    other->worldMapData = resources->worldMapData;
+    show(other);
+    EXPECT_NE(meshes().at({1, 1}), again.at({1, 1}));
+}
+
+TEST_F(CreepOnTilesTest, BatchedRegionsUnderFogToABeyondTheirEdgesAreNeitherMadeNorDrawnButTheirTreesStay)
+{
+    // Three regions of 4 x 4 across, two down; fog everywhere but on the cell (3, 3), a corner of four regions' rings.
+    std::vector<std::string> rows(6, ".gggFgggFgg.");
+    rows.front() = rows.back() = "............";
+    resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
+    resources->worldMapData = RecordFromRows(rows);
+    std::fill(resources->worldMapData.fogsMap.begin(), resources->worldMapData.fogsMap.end(), uint8_t{1});
+    resources->worldMapData.fogsMap[3 + 3 * 12] = 0;
+    platform::Node* lens = platform::Node::Create("Main Camera");
+    lens->SetPosition(platform::Vector3(5.5f, -2.5f, -10.0f));
+    auto* camera = lens->AddComponent<platform::Camera>();
+    camera->isMain = true;
+    camera->orthographicSize = 6.0f;
+    ShowBatched(resources, 4, false);
+    platform::Engine::Step();
+
+    EXPECT_FALSE(renderer->RegionNodes(0, 0).empty()) << "the clear cell's region";
+    EXPECT_FALSE(renderer->RegionNodes(1, 0).empty()) << "its ring reaches the clear cell";
+    EXPECT_FALSE(renderer->RegionNodes(0, 1).empty());
+    EXPECT_FALSE(renderer->RegionNodes(1, 1).empty());
+    EXPECT_TRUE(renderer->RegionNodes(2, 0).empty()) << "all fog: nothing made";
+    EXPECT_TRUE(renderer->RegionNodes(2, 1).empty());
+    for (worldmap::Environment* tree : renderer->treeObjects())
+        EXPECT_TRUE(tree->node()->activeInHierarchy()) << "trees follow the view alone";
+    EXPECT_EQ(renderer->dirtyRegions(), 2u) << "kept for when the fog lifts";
+
+    // The fog lifts over the east: that region is made at the end of the frame and drawn.
+    map->SetFog(map->MapToWorldPoint(9, 2, true), 0.5f, 0);
+    platform::Engine::Step();
+    const std::vector<platform::Node*> east = renderer->RegionNodes(2, 0);
+    ASSERT_FALSE(east.empty());
+    for (platform::Node* merged : east)
+        EXPECT_TRUE(merged->activeInHierarchy());
+    EXPECT_TRUE(renderer->RegionNodes(2, 1).empty()) << "the lifted cell is beyond its ring";
+}
+
 TEST_F(CreepOnTilesTest, BatchedRegionsDrawLookAlikeMaterialsOnceWithTheAtlasFrameInTheUvs)
 {
     // The two ground variants are two frames of one atlas; the coast looks different.
@@ -320,15 +425,7 @@ TEST_F(CreepOnTilesTest, BatchedRegionsDrawLookAlikeMaterialsOnceWithTheAtlasFra
     setting.tiles = {inland, coast};
     resources = platform::Node::Create("ScenarioResources")->AddComponent<gamedata::ScenarioResources>();
     resources->worldMapData = RecordFromRows(island);
-    platform::Node* node = platform::Node::Create("Map");
-    map = node->AddComponent<worldmap::WorldMap>();
-    renderer = platform::Node::Create("Map Renderer", node)->AddComponent<MapRenderer>();
-    renderer->batchRegions = true;
-    renderer->regionSize = 8;
-    renderer->settings = {setting};
-    map->mapRenderer = renderer;
-    map->Load(resources);
-    map->RenderWorld();
+    ShowBatched(resources, 8, false);
     platform::Engine::Step();
 
     std::vector<platform::Node*> merged = renderer->RegionNodes(0, 0);

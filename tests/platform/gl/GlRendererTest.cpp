@@ -203,6 +203,62 @@ TEST_F(GlRendererTest, CpuWrittenTextureHasRowZeroAtTheBottomAndShowsWritesAfter
     EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(-1, -1, 0)), Rgb(255, 255, 0)));
 }
 
+TEST_F(GlRendererTest, CpuCopiesGoOnceUploadedWhereNothingReadsThemBack)
+{
+    Camera* camera = OrthoCamera();
+    // A mesh made to be drawn and made again: its arrays go, its count and bounds stay, and it goes on drawing.
+    auto released = QuadMesh(2.0f);
+    released->SetReleasedAfterUpload(true);
+    MeshRenderer* drawn = Drawn(released, Solid({1, 0, 0, 1}), Vector3(-2.0f, 0.0f, 0.0f));
+    // Any other mesh keeps what it was given.
+    auto kept = QuadMesh(2.0f);
+    Drawn(kept, Solid({0, 0, 1, 1}), Vector3(2.0f, 0.0f, 0.0f));
+    // A picture read from a file is read again by whoever asks for its pixels.
+    const std::string file = (std::filesystem::path(::testing::TempDir()) / "cpu-copy.png").string();
+    Image source;
+    source.width = source.height = 1;
+    source.pixels = {Color32{0, 255, 0, 255}};
+    ASSERT_TRUE(source.WritePng(file));
+    std::shared_ptr<Texture2D> picture = Texture2D::LoadPng(file);
+    ASSERT_TRUE(picture);
+    auto pictured = std::make_shared<Material>("Unlit/Texture");
+    pictured->SetMainTexture(picture);
+    Drawn(QuadMesh(1.0f), pictured, Vector3(0.0f, 2.0f, 0.0f));
+    // A picture the game writes is its own and keeps its pixels.
+    auto written = std::make_shared<Texture2D>(1, 1);
+    written->SetPixel(0, 0, Color{1, 1, 0, 1});
+    written->Apply();
+    auto writtenLook = std::make_shared<Material>("Unlit/Texture");
+    writtenLook->SetMainTexture(written);
+    Drawn(QuadMesh(1.0f), writtenLook, Vector3(0.0f, -2.0f, 0.0f));
+
+    Image frame = Picture();
+    EXPECT_TRUE(released->arraysReleased());
+    EXPECT_TRUE(released->vertexData().empty());
+    EXPECT_EQ(released->vertexCount(), 4);
+    EXPECT_EQ(released->bounds().extents, Vector3(1.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(kept->arraysReleased());
+    EXPECT_EQ(kept->vertexData().size(), 4u);
+    EXPECT_TRUE(picture->pixelsReleased());
+    EXPECT_FALSE(written->pixelsReleased());
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f, 2.0f, 0.0f)), Rgb(0, 255, 0)));
+    EXPECT_EQ(picture->GetPixel(0, 0), (Color{0, 1, 0, 1})) << "read from the file again";
+    EXPECT_FALSE(picture->pixelsReleased());
+
+    drawn->node()->SetPosition(Vector3(-2.5f, 0.0f, 0.0f));
+    frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(-2.5f, 0.0f, 0.0f)), Rgb(255, 0, 0)))
+        << "drawn from the device's copy";
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f, -2.0f, 0.0f)), Rgb(255, 255, 0)));
+    // Written after it was read again, the picture is the game's own: it shows the write and keeps it.
+    picture->SetPixel(0, 0, Color{1, 0, 1, 1});
+    picture->Apply();
+    frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f, 2.0f, 0.0f)), Rgb(255, 0, 255)));
+    EXPECT_FALSE(picture->reloadable());
+    EXPECT_FALSE(picture->pixelsReleased());
+}
+
 TEST_F(GlRendererTest, CpuWrittenTextureUploadsOnlyTheBoxWrittenSinceTheLastDraw)
 {
     // 32 x 32 texels over 8 x 8 units: a texel is a quarter unit, 16 pixels.
@@ -643,6 +699,82 @@ TEST_F(GlRendererTest, ScreenshotPngHasTheTopRowFirst)
     EXPECT_TRUE(Near(Color32{png[last], png[last + 1], png[last + 2], 255}, Rgb(0, 0, 255)));
     stbi_image_free(png);
     std::filesystem::remove(path);
+}
+
+TEST_F(GlRendererTest, CountedFrameGivesTheFragmentsThatPassTheDepthTestPerScreenPixel)
+{
+    // The window is 1136 x 640 and the camera shows 17.75 x 10 units: a 40-unit quad covers it, one 20 units wide at
+    // x -10 its left half, a 10-unit one at (-5, -5) its bottom-left quarter.
+    struct Quad
+    {
+        float size;
+        Vector3 at;
+        const char* shader;
+        int layer;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Quad> quads; // made in this order
+        double expected;
+    };
+    const Vector3 middle(0.0f);
+    const Case cases[] = {
+        {"one opaque quad over the screen", {{40.0f, middle, "Unlit/Texture", 0}}, 1.0},
+        {"nothing drawn: the clear is no fragment", {}, 0.0},
+        {"a see-through quad over its left half",
+         {{40.0f, middle, "Unlit/Texture", 0}, {20.0f, Vector3(-10.0f, 0.0f, -1.0f), "Unlit/Transparent", 0}},
+         1.5},
+        {"an opaque quad hidden behind a nearer one drawn first",
+         {{40.0f, Vector3(0.0f, 0.0f, -1.0f), "Unlit/Texture", 0},
+          {40.0f, Vector3(0.0f, 0.0f, 1.0f), "Unlit/Texture", 0}},
+         1.0},
+        {"the interface camera's quads count too",
+         {{40.0f, middle, "Unlit/Texture", 0}, {10.0f, Vector3(-5.0f, -5.0f, 0.0f), "Unlit/Transparent", 30}},
+         1.25},
+        {"what a camera draws into a texture does not",
+         {{40.0f, middle, "Unlit/Texture", 0}, {40.0f, middle, "Unlit/Texture", 9}},
+         1.0},
+    };
+    OrthoCamera(5.0f, ~((1u << 30) | (1u << 9)));
+    Camera* ui = OrthoCamera(5.0f, 1u << 30, 1.0f);
+    ui->clearFlags = Camera::ClearFlags::Depth;
+    Camera* filming = OrthoCamera(5.0f, 1u << 9);
+    filming->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+    window->renderer().SetCountOverdraw(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Node*> made;
+        for (const Quad& q : c.quads)
+            made.push_back(Drawn(QuadMesh(q.size), Solid({1, 1, 1, 0.5f}, q.shader), q.at, q.layer)->node());
+        Frame();
+        EXPECT_NEAR(window->renderer().lastFrame().overdraw, c.expected, 1e-3);
+        for (Node* n : made)
+            Destroy(n);
+    }
+    window->renderer().SetCountOverdraw(false);
+}
+
+TEST_F(GlRendererTest, CountedFramesLeaveTheScreenAsTheLastUncountedFrameDrewIt)
+{
+    Camera* camera = OrthoCamera();
+    auto material = Solid({1, 0, 0, 1});
+    Drawn(QuadMesh(2.0f), material);
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(255, 0, 0)));
+    EXPECT_EQ(window->renderer().lastFrame().overdraw, -1.0) << "not counted unless asked";
+
+    window->renderer().SetCountOverdraw(true);
+    material->SetColor(Color{0, 1, 0, 1});
+    Image frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f)), Rgb(255, 0, 0))) << "the counted frame is not shown";
+    EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(3.0f, 0.0f, 0.0f)), Rgb(0, 0, 0)));
+    EXPECT_GT(window->renderer().lastFrame().overdraw, 0.0);
+
+    // The engine took the counted frame for drawn: the next one draws when something changes.
+    window->renderer().SetCountOverdraw(false);
+    material->SetColor(Color{0, 0, 1, 1});
+    EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(0, 0, 255)));
+    EXPECT_EQ(window->renderer().lastFrame().overdraw, -1.0);
 }
 
 } // namespace
