@@ -793,10 +793,10 @@ void Engine::AdvanceLoad()
     } while (!load.async && load.stepsDone < def.steps.size());
     if (load.stepsDone < def.steps.size())
         return;
-    // A save made before the change lands first, so that a kill in the next scene finds it; the old scene plays on
-    // meanwhile, a frame or so.
-    if (Settings().saving())
-        return;
+    // A save made before the change lands first, so that a kill in the next scene finds it. The switch is not put
+    // off to a later frame for it: the frames would no longer follow one another as they do without a save under
+    // way, and a tap made meanwhile would go to the scene that is leaving.
+    Settings().WaitForSaves();
     std::unique_ptr<Scene> next = std::move(load.scene);
     std::shared_ptr<AsyncOperation> op = load.op;
     s.pendingLoad.reset();

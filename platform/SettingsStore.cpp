@@ -1230,23 +1230,48 @@ void SettingsStore::WhenSaved(std::function<void()> done)
 void SettingsStore::Update()
 {
     Land(false);
-    if (handOverWanted && !(writer && writer->busy())) {
-        handOverWanted = false;
-        if (HasPending() && backing->Mode() == SettingsStatus::Ok)
-            HandOver();
+    HandOverWanted();
+    RunAfterLanding();
+}
+
+void SettingsStore::WaitForSaves()
+{
+    if (!saving())
+        return;
+    if (onWaiting)
+        onWaiting(false);
+    while (saving()) {
+        Land(true);
+        HandOverWanted();
     }
-    // One at a time from the front: what one of them asks for waits behind the others.
-    while (!saving() && !afterLanding.empty()) {
-        std::function<void()> done = std::move(afterLanding.front());
-        afterLanding.erase(afterLanding.begin());
-        done();
-    }
+    if (onWaiting)
+        onWaiting(true);
+    RunAfterLanding();
 }
 
 void SettingsStore::WaitForWriter()
 {
     if (writer)
         writer->Wait();
+}
+
+void SettingsStore::HandOverWanted()
+{
+    if (!handOverWanted || (writer && writer->busy()))
+        return;
+    handOverWanted = false;
+    if (HasPending() && backing->Mode() == SettingsStatus::Ok)
+        HandOver();
+}
+
+void SettingsStore::RunAfterLanding()
+{
+    // One at a time from the front: what one of them asks for waits behind the others.
+    while (!saving() && !afterLanding.empty()) {
+        std::function<void()> done = std::move(afterLanding.front());
+        afterLanding.erase(afterLanding.begin());
+        done();
+    }
 }
 
 void SettingsStore::HandOver()

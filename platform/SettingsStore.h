@@ -109,14 +109,21 @@ public:
     // A background save has not landed yet (its commit runs, or waits for the one before it).
     bool saving() const;
     // Runs done on this thread once every background save asked for so far has landed, committed or failed (at
-    // once when none is under way); from Update otherwise, in the order asked. Status tells how they went.
+    // once when none is under way); from Update or WaitForSaves otherwise, in the order asked. Status tells how they
+    // went.
     void WhenSaved(std::function<void()> done);
     // Takes back a finished background commit: a failure puts its changes back under the newer pending ones, is
     // logged and announced as Save's would be; then hands over the changes that waited, and runs what waited for
     // the saves to land. The engine calls it at the start of every frame.
     void Update();
-    // Blocks until the commit running on the writer, if any, is done, leaving its outcome to Update: a run that
-    // must replay frame for frame (the scripted player) makes every commit land in the frame after it began.
+    // Blocks until every background save asked for so far has landed, and does with them what Update would. The
+    // engine calls it before a scene switch, so that a kill in the next scene finds the save made before it: the
+    // commit has run beside the next scene's building, so little of it is usually left to wait for.
+    void WaitForSaves();
+    // Told before (false) and after (true) WaitForSaves waits for the writer, for timing that wait from a benchmark;
+    // nothing in the game sets it.
+    static inline std::function<void(bool waited)> onWaiting;
+    // Blocks until the commit running on the writer, if any, is done, leaving its outcome to Update (tests).
     void WaitForWriter();
 
     SettingsStatus status() const { return currentStatus; }
@@ -142,6 +149,9 @@ private:
     void SetStatus(SettingsStatus value);
     bool HasPending() const;
     void HandOver();
+    // A background save asked for while the writer was busy, handed over once it is free.
+    void HandOverWanted();
+    void RunAfterLanding();
     // Waits for the writer when wait is set; otherwise takes its outcome only when it is done.
     void Land(bool wait);
     void Failed(const std::string& reason);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "adventure/Treasure.h"
@@ -234,9 +236,11 @@ TEST_F(ScenarioTest, QuittingSavesAndGoesToTheMenu)
               std::string::npos);
 }
 
-// During play a save point's commit runs on the store's writer while the frames go on; the scene that follows it
-// loads only once it is on the disk, so that a kill in that scene finds it, and the battle's hand-off is told then.
-TEST_F(ScenarioTest, TheSceneAfterASavePointLoadsOnlyOnceItsCommitHasLanded)
+// During play a save point's commit runs on the store's writer while the scene that follows it is built; that
+// scene goes live only once the save is on the disk, so that a kill there finds it, and in the very frame it would
+// with the commit made on the spot, so that a run replays as it did. The battle's hand-off is told before the
+// battle is live. The gate lets the commit through only once the switch waits for it.
+TEST_F(ScenarioTest, TheSceneAfterASavePointGoesLiveOnceItsCommitHasLandedInItsOwnFrame)
 {
     const struct
     {
@@ -255,34 +259,53 @@ TEST_F(ScenarioTest, TheSceneAfterASavePointLoadsOnlyOnceItsCommitHasLanded)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto owned = std::make_unique<testing_support::GatedBacking>();
-        testing_support::GatedBacking* disk = owned.get();
-        platform::SetSettings(std::make_unique<platform::SettingsStore>(std::move(owned)));
-        disk->Let(); // the new world's save
-        LoadWorld();
-        ASSERT_TRUE(started());
-        platform::Settings().WaitForWriter();
-        platform::Engine::Step(0.02f);
-        ASSERT_FALSE(platform::Settings().saving());
-        ASSERT_EQ(disk->Arrived(), 1);
-
-        holder()->scenarioData.player.money = 4321;
-        platform::LogCapture log;
-        c.leave();
-        disk->WaitForArrival(2);
-        EXPECT_FALSE(WaitForScene(c.scene, 120)) << "loaded before its save was on the disk";
-        EXPECT_FALSE(log.Contains("battle handed off"));
-        disk->Let();
-        platform::Settings().WaitForWriter();
-        EXPECT_TRUE(WaitForScene(c.scene));
-        EXPECT_EQ(log.Contains("Scenario: battle handed off"), std::string(c.scene) == "Battle");
-        const auto saved = disk->Disk();
-        const auto text = saved.find(gamedata::ScenarioResources::SCENARIO_DATA_KEY());
-        ASSERT_NE(text, saved.end());
-        EXPECT_NE(std::get<std::string>(text->second).find("4321"), std::string::npos);
-        disk->Let(1000);
-        platform::SetSettings(nullptr);
-        Kill();
+        // The frames from leaving to the next scene, with the store committing on the spot and on its writer.
+        int frames[2] = {0, 0};
+        for (const bool background : {false, true}) {
+            SCOPED_TRACE(background ? "on the writer" : "on the spot");
+            std::optional<testing_support::GatedSettings> gated;
+            if (background)
+                gated.emplace();
+            else
+                platform::SetSettings(platform::SettingsStore::InMemory());
+            testing_support::GatedBacking* disk = gated ? gated->gate : nullptr;
+            int waits = 0;
+            const testing_support::WaitHook hook([&](bool waited) {
+                if (waited || !disk)
+                    return;
+                ++waits;
+                disk->Let();
+            });
+            LoadWorld();
+            ASSERT_TRUE(started());
+            platform::Settings().WaitForSaves(); // the new world's save
+            waits = 0;
+            holder()->scenarioData.player.money = 4321;
+            platform::LogCapture log;
+            c.leave();
+            int& count = frames[background ? 1 : 0];
+            for (; count < 200 && platform::SceneManager::activeSceneName() != c.scene; ++count)
+                platform::Engine::Step(0.02f);
+            ASSERT_EQ(platform::SceneManager::activeSceneName(), c.scene);
+            const std::vector<std::string> lines = log.Lines();
+            const auto line = [&](const std::string& text) {
+                return std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.find(text) != std::string::npos; }) -
+                       lines.begin();
+            };
+            if (std::string(c.scene) == "Battle") {
+                EXPECT_LT(line("Scenario: battle handed off"), line("Scene loaded: Battle"));
+            }
+            if (background) {
+                EXPECT_EQ(waits, 1) << "the switch waited for the commit";
+                const auto saved = disk->Disk();
+                const auto text = saved.find(gamedata::ScenarioResources::SCENARIO_DATA_KEY());
+                ASSERT_NE(text, saved.end());
+                EXPECT_NE(std::get<std::string>(text->second).find("4321"), std::string::npos);
+            }
+            Kill();
+        }
+        EXPECT_EQ(frames[1], frames[0]) << "the scene went live in another frame";
     }
 }
 

@@ -682,6 +682,44 @@ TEST(SettingsBackgroundTest, SavesAskedForDuringACommitFollowItAndWhatWaitsForTh
     EXPECT_FALSE(store.HasUnsavedChanges());
 }
 
+// What a scene switch waits for: every save under way lands, one asked for behind it too (a failed one's changes go
+// again with it, and the failure is told), and what waited for them runs before the wait returns.
+TEST(SettingsBackgroundTest, WaitForSavesLandsEverySaveUnderWayAndRunsWhatWaited)
+{
+    for (const bool firstFails : {false, true}) {
+        SCOPED_TRACE(firstFails ? "the first commit fails" : "the first commit lands");
+        GatedStore gated;
+        SettingsStore& store = *gated.store;
+        StatusLog statuses(store);
+        QuietLog log;
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.SaveInBackground());
+        gated.gate->WaitForArrival(1);
+        store.SetInt("b", 2);
+        ASSERT_TRUE(store.SaveInBackground());
+        int ran = 0;
+        store.WhenSaved([&] { ++ran; });
+        gated.gate->SetFailing(firstFails);
+        std::thread opener([&] {
+            gated.gate->Let();
+            gated.gate->WaitForArrival(2);
+            gated.gate->SetFailing(false);
+            gated.gate->Let();
+        });
+        store.WaitForSaves();
+        opener.join();
+        EXPECT_EQ(ran, 1);
+        EXPECT_FALSE(store.saving());
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        EXPECT_EQ(gated.gate->Disk(), (Values{{"a", 1}, {"b", 2}}));
+        EXPECT_EQ(statuses.seen, firstFails ? (std::vector<SettingsStatus>{SettingsStatus::SaveFailed,
+                                                                           SettingsStatus::Ok})
+                                            : std::vector<SettingsStatus>{});
+        EXPECT_EQ(log.Contains("Save failed"), firstFails);
+        EXPECT_EQ(gated.gate->MostAtOnce(), 1);
+    }
+}
+
 // A backing that cannot commit off its thread (the in-memory store of every engine test) commits at once, with
 // Save's result.
 TEST(SettingsBackgroundTest, WithoutAWriterABackgroundSaveCommitsAtOnce)

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -126,6 +128,39 @@ private:
     int inside = 0;
     int mostAtOnce = 0;
     bool fail = false;
+};
+
+// Sets SettingsStore::onWaiting for its lifetime, so that a gate can be opened the moment the game's thread waits
+// for the writer.
+class WaitHook
+{
+public:
+    explicit WaitHook(std::function<void(bool waited)> hook) { platform::SettingsStore::onWaiting = std::move(hook); }
+    ~WaitHook() { platform::SettingsStore::onWaiting = nullptr; }
+    WaitHook(const WaitHook&) = delete;
+    WaitHook& operator=(const WaitHook&) = delete;
+};
+
+// Installs a store on a gated backing as the game's for its lifetime; at the end it opens the gate for good before
+// the store goes, so that a failed check leaves no commit for the store's writer to wait on for ever.
+class GatedSettings
+{
+public:
+    GatedSettings()
+    {
+        auto owned = std::make_unique<GatedBacking>();
+        gate = owned.get();
+        platform::SetSettings(std::make_unique<platform::SettingsStore>(std::move(owned)));
+    }
+    ~GatedSettings()
+    {
+        gate->Let(1000);
+        platform::SetSettings(nullptr);
+    }
+    GatedSettings(const GatedSettings&) = delete;
+    GatedSettings& operator=(const GatedSettings&) = delete;
+
+    GatedBacking* gate = nullptr;
 };
 
 } // namespace testing_support

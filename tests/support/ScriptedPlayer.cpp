@@ -25,7 +25,6 @@
 #include "platform/Numbers.h"
 #include "platform/Renderers.h"
 #include "platform/Scene.h"
-#include "platform/SettingsStore.h"
 #include "screens/interfaces/ControlBar.h"
 #include "screens/interfaces/FinalScreen.h"
 #include "screens/interfaces/HUD.h"
@@ -148,9 +147,6 @@ void ScriptedPlayer::Tick()
     for (worldgen::WorldGenerator* generator : platform::FindAll<worldgen::WorldGenerator>())
         while (generator->blockInWork())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // So does a save: the store's writer commits it while frames go on, and the scene waiting for it loads in the
-    // frame after it began only if the commit is done by then.
-    platform::Settings().WaitForWriter();
     if (hands.wait > 0) {
         --hands.wait;
         return;
