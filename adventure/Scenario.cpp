@@ -192,6 +192,9 @@ void Scenario::OnGenerated()
     ready = true;
     SaveRecords(false);
     StartScenario();
+    // The new world is shown only once its first save is on the disk, so that a kill from then on finds it; the
+    // commit has run beside the world's building just now, so little of it is left to wait for.
+    platform::Settings().WaitForSaves();
 }
 
 bool Scenario::GenerateData()
