@@ -9,9 +9,9 @@
 #include "adventure/Treasure.h"
 #include "gamedata/ScenarioSettings.h"
 #include "platform/SettingsStore.h"
-#include "tests/support/GatedBacking.h"
 #include "tests/adventure/ScenarioFixture.h"
 #include "tests/adventure/PlayerControllerHud.h"
+#include "tests/support/GatedBacking.h"
 #include "tests/support/WorldFixtures.h"
 #include "worldgen/WorldGenerator.h"
 

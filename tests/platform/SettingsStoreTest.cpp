@@ -712,9 +712,9 @@ TEST(SettingsBackgroundTest, WaitForSavesLandsEverySaveUnderWayAndRunsWhatWaited
         EXPECT_FALSE(store.saving());
         EXPECT_FALSE(store.HasUnsavedChanges());
         EXPECT_EQ(gated.gate->Disk(), (Values{{"a", 1}, {"b", 2}}));
-        EXPECT_EQ(statuses.seen, firstFails ? (std::vector<SettingsStatus>{SettingsStatus::SaveFailed,
-                                                                           SettingsStatus::Ok})
-                                            : std::vector<SettingsStatus>{});
+        EXPECT_EQ(statuses.seen, firstFails
+                                     ? (std::vector<SettingsStatus>{SettingsStatus::SaveFailed, SettingsStatus::Ok})
+                                     : std::vector<SettingsStatus>{});
         EXPECT_EQ(log.Contains("Save failed"), firstFails);
         EXPECT_EQ(gated.gate->MostAtOnce(), 1);
     }
