@@ -11,11 +11,11 @@
 #include "adventure/FallenKnight.h"
 #include "gamedata/InteractiveElement.h"
 #include "gamedata/ScenarioData.h"
+#include "interfaces/ScreenModels.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Render.h"
 #include "platform/Renderers.h"
-#include "screens/interfaces/ScreenModels.h"
 #include "worldmap/WorldMap.h"
 
 namespace worldmap {

@@ -102,7 +102,7 @@ void PlayerController::Init(Scenario* owner, BattleData::Result result)
         hud = ui::UIController::Find<screens::HUD>();
     if (!elementsController)
         if (screens::HUD* screen = hud.get())
-            elementsController = dynamic_cast<worldmap::InteractiveElementController*>(screen->elementsController.get());
+            elementsController = dynamic_cast<touch::InteractiveElementController*>(screen->elementsController.get());
     Subscribe();
     RefreshBars();
     if (screens::HUD* screen = hud.get()) {
@@ -122,7 +122,7 @@ void PlayerController::Init(Scenario* owner, BattleData::Result result)
     listensToAttacks = true;
     heroes->Init(this, spawnPoint);
     if (worldmap::DynamicCamera* camera = dynamicCamera.get()) {
-        if (worldmap::InteractiveElementController* layer = elementsController.get())
+        if (touch::InteractiveElementController* layer = elementsController.get())
             camera->SetElementController(layer);
         if (Hero* spawned = hero())
             camera->MoveTo(spawned->position(), false);
@@ -139,7 +139,7 @@ void PlayerController::Init(Scenario* owner, BattleData::Result result)
 
 void PlayerController::Subscribe()
 {
-    if (worldmap::InteractiveElementController* layer = elementsController.get(); layer && !touches) {
+    if (touch::InteractiveElementController* layer = elementsController.get(); layer && !touches) {
         layer->onTouchBegan.Add(this, &PlayerController::OnTouchBegan);
         layer->onTouchEnded.Add(this, &PlayerController::OnTouchEnded);
         layer->onElementTouch.Add(this, &PlayerController::OnElementTouch);
@@ -272,14 +272,13 @@ void PlayerController::ShowReward(const Reward& reward)
             ShowHud();
         return;
     }
-    shown->Show(ToScreen(reward), dataProvider.get(), [this](screens::RewardScreen* s, const screens::Reward& r) {
-        OnRewardTaken(s, r);
-    });
+    shown->Show(ToScreen(reward), dataProvider.get(),
+                [this](screens::RewardScreen* s, const screens::Reward& r) { OnRewardTaken(s, r); });
 }
 
 void PlayerController::OnDestroy()
 {
-    if (worldmap::InteractiveElementController* layer = touches.get()) {
+    if (touch::InteractiveElementController* layer = touches.get()) {
         layer->onTouchBegan.Remove(this, &PlayerController::OnTouchBegan);
         layer->onTouchEnded.Remove(this, &PlayerController::OnTouchEnded);
         layer->onElementTouch.Remove(this, &PlayerController::OnElementTouch);
@@ -414,7 +413,9 @@ void PlayerController::Interact(gamedata::InteractiveElement* element)
                 shown->Show(
                     castle->screenModel(), dataProvider.get(),
                     [this, kept](screens::CastleScreen*, int32_t a, int32_t b) { OnCastleSendUnits(kept.get(), a, b); },
-                    [this, kept](screens::CastleScreen*, int32_t a, int32_t b) { OnCastleTakeUnits(kept.get(), a, b); });
+                    [this, kept](screens::CastleScreen*, int32_t a, int32_t b) {
+                        OnCastleTakeUnits(kept.get(), a, b);
+                    });
             }
         } else if (player && !player->catapult) {
             ShowMessage(Text("Castle"), Text(Castle::GetNoCatapultDialogTag()));
@@ -460,8 +461,8 @@ void PlayerController::Interact(gamedata::InteractiveElement* element)
     } else if (auto* village = dynamic_cast<Village*>(element)) {
         if (village->captured()) {
             platform::Ref<Village> target(village);
-            Ask(screen ? screen->confirmDialog.get() : nullptr, Text(village->GetTag()),
-                Text(Village::GetDialogTag()), [this, target] { Attack(target.get()); });
+            Ask(screen ? screen->confirmDialog.get() : nullptr, Text(village->GetTag()), Text(Village::GetDialogTag()),
+                [this, target] { Attack(target.get()); });
         } else if (village->IsQuestCompleted()) {
             ShowRecruit(village, false);
         } else if (screens::QuestScreen* shown = screen ? screen->questScreen.get() : nullptr) {
@@ -472,8 +473,8 @@ void PlayerController::Interact(gamedata::InteractiveElement* element)
             ShowRecruit(dungeon, true);
         } else {
             platform::Ref<Dungeon> target(dungeon);
-            Ask(screen ? screen->confirmDialog.get() : nullptr, Text(dungeon->GetTag()),
-                Text(Dungeon::GetDialogTag()), [this, target] { Attack(target.get()); });
+            Ask(screen ? screen->confirmDialog.get() : nullptr, Text(dungeon->GetTag()), Text(Dungeon::GetDialogTag()),
+                [this, target] { Attack(target.get()); });
         }
     } else if (dynamic_cast<Capital*>(element)) {
         if (screens::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
@@ -493,10 +494,10 @@ void PlayerController::ShowRecruit(Barrack* barrack, bool tellWhenNobody)
     screens::HUD* screen = hud.get();
     screens::RecruitScreen* shown = screen ? screen->recruitScreen.get() : nullptr;
     const bool opened =
-        shown && shown->Show(barrack, dataProvider.get(), [this](screens::RecruitScreen* s, screens::BarrackModel* b,
-                                                                int32_t count) {
-            OnRecruitUnits(s, dynamic_cast<Barrack*>(b), count);
-        });
+        shown && shown->Show(barrack, dataProvider.get(),
+                             [this](screens::RecruitScreen* s, screens::BarrackModel* b, int32_t count) {
+                                 OnRecruitUnits(s, dynamic_cast<Barrack*>(b), count);
+                             });
     if (!opened && tellWhenNobody) {
         ShortMessage(NOBODY_IS_HERE);
         PlaySound(SoundClip::Notification);

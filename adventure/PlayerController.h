@@ -21,12 +21,12 @@
 #include "gamedata/InteractiveElement.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/ScenarioData.h"
+#include "interfaces/HUD.h"
+#include "interfaces/InfoIndicator.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
-#include "screens/interfaces/HUD.h"
-#include "screens/interfaces/InfoIndicator.h"
+#include "touch/InteractiveElementController.h"
 #include "worldmap/DynamicCamera.h"
-#include "worldmap/InteractiveElementController.h"
 #include "worldmap/Ship.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
@@ -70,7 +70,7 @@ public:
     platform::Ref<HeroController> heroController;
     platform::Ref<screens::InfoIndicator> infoIndicator;
     // The map's touch layer.
-    platform::Ref<worldmap::InteractiveElementController> elementsController;
+    platform::Ref<touch::InteractiveElementController> elementsController;
     // Found in the scene by Init when not set.
     platform::Ref<screens::HUD> hud;
 
@@ -201,7 +201,7 @@ private:
     worldmap::WorldTimeEngine* clock() const;
     gamedata::ScenarioResources* records() const;
 
-    platform::NotCloned<platform::Ref<worldmap::InteractiveElementController>> touches;
+    platform::NotCloned<platform::Ref<touch::InteractiveElementController>> touches;
     platform::NotCloned<platform::Ref<screens::HUD>> subscribedHud;
     platform::NotCloned<platform::Ref<screens::ControlBar>> subscribedBar;
     platform::NotCloned<platform::Ref<worldmap::WorldTimeEngine>> subscribedClock;
