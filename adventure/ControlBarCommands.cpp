@@ -2,7 +2,6 @@
 
 #include "adventure/PlayerController.h"
 #include "foundation/Game.h"
-#include "foundation/Localizator.h"
 #include "interfaces/HUD.h"
 
 namespace adventure {
@@ -10,49 +9,48 @@ namespace adventure {
 using screens::ControlBar;
 using SoundClip = foundation::SoundManager::SoundClip;
 
-namespace {
-
-std::string Text(std::string_view tag)
-{
-    return foundation::Localizator::GetTextByTag(tag);
-}
-
-} // namespace
-
 void ControlBarCommands::Bind(ControlBar* bar)
 {
     if (!bar || subscribedBar)
         return;
     bar->Init();
-    bar->onHeroButtonClicked.Add(this, [this](ControlBar*) { OnHeroButtonClicked(); });
-    bar->onArtifactMapButtonClicked.Add(this, [this](ControlBar*) { OnArtifactMapButtonClicked(); });
-    bar->onDigButtonClicked.Add(this, [this](ControlBar*) { OnDigButtonClicked(); });
-    bar->onMenuButtonClicked.Add(this, [this](ControlBar*) { OnMenuButtonClicked(); });
-    bar->onWorldMapButtonClicked.Add(this, [this](ControlBar*) { OnWorldMapButtonClicked(); });
-    bar->onDateButtonClicked.Add(this, [this](ControlBar*) { OnDateButtonClicked(); });
-    bar->onSettingsButtonClicked.Add(this, [this](ControlBar*) { OnSettingsButtonClicked(); });
-    bar->onFindButtonClicked.Add(this, [this](ControlBar*) { OnFindButtonClicked(); });
+    bar->onHeroButtonClicked.Add(this, [this](ControlBar*) { ShowHeroSheet(); });
+    bar->onArtifactMapButtonClicked.Add(this, [this](ControlBar*) { ShowArtifactMap(); });
+    bar->onDigButtonClicked.Add(this, [this](ControlBar*) { AskToDig(); });
+    bar->onMenuButtonClicked.Add(this, [this](ControlBar*) { AskToQuit(); });
+    bar->onWorldMapButtonClicked.Add(this, [this](ControlBar*) { ShowWorldMap(); });
+    bar->onDateButtonClicked.Add(this, [this](ControlBar*) { AskToSkipWeek(); });
+    bar->onSettingsButtonClicked.Add(this, [this](ControlBar*) { ShowSettings(); });
+    bar->onFindButtonClicked.Add(this, [this](ControlBar*) { FindHero(); });
     // The handlers are bound to this component and go with it.
     subscribedBar = bar;
 }
 
-void ControlBarCommands::SelectButton(int32_t id)
-{
-    if (PlayerController* controller = player.get())
-        controller->SelectButton(id);
-}
-
-void ControlBarCommands::OnHeroButtonClicked()
+PlayerController* ControlBarCommands::Leave()
 {
     PlayerController* controller = player.get();
+    if (controller)
+        controller->LeaveInfo();
+    return controller;
+}
+
+PlayerController* ControlBarCommands::Press(int32_t button)
+{
+    PlayerController* controller = Leave();
+    if (controller)
+        controller->SelectButton(button);
+    return controller;
+}
+
+void ControlBarCommands::ShowHeroSheet()
+{
+    PlayerController* controller = Press(ControlBar::HERO_BUTTON);
     if (!controller)
         return;
-    controller->LeaveInfo();
-    SelectButton(ControlBar::HERO_BUTTON);
     controller->ShowHeroScreen();
 }
 
-void ControlBarCommands::OnFindButtonClicked()
+void ControlBarCommands::FindHero()
 {
     PlayerController* controller = player.get();
     if (worldmap::DynamicCamera* camera = controller ? controller->dynamicCamera.get() : nullptr)
@@ -60,37 +58,31 @@ void ControlBarCommands::OnFindButtonClicked()
             camera->MoveTo(spawned->position(), true);
 }
 
-void ControlBarCommands::OnArtifactMapButtonClicked()
+void ControlBarCommands::ShowArtifactMap()
 {
-    PlayerController* controller = player.get();
+    PlayerController* controller = Press(ControlBar::MAP_BUTTON);
     if (!controller)
         return;
-    controller->LeaveInfo();
-    SelectButton(ControlBar::MAP_BUTTON);
     screens::HUD* screen = controller->hud.get();
     if (screens::ArtifactMapScreen* shown = screen ? screen->artifactMapScreen.get() : nullptr)
         shown->Show();
 }
 
-void ControlBarCommands::OnWorldMapButtonClicked()
+void ControlBarCommands::ShowWorldMap()
 {
-    PlayerController* controller = player.get();
+    PlayerController* controller = Press(ControlBar::WORLD_MAP_BUTTON);
     if (!controller)
         return;
-    controller->LeaveInfo();
-    SelectButton(ControlBar::WORLD_MAP_BUTTON);
     screens::HUD* screen = controller->hud.get();
     if (screens::WorldMapScreen* shown = screen ? screen->worldMapScreen.get() : nullptr)
         shown->Show();
 }
 
-void ControlBarCommands::OnSettingsButtonClicked()
+void ControlBarCommands::ShowSettings()
 {
-    PlayerController* controller = player.get();
+    PlayerController* controller = Press(ControlBar::SETTINGS_BUTTON);
     if (!controller)
         return;
-    controller->LeaveInfo();
-    SelectButton(ControlBar::SETTINGS_BUTTON);
     screens::HUD* screen = controller->hud.get();
     screens::SettingsScreen* shown = screen ? screen->settingsScreen.get() : nullptr;
     if (!shown)
@@ -116,52 +108,49 @@ void ControlBarCommands::OnSettingsButtonClicked()
         });
 }
 
-void ControlBarCommands::OnMenuButtonClicked()
+void ControlBarCommands::AskToQuit()
 {
-    PlayerController* controller = player.get();
+    PlayerController* controller = Press(ControlBar::MENU_BUTTON);
     if (!controller)
         return;
-    controller->LeaveInfo();
-    SelectButton(ControlBar::MENU_BUTTON);
     screens::ConfirmDialog* question = controller->menuQuestion();
     if (!question)
         return;
-    question->Show(Text("Quit"), Text(PlayerController::QUIT_DIALOG), [this](screens::ConfirmDialog* dialog) {
-        dialog->Disappear();
-        PlayerController* current = player.get();
-        if (!current)
-            return;
-        current->SetHudDisable(true);
-        if (Scenario* owner = current->scenario.get())
-            owner->Quit();
-    });
+    question->Show(PlayerController::Text("Quit"), PlayerController::Text(PlayerController::QUIT_DIALOG),
+                   [this](screens::ConfirmDialog* dialog) {
+                       dialog->Disappear();
+                       PlayerController* current = player.get();
+                       if (!current)
+                           return;
+                       current->SetHudDisable(true);
+                       if (Scenario* owner = current->scenario.get())
+                           owner->Quit();
+                   });
 }
 
-void ControlBarCommands::OnDateButtonClicked()
+void ControlBarCommands::AskToSkipWeek()
 {
-    PlayerController* controller = player.get();
+    PlayerController* controller = Press(ControlBar::DATE_BUTTON);
     if (!controller)
         return;
-    controller->LeaveInfo();
-    SelectButton(ControlBar::DATE_BUTTON);
     screens::ConfirmDialog* question = controller->menuQuestion();
     if (!question)
         return;
     // Closed first: the week's own messages must not be hidden by the HUD coming back.
-    question->Show(Text("Skip"), Text(PlayerController::SKIP_DIALOG), [this](screens::ConfirmDialog* dialog) {
-        dialog->Close();
-        PlayerController* current = player.get();
-        if (worldmap::WorldTimeEngine* time = current ? current->clock() : nullptr)
-            time->NextWeek();
-    });
+    question->Show(PlayerController::Text("Skip"), PlayerController::Text(PlayerController::SKIP_DIALOG),
+                   [this](screens::ConfirmDialog* dialog) {
+                       dialog->Close();
+                       PlayerController* current = player.get();
+                       if (worldmap::WorldTimeEngine* time = current ? current->clock() : nullptr)
+                           time->NextWeek();
+                   });
 }
 
-void ControlBarCommands::OnDigButtonClicked()
+void ControlBarCommands::AskToDig()
 {
-    PlayerController* controller = player.get();
+    PlayerController* controller = Leave();
     if (!controller)
         return;
-    controller->LeaveInfo();
     Hero* digger = controller->hero();
     worldmap::WorldMap* world = controller->map();
     if (!digger || !world)
@@ -179,11 +168,11 @@ void ControlBarCommands::OnDigButtonClicked()
         controller->PlaySound(SoundClip::Notification);
         return;
     }
-    SelectButton(ControlBar::DIG_BUTTON);
+    controller->SelectButton(ControlBar::DIG_BUTTON);
     screens::ConfirmDialog* question = controller->menuQuestion();
     if (!question)
         return;
-    question->Show(Text("Digging"), Text(PlayerController::DIGGING_DIALOG),
+    question->Show(PlayerController::Text("Digging"), PlayerController::Text(PlayerController::DIGGING_DIALOG),
                    [this, point](screens::ConfirmDialog* dialog) {
                        dialog->Close();
                        Dig(point);

@@ -31,21 +31,25 @@ public:
     // Initialises the bar and has its buttons call the commands below; once.
     void Bind(screens::ControlBar* bar);
 
-    void OnHeroButtonClicked();
+    void ShowHeroSheet();
     // The camera glides to the hero; the details and the hero's walk are left alone.
-    void OnFindButtonClicked();
-    void OnArtifactMapButtonClicked();
-    void OnDigButtonClicked();
-    void OnSettingsButtonClicked();
-    void OnMenuButtonClicked();
-    void OnWorldMapButtonClicked();
-    void OnDateButtonClicked();
+    void FindHero();
+    void ShowArtifactMap();
+    // The question when the cell the hero stands on or enters can be dug, else the reason it cannot.
+    void AskToDig();
+    void ShowSettings();
+    void AskToQuit();
+    void ShowWorldMap();
+    void AskToSkipWeek();
 
 private:
+    // Every button first: back to Action with the details hidden and the hero stopped; none without a controller.
+    PlayerController* Leave();
+    // Leave, and the button marked on the bar.
+    PlayerController* Press(int32_t button);
     // The dig, once the question is answered: the hidden artifact, a hidden treasure or nothing; a week passes but
     // for the artifact.
     void Dig(platform::Vector3 point);
-    void SelectButton(int32_t id);
 
     platform::NotCloned<platform::Ref<screens::ControlBar>> subscribedBar;
 };

@@ -16,14 +16,10 @@ using gamedata::BattleData;
 using screens::ControlBar;
 using SoundClip = foundation::SoundManager::SoundClip;
 
-namespace {
-
-std::string Text(std::string_view tag)
+std::string PlayerController::Text(std::string_view tag)
 {
     return foundation::Localizator::GetTextByTag(tag);
 }
-
-} // namespace
 
 gamedata::ScenarioResources* PlayerController::records() const
 {
@@ -403,42 +399,42 @@ ControlBarCommands* PlayerController::commands()
 
 void PlayerController::OnHeroButtonClicked()
 {
-    commands()->OnHeroButtonClicked();
+    commands()->ShowHeroSheet();
 }
 
 void PlayerController::OnFindButtonClicked()
 {
-    commands()->OnFindButtonClicked();
+    commands()->FindHero();
 }
 
 void PlayerController::OnArtifactMapButtonClicked()
 {
-    commands()->OnArtifactMapButtonClicked();
+    commands()->ShowArtifactMap();
 }
 
 void PlayerController::OnDigButtonClicked()
 {
-    commands()->OnDigButtonClicked();
+    commands()->AskToDig();
 }
 
 void PlayerController::OnSettingsButtonClicked()
 {
-    commands()->OnSettingsButtonClicked();
+    commands()->ShowSettings();
 }
 
 void PlayerController::OnMenuButtonClicked()
 {
-    commands()->OnMenuButtonClicked();
+    commands()->AskToQuit();
 }
 
 void PlayerController::OnWorldMapButtonClicked()
 {
-    commands()->OnWorldMapButtonClicked();
+    commands()->ShowWorldMap();
 }
 
 void PlayerController::OnDateButtonClicked()
 {
-    commands()->OnDateButtonClicked();
+    commands()->AskToSkipWeek();
 }
 
 void PlayerController::OnHeroAttacked(HeroController*, gamedata::Unit* enemy)

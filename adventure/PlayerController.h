@@ -192,6 +192,8 @@ protected:
 private:
     friend class ControlBarCommands;
 
+    // The localised text of the tag.
+    static std::string Text(std::string_view tag);
     void Subscribe();
     void Open(gamedata::BattleData::Result result);
     void OpenVictory();

@@ -3,7 +3,6 @@
 
 #include "adventure/PlayerController.h"
 #include "adventure/PlayerEconomy.h"
-#include "foundation/Localizator.h"
 #include "foundation/Saturating.h"
 #include "gamedata/PlayerProgressSystem.h"
 #include "gamedata/ScenarioResources.h"
@@ -12,15 +11,6 @@
 namespace adventure {
 
 using SoundClip = foundation::SoundManager::SoundClip;
-
-namespace {
-
-std::string TitleText(int32_t level)
-{
-    return foundation::Localizator::GetTextByTag(PlayerEconomy::TitleTag(level));
-}
-
-} // namespace
 
 void PlayerController::RefreshBars()
 {
@@ -110,7 +100,7 @@ void PlayerController::OnScenarioNextWeek(gamedata::WorldClock*)
             DismissPlayerUnits(debts);
             screens::HUD* screen = hud.get();
             if (screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr)
-                message->Show(foundation::Localizator::GetTextByTag(NO_MONEY_DIALOG), nullptr);
+                message->Show(Text(NO_MONEY_DIALOG), nullptr);
         }
     } else {
         Income(week.balance());
@@ -170,7 +160,7 @@ bool PlayerController::CheckForNewRank(std::function<void()> callback)
         return false;
     PlaySound(SoundClip::Congrats);
     promotionCallback = std::move(callback);
-    promotion->Show(TitleText(provider->GetPlayerNewTitle()), provider->GetPlayerNewSkills(),
+    promotion->Show(Text(PlayerEconomy::TitleTag(provider->GetPlayerNewTitle())), provider->GetPlayerNewSkills(),
                     [this](screens::PromotionScreen* shown, int32_t skillId) { OnPromitionCompleted(shown, skillId); });
     return true;
 }

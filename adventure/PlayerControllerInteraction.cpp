@@ -28,11 +28,6 @@ using SoundClip = foundation::SoundManager::SoundClip;
 
 namespace {
 
-std::string Text(std::string_view tag)
-{
-    return foundation::Localizator::GetTextByTag(tag);
-}
-
 screens::Reward ToScreen(const Reward& reward)
 {
     return {static_cast<screens::Reward::Type>(reward.type), reward.value};
@@ -51,7 +46,7 @@ public:
             return titles;
         for (size_t i = 0; i < titles.size(); ++i)
             if (gamedata::Structure* named = shown->elements[i].get())
-                titles[i] = Text(named->GetDirectionTitle());
+                titles[i] = foundation::Localizator::GetTextByTag(named->GetDirectionTitle());
         return titles;
     }
 

@@ -9,8 +9,8 @@ namespace adventure {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kTitles = {"Novice", "Squire",   "Knight",    "Baronet",  "Baron",   "Viscount",
-                                                      "Count",  "Landgrave", "Marquess", "Duke",     "Archduke"};
+constexpr std::array<std::string_view, 11> kTitles = {
+    "Novice", "Squire", "Knight", "Baronet", "Baron", "Viscount", "Count", "Landgrave", "Marquess", "Duke", "Archduke"};
 
 } // namespace
 

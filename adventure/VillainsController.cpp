@@ -422,7 +422,7 @@ void VillainsController::ReleaseElement(gamedata::Structure* element)
 bool VillainsController::CheckCreepTumor(Point cell) const
 {
     return data() && std::any_of(data()->tumors.begin(), data()->tumors.end(),
-                               [cell](const ScenarioData::CreepTumor& t) { return t.x == cell.x && t.y == cell.y; });
+                                 [cell](const ScenarioData::CreepTumor& t) { return t.x == cell.x && t.y == cell.y; });
 }
 
 bool VillainsController::CheckElementForCreep(gamedata::InteractiveElement* element)

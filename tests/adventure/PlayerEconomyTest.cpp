@@ -73,20 +73,40 @@ TEST(PlayerEconomyModelTest, DebtsArePaidInCreaturesFromTheFirstSlotOnRoundTheSl
 {
     const std::vector<DebtCase> cases = {
         // ceil(20 / 3) = 7 peasants, and the walk stops there.
-        {"rounded up", {Peasants(10), Archers(60), kEmpty, kEmpty, kEmpty}, {3, 2, 0, 0, 0}, 20, 0,
+        {"rounded up",
+         {Peasants(10), Archers(60), kEmpty, kEmpty, kEmpty},
+         {3, 2, 0, 0, 0},
+         20,
+         0,
          {Peasants(3), Archers(60), kEmpty, kEmpty, kEmpty}},
         // Exactly the squad's upkeep: it is emptied and the archers after it keep theirs.
-        {"a debt equal to a squad's upkeep", {Peasants(4), Archers(60), kEmpty, kEmpty, kEmpty}, {3, 2, 0, 0, 0}, 12,
-         0, {Peasants(0), Archers(60), kEmpty, kEmpty, kEmpty}},
+        {"a debt equal to a squad's upkeep",
+         {Peasants(4), Archers(60), kEmpty, kEmpty, kEmpty},
+         {3, 2, 0, 0, 0},
+         12,
+         0,
+         {Peasants(0), Archers(60), kEmpty, kEmpty, kEmpty}},
         // From slot 3: the archers there (10), then round to slot 0's peasants for the other 5.
-        {"round past the last slot", {Peasants(10), kEmpty, kEmpty, Archers(5), kEmpty}, {3, 0, 0, 2, 0}, 15, 3,
+        {"round past the last slot",
+         {Peasants(10), kEmpty, kEmpty, Archers(5), kEmpty},
+         {3, 0, 0, 2, 0},
+         15,
+         3,
          {Peasants(8), kEmpty, kEmpty, Archers(0), kEmpty}},
         // Sprites cost nothing and are passed over; so are the archers, whose fee is not known.
-        {"free creatures stay", {Sprites(9), Peasants(40), Archers(5)}, {0, 3}, 20, 2,
+        {"free creatures stay",
+         {Sprites(9), Peasants(40), Archers(5)},
+         {0, 3},
+         20,
+         2,
          {Sprites(9), Peasants(33), Archers(5)}},
         // Everything with upkeep goes; the 960 left over are forgotten.
-        {"more than the army is worth", {Sprites(9), Peasants(10), kEmpty, Archers(5), kEmpty}, {0, 3, 0, 2, 0}, 1000,
-         4, {Sprites(9), Peasants(0), kEmpty, Archers(0), kEmpty}},
+        {"more than the army is worth",
+         {Sprites(9), Peasants(10), kEmpty, Archers(5), kEmpty},
+         {0, 3, 0, 2, 0},
+         1000,
+         4,
+         {Sprites(9), Peasants(0), kEmpty, Archers(0), kEmpty}},
         {"nothing due", {Peasants(10)}, {3}, 0, 0, {Peasants(10)}},
         // The upkeep of two at the largest fee saturates, and one of them pays the largest debt.
         {"at the top of the range", {{Creature::Kind::Vampire, 2}}, {kMax}, kMax, 0, {{Creature::Kind::Vampire, 1}}},
@@ -102,8 +122,8 @@ TEST(PlayerEconomyModelTest, KnowledgeGivesAScrollPerLevelAndARankBearsTheTitleO
     EXPECT_EQ(PlayerEconomy::KnowledgeScrolls(-1), 0) << "not learnt";
     EXPECT_EQ(PlayerEconomy::KnowledgeScrolls(0), 1);
     EXPECT_EQ(PlayerEconomy::KnowledgeScrolls(2), 3);
-    const std::pair<int32_t, std::string> titles[] = {
-        {-1, "Novice"}, {0, "Novice"}, {1, "Squire"}, {7, "Landgrave"}, {10, "Archduke"}, {11, "Archduke"}};
+    const std::pair<int32_t, std::string> titles[] = {{-1, "Novice"},   {0, "Novice"},    {1, "Squire"},
+                                                      {7, "Landgrave"}, {10, "Archduke"}, {11, "Archduke"}};
     for (const auto& [level, title] : titles)
         EXPECT_EQ(PlayerEconomy::TitleTag(level), title) << level;
     EXPECT_EQ(PlayerEconomy::DaysLeft(100, 101), -1) << "past the limit";
