@@ -9,7 +9,7 @@
 #include "gamedata/Creature.h"
 #include "gamedata/InteractiveElement.h"
 #include "gamedata/ScenarioData.h"
-#include "screens/interfaces/ScreenModels.h"
+#include "interfaces/ScreenModels.h"
 
 namespace adventure {
 

@@ -11,11 +11,11 @@
 #include "adventure/FallenKnight.h"
 #include "gamedata/InteractiveElement.h"
 #include "gamedata/ScenarioData.h"
+#include "interfaces/ScreenModels.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Render.h"
 #include "platform/Renderers.h"
-#include "screens/interfaces/ScreenModels.h"
 #include "worldmap/WorldMap.h"
 
 namespace worldmap {
@@ -94,6 +94,7 @@ private:
     class ScreenModel final : public screens::CastleModel
     {
     public:
+        // The castle, set each time it hands the model out; the model is a member of it and never outlives it.
         Castle* owner = nullptr;
         std::string GetTag() override { return owner->GetTag(); }
         int32_t income() override { return owner->income(); }

@@ -11,9 +11,9 @@
 #include "adventure/Scenario.h"
 #include "foundation/Localizator.h"
 #include "gamedata/ScenarioResources.h"
-#include "screens/interfaces/ConfirmDialog.h"
-#include "screens/interfaces/HUD.h"
-#include "screens/interfaces/MessageDialog.h"
+#include "interfaces/ConfirmDialog.h"
+#include "interfaces/HUD.h"
+#include "interfaces/MessageDialog.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/WorldMap.h"
 

@@ -2,9 +2,11 @@
 
 // The world-scene component through which the player plays a scenario. The scenario hands it control last; it spawns
 // the hero, opens the scenario (first-start message, the outcome of the last battle, the final act), turns touches
-// into hero actions, runs the control bar's buttons (digging among them), counts a world turn for every hero step,
-// decides what arriving at each map element does, up to the battle hand-off, and keeps the hero's weekly accounts
-// and promotions (PlayerEconomy.cpp).
+// into hero actions and counts a world turn for every hero step (PlayerController.cpp). What arriving at each kind
+// of map element does, up to the battle hand-off, is one small handler per kind (PlayerControllerInteraction.cpp);
+// the hero's weekly accounts and promotions follow the economy model, PlayerEconomy (PlayerControllerEconomy.cpp);
+// the control bar's buttons, digging among them, are the ControlBarCommands component on the same node, which the
+// button handlers here hand on to.
 
 #include <cstdint>
 #include <functional>
@@ -21,21 +23,33 @@
 #include "gamedata/InteractiveElement.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/ScenarioData.h"
+#include "interfaces/HUD.h"
+#include "interfaces/InfoIndicator.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
-#include "screens/interfaces/HUD.h"
-#include "screens/interfaces/InfoIndicator.h"
+#include "touch/InteractiveElementController.h"
 #include "worldmap/DynamicCamera.h"
-#include "worldmap/InteractiveElementController.h"
 #include "worldmap/Ship.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
 
+namespace worldmap {
+class Pointer;
+}
+
 namespace adventure {
 
-class Town;
-class Castle;
 class Barrack;
+class Capital;
+class Castle;
+class ControlBarCommands;
+class Dungeon;
+class FallenKnight;
+class Gang;
+class Tavern;
+class Town;
+class Treasure;
+class Village;
 
 class PlayerController : public foundation::AObject, public foundation::HeroRankEvents
 {
@@ -70,7 +84,7 @@ public:
     platform::Ref<HeroController> heroController;
     platform::Ref<screens::InfoIndicator> infoIndicator;
     // The map's touch layer.
-    platform::Ref<worldmap::InteractiveElementController> elementsController;
+    platform::Ref<touch::InteractiveElementController> elementsController;
     // Found in the scene by Init when not set.
     platform::Ref<screens::HUD> hud;
 
@@ -155,6 +169,7 @@ public:
     void OnTouchBegan(platform::Vector3 point);
     void OnTouchEnded(platform::Vector3 point);
 
+    // The control bar's buttons; ControlBarCommands carries them out.
     void OnHeroButtonClicked();
     void OnFindButtonClicked();
     void OnArtifactMapButtonClicked();
@@ -175,6 +190,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class ControlBarCommands;
+
+    // The localised text of the tag.
+    static std::string Text(std::string_view tag);
     void Subscribe();
     void Open(gamedata::BattleData::Result result);
     void OpenVictory();
@@ -194,16 +213,32 @@ private:
     void ShowReward(const Reward& reward);
     void PlaySound(foundation::SoundManager::SoundClip clip);
     void Credit(const Reward& reward);
-    void Dig(platform::Vector3 point);
     void ShowHeroScreen();
     void ShowRecruit(Barrack* barrack, bool tellWhenNobody);
     void RefreshBars();
     worldmap::WorldTimeEngine* clock() const;
     gamedata::ScenarioResources* records() const;
+    // The node's control-bar commands, added on first need.
+    ControlBarCommands* commands();
 
-    platform::NotCloned<platform::Ref<worldmap::InteractiveElementController>> touches;
+    // What arriving at each kind of element does; Arrive answers for the element when it is of that kind.
+    template <class Kind> bool Arrive(gamedata::InteractiveElement* element);
+    void ArriveAt(Gang& gang);
+    void ArriveAt(FallenKnight& knight);
+    void ArriveAt(Castle& castle);
+    void ArriveAt(Treasure& treasure);
+    void ArriveAt(Town& town);
+    void ArriveAt(worldmap::Ship& ship);
+    void ArriveAt(Tavern& tavern);
+    void ArriveAt(worldmap::Pointer& pointer);
+    void ArriveAt(Village& village);
+    void ArriveAt(Dungeon& dungeon);
+    void ArriveAt(Capital& capital);
+    void ArriveAt(Hero& hero);
+
+    platform::NotCloned<platform::Ref<touch::InteractiveElementController>> touches;
     platform::NotCloned<platform::Ref<screens::HUD>> subscribedHud;
-    platform::NotCloned<platform::Ref<screens::ControlBar>> subscribedBar;
+    platform::NotCloned<platform::Ref<ControlBarCommands>> controlBarCommands;
     platform::NotCloned<platform::Ref<worldmap::WorldTimeEngine>> subscribedClock;
     platform::NotCloned<std::shared_ptr<screens::PointerModel>> pointerView;
     bool listensToAttacks = false;

@@ -12,10 +12,10 @@
 #include "gamedata/InteractiveElement.h"
 #include "gamedata/MagicScroll.h"
 #include "gamedata/ScenarioData.h"
+#include "interfaces/ScreenModels.h"
 #include "platform/Component.h"
 #include "platform/Render.h"
 #include "platform/Renderers.h"
-#include "screens/interfaces/ScreenModels.h"
 #include "worldmap/WorldMap.h"
 
 namespace worldmap {
@@ -68,6 +68,7 @@ private:
     class ScreenModel final : public screens::TownModel
     {
     public:
+        // The town, set each time it hands the model out; the model is a member of it and never outlives it.
         Town* owner = nullptr;
         std::string GetTag() override { return owner->GetTag(); }
         std::string GetNews() override { return owner->GetNews(); }

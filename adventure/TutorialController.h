@@ -10,10 +10,10 @@
 #include "adventure/TutorialStage.h"
 #include "foundation/AObject.h"
 #include "foundation/SoundManager.h"
+#include "interfaces/HUD.h"
 #include "platform/Component.h"
 #include "platform/Json.h"
 #include "platform/LoadResult.h"
-#include "screens/interfaces/HUD.h"
 #include "ui/UIMessageDialog.h"
 
 namespace adventure {

@@ -12,10 +12,10 @@
 #include "adventure/Barrack.h"
 #include "gamedata/QuestInfo.h"
 #include "gamedata/ScenarioData.h"
+#include "interfaces/ScreenModels.h"
 #include "platform/Component.h"
 #include "platform/Render.h"
 #include "platform/Renderers.h"
-#include "screens/interfaces/ScreenModels.h"
 #include "worldmap/Sheep.h"
 #include "worldmap/WorldMap.h"
 
@@ -93,7 +93,6 @@ private:
     void Unsubscribe();
 
     platform::Ref<Scenario> scenario;
-    const gamedata::Creature* creature = nullptr;
     platform::Ref<gamedata::WorldClock> subscribedClock;
     platform::Ref<worldmap::MapTile> subscribedTile;
 };

@@ -9,17 +9,17 @@
 #include "foundation/SoundManager.h"
 #include "gamedata/ArmySystem.h"
 #include "gamedata/ScenarioResources.h"
+#include "interfaces/InfoIndicator.h"
+#include "interfaces/MagicScreen.h"
+#include "interfaces/PlayerBattleScreen.h"
+#include "interfaces/SquadInfoView.h"
+#include "interfaces/StatisticsScreen.h"
+#include "interfaces/SurrenderScreen.h"
 #include "platform/Numbers.h"
 #include "platform/Renderers.h"
-#include "screens/interfaces/InfoIndicator.h"
-#include "screens/interfaces/MagicScreen.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
-#include "screens/interfaces/SquadInfoView.h"
-#include "screens/interfaces/StatisticsScreen.h"
-#include "screens/interfaces/SurrenderScreen.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/UIController.h"
 #include "ui/UIMessageDialog.h"
-#include "worldmap/InteractiveElementController.h"
 
 namespace battle {
 
@@ -91,7 +91,7 @@ void PlayerBattleController::Subscribe()
     if (subscribed)
         return;
     subscribed = true;
-    auto* layer = s ? dynamic_cast<worldmap::InteractiveElementController*>(s->elementsController.get()) : nullptr;
+    auto* layer = s ? dynamic_cast<touch::InteractiveElementController*>(s->elementsController.get()) : nullptr;
     if (!layer)
         layer = touchLayer.get();
     if (layer) {
@@ -104,7 +104,7 @@ void PlayerBattleController::Subscribe()
         layer->onElementSwipe.Add(this, [this](Element* e, platform::Vector3 p) { OnElementSwipe(e, p); });
         layer->onElementAssist.Add(this, [this](Element* e, Element* t) { OnElementAssist(e, t); });
         layer->onElementLongTap.Add(this, [this](Element* e, float p) { OnElementLongTap(e, p); });
-        layer->onSelectionCancel.Add(this, [this](worldmap::InteractiveElementController*) { OnSelectionCancel(); });
+        layer->onSelectionCancel.Add(this, [this](touch::InteractiveElementController*) { OnSelectionCancel(); });
     }
     if (!s)
         return;

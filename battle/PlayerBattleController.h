@@ -27,9 +27,9 @@ class StatisticsScreen;
 class SurrenderScreen;
 } // namespace screens
 
-namespace worldmap {
+namespace touch {
 class InteractiveElementController;
-}
+} // namespace touch
 
 namespace battle {
 
@@ -66,7 +66,7 @@ public:
     platform::Ref<screens::PlayerBattleScreen> playerScreen;
     platform::Ref<screens::StatisticsScreen> statisticsScreen;
     // The touch layer, when the battle screen brings none.
-    platform::Ref<worldmap::InteractiveElementController> touchLayer;
+    platform::Ref<touch::InteractiveElementController> touchLayer;
     // A debug battle's scrolls.
     std::vector<std::shared_ptr<const gamedata::MagicScroll>> debugScrolls;
     float surrenderRansomRate = 0.5f;

@@ -1,9 +1,9 @@
 #include "battle/TutorialBattleController.h"
 
 #include "foundation/Localizator.h"
+#include "interfaces/MessageDialog.h"
+#include "interfaces/PlayerBattleScreen.h"
 #include "platform/SettingsStore.h"
-#include "screens/interfaces/MessageDialog.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
 
 namespace battle {
 

@@ -3,19 +3,19 @@
 #include <memory>
 
 #include "foundation/MeshEditor.h"
+#include "interfaces/InfoIndicator.h"
+#include "interfaces/PlayerBattleScreen.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
-#include "platform/Scene.h"
 #include "platform/Render.h"
 #include "platform/Renderers.h"
+#include "platform/Scene.h"
 #include "screens/ScreensBuilder.h"
-#include "screens/interfaces/InfoIndicator.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/DynamicCircleBar.h"
 #include "ui/UIContainer.h"
 #include "ui/UILayer.h"
 #include "ui/UIMessageDialog.h"
-#include "worldmap/InteractiveElementController.h"
 
 namespace content {
 
@@ -128,7 +128,7 @@ BattleHud BuildBattleHud(platform::Scene& scene, platform::Camera* battleCamera)
 
     Node* layerNode = Node::Create("Touch Layer", b.root());
     layerNode->SetLocalPosition(Vector3(0.0f, 0.0f, kTouchLayerDepth));
-    hud.touchLayer = layerNode->AddComponent<worldmap::InteractiveElementController>();
+    hud.touchLayer = layerNode->AddComponent<touch::InteractiveElementController>();
     hud.touchLayer->size = Vector2(kTouchArea);
     hud.touchLayer->enableLongTap = true;
     hud.command->elementsController = hud.touchLayer;

@@ -17,9 +17,9 @@ class PlayerBattleScreen;
 class StatisticsScreen;
 } // namespace screens
 
-namespace worldmap {
+namespace touch {
 class InteractiveElementController;
-}
+} // namespace touch
 
 namespace content {
 
@@ -29,7 +29,7 @@ struct BattleHud
     screens::StatisticsScreen* statistics = nullptr;
     screens::LoadingScreen* loading = nullptr;
     screens::InfoIndicator* infoIndicator = nullptr;
-    worldmap::InteractiveElementController* touchLayer = nullptr;
+    touch::InteractiveElementController* touchLayer = nullptr;
     platform::Node* root = nullptr;
 };
 

@@ -28,6 +28,10 @@
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/RulesTables.h"
 #include "grid/Movement.h"
+#include "interfaces/InfoIndicator.h"
+#include "interfaces/LoadingScreen.h"
+#include "interfaces/PlayerBattleScreen.h"
+#include "interfaces/StatisticsScreen.h"
 #include "platform/Animator.h"
 #include "platform/Font.h"
 #include "platform/Gltf.h"
@@ -38,13 +42,9 @@
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "screens/interfaces/InfoIndicator.h"
-#include "screens/interfaces/LoadingScreen.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
-#include "screens/interfaces/StatisticsScreen.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/UIController.h"
 #include "ui/UISkin.h"
-#include "worldmap/InteractiveElementController.h"
 
 namespace content {
 

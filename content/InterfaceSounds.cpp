@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/ControlBar.h"
+#include "interfaces/HUD.h"
+#include "interfaces/LoadingScreen.h"
+#include "interfaces/PlayerBattleScreen.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "screens/interfaces/ControlBar.h"
-#include "screens/interfaces/HUD.h"
-#include "screens/interfaces/LoadingScreen.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
 #include "ui/UIButton.h"
 #include "ui/UIDraggablePanel.h"
 #include "ui/UIInfoView.h"

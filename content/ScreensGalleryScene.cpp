@@ -1,6 +1,6 @@
 #include "content/ScreensGalleryScene.h"
 
-#include "screens/ScreensGallery.h"
+#include "content/ScreensGallery.h"
 
 namespace content {
 

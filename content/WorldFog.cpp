@@ -18,6 +18,7 @@
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "screens/ScreensLayout.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/RelativeLayout.h"
 #include "ui/UIElement.h"
 #include "worldgen/WorldGenerator.h"
@@ -25,7 +26,6 @@
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/EnvironmentController.h"
 #include "worldmap/FogOfWar.h"
-#include "worldmap/InteractiveElementController.h"
 #include "worldmap/MiniMap.h"
 #include "worldmap/PathRenderer.h"
 #include "worldmap/WorldMap.h"
@@ -455,7 +455,7 @@ worldmap::EnvironmentController* BuildEnvironment()
 } // namespace
 
 WorldFogObjects AddWorldFog(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
-                            worldmap::InteractiveElementController* touchLayer)
+                            touch::InteractiveElementController* touchLayer)
 {
     worldmap::RegisterWorldShaders();
     if (rig)

@@ -17,13 +17,16 @@ namespace worldmap {
 class DynamicCamera;
 class EnvironmentController;
 class FogOfWar;
-class InteractiveElementController;
 class MiniMap;
 class PathRenderer;
 class TreasureMap;
 class WorldMap;
 class WorldMiniMap;
 } // namespace worldmap
+
+namespace touch {
+class InteractiveElementController;
+} // namespace touch
 
 namespace content {
 
@@ -44,7 +47,7 @@ struct WorldFogObjects
 // Builds them beside the map; the world camera stops drawing the mini-map layer, and the HUD's corner shows the
 // mini map under the interface root of touchLayer.
 WorldFogObjects AddWorldFog(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
-                            worldmap::InteractiveElementController* touchLayer);
+                            touch::InteractiveElementController* touchLayer);
 
 // Draws the mini maps from the scenario holder once the world is rendered, or at the frame after the map is
 // initialised when nothing renders it (the demonstration picture).

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "foundation/MeshEditor.h"
+#include "interfaces/InfoIndicator.h"
 #include "platform/Renderers.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/ScreensLayout.h"
-#include "screens/interfaces/InfoIndicator.h"
 #include "ui/DynamicCircleBar.h"
 #include "ui/UIIndicator.h"
 #include "ui/UILayer.h"
@@ -212,7 +212,7 @@ WorldHud BuildWorldHud(platform::Scene& scene)
             platform::Destroy(stray);
 
     auto* layer = UiNode("Touch Layer", root, Vector3(0.0f, 0.0f, kTouchDepth))
-                      ->AddComponent<worldmap::InteractiveElementController>();
+                      ->AddComponent<touch::InteractiveElementController>();
     layer->size = Vector2(kTouchArea);
     layer->enableLongTap = true;
     layer->node()->SetActive(true);
@@ -220,9 +220,9 @@ WorldHud BuildWorldHud(platform::Scene& scene)
 
     screens::HUD* hud = b.MakeHud();
     hud->elementsController = layer;
-    platform::Ref<worldmap::InteractiveElementController> touches(layer);
+    platform::Ref<touch::InteractiveElementController> touches(layer);
     hud->onElementsDisable.Add([touches](screens::HUD*, bool value) {
-        if (worldmap::InteractiveElementController* target = touches.get())
+        if (touch::InteractiveElementController* target = touches.get())
             target->disable = value;
     });
     hud->messageView = MessageView(b, hud->node());

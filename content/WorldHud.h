@@ -8,10 +8,10 @@
 
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
+#include "interfaces/HUD.h"
 #include "platform/Scene.h"
-#include "screens/interfaces/HUD.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/UIManager.h"
-#include "worldmap/InteractiveElementController.h"
 #include "worldmap/MiniMap.h"
 
 namespace content {
@@ -20,7 +20,7 @@ struct WorldHud
 {
     ui::UIManager* manager = nullptr;
     screens::HUD* hud = nullptr;
-    worldmap::InteractiveElementController* touchLayer = nullptr;
+    touch::InteractiveElementController* touchLayer = nullptr;
     screens::InfoIndicator* infoIndicator = nullptr;
 };
 

@@ -43,10 +43,10 @@
 #include "platform/Random.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
+#include "touch/InteractiveElementController.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/ElementsSpawner.h"
 #include "worldmap/EnvironmentController.h"
-#include "worldmap/InteractiveElementController.h"
 #include "worldmap/MiniMap.h"
 #include "worldmap/Pointer.h"
 #include "worldmap/Sheep.h"
@@ -403,7 +403,7 @@ void RegisterTemplates()
 } // namespace
 
 void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
-                        worldmap::InteractiveElementController* layer, const WorldFogObjects& fog)
+                        touch::InteractiveElementController* layer, const WorldFogObjects& fog)
 {
     // Registrations go with an engine reset, so they are checked for each build.
     if (!platform::Resources::HasTemplate(kPrefix + "Ship"))

@@ -14,9 +14,12 @@
 
 namespace worldmap {
 class DynamicCamera;
-class InteractiveElementController;
 class WorldMap;
 } // namespace worldmap
+
+namespace touch {
+class InteractiveElementController;
+} // namespace touch
 
 namespace content {
 
@@ -50,6 +53,6 @@ private:
 // at the scene's first frame.
 // The scenario drives the fog's mini maps and treasure map.
 void BuildWorldScenario(worldmap::WorldMap* map, worldmap::DynamicCamera* rig,
-                        worldmap::InteractiveElementController* layer, const WorldFogObjects& fog);
+                        touch::InteractiveElementController* layer, const WorldFogObjects& fog);
 
 } // namespace content

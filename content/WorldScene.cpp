@@ -24,6 +24,7 @@
 #include "platform/Numbers.h"
 #include "platform/Renderers.h"
 #include "platform/Scene.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/UILayer.h"
 #include "ui/UIManager.h"
 #include "worldgen/LandscapeGenerator.h"
@@ -32,7 +33,6 @@
 #include "worldmap/CameraBorder.h"
 #include "worldmap/CreepRenderer.h"
 #include "worldmap/DynamicCamera.h"
-#include "worldmap/InteractiveElementController.h"
 #include "worldmap/MapRenderer.h"
 #include "worldmap/Road.h"
 #include "worldmap/WorldMap.h"
@@ -88,7 +88,7 @@ worldmap::DynamicCamera* BuildRig()
 }
 
 // The desktop's right-button drags, in front of the map's touch layer.
-void AddMousePinch(worldmap::InteractiveElementController* layer)
+void AddMousePinch(touch::InteractiveElementController* layer)
 {
     Node* pinch = Node::Create("Mouse Pinch", layer->node()->parent());
     pinch->AddComponent<MousePinch>()->touchLayer = layer;
@@ -181,7 +181,7 @@ void BuildWorldScene(platform::Scene& scene)
     Node::Create("Camera Border")->AddComponent<worldmap::CameraBorder>();
     worldmap::DynamicCamera* rig = BuildRig();
     const WorldHud interface = BuildWorldHud(scene);
-    worldmap::InteractiveElementController* layer = interface.touchLayer;
+    touch::InteractiveElementController* layer = interface.touchLayer;
     AddMousePinch(layer);
     worldmap::WorldView* view = nullptr;
     worldmap::WorldMap* map = BuildMap(view);
@@ -299,7 +299,7 @@ void MousePinch::Update()
     const float notches = platform::Input::mouseWheel();
     if (notches == 0.0f || platform::Application::isTouchMode() || !show())
         return;
-    worldmap::InteractiveElementController* layer = touchLayer.get();
+    touch::InteractiveElementController* layer = touchLayer.get();
     if (layer && !layer->disable && PointerOnTheMap())
         layer->OnZoom(notches * kWheelNotch * static_cast<float>(platform::Screen::height()));
 }
@@ -321,7 +321,7 @@ bool MousePinch::SetEvent(const ui::UITouch& touch)
 {
     if (platform::Application::isTouchMode() || touch.id != kRightButton)
         return false;
-    worldmap::InteractiveElementController* layer = touchLayer.get();
+    touch::InteractiveElementController* layer = touchLayer.get();
     if (touch.phase != platform::TouchPhase::Began && layer && !layer->disable)
         layer->OnZoom(touch.screenPosition.y - last.y);
     last = touch.screenPosition;

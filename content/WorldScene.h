@@ -23,10 +23,13 @@ class ScenarioResources;
 }
 namespace worldmap {
 class DynamicCamera;
-class InteractiveElementController;
 class WorldMap;
 class WorldView;
 } // namespace worldmap
+
+namespace touch {
+class InteractiveElementController;
+} // namespace touch
 
 namespace content {
 
@@ -45,7 +48,7 @@ public:
     platform::Ref<worldmap::WorldMap> map;
     platform::Ref<worldmap::WorldView> view;
     platform::Ref<worldmap::DynamicCamera> rig;
-    platform::Ref<worldmap::InteractiveElementController> touchLayer;
+    platform::Ref<touch::InteractiveElementController> touchLayer;
     // What touches hit beyond the map as well: it reaches this far past each edge.
     platform::Ref<platform::RectCollider> ground;
 
@@ -77,7 +80,7 @@ public:
     static constexpr int32_t kRightButton = 1;
     static constexpr float kWheelNotch = 1.0f / 48.0f;
 
-    platform::Ref<worldmap::InteractiveElementController> touchLayer;
+    platform::Ref<touch::InteractiveElementController> touchLayer;
 
     int32_t order() override { return depth(); }
     bool Contains(const platform::Ray&) override { return show(); }

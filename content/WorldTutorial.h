@@ -4,7 +4,7 @@
 // pop-up. The player controller starts it through TutorialController::Start.
 
 #include "adventure/TutorialController.h"
-#include "screens/interfaces/HUD.h"
+#include "interfaces/HUD.h"
 
 namespace content {
 

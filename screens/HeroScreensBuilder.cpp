@@ -5,9 +5,9 @@
 #include <array>
 
 #include "foundation/MeshEditor.h"
+#include "interfaces/ScreenConventions.h"
 #include "platform/Renderers.h"
 #include "screens/ScreensBuilder.h"
-#include "screens/interfaces/ScreenConventions.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDraggablePanel.h"
 #include "ui/UIInventorySlotButtonView.h"
@@ -89,7 +89,7 @@ ui::UIPageIndicator* ScreensBuilder::PageDots(Node* parent, Vector3 at, int coun
 }
 
 ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 size, SlotLook look,
-                                             const std::string& background)
+                                              const std::string& background)
 {
     Node* n = MakeNode("Slot", parent, at);
     auto* slot = n->AddComponent<ui::UIDraggableSlot>();
@@ -100,8 +100,8 @@ ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 
         v->elementTransform = n;
         v->backgroundView = Picture(background, n, Vector3(0.0f), size);
         v->iconView = CreaturePreview(n, Vector3(0.0f, 4.0f, -L::kStep), size * 0.8f);
-        v->textView = Label(n, Vector3(size.x * 0.5f - 10.0f, -size.y * 0.5f + 15.0f, -3.0f * L::kStep),
-                            L::kSmallText, L::kInk, TextAnchor::MiddleRight);
+        v->textView = Label(n, Vector3(size.x * 0.5f - 10.0f, -size.y * 0.5f + 15.0f, -3.0f * L::kStep), L::kSmallText,
+                            L::kInk, TextAnchor::MiddleRight);
         slot->view = v;
         break;
     }
@@ -138,7 +138,7 @@ ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 
 }
 
 ui::UIDraggablePanel* ScreensBuilder::DragPanel(Node* parent, const std::string& name, Vector2 at, Vector2 size,
-                                               Vector2 area, Vector2 areaCentre)
+                                                Vector2 area, Vector2 areaCentre)
 {
     Node* n = MakeNode(name, parent, At(at, 1.0f));
     auto* panel = n->AddComponent<ui::UIDraggablePanel>();
@@ -203,21 +203,22 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         const std::array<platform::Ref<ui::UIParamField> HeroInfoBar::*, 4> infoFields = {
             &HeroInfoBar::expParam, &HeroInfoBar::scoreParam, &HeroInfoBar::incomeParam, &HeroInfoBar::expensesParam};
         for (size_t i = 0; i < infoFields.size(); ++i)
-            bar->*infoFields[i] = Param(infoNode, "Info", Vector3(0.0f, 215.0f - L::kRowStep * static_cast<float>(i), 0.0f),
-                                        -half, half, L::kSmallText);
+            bar->*infoFields[i] =
+                Param(infoNode, "Info", Vector3(0.0f, 215.0f - L::kRowStep * static_cast<float>(i), 0.0f), -half, half,
+                      L::kSmallText);
         s->infoBar = Finish(bar);
         Picture("separators/horizontal", info, At(Vector2(x, 215.0f - L::kRowStep * 3.5f), 1.0f),
                 Vector2(2.0f * half, 4.0f));
         Node* statsNode = MakeNode("StatsBar", info, At(Vector2(x, 0.0f), 1.0f));
         auto* stats = statsNode->AddComponent<HeroStatsBar>();
         const std::array<platform::Ref<ui::UIParamField> HeroStatsBar::*, 7> statFields = {
-            &HeroStatsBar::attackParam,     &HeroStatsBar::defenceParam, &HeroStatsBar::powerParam,
+            &HeroStatsBar::attackParam,     &HeroStatsBar::defenceParam,    &HeroStatsBar::powerParam,
             &HeroStatsBar::resistanceParam, &HeroStatsBar::initiativeParam, &HeroStatsBar::moraleParam,
             &HeroStatsBar::speedParam};
         for (size_t i = 0; i < statFields.size(); ++i)
-            stats->*statFields[i] = Param(statsNode, "Stat",
-                                          Vector3(0.0f, 111.0f - L::kRowStep * static_cast<float>(i), 0.0f), -half,
-                                          half, L::kSmallText);
+            stats->*statFields[i] =
+                Param(statsNode, "Stat", Vector3(0.0f, 111.0f - L::kRowStep * static_cast<float>(i), 0.0f), -half, half,
+                      L::kSmallText);
         stats->dynamicColor = true;
         stats->defaultColor = L::kInk;
         stats->positiveColor = L::kGreen;
@@ -233,10 +234,10 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
             const float textX = -L::kSkillButton.x * 0.5f + 40.0f;
             look->iconView = Picture("skills/Attack", b, Vector3(-L::kSkillButton.x * 0.5f + 21.0f, 0.0f, -L::kStep),
                                      Vector2(32.0f, 32.0f));
-            look->titleText = Label(b, Vector3(textX, 12.0f, -L::kStep), L::kSmallText * 0.85f, L::kInk,
-                                    TextAnchor::MiddleLeft);
-            look->levelText = Label(b, Vector3(textX, -12.0f, -L::kStep), L::kSmallText * 0.75f, L::kDimInk,
-                                    TextAnchor::MiddleLeft);
+            look->titleText =
+                Label(b, Vector3(textX, 12.0f, -L::kStep), L::kSmallText * 0.85f, L::kInk, TextAnchor::MiddleLeft);
+            look->levelText =
+                Label(b, Vector3(textX, -12.0f, -L::kStep), L::kSmallText * 0.75f, L::kDimInk, TextAnchor::MiddleLeft);
             auto* button = b->AddComponent<ui::UIButton>();
             button->size = L::kSkillButton;
             button->view = look;
@@ -244,9 +245,9 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         }
 
         const Vector2 armyAt(0.0f, -180.0f);
-        ui::UIDraggablePanel* army = DragPanel(info, "Army", armyAt,
-                                               Vector2(L::kSheetSlotStep * L::kArmySlots, L::kArmySlot.y + 4.0f), area,
-                                               Vector2(0.0f));
+        ui::UIDraggablePanel* army =
+            DragPanel(info, "Army", armyAt, Vector2(L::kSheetSlotStep * L::kArmySlots, L::kArmySlot.y + 4.0f), area,
+                      Vector2(0.0f));
         for (int i = 0; i < L::kArmySlots; ++i) {
             const float sx = (static_cast<float>(i) - (L::kArmySlots - 1) * 0.5f) * L::kSheetSlotStep;
             army->slots.emplace_back(
@@ -261,8 +262,9 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
     {
         Node* equip = layers[1];
         const Vector2 equipmentAt(0.0f, L::kEquipY);
-        ui::UIDraggablePanel* equipment = DragPanel(
-            equip, "Equipment", equipmentAt, Vector2(L::kEquipStep * 5.0f, L::kEquipSlot.y + 4.0f), area, Vector2(0.0f));
+        ui::UIDraggablePanel* equipment =
+            DragPanel(equip, "Equipment", equipmentAt, Vector2(L::kEquipStep * 5.0f, L::kEquipSlot.y + 4.0f), area,
+                      Vector2(0.0f));
         for (int i = 0; i < 5; ++i) {
             const float sx = (static_cast<float>(i) - 2.0f) * L::kEquipStep;
             equipment->slots.emplace_back(
@@ -273,8 +275,8 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
             DragPanel(equip, "Inventory", inventoryAt,
                       Vector2(L::kSheetSlotStep * L::kInventoryColumns, L::kSheetSlotStep * 2.0f), area, Vector2(0.0f));
         for (int i = 0; i < L::kInventoryColumns * 2; ++i) {
-            const float sx = (static_cast<float>(i % L::kInventoryColumns) - (L::kInventoryColumns - 1) * 0.5f) *
-                             L::kSheetSlotStep;
+            const float sx =
+                (static_cast<float>(i % L::kInventoryColumns) - (L::kInventoryColumns - 1) * 0.5f) * L::kSheetSlotStep;
             const float sy = (i < L::kInventoryColumns ? 0.5f : -0.5f) * L::kSheetSlotStep;
             inventory->slots.emplace_back(DragSlot(inventory->node(), Vector3(sx, sy, -L::kStep), L::kInventorySlot,
                                                    SlotLook::Inventory, "slots/inventory"));
@@ -342,9 +344,9 @@ HeroScreen* ScreensBuilder::MakeHeroScreen()
         auto* bar = rows->AddComponent<ui::UIParamFieldsBar>();
         bar->elementOffset = Vector3(0.0f, -L::kBubbleRow, 0.0f);
         for (int i = 0; i < 4; ++i)
-            bar->paramsFields.emplace_back(Param(rows, "Row", Vector3(0.0f, -L::kBubbleRow * static_cast<float>(i), 0.0f),
-                                                 -L::kBubbleWidth * 0.5f + 20.0f, L::kBubbleWidth * 0.5f - 20.0f,
-                                                 L::kSmallText));
+            bar->paramsFields.emplace_back(
+                Param(rows, "Row", Vector3(0.0f, -L::kBubbleRow * static_cast<float>(i), 0.0f),
+                      -L::kBubbleWidth * 0.5f + 20.0f, L::kBubbleWidth * 0.5f - 20.0f, L::kSmallText));
         dialog->paramsBar = Finish(bar);
         dialog->descriptionText = Label(description->node(), Vector3(0.0f), L::kSmallText, L::kInk,
                                         TextAnchor::MiddleCenter, L::kBubbleTextWidth);
@@ -385,8 +387,8 @@ CreatureDialog* ScreensBuilder::MakeCreatureDialog()
     for (size_t i = 0; i < fields.size(); ++i)
         d->*fields[i] = Param(sheet, "Param", At(Vector2(95.0f, 100.0f - 30.0f * static_cast<float>(i)), 2.0f), -105.0f,
                               105.0f, L::kSmallText);
-    d->abilitiesText = Label(sheet, At(Vector2(95.0f, -62.0f), 2.0f), L::kSmallText, L::kGreen,
-                             TextAnchor::MiddleCenter, 220.0f);
+    d->abilitiesText =
+        Label(sheet, At(Vector2(95.0f, -62.0f), 2.0f), L::kSmallText, L::kGreen, TextAnchor::MiddleCenter, 220.0f);
     d->dismissButton = TextButton(sheet, "Dismiss", At(Vector2(0.0f, -top + 50.0f), 1.0f));
     d->defaultColor = L::kInk;
     d->positiveColor = L::kGreen;
@@ -448,8 +450,9 @@ SettingsScreen* ScreensBuilder::MakeSettingsScreen()
         Node* row = MakeNode("Labels", sheet, At(Vector2(0.0f, y - 40.0f), 1.0f));
         auto* bar = row->AddComponent<ui::UILabelsBar>();
         for (int i = 0; i < 3; ++i)
-            bar->labels.emplace_back(Label(row, Vector3((static_cast<float>(i) - 1.0f) * L::kSliderLength * 0.5f, 0.0f, 0.0f),
-                                           L::kSmallText, L::kDimInk));
+            bar->labels.emplace_back(
+                Label(row, Vector3((static_cast<float>(i) - 1.0f) * L::kSliderLength * 0.5f, 0.0f, 0.0f), L::kSmallText,
+                      L::kDimInk));
         labels = Finish(bar);
     };
     slider(60.0f, s->soundTitle, s->soundsSlider, s->soundsLabels);

@@ -9,11 +9,11 @@
 #include "foundation/Localizator.h"
 #include "foundation/SoundManager.h"
 #include "gamedata/ScenarioResources.h"
+#include "interfaces/ScreenConventions.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
 #include "platform/SettingsStore.h"
 #include "screens/ScenarioBook.h"
-#include "screens/interfaces/ScreenConventions.h"
 #include "ui/UIManager.h"
 
 namespace screens {

@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "interfaces/ConfirmDialog.h"
+#include "interfaces/LoadingScreen.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "screens/StartScreen.h"
-#include "screens/interfaces/ConfirmDialog.h"
-#include "screens/interfaces/LoadingScreen.h"
 #include "ui/DynamicMenu.h"
 #include "ui/UIBackgroundEffect.h"
 #include "ui/UIButton.h"

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "foundation/MeshEditor.h"
+#include "interfaces/ScreenConventions.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/TextMesh.h"
-#include "screens/interfaces/ScreenConventions.h"
 #include "ui/DynamicCircleBar.h"
 #include "ui/RelativeLayout.h"
 #include "ui/UICreaturePreview.h"

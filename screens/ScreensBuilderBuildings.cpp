@@ -4,9 +4,9 @@
 #include <array>
 
 #include "foundation/MeshEditor.h"
+#include "interfaces/ScreenConventions.h"
+#include "interfaces/ScreenIcons.h"
 #include "screens/ScreensBuilder.h"
-#include "screens/interfaces/ScreenConventions.h"
-#include "screens/interfaces/ScreenIcons.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDraggablePanel.h"
 #include "ui/UIDraggableSlot.h"
@@ -86,7 +86,7 @@ ui::UIView* ItemIcon(ScreensBuilder& b, const std::shared_ptr<const ui::UISkin>&
 // Pages shown one at a time under a controller, one layer a page; the page nodes are returned.
 template <size_t N>
 std::array<Node*, N> SubPages(Node* n, float y, Vector2 size, const std::array<const char*, N>& names,
-                           platform::Ref<ui::UISubLayerController>& controllerOut)
+                              platform::Ref<ui::UISubLayerController>& controllerOut)
 {
     Node* pages = ScreensBuilder::MakeNode("Pages", n, Vector3(0.0f, y, kZ2));
     auto* controller = pages->AddComponent<ui::UISubLayerController>();
@@ -106,7 +106,8 @@ std::array<Node*, N> SubPages(Node* n, float y, Vector2 size, const std::array<c
 }
 
 // The content of a finds dialog: one look of three shown at a time.
-std::array<ui::UIContainer*, 3> ContentLooks(ScreensBuilder& b, Node* n, float y, const std::array<const char*, 3>& names,
+std::array<ui::UIContainer*, 3> ContentLooks(ScreensBuilder& b, Node* n, float y,
+                                             const std::array<const char*, 3>& names,
                                              platform::Ref<ui::UIIndicator>& contentOut)
 {
     Node* content = ScreensBuilder::MakeNode("Content", n, Vector3(0.0f, y, kZ2));
@@ -129,8 +130,8 @@ template <class S> void GoldAndOk(ScreensBuilder& b, S* s, Vector2 panel)
 }
 
 // The reward and treasure dialogs: a title, a text over the content, gold as the content's first look.
-template <class S> std::array<ui::UIContainer*, 3> FindsDialog(ScreensBuilder& b, S* s,
-                                                               const std::array<const char*, 3>& looks)
+template <class S>
+std::array<ui::UIContainer*, 3> FindsDialog(ScreensBuilder& b, S* s, const std::array<const char*, 3>& looks)
 {
     Node* n = s->node();
     s->headerText = Panel(b, n, L::kRewardPanel);
@@ -280,7 +281,7 @@ RecruitScreen* ScreensBuilder::MakeRecruitScreen()
     s->abilitiesText = Label(n, Vector3(140.0f, -66.0f, kZ2), L::kBodyText, L::kGreen);
     // The hiring part, or the reason there is none.
     const auto page = SubPages(n, L::kRecruitPageY, L::kRecruitPage, std::array<const char*, 2>{"Recruit", "Info"},
-                            s->subLayerController);
+                               s->subLayerController);
     {
         Node* sn = MakeNode("Slider", page[0], Vector3(-110.0f, 0.0f, 0.0f));
         Picture("sliders/track", sn, Vector3(0.0f), Vector2(L::kRecruitSlider + 40.0f, 40.0f));

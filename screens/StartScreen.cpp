@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "interfaces/ScreenConventions.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Resources.h"
-#include "screens/interfaces/ScreenConventions.h"
 
 namespace screens {
 

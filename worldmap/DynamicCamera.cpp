@@ -8,8 +8,8 @@
 #include "platform/Physics.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
+#include "touch/InteractiveElementController.h"
 #include "worldmap/CameraBorder.h"
-#include "worldmap/InteractiveElementController.h"
 
 namespace worldmap {
 
@@ -52,7 +52,7 @@ void DynamicCamera::OnScreenSizeChanged(int, int height)
     scaleRatio = 2.0f * zoomRange.Lerp(zoomLevel) / static_cast<float>(height);
 }
 
-void DynamicCamera::SetElementController(InteractiveElementController* controller)
+void DynamicCamera::SetElementController(touch::InteractiveElementController* controller)
 {
     if (!controller)
         return;

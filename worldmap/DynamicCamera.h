@@ -19,12 +19,14 @@
 #include "platform/Renderers.h"
 #include "worldmap/CameraBorder.h"
 
+namespace touch {
+class InteractiveElementController;
+}
+
 namespace worldmap {
 
 using platform::Vector2;
 using platform::Vector3;
-
-class InteractiveElementController;
 
 class DynamicCamera : public foundation::AObject
 {
@@ -83,7 +85,7 @@ public:
     float smoothingTime() const { return 1.0f / animationSpeed; }
 
     // Drag, glide and pinch from the touch layer's touch began, moved, ended, multi-touch and zoom events.
-    void SetElementController(InteractiveElementController* controller);
+    void SetElementController(touch::InteractiveElementController* controller);
     void Follow(foundation::AObject* value) { target = value; }
     void Release() { target.reset(); }
     // Stops following; the point is clamped first.

@@ -11,8 +11,8 @@
 #include "platform/Physics.h"
 #include "tests/adventure/AdventureFixture.h"
 #include "tests/adventure/PlayerControllerHud.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/UITouch.h"
-#include "worldmap/InteractiveElementController.h"
 
 namespace adventure_testing {
 
@@ -26,7 +26,7 @@ protected:
         auto* ground = platform::Node::Create("Ground")->AddComponent<platform::RectCollider>();
         ground->size = platform::Vector2(200.0f);
         ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
-        layer = platform::Node::Create("Touch Layer")->AddComponent<worldmap::InteractiveElementController>();
+        layer = platform::Node::Create("Touch Layer")->AddComponent<touch::InteractiveElementController>();
         layer->size = platform::Vector2(4096.0f);
         layer->gameCamera = camera->gameCamera;
         playerController->elementsController = layer;
@@ -79,7 +79,7 @@ protected:
     ui::UIButton* BarButton(int32_t id) { return hud->controlBar->Button(id); }
     std::string ShortMessage() { return TextOf(hud->messageView->textView); }
 
-    worldmap::InteractiveElementController* layer = nullptr;
+    touch::InteractiveElementController* layer = nullptr;
     screens::HUD* hud = nullptr;
 };
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "screens/interfaces/HUD.h"
+#include "interfaces/HUD.h"
 #include "ui/UIButton.h"
 #include "ui/UIText.h"
 

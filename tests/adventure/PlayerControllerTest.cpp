@@ -14,8 +14,8 @@
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "tests/adventure/PlayerControllerFixture.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/UITouch.h"
-#include "worldmap/InteractiveElementController.h"
 
 using namespace adventure_testing;
 using adventure::PlayerController;
@@ -497,12 +497,16 @@ TEST_F(PlayerControllerTest, AWonBattleOpensOnItsRewardCreditedAtOnceOrElseOnAPr
     const std::vector<Case> cases = {
         {"gang gold", BattleData::TargetType::Gang, 60, {}, 0, screens::Reward::Type::Gold, 60, false},
         {"a knight's map piece", BattleData::TargetType::Knight, 0, {3}, 0, screens::Reward::Type::Map, 0, false},
-        {"a knight with no piece left", BattleData::TargetType::Knight, 0, {}, 0, screens::Reward::Type::None, 0,
+        {"a knight with no piece left",
+         BattleData::TargetType::Knight,
+         0,
+         {},
+         0,
+         screens::Reward::Type::None,
+         0,
          false},
-        {"a dungeon's gold", BattleData::TargetType::Dungeon, 1, {}, 0, screens::Reward::Type::DungeonGold, 80,
-         false},
-        {"a castle, with a new rank", BattleData::TargetType::Castle, 0, {}, 20, screens::Reward::Type::None, 0,
-         true},
+        {"a dungeon's gold", BattleData::TargetType::Dungeon, 1, {}, 0, screens::Reward::Type::DungeonGold, 80, false},
+        {"a castle, with a new rank", BattleData::TargetType::Castle, 0, {}, 20, screens::Reward::Type::None, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

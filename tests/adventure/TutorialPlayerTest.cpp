@@ -6,8 +6,8 @@
 #include "adventure/Town.h"
 #include "adventure/Tutorial.h"
 #include "adventure/TutorialController.h"
+#include "interfaces/ControlBar.h"
 #include "platform/SettingsStore.h"
-#include "screens/interfaces/ControlBar.h"
 #include "tests/adventure/PlayerControllerFixture.h"
 #include "ui/UIMessageDialog.h"
 

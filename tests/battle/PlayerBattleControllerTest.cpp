@@ -7,8 +7,8 @@
 #include "battle/BattleCursor.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/ScenarioResources.h"
+#include "interfaces/PlayerBattleScreen.h"
 #include "platform/Engine.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
 #include "tests/support/BattleCommanderFixture.h"
 #include "ui/UIButton.h"
 

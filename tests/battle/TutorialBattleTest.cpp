@@ -2,11 +2,11 @@
 
 #include "battle/BattleScenario.h"
 #include "battle/TutorialBattleController.h"
+#include "interfaces/MessageDialog.h"
+#include "interfaces/PlayerBattleScreen.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/SettingsStore.h"
-#include "screens/interfaces/MessageDialog.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/UIButton.h"
 

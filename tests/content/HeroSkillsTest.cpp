@@ -13,14 +13,14 @@
 #include "foundation/Localizator.h"
 #include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioResources.h"
+#include "interfaces/ConfirmDialog.h"
+#include "interfaces/ControlBar.h"
+#include "interfaces/HUD.h"
+#include "interfaces/HeroScreen.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
-#include "screens/interfaces/ConfirmDialog.h"
-#include "screens/interfaces/ControlBar.h"
-#include "screens/interfaces/HUD.h"
-#include "screens/interfaces/HeroScreen.h"
 #include "tests/content/GameScenesFixture.h"
 #include "tests/support/WorldFixtures.h"
 #include "ui/UIManager.h"
@@ -80,7 +80,6 @@ protected:
         hero.squads = {gamedata::Squad{gamedata::Creature::Kind::Peasant, 10}};
         return records;
     }
-
 
     static std::string Value(const platform::Ref<ui::UIParamField>& field)
     {

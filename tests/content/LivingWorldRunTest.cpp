@@ -10,8 +10,8 @@
 #include "adventure/Tavern.h"
 #include "adventure/Town.h"
 #include "adventure/Village.h"
+#include "interfaces/FinalScreen.h"
 #include "platform/Log.h"
-#include "screens/interfaces/FinalScreen.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LivingWorldRun.h"
 

@@ -40,26 +40,27 @@
 #include "gamedata/PopulationController.h"
 #include "gamedata/RulesTables.h"
 #include "grid/Movement.h"
+#include "interfaces/ConfirmDialog.h"
+#include "interfaces/ControlBar.h"
+#include "interfaces/FinalScreen.h"
+#include "interfaces/HUD.h"
+#include "interfaces/HeroScreen.h"
+#include "interfaces/InfoIndicator.h"
+#include "interfaces/LoadingScreen.h"
+#include "interfaces/MessageDialog.h"
+#include "interfaces/PlayerBattleScreen.h"
+#include "interfaces/PromotionScreen.h"
+#include "interfaces/QuestScreen.h"
+#include "interfaces/SettingsScreen.h"
+#include "interfaces/StatisticsScreen.h"
+#include "interfaces/TownScreen.h"
+#include "interfaces/WorldMapScreen.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/StartScreen.h"
-#include "screens/interfaces/ConfirmDialog.h"
-#include "screens/interfaces/ControlBar.h"
-#include "screens/interfaces/FinalScreen.h"
-#include "screens/interfaces/HUD.h"
-#include "screens/interfaces/HeroScreen.h"
-#include "screens/interfaces/InfoIndicator.h"
-#include "screens/interfaces/LoadingScreen.h"
-#include "screens/interfaces/MessageDialog.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
-#include "screens/interfaces/PromotionScreen.h"
-#include "screens/interfaces/QuestScreen.h"
-#include "screens/interfaces/SettingsScreen.h"
-#include "screens/interfaces/StatisticsScreen.h"
-#include "screens/interfaces/TownScreen.h"
-#include "screens/interfaces/WorldMapScreen.h"
 #include "tests/content/GameScenesFixture.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/DynamicMenu.h"
 #include "ui/UIDetailsDialog.h"
 #include "ui/UIManager.h"
@@ -71,7 +72,6 @@
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/ElementsSpawner.h"
 #include "worldmap/EnvironmentController.h"
-#include "worldmap/InteractiveElementController.h"
 #include "worldmap/MapRenderer.h"
 #include "worldmap/MiniMap.h"
 #include "worldmap/PathRenderer.h"
@@ -317,7 +317,7 @@ std::vector<Row> WorldRows()
          [hud] { return Points(hud->capitalScreen.get(), Named<screens::MessageDialog>("CapitalScreen")); }},
         To<screens::ControlBar>("HUD::controlBar", hud->controlBar),
         {"HUD::elementsController",
-         [hud] { return Points(hud->elementsController.get(), The<worldmap::InteractiveElementController>()); }},
+         [hud] { return Points(hud->elementsController.get(), The<touch::InteractiveElementController>()); }},
         To<ui::UIReportDialog>("HUD::reportView", hud->reportView),
         To<ui::UIDetailsDialog>("HUD::detailsView", hud->detailsView),
         To<ui::UIMessageDialog>("HUD::messageView", hud->messageView),
@@ -498,7 +498,7 @@ std::vector<Row> BattleRows()
         To<screens::InfoIndicator>("PlayerBattleController::infoIndicator", player->infoIndicator),
         To<screens::PlayerBattleScreen>("PlayerBattleController::playerScreen", player->playerScreen),
         To<screens::StatisticsScreen>("PlayerBattleController::statisticsScreen", player->statisticsScreen),
-        To<worldmap::InteractiveElementController>("PlayerBattleController::touchLayer", player->touchLayer),
+        To<touch::InteractiveElementController>("PlayerBattleController::touchLayer", player->touchLayer),
         {"TutorialBattleController::battleScreen",
          [tutorial] {
              return tutorial ? Points(tutorial->battleScreen.get(), The<screens::PlayerBattleScreen>()) : "none";

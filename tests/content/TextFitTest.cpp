@@ -25,6 +25,22 @@
 #include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioResources.h"
 #include "gamedata/SquadInfo.h"
+#include "interfaces/ConfirmDialog.h"
+#include "interfaces/FinalScreen.h"
+#include "interfaces/HUD.h"
+#include "interfaces/HeroScreen.h"
+#include "interfaces/LoadingScreen.h"
+#include "interfaces/MagicScreen.h"
+#include "interfaces/MessageDialog.h"
+#include "interfaces/PlayerBattleScreen.h"
+#include "interfaces/PromotionScreen.h"
+#include "interfaces/QuestScreen.h"
+#include "interfaces/ScreenConventions.h"
+#include "interfaces/SettingsScreen.h"
+#include "interfaces/SquadInfoView.h"
+#include "interfaces/StatisticsScreen.h"
+#include "interfaces/SurrenderScreen.h"
+#include "interfaces/TownScreen.h"
 #include "platform/Engine.h"
 #include "platform/Font.h"
 #include "platform/Input.h"
@@ -34,22 +50,6 @@
 #include "platform/TextMesh.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/StartScreen.h"
-#include "screens/interfaces/ConfirmDialog.h"
-#include "screens/interfaces/FinalScreen.h"
-#include "screens/interfaces/HUD.h"
-#include "screens/interfaces/LoadingScreen.h"
-#include "screens/interfaces/MagicScreen.h"
-#include "screens/interfaces/MessageDialog.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
-#include "screens/interfaces/PromotionScreen.h"
-#include "screens/interfaces/QuestScreen.h"
-#include "screens/interfaces/SettingsScreen.h"
-#include "screens/interfaces/TownScreen.h"
-#include "screens/interfaces/HeroScreen.h"
-#include "screens/interfaces/ScreenConventions.h"
-#include "screens/interfaces/SquadInfoView.h"
-#include "screens/interfaces/StatisticsScreen.h"
-#include "screens/interfaces/SurrenderScreen.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WorldFixtures.h"
 #include "ui/UIButton.h"
@@ -153,8 +153,8 @@ std::vector<std::string> Overflows(Node* root, const Box& display, int* checked 
         const Box drawn{b.min().x, b.min().y, b.max().x, b.max().y};
         const std::string where = PathOf(n) + " \"" + text->text() + "\": ";
         const float scale = n->lossyScale().x;
-        if (const auto* box = n->GetComponent<screens::TextBox>(); box && box->width > 0.0f &&
-                                                                   drawn.right - drawn.left > box->width * scale + kSlack)
+        if (const auto* box = n->GetComponent<screens::TextBox>();
+            box && box->width > 0.0f && drawn.right - drawn.left > box->width * scale + kSlack)
             problems.push_back(where + "wider than its wrap width " + std::to_string(box->width));
         ui::UIButton* button = nullptr;
         for (Node* p = n; p && p != root && !button; p = p->parent())
@@ -283,14 +283,34 @@ TEST_F(TextFitTest, OverflowsAreFoundInButtonsPanelsWrapBoxesAndAtTheDisplayEdge
     };
     const Case cases[] = {
         {"short caption", "Ok", true, {200.0f, 64.0f}, {0.0f, 0.0f, -1.0f}, 0.0f, nullptr},
-        {"long caption", "A caption far too long for it", true, {100.0f, 64.0f}, {0.0f, 0.0f, -1.0f}, 0.0f,
+        {"long caption",
+         "A caption far too long for it",
+         true,
+         {100.0f, 64.0f},
+         {0.0f, 0.0f, -1.0f},
+         0.0f,
          "leaves its button"},
         {"text on a panel", "Fits", false, {300.0f, 80.0f}, {0.0f, 0.0f, -1.0f}, 0.0f, nullptr},
-        {"text past its panel", "This line runs past the panel", false, {120.0f, 80.0f}, {0.0f, 0.0f, -1.0f}, 0.0f,
+        {"text past its panel",
+         "This line runs past the panel",
+         false,
+         {120.0f, 80.0f},
+         {0.0f, 0.0f, -1.0f},
+         0.0f,
          "leaves the picture behind it"},
-        {"wrap box too narrow", "Unbreakable", false, {600.0f, 200.0f}, {0.0f, 0.0f, -1.0f}, 20.0f,
+        {"wrap box too narrow",
+         "Unbreakable",
+         false,
+         {600.0f, 200.0f},
+         {0.0f, 0.0f, -1.0f},
+         20.0f,
          "wider than its wrap width"},
-        {"beyond the 4:3 edge", "Edge", false, {1600.0f, 640.0f}, {500.0f, 0.0f, -1.0f}, 0.0f,
+        {"beyond the 4:3 edge",
+         "Edge",
+         false,
+         {1600.0f, 640.0f},
+         {500.0f, 0.0f, -1.0f},
+         0.0f,
          "leaves the 4:3 display"},
     };
     for (const Case& c : cases) {
@@ -382,9 +402,9 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
         hud->Show();
         Check("HUD with the largest numbers");
 
-        const char* messages[] = {"CapitalDialog",  "DefeatedDialog",      "NoMoneyDialog",   "KingDialog",
+        const char* messages[] = {"CapitalDialog",    "DefeatedDialog",      "NoMoneyDialog",  "KingDialog",
                                   "CastleNoCatapult", "CannotDiggingDialog", "AlreadyDugHere", "FoundNothingHere",
-                                  "NobodyIsHere",   "QuestCompleted",      "TimeIsOver",      "RateMeDialog"};
+                                  "NobodyIsHere",     "QuestCompleted",      "TimeIsOver",     "RateMeDialog"};
         for (const char* tag : messages) {
             hud->messageDialog->Show(Text("Quest"), Text(tag), nullptr);
             Check(std::string("MessageDialog ") + tag);
@@ -408,10 +428,10 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
         auto* final = platform::FindFirst<screens::FinalScreen>();
         ASSERT_NE(final, nullptr);
         for (const char* title : {"Victory", "GameOver"}) {
-            final->Show(Text(title), 0, screens::FinalScreen::MAX_SCORE,
-                        {screens::FinalScreen::MAX_SCORE, screens::FinalScreen::MAX_SCORE - 1, 88888888, 77777777,
-                         66666666},
-                        0, {});
+            final->Show(
+                Text(title), 0, screens::FinalScreen::MAX_SCORE,
+                {screens::FinalScreen::MAX_SCORE, screens::FinalScreen::MAX_SCORE - 1, 88888888, 77777777, 66666666}, 0,
+                {});
             Check(std::string("FinalScreen victory, title ") + title);
             final->Show(Text(title), {});
             Check(std::string("FinalScreen defeat, title ") + title);
@@ -423,10 +443,10 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
         Check("PlayerBattleScreen");
         using Ability = gamedata::Creature::Ability;
         for (int kind = 0; kind < gamedata::Creature::KINDS_COUNT; ++kind)
-            for (Ability ability : {Ability::NoAbility, Ability::RangedAttack, Ability::HiddenAttack,
-                                    Ability::LifeDrain, Ability::MagicResistance, Ability::SeaWolf,
-                                    Ability::Retaliation, Ability::Regeneration, Ability::HolyAttack,
-                                    Ability::NoMeleePenalty}) {
+            for (Ability ability :
+                 {Ability::NoAbility, Ability::RangedAttack, Ability::HiddenAttack, Ability::LifeDrain,
+                  Ability::MagicResistance, Ability::SeaWolf, Ability::Retaliation, Ability::Regeneration,
+                  Ability::HolyAttack, Ability::NoMeleePenalty}) {
                 const auto creature = Creature(static_cast<gamedata::Creature::Kind>(kind), ability);
                 screens::SquadInfoView::Squad squad;
                 squad.creature = creature.get();
@@ -481,7 +501,6 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
         }
     }
 }
-
 
 // The World scene as a new game opens it: every state of its interface, the capital's message it starts on, and the
 // HUD with the largest numbers its bar shows.

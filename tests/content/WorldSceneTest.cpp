@@ -12,13 +12,13 @@
 #include "foundation/Effect.h"
 #include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioResources.h"
+#include "interfaces/HUD.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Renderers.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
-#include "screens/interfaces/HUD.h"
 #include "tests/content/GameScenesFixture.h"
 #include "tests/content/Process.h"
 #include "tests/support/EngineFixture.h"
@@ -28,13 +28,13 @@
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/CameraBorder.h"
 #include "worldmap/DynamicCamera.h"
+#include "worldmap/ElementsSpawner.h"
 #include "worldmap/EnvironmentController.h"
 #include "worldmap/FogOfWar.h"
 #include "worldmap/MapRenderer.h"
 #include "worldmap/MiniMap.h"
-#include "worldmap/WorldMap.h"
-#include "worldmap/ElementsSpawner.h"
 #include "worldmap/Ship.h"
+#include "worldmap/WorldMap.h"
 #include "worldmap/WorldView.h"
 
 namespace {
@@ -520,7 +520,8 @@ TEST_F(WorldSceneTest, FogLiftsRoundTheHeroWhileAShipCarriesIt)
     for (int32_t y = 0; y < data.height && !sea; ++y)
         for (int32_t x = 0; x < data.width && !sea; ++x)
             if (data.GetTile(x, y) == worldgen::WorldGenerator::WATER &&
-                map->GetFog(x, y) != worldmap::FogOfWar::INVISIBLE && std::abs(x - start.x) + std::abs(y - start.y) > 12)
+                map->GetFog(x, y) != worldmap::FogOfWar::INVISIBLE &&
+                std::abs(x - start.x) + std::abs(y - start.y) > 12)
                 sea = worldmap::WorldMap::Point{x, y};
     ASSERT_TRUE(sea);
     worldmap::Ship* ship = scenario->elementsSpawner->SpawnElement<worldmap::Ship>(map->MapToWorldPoint(*sea, true));

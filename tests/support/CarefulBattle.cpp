@@ -8,11 +8,11 @@
 #include "battle/PlayerBattleController.h"
 #include "battle/SquadController.h"
 #include "foundation/Localizator.h"
+#include "interfaces/SurrenderScreen.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Renderers.h"
-#include "screens/interfaces/SurrenderScreen.h"
 #include "tests/support/CarefulPlayer.h"
 #include "ui/UIIndicator.h"
 

@@ -8,13 +8,21 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
-#include "tests/worldmap/TouchLayerFixture.h"
+#include "tests/support/TouchLayerFixture.h"
 #include "worldmap/CameraBorder.h"
 #include "worldmap/DynamicCamera.h"
 
 namespace worldmap_test {
 namespace {
 
+using platform::Node;
+using platform::TouchPhase;
+using platform::Vector2;
+using platform::Vector3;
+using testing_support::Journal;
+using testing_support::JournalText;
+using touch_test::TestElement;
+using touch_test::TouchLayerTest;
 using worldmap::CameraBorder;
 using worldmap::DynamicCamera;
 

@@ -18,6 +18,10 @@
 #include "foundation/Localizator.h"
 #include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioResources.h"
+#include "interfaces/InfoIndicator.h"
+#include "interfaces/LoadingScreen.h"
+#include "interfaces/PlayerBattleScreen.h"
+#include "interfaces/StatisticsScreen.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
@@ -26,15 +30,11 @@
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
-#include "screens/interfaces/InfoIndicator.h"
-#include "screens/interfaces/LoadingScreen.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
-#include "screens/interfaces/StatisticsScreen.h"
 #include "tests/support/WindowFixture.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/UIController.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessageDialog.h"
-#include "worldmap/InteractiveElementController.h"
 
 using namespace platform;
 using battle::PlayerBattleController;
@@ -259,7 +259,7 @@ TEST_F(BattleHudWindowTest, ALongPressOnASquadShowsItsBubbleAndTheNextTouchHides
     Frame();
     // Half-way the ring is up over the goblins: its middle, through the one camera that draws it to the window, lies
     // in their box as the battle's camera shows it.
-    const float hold = platform::FindFirst<worldmap::InteractiveElementController>()->longTapTime;
+    const float hold = platform::FindFirst<touch::InteractiveElementController>()->longTapTime;
     for (float t = 0.0f; t < hold * 0.5f; t += platform::Time::deltaTime()) {
         InputInjection::MouseHeld(0, at);
         Frame();

@@ -12,12 +12,12 @@
 #include "battle/SquadController.h"
 #include "battle/SquadLabel.h"
 #include "grid/Map.h"
+#include "interfaces/PlayerBattleScreen.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
 #include "platform/TextMesh.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
 

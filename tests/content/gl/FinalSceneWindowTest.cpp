@@ -12,10 +12,10 @@
 #include "foundation/Localizator.h"
 #include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioResources.h"
+#include "interfaces/FinalScreen.h"
 #include "platform/Node.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "screens/interfaces/FinalScreen.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIManager.h"
 

@@ -18,14 +18,14 @@
 #include "foundation/Localizator.h"
 #include "gamedata/RulesTables.h"
 #include "gamedata/ScenarioResources.h"
+#include "interfaces/FinalScreen.h"
+#include "interfaces/PlayerBattleScreen.h"
+#include "interfaces/SurrenderScreen.h"
 #include "platform/Node.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "platform/TextMesh.h"
 #include "platform/SettingsStore.h"
-#include "screens/interfaces/FinalScreen.h"
-#include "screens/interfaces/PlayerBattleScreen.h"
-#include "screens/interfaces/SurrenderScreen.h"
+#include "platform/TextMesh.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIButton.h"
 #include "ui/UIController.h"
@@ -84,7 +84,6 @@ protected:
         EXPECT_NE(text, nullptr) << what;
         return text ? Around(what, text) : Spot{what, Vector2(0.0f), 0, 0, {}};
     }
-
 
     // Pixels of the colour within the spot.
     static int Count(const Image& frame, const Spot& spot, Color32 colour, int tolerance = 40)

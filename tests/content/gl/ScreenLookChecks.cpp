@@ -5,6 +5,10 @@
 #include <memory>
 
 #include "foundation/MeshEditor.h"
+#include "interfaces/ControlBar.h"
+#include "interfaces/FinalScreen.h"
+#include "interfaces/HUD.h"
+#include "interfaces/HeroScreen.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/ParticleSystem.h"
@@ -12,10 +16,6 @@
 #include "platform/Renderers.h"
 #include "platform/TextMesh.h"
 #include "screens/StartScreen.h"
-#include "screens/interfaces/ControlBar.h"
-#include "screens/interfaces/FinalScreen.h"
-#include "screens/interfaces/HUD.h"
-#include "screens/interfaces/HeroScreen.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDetailsDialog.h"
 #include "ui/UIDraggablePanel.h"

@@ -8,7 +8,7 @@
 #include "adventure/Tavern.h"
 #include "content/ModelTemplates.h"
 #include "gamedata/RulesTables.h"
-#include "screens/interfaces/HUD.h"
+#include "interfaces/HUD.h"
 #include "tests/support/LivingWorldRun.h"
 #include "tests/support/WindowFixture.h"
 #include "worldmap/DynamicCamera.h"

@@ -16,21 +16,21 @@
 #include "content/WorldScene.h"
 #include "foundation/Localizator.h"
 #include "gamedata/RulesTables.h"
+#include "interfaces/HUD.h"
+#include "interfaces/InfoIndicator.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/sdl/SdlInput.h"
-#include "screens/interfaces/HUD.h"
-#include "screens/interfaces/InfoIndicator.h"
 #include "tests/content/gl/ScreenLookChecks.h"
 #include "tests/support/WindowFixture.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/DynamicCircleBar.h"
 #include "ui/UIDetailsDialog.h"
 #include "ui/UIManager.h"
 #include "worldgen/MapTemplate.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/FogOfWar.h"
-#include "worldmap/InteractiveElementController.h"
 #include "worldmap/WorldMap.h"
 
 namespace {
@@ -150,7 +150,7 @@ protected:
             Frame();
         if (std::abs(OnScreen(element).x - middle - right) > 8.0f)
             return false;
-        const float hold = platform::FindFirst<worldmap::InteractiveElementController>()->longTapTime;
+        const float hold = platform::FindFirst<touch::InteractiveElementController>()->longTapTime;
         HoldMouse(element->center(), hold + 0.5f);
         return !hud->detailsView->hidden;
     }
@@ -247,7 +247,7 @@ TEST_F(WorldDetailsWindowTest, AHeldPressOnATownShowsItsBubbleAboveItAndALaterTa
     ui::UIDetailsDialog* details = hud->detailsView.get();
     ASSERT_TRUE(details && details->hidden);
 
-    const float hold = platform::FindFirst<worldmap::InteractiveElementController>()->longTapTime;
+    const float hold = platform::FindFirst<touch::InteractiveElementController>()->longTapTime;
     HoldMouse(town->center(), hold + 0.5f);
     EXPECT_FALSE(details->hidden) << "the held press shows the details";
     const std::string title = details->header->text();
@@ -292,7 +292,7 @@ TEST_F(WorldDetailsWindowTest, AHeldPressFillsTheRingOverTheElementAtEveryZoom)
     ASSERT_TRUE(ring);
     worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
     platform::Camera* world = platform::Camera::main();
-    const float hold = platform::FindFirst<worldmap::InteractiveElementController>()->longTapTime;
+    const float hold = platform::FindFirst<touch::InteractiveElementController>()->longTapTime;
     for (const float zoom : {0.0f, 0.5f, 1.0f}) {
         SCOPED_TRACE("zoom " + std::to_string(zoom));
         rig->SetZoom(zoom, false);

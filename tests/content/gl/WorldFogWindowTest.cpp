@@ -10,13 +10,13 @@
 #include "content/WorldScene.h"
 #include "gamedata/ScenarioResources.h"
 #include "grid/Movement.h"
+#include "interfaces/HUD.h"
+#include "interfaces/WorldMapScreen.h"
 #include "platform/Scene.h"
 #include "screens/ScreensLayout.h"
-#include "screens/interfaces/HUD.h"
-#include "screens/interfaces/WorldMapScreen.h"
-#include "ui/UIManager.h"
 #include "tests/content/gl/WorldShore.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/UIManager.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/DynamicCamera.h"
@@ -65,7 +65,8 @@ protected:
         fog = platform::FindFirst<worldmap::FogOfWar>();
         ASSERT_NE(fog, nullptr);
         // A new game opens on the capital's message, whose shade covers the map until it is closed.
-        if (screens::HUD* hud = platform::FindFirst<screens::HUD>(); closeMessage && hud && hud->capitalScreen->show()) {
+        if (screens::HUD* hud = platform::FindFirst<screens::HUD>();
+            closeMessage && hud && hud->capitalScreen->show()) {
             hud->capitalScreen->Close();
             Frame();
         }

@@ -1,0 +1,15 @@
+#pragma once
+
+// The gallery's pages of the hero sheet, its creature dialog, the promotion, the settings and the two maps, filled
+// from a sample hero read through the game's own tables.
+
+#include <vector>
+
+#include "content/ScreensGallery.h"
+#include "interfaces/HUD.h"
+
+namespace screens {
+
+void AddHeroScreensPages(HUD* hud, std::vector<ScreensGallery::Page>& pages);
+
+} // namespace screens

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/ScreensGallery.h"
+#include "foundation/Localizator.h"
+#include "platform/Json.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "screens/ScreensLayout.h"
+#include "tests/support/WindowFixture.h"
+
+using namespace platform;
+using screens::ScreensLayout;
+using testing_support::Near;
+
+namespace {
+
+// The texts of the table, as the game's resources give them; content's loader is not reachable from here.
+Node* BuildLocalizator()
+{
+    Node* root = Node::Create("Localizator");
+    auto* localizator = root->AddComponent<foundation::Localizator>();
+    localizator->languages = {{"English", 0}, {"Russian", 1}};
+    auto data = std::make_shared<foundation::LocalizatorData>();
+    std::shared_ptr<const json::Document> table;
+    LoadResult loaded = Resources::LoadJson("localization/LocalizatorData", table);
+    if (loaded)
+        loaded = json::ReadValue(table->root(), *data, "localization/LocalizatorData");
+    EXPECT_TRUE(loaded.ok()) << loaded.ToString();
+    localizator->data = data;
+    return root;
+}
+
+Color32 Ink(Color c)
+{
+    return Color32{static_cast<uint8_t>(c.r * 255.0f + 0.5f), static_cast<uint8_t>(c.g * 255.0f + 0.5f),
+                   static_cast<uint8_t>(c.b * 255.0f + 0.5f), 255};
+}
+
+// Where a page must show text of a colour, in interface units from the centre of a 1136 x 640 window.
+struct TextSpot
+{
+    Vector2 centre;
+    Vector2 size;
+    Color color;
+};
+
+struct PageCheck
+{
+    const char* name;
+    std::vector<TextSpot> spots;
+};
+
+class ScreensGalleryTest : public testing_support::WindowTest
+{
+protected:
+    void Load(int language)
+    {
+        Resources::RegisterTemplate("Localizator", BuildLocalizator);
+        foundation::Localizator::Find();
+        foundation::Localizator::SetLocation(language);
+        SceneManager::Register("Screens", screens::ScreensGallery::Build);
+        SceneManager::LoadScene("Screens");
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        gallery = screens::ScreensGallery::Find();
+    }
+
+    Image ShowPage(int page)
+    {
+        gallery->ShowPage(page);
+        Image picture;
+        // The bubble and the dialogs play no animation, but the backdrops settle over a frame or two.
+        for (int i = 0; i < 3; ++i)
+            picture = Picture();
+        return picture;
+    }
+
+    // Pixels near c in the rectangle given in interface units from the centre (one unit is a pixel at 640 high).
+    static int Count(const Image& frame, Vector2 centre, Vector2 size, Color32 c, int tolerance)
+    {
+        const float unit = static_cast<float>(frame.height) / 640.0f;
+        const Vector2 lo = Vector2(frame.width, frame.height) * 0.5f + (centre - size * 0.5f) * unit;
+        const Vector2 hi = lo + size * unit;
+        int n = 0;
+        for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+            for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
+                n += Near(frame.At(x, y), c, tolerance) ? 1 : 0;
+        return n;
+    }
+    int PageOf(const std::string& name) const
+    {
+        for (size_t i = 0; i < gallery->pages.size(); ++i)
+            if (gallery->pages[i].name == name)
+                return static_cast<int>(i);
+        ADD_FAILURE() << "no page " << name;
+        return 0;
+    }
+
+    static int Colours(const Image& frame)
+    {
+        std::set<uint32_t> seen;
+        for (int y = 0; y < frame.height; y += 4)
+            for (int x = 0; x < frame.width; x += 4) {
+                const Color32 c = frame.At(x, y);
+                seen.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+            }
+        return static_cast<int>(seen.size());
+    }
+
+    screens::ScreensGallery* gallery = nullptr;
+};
+
+// Every page in both languages: a picture with content, and text of the right ink where the layout puts each label.
+// The pictures are written to the temporary folder for a look.
+TEST_F(ScreensGalleryTest, EveryPageShowsItsTextsInBothLanguages)
+{
+    using L = ScreensLayout;
+    const std::vector<PageCheck> checks = {
+        {"LoadingScreen", {{L::kLoadingLabel, {300.0f, 36.0f}, L::kInk}}},
+        {"LoadingScreen generating", {{L::kLoadingLabel, {300.0f, 36.0f}, L::kInk}}},
+        {"FinalScreen victory",
+         {{{0.0f, 238.0f}, {260.0f, 36.0f}, L::kGold}, {{330.0f, 73.0f}, {120.0f, 28.0f}, L::kGold}}},
+        {"FinalScreen defeat", {{{0.0f, 238.0f}, {260.0f, 36.0f}, L::kRed}}},
+        {"HUD", {{{450.0f, 290.0f}, {140.0f, 28.0f}, L::kGold}, {{448.0f, -262.0f}, {100.0f, 24.0f}, L::kInk}}},
+        {"MessageDialog",
+         {{{0.0f, L::kDialogHeader}, {200.0f, 30.0f}, L::kInk},
+          {{0.0f, L::kDialogText}, {500.0f, 60.0f}, L::kInk},
+          {{0.0f, L::kDialogButtons}, {60.0f, 30.0f}, L::kInk}}},
+        {"ConfirmDialog",
+         {{{0.0f, L::kDialogText}, {500.0f, 60.0f}, L::kInk},
+          {{-120.0f, L::kDialogButtons}, {60.0f, 30.0f}, L::kInk},
+          {{120.0f, L::kDialogButtons}, {60.0f, 30.0f}, L::kInk}}},
+        {"PlayerBattleScreen", {}},
+        {"MagicScreen", {{{0.0f, 198.0f}, {200.0f, 36.0f}, L::kInk}}},
+        {"SurrenderScreen", {{{0.0f, 134.0f}, {200.0f, 36.0f}, L::kInk}, {{0.0f, 40.0f}, {500.0f, 50.0f}, L::kInk}}},
+        {"SurrenderScreen no money", {{{0.0f, 20.0f}, {500.0f, 50.0f}, L::kInk}}},
+        {"StatisticsScreen",
+         {{{0.0f, 150.0f}, {200.0f, 30.0f}, L::kDimInk}, {{0.0f, 10.0f}, {200.0f, 30.0f}, L::kDimInk}}},
+        {"TownScreen news", {{{0.0f, 238.0f}, {200.0f, 36.0f}, L::kInk}, {{0.0f, 0.0f}, {500.0f, 60.0f}, L::kInk}}},
+        {"TownScreen shipyard",
+         {{{0.0f, 0.0f}, {500.0f, 60.0f}, L::kInk}, {{14.0f, -160.0f}, {60.0f, 26.0f}, L::kGold}}},
+        {"TownScreen catapult",
+         {{{0.0f, 0.0f}, {500.0f, 60.0f}, L::kInk}, {{14.0f, -160.0f}, {60.0f, 26.0f}, L::kGold}}},
+        {"TownScreen magic",
+         {{{-130.0f, 6.0f}, {80.0f, 32.0f}, L::kGold}, {{0.0f, 66.0f}, {400.0f, 28.0f}, L::kDimInk}}},
+        {"CastleScreen",
+         {{{0.0f, 248.0f}, {160.0f, 36.0f}, L::kInk},
+          {{0.0f, 154.0f}, {160.0f, 28.0f}, L::kDimInk},
+          {{0.0f, -6.0f}, {120.0f, 28.0f}, L::kDimInk}}},
+        {"RecruitScreen", {{{0.0f, 238.0f}, {200.0f, 36.0f}, L::kInk}, {{140.0f, 150.0f}, {100.0f, 32.0f}, L::kGold}}},
+        {"RecruitScreen no free slot", {{{0.0f, -170.0f}, {500.0f, 30.0f}, L::kInk}}},
+        {"QuestScreen units", {{{0.0f, 198.0f}, {100.0f, 36.0f}, L::kInk}, {{0.0f, 104.0f}, {500.0f, 60.0f}, L::kInk}}},
+        {"QuestScreen gold", {{{24.0f, -44.0f}, {70.0f, 32.0f}, L::kGold}}},
+        {"RewardScreen gold", {{{0.0f, 188.0f}, {100.0f, 36.0f}, L::kInk}, {{24.0f, -4.0f}, {70.0f, 32.0f}, L::kGold}}},
+        {"RewardScreen artifact",
+         {{{0.0f, 104.0f}, {400.0f, 30.0f}, L::kInk}, {{0.0f, -64.0f}, {80.0f, 26.0f}, L::kGold}}},
+        {"RewardScreen hidden artifact", {{{0.0f, 188.0f}, {100.0f, 36.0f}, L::kInk}}},
+        {"RewardScreen map", {{{0.0f, 104.0f}, {400.0f, 30.0f}, L::kInk}}},
+        {"TreasureScreen scroll",
+         {{{0.0f, 188.0f}, {100.0f, 36.0f}, L::kInk}, {{0.0f, -70.0f}, {60.0f, 26.0f}, L::kGold}}},
+        {"TreasureScreen gold",
+         {{{0.0f, 104.0f}, {300.0f, 30.0f}, L::kInk}, {{24.0f, -4.0f}, {50.0f, 32.0f}, L::kGold}}},
+        {"PointerScreen",
+         {{{0.0f, 138.0f}, {140.0f, 36.0f}, L::kInk},
+          {{0.0f, 67.0f}, {100.0f, 28.0f}, L::kInk},
+          {{0.0f, 15.0f}, {100.0f, 28.0f}, L::kInk},
+          {{0.0f, -37.0f}, {80.0f, 28.0f}, L::kInk}}},
+    };
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "screens-gallery";
+    std::filesystem::create_directories(out);
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "English" : "Russian");
+        Load(language);
+        ASSERT_NE(gallery, nullptr);
+        ASSERT_GE(gallery->pages.size(), checks.size());
+        for (size_t p = 0; p < checks.size(); ++p) {
+            SCOPED_TRACE(checks[p].name);
+            ASSERT_EQ(gallery->pages[p].name, checks[p].name);
+            const Image frame = ShowPage(static_cast<int>(p));
+            const std::string file = (out / ((language == 0 ? "en-" : "ru-") + std::to_string(p) + ".png")).string();
+            EXPECT_TRUE(frame.WritePng(file)) << file;
+            EXPECT_GT(Colours(frame), 60) << "a blank picture";
+            for (const TextSpot& spot : checks[p].spots)
+                EXPECT_GT(Count(frame, spot.centre, spot.size, Ink(spot.color), 40), 40)
+                    << "no text at " << spot.centre.x << ", " << spot.centre.y;
+        }
+    }
+}
+
+// From 4:3 to 21:9 the bar keeps to the right edge with its gold in it, the battle's commands to the bottom, and
+// the centred screens inside the narrowest width.
+TEST_F(ScreensGalleryTest, LayoutsHoldFromFourByThreeToTwentyOneByNine)
+{
+    using L = ScreensLayout;
+    Load(0);
+    ASSERT_NE(gallery, nullptr);
+    struct Size
+    {
+        int width, height;
+    };
+    for (const Size size : {Size{960, 720}, Size{1493, 640}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        window->Resize(size.width, size.height);
+        const float halfWidth = 320.0f * static_cast<float>(size.width) / static_cast<float>(size.height);
+        Image frame = ShowPage(PageOf("HUD"));
+        EXPECT_GT(Count(frame, {halfWidth - L::kBarWidth * 0.5f + 26.0f, 290.0f}, {110.0f, 28.0f}, Ink(L::kGold), 40),
+                  40);
+        frame = ShowPage(PageOf("MessageDialog"));
+        EXPECT_GT(Count(frame, {0.0f, L::kDialogText}, {500.0f, 60.0f}, Ink(L::kInk), 40), 40);
+        frame = ShowPage(PageOf("FinalScreen victory"));
+        EXPECT_GT(Count(frame, {330.0f, 73.0f}, {120.0f, 28.0f}, Ink(L::kGold), 40), 40) << "the ladder's right edge";
+        frame = ShowPage(PageOf("TownScreen shipyard"));
+        EXPECT_GT(Count(frame, {14.0f, -160.0f}, {60.0f, 26.0f}, Ink(L::kGold), 40), 40) << "the ship's price";
+        frame = ShowPage(PageOf("CastleScreen"));
+        EXPECT_GT(Count(frame, {0.0f, -224.0f}, {60.0f, 30.0f}, Ink(L::kInk), 40), 40) << "the castle's Ok";
+        std::filesystem::create_directories(std::filesystem::temp_directory_path() / "screens-gallery");
+        EXPECT_TRUE(frame.WritePng((std::filesystem::temp_directory_path() / "screens-gallery" /
+                                    ("castle-" + std::to_string(size.width) + ".png"))
+                                       .string()));
+        frame = ShowPage(PageOf("StatisticsScreen"));
+        EXPECT_GT(Count(frame, {0.0f, -236.0f}, {60.0f, 30.0f}, Ink(L::kInk), 40), 40) << "Done";
+        const std::filesystem::path out = std::filesystem::temp_directory_path() / "screens-gallery";
+        std::filesystem::create_directories(out);
+        frame = ShowPage(PageOf("PlayerBattleScreen"));
+        EXPECT_TRUE(frame.WritePng((out / ("battle-" + std::to_string(size.width) + ".png")).string()));
+        frame = ShowPage(PageOf("HUD"));
+        EXPECT_TRUE(frame.WritePng((out / ("hud-" + std::to_string(size.width) + ".png")).string()));
+    }
+}
+
+} // namespace
