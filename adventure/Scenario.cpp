@@ -488,7 +488,8 @@ bool Scenario::CheckArifactLocation(platform::Vector3 point)
 }
 
 // Both commit the store, so every save point is also an explicit save. During play the commit goes to the store's
-// writer, so that the disk never holds a frame (the next scene switches in once it has landed); the quit waits.
+// writer, so that the disk does not hold the frame: it runs beside the building of what follows (the next scene, the
+// new world), which goes live once it has landed. The quit waits.
 void Scenario::SaveRecords(bool untilOnDisk)
 {
     gamedata::ScenarioResources* records = resources.get();
