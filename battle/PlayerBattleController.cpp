@@ -7,7 +7,6 @@
 #include "foundation/Localizator.h"
 #include "foundation/Saturating.h"
 #include "foundation/SoundManager.h"
-#include "gamedata/ArmySystem.h"
 #include "gamedata/ScenarioResources.h"
 #include "interfaces/InfoIndicator.h"
 #include "interfaces/MagicScreen.h"
@@ -124,22 +123,6 @@ bool PlayerBattleController::finished() const
     return s && s->finished();
 }
 
-Creature::Morale PlayerBattleController::GetMorale(const Creature& creature)
-{
-    const BattleScenario* s = battleScenario();
-    const gamedata::ScenarioResources* records = s ? s->resources() : nullptr;
-    const gamedata::ArmySystem* armySystem = records ? records->armySystem.get() : nullptr;
-    const int32_t harmony = armySystem && s ? static_cast<int32_t>(armySystem->CalculateMorale(creature.kind, *army()))
-                                            : static_cast<int32_t>(Creature::Morale::Med);
-    return static_cast<Creature::Morale>(std::clamp(foundation::SaturatingAdd(harmony, morale), 0, 2));
-}
-
-void PlayerBattleController::StartRound(int32_t round)
-{
-    CheckRoundLimit(round);
-    castsLeft = DEFAULT_CASTS_COUNT;
-}
-
 void PlayerBattleController::StartTurn(BattleTurn& turn)
 {
     active = static_cast<SquadController*>(turn.element);
@@ -191,12 +174,7 @@ std::vector<BattleMap::Point> PlayerBattleController::Reachable(std::vector<Poin
 {
     if (mover->movementType() != grid::Movement::Type::Air)
         return points;
-    std::vector<Point> held;
-    for (const BattleSide* side : {static_cast<const BattleSide*>(this), static_cast<const BattleSide*>(enemy)})
-        if (side)
-            for (BattleSquad* s : side->squads)
-                held.push_back(PointOf(static_cast<SquadController*>(s)));
-    std::erase_if(points, [&](const Point& p) { return std::find(held.begin(), held.end(), p) != held.end(); });
+    std::erase_if(points, [&](const Point& p) { return IsHeld(p, nullptr); });
     return points;
 }
 
@@ -855,10 +833,7 @@ void PlayerBattleController::WriteBack(bool victory, const std::vector<gamedata:
     hero.AddExp(exp);
     hero.AddScore(score);
     hero.scrolls = scrollsList;
-    for (size_t slot = 0; slot < hero.squads.size(); ++slot)
-        if (!hero.squads[slot].isEmpty())
-            hero.squads[slot].amount =
-                foundation::SaturatingSub(hero.squads[slot].amount, GetLosses(static_cast<int32_t>(slot)));
+    UpdateSquadLosses(hero.squads);
 
     if (!victory)
         return;

@@ -56,7 +56,6 @@ public:
     static constexpr const char* NO_MONEY_SURRENDER_DIALOG = "NoMoneySurrenderDialog";
     static constexpr int32_t NECROMANCY_SKILL = 7;
     static constexpr float NECROMANCY_RATE = 0.1f;
-    static constexpr int32_t DEFAULT_CASTS_COUNT = 1;
     static constexpr float STATISTICS_DELAY = 1.0f;
 
     platform::Ref<gamedata::PlayerDataProvider> dataProvider;
@@ -72,9 +71,7 @@ public:
     float surrenderRansomRate = 0.5f;
 
     void Init(BattleScenario* value) override;
-    void StartRound(int32_t round) override;
     void StartTurn(BattleTurn& turn) override;
-    gamedata::Creature::Morale GetMorale(const gamedata::Creature& creature) override;
     void OnBattleFinished(bool victory) override;
 
     // The touch layer's events, as the command machine takes them.
@@ -113,7 +110,6 @@ public:
     const std::vector<SquadController*>& targets() const { return targetsList; }
     const std::vector<int32_t>& scrolls() const { return scrollsList; }
     const gamedata::MagicScroll* magicScroll() const { return chosenScroll.get(); }
-    int32_t spellcastsCount() const { return castsLeft; }
     // The highlight a cell shows; None off the field or without cell objects.
     BattlefieldCell::Highlight HighlightOf(Point point) const;
 
@@ -159,7 +155,6 @@ private:
     platform::NotCloned<std::function<void()>> delayedAction;
     platform::Vector3 magicCastDirection{-0.8660254f, 0.5f, 0.0f};
     Command commandValue = Command::None;
-    int32_t castsLeft = 0;
     int32_t ransom = 0;
     bool subscribed = false;
 };
