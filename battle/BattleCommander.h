@@ -39,7 +39,7 @@ public:
 
     void Init(BattleScenario* value) override;
     void StartTurn(BattleTurn& turn) override {}
-    // Ends the battle on points past MAX_ROUNDS, else gives the side its casts for the round.
+    // Past MAX_ROUNDS the battle ends on points (CheckRoundLimit); the side gets its casts for the round.
     void StartRound(int32_t round) override;
     void OnBattleFinished(bool victory) override {}
     // The army's harmony (the scenario's army system, Med without one) plus the side's morale, held to Low..High.

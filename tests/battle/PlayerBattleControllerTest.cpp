@@ -165,6 +165,32 @@ TEST_F(PlayerBattleControllerTest, OnceOrderedTheSquadTakesNoFurtherOrderUntilIt
     }
 }
 
+// The scene builds its side from a template: the clone's command machine and targeting must act for the clone, not
+// for the side it was copied from, which is gone here.
+TEST_F(PlayerBattleControllerTest, ASideClonedFromAnotherTakesTouchesForItself)
+{
+    auto* clone = platform::Instantiate(me, Vector3(0.0f), platform::kIdentity);
+    ASSERT_NE(clone, nullptr);
+    platform::Destroy(me->node());
+    me = clone;
+    Oppose(me, them);
+    me->StartRound(1);
+    SquadController* squad = Melee(me, 1, 2);
+    SquadController* target = Melee(them, 2, 2);
+    Turn(squad);
+    EXPECT_FALSE(me->movePoints().empty());
+    EXPECT_EQ(me->targets(), std::vector<SquadController*>{target});
+
+    me->OnElementTouch(target);
+    EXPECT_EQ(me->command(), Command::Attack);
+    EXPECT_TRUE(cursor->shown());
+    const float before = target->hitpoints;
+    me->OnElementTap(target);
+    ASSERT_TRUE(Ended());
+    EXPECT_LT(target->hitpoints, before);
+    EXPECT_EQ(me->command(), Command::None);
+}
+
 TEST_F(PlayerBattleControllerTest, TouchingATargetPicksItsNearestFreeNeighbourAndDraggingPicksAnother)
 {
     SquadController* squad = Melee(me, 0, 2);
