@@ -77,6 +77,19 @@ protected:
     void CheckRoundLimit(int32_t round);
     // Where the line of fire is blocked; none when it is free (also on a field without cell objects).
     std::optional<platform::Vector3> Blocker(SquadController* squad, SquadController* target);
+    // A leader's whole-number skills (a character template's or the hero's) as the side's values: attack and defence
+    // scaled by SKILL_TO_RATIO, power and resistance by MAGIC_SKILL_TO_RATIO, speed and morale as they are, and the
+    // initiative added to the side's own.
+    template <class Skills> void TakeSkills(const Skills& skills)
+    {
+        attack = static_cast<float>(skills.attack) * SKILL_TO_RATIO;
+        defense = static_cast<float>(skills.defence) * SKILL_TO_RATIO;
+        power = static_cast<float>(skills.power) * MAGIC_SKILL_TO_RATIO;
+        resistance = static_cast<float>(skills.resistance) * MAGIC_SKILL_TO_RATIO;
+        speed = skills.speed;
+        morale = skills.morale;
+        initiative += static_cast<float>(skills.initiative);
+    }
 
     platform::Ref<BattleScenario> scenario;
     int32_t castsLeft = 0;

@@ -74,13 +74,7 @@ void EnemyBattleController::Init(BattleScenario* value)
 
 void EnemyBattleController::SetParams(const BattlePerson& person)
 {
-    attack = static_cast<float>(person.attack) * SKILL_TO_RATIO;
-    defense = static_cast<float>(person.defence) * SKILL_TO_RATIO;
-    power = static_cast<float>(person.power) * MAGIC_SKILL_TO_RATIO;
-    resistance = static_cast<float>(person.resistance) * MAGIC_SKILL_TO_RATIO;
-    speed = person.speed;
-    morale = person.morale;
-    initiative += static_cast<float>(person.initiative);
+    TakeSkills(person);
     if (const MagicController* magic = magicController.get())
         for (MagicSpell::Type type : person.spells)
             if (MagicSpell* spell = magic->GetSpellByType(type))

@@ -56,16 +56,8 @@ void PlayerBattleController::Init(BattleScenario* value)
     scrollsList.clear();
     if (value && !value->debug() && records) {
         gamedata::PlayerDataProvider* provider = dataProvider.get();
-        if (provider && provider->playerData()) {
-            const gamedata::PlayerDataProvider::PlayerStats stats = provider->GetPlayerStats();
-            attack = static_cast<float>(stats.attack) * SKILL_TO_RATIO;
-            defense = static_cast<float>(stats.defence) * SKILL_TO_RATIO;
-            power = static_cast<float>(stats.power) * MAGIC_SKILL_TO_RATIO;
-            resistance = static_cast<float>(stats.resistance) * MAGIC_SKILL_TO_RATIO;
-            speed = stats.speed;
-            morale = stats.morale;
-            initiative += static_cast<float>(stats.initiative);
-        }
+        if (provider && provider->playerData())
+            TakeSkills(provider->GetPlayerStats());
         scrollsList = records->scenarioData.player.scrolls;
         return;
     }

@@ -182,17 +182,21 @@ void PlayerBattleTargeting::HideCursor()
         cursor->Hide();
 }
 
+BattleCursor* PlayerBattleTargeting::CursorToShow(bool aimed) const
+{
+    BattleCursor* cursor = side->battleCursor.get();
+    if (cursor && !aimed) {
+        cursor->Hide();
+        return nullptr;
+    }
+    return cursor;
+}
+
 void PlayerBattleTargeting::SelectMeleeAttackPoint(std::optional<Point> point, std::optional<Point> target)
 {
     SelectPoint(point);
-    BattleCursor* cursor = side->battleCursor.get();
-    if (!cursor)
-        return;
-    if (!target) {
-        cursor->Hide();
-        return;
-    }
-    cursor->Show(point ? *point : squadPoint.value_or(*target), *target, BattleCursor::Type::Sword);
+    if (BattleCursor* cursor = CursorToShow(target.has_value()))
+        cursor->Show(point ? *point : squadPoint.value_or(*target), *target, BattleCursor::Type::Sword);
 }
 
 void PlayerBattleTargeting::SelectOptimalAttackPoint(SquadController* squad, platform::Vector3 point,
@@ -236,13 +240,9 @@ void PlayerBattleTargeting::SelectOptimalAttackPoint(SquadController* squad, pla
 
 void PlayerBattleTargeting::ShowRangeAttackCursor(SquadController* squad, SquadController* target)
 {
-    BattleCursor* cursor = side->battleCursor.get();
+    BattleCursor* cursor = CursorToShow(target && squad && squadPoint);
     if (!cursor)
         return;
-    if (!target || !squad || !squadPoint) {
-        cursor->Hide();
-        return;
-    }
     const Point cell = PointOf(target);
     platform::Vector3 d =
         map()->MapToWorldPoint(squadPoint->x, squadPoint->y, false) - map()->MapToWorldPoint(cell.x, cell.y, false);
@@ -253,14 +253,8 @@ void PlayerBattleTargeting::ShowRangeAttackCursor(SquadController* squad, SquadC
 
 void PlayerBattleTargeting::ShowMagicCastCursor(SquadController* target)
 {
-    BattleCursor* cursor = side->battleCursor.get();
-    if (!cursor)
-        return;
-    if (!target) {
-        cursor->Hide();
-        return;
-    }
-    cursor->Show(PointOf(target), magicCastDirection, BattleCursor::Type::Wand);
+    if (BattleCursor* cursor = CursorToShow(target != nullptr))
+        cursor->Show(PointOf(target), magicCastDirection, BattleCursor::Type::Wand);
 }
 
 } // namespace battle

@@ -14,6 +14,7 @@
 
 namespace battle {
 
+class BattleCursor;
 class MagicSpell;
 class PlayerBattleController;
 class SquadController;
@@ -67,6 +68,8 @@ private:
     std::vector<Point> Reachable(std::vector<Point> points, SquadController* mover) const;
     std::vector<Point> AttackPoints(SquadController* squad, SquadController* target) const;
     void SelectMeleeAttackPoint(std::optional<Point> point, std::optional<Point> target);
+    // The scene's cursor when something is aimed at; hidden, and nullptr, when nothing is.
+    BattleCursor* CursorToShow(bool aimed) const;
 
     // The controller that holds this part by value; a Ref, so that a cloned controller's part reads the clone.
     platform::Ref<PlayerBattleController> side;
