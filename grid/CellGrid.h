@@ -101,8 +101,8 @@ private:
 }
 
 template <class Expand>
-const std::vector<Pathfinder::Point>* CellGrid::RunSearch(int32_t targetIndex, bool bounded, float maxWeight,
-                                                          Expand&& expand)
+[[gnu::always_inline]] inline const std::vector<Pathfinder::Point>*
+CellGrid::RunSearch(int32_t targetIndex, bool bounded, float maxWeight, Expand&& expand)
 {
     while (true) {
         float best = 0.0f;

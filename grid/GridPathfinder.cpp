@@ -92,7 +92,9 @@ const std::vector<Pathfinder::Point>* GridPathfinder::SearchWith(Point from, Poi
     if (!BeginSearch(from, to, mask, Index(from.x, from.y), Estimate::Of(from, to)))
         return nullptr;
     const int32_t stride = 1 << strideShift;
-    return RunSearch(Index(to.x, to.y), bounded, maxWeight, [&](int32_t here, float cost) {
+    // Inlined into the search loop: a call for every node expanded made the search a seventh slower.
+    const auto expand = [&](int32_t here, float cost) __attribute__((always_inline))
+    {
         const int32_t hx = here & (stride - 1);
         const int32_t hy = here >> strideShift;
         // Offset order: left, right, above, below.
@@ -104,7 +106,8 @@ const std::vector<Pathfinder::Point>* GridPathfinder::SearchWith(Point from, Poi
             Visit<Estimate>(here - stride, {hx, hy - 1}, here, cost, to, mask);
         if (hy + 1 < gridHeight)
             Visit<Estimate>(here + stride, {hx, hy + 1}, here, cost, to, mask);
-    });
+    };
+    return RunSearch(Index(to.x, to.y), bounded, maxWeight, expand);
 }
 
 } // namespace grid
