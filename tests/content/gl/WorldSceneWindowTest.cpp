@@ -238,12 +238,8 @@ TEST_F(WorldSceneWindowTest, TheHudIsDrawnInBothLanguagesAndItsBarAnswersTheMous
     } cases[] = {{0, "en", "Ok"}, {1, "ru", "Ок"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        if (IsSkipped())
+        if (!RestartIn(c.language))
             return;
-        platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, c.language);
-        content::RegisterFoundationResources();
         content::WorldDemo* demo = LoadWorld(false);
         ASSERT_TRUE(demo->ready());
         screens::HUD* hud = platform::FindFirst<screens::HUD>();

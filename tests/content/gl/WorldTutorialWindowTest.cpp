@@ -67,12 +67,8 @@ TEST_F(WorldTutorialWindowTest, TheFirstHintAppearsOverTheMapOnceTheCapitalsMess
     } cases[] = {{0, "en"}, {1, "ru"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        if (IsSkipped())
+        if (!RestartIn(c.language))
             return;
-        platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, c.language);
-        content::RegisterFoundationResources();
         screens::HUD* hud = LoadWorld();
         ASSERT_TRUE(hud);
         ASSERT_TRUE(hud->capitalScreen->show());

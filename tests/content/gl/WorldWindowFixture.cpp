@@ -4,7 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "content/FoundationResources.h"
+#include "foundation/Localizator.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/FogOfWar.h"
@@ -34,6 +37,17 @@ void WorldWindowTest::LiftFog(worldmap::WorldMap& map)
 {
     std::fill(map.data().fogsMap.begin(), map.data().fogsMap.end(), uint8_t{0});
     platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
+}
+
+bool WorldWindowTest::RestartIn(int language)
+{
+    TearDown();
+    SetUp();
+    if (IsSkipped())
+        return false;
+    platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, language);
+    content::RegisterFoundationResources();
+    return true;
 }
 
 } // namespace world_window

@@ -19,6 +19,9 @@ protected:
     content::WorldDemo* StartSmallWorld(uint64_t seed);
     // The whole map uncovered, for pictures of what lies under the fog.
     static void LiftFog(worldmap::WorldMap& map);
+    // A fresh engine and window, with the game's texts and fonts in the language (0 English, 1 Russian); false when
+    // the test is skipped for want of a window.
+    bool RestartIn(int language);
 };
 
 } // namespace world_window
