@@ -1,5 +1,5 @@
-// The hero sheet and its creature dialog, the promotion, the settings and the two map screens, laid out in the skin
-// beside the command bar.
+// The hero sheet and its creature dialog, the promotion, the settings and the two map screens, read from their layouts
+// beside the command bar, and the pieces only they use.
 
 #include <algorithm>
 #include <array>
@@ -31,7 +31,6 @@ using platform::Node;
 using platform::TextAnchor;
 using platform::Vector2;
 using platform::Vector3;
-
 
 ui::UIPageIndicator* ScreensBuilder::PageDots(Node* parent, Vector3 at, int count)
 {

@@ -514,39 +514,88 @@ ScreenFields<SquadInfoView> SquadInfoViewFields()
 
 } // namespace
 
+namespace {
+
+ScreenFields<HeroInfoBar> HeroInfoBarFields()
+{
+    return ScreenFields<HeroInfoBar>()
+        .Ref("expParam", &HeroInfoBar::expParam)
+        .Ref("scoreParam", &HeroInfoBar::scoreParam)
+        .Ref("incomeParam", &HeroInfoBar::incomeParam)
+        .Ref("expensesParam", &HeroInfoBar::expensesParam);
+}
+
+ScreenFields<HeroStatsBar> HeroStatsBarFields()
+{
+    using S = HeroStatsBar;
+    return ScreenFields<S>()
+        .Ref("attackParam", &S::attackParam)
+        .Ref("defenceParam", &S::defenceParam)
+        .Ref("powerParam", &S::powerParam)
+        .Ref("resistanceParam", &S::resistanceParam)
+        .Ref("initiativeParam", &S::initiativeParam)
+        .Ref("moraleParam", &S::moraleParam)
+        .Ref("speedParam", &S::speedParam)
+        .Value("dynamicColor", &S::dynamicColor)
+        .Value("defaultColor", &S::defaultColor)
+        .Value("positiveColor", &S::positiveColor)
+        .Value("negativeColor", &S::negativeColor);
+}
+
+// A slider's label and range are its own when the layout gives none.
+ScreenFields<ui::UISlider> SliderFields()
+{
+    using S = ui::UISlider;
+    return ScreenFields<S>()
+        .Ref("slider", &S::slider)
+        .Ref("label", &S::label)
+        .Optional()
+        .Value("size", &S::size)
+        .Value("length", &S::length)
+        .Value("minValue", &S::minValue)
+        .Optional()
+        .Value("maxValue", &S::maxValue)
+        .Optional();
+}
+
+ScreenFields<ui::UIMessageDialog> MessagePopUpFields()
+{
+    using S = ui::UIMessageDialog;
+    return ScreenFields<S>()
+        .Ref("view", &S::view)
+        .Ref("textView", &S::textView)
+        .Ref("backgroundEditor", &S::backgroundEditor)
+        .Value("minSize", &S::minSize)
+        .Value("borderSize", &S::borderSize)
+        .Value("autoHideTime", &S::autoHideTime)
+        .Optional();
+}
+
+ScreenFields<ui::UIReportDialog> ReportFields()
+{
+    using S = ui::UIReportDialog;
+    return ScreenFields<S>()
+        .Ref("view", &S::view)
+        .Ref("headerText", &S::headerText)
+        .Ref("incomeParam", &S::incomeParam)
+        .Ref("expensesParam", &S::expensesParam)
+        .Ref("resultParam", &S::resultParam)
+        .Value("defaultColor", &S::defaultColor)
+        .Value("positiveColor", &S::positiveColor)
+        .Value("negativeColor", &S::negativeColor);
+}
+
+} // namespace
+
 const std::map<std::string, LayoutComponent, std::less<>>& LayoutComponents()
 {
     static const std::map<std::string, LayoutComponent, std::less<>> all = {
         {"UIContainer", Component(ScreenFields<ui::UIContainer>())},
         {"SquadInfoView", Component(SquadInfoViewFields())},
         {"HeroInfoDialog", Component(HeroInfoDialogFields())},
-        {"HeroInfoBar", Component(ScreenFields<HeroInfoBar>()
-                                      .Ref("expParam", &HeroInfoBar::expParam)
-                                      .Ref("scoreParam", &HeroInfoBar::scoreParam)
-                                      .Ref("incomeParam", &HeroInfoBar::incomeParam)
-                                      .Ref("expensesParam", &HeroInfoBar::expensesParam))},
-        {"HeroStatsBar", Component(ScreenFields<HeroStatsBar>()
-                                       .Ref("attackParam", &HeroStatsBar::attackParam)
-                                       .Ref("defenceParam", &HeroStatsBar::defenceParam)
-                                       .Ref("powerParam", &HeroStatsBar::powerParam)
-                                       .Ref("resistanceParam", &HeroStatsBar::resistanceParam)
-                                       .Ref("initiativeParam", &HeroStatsBar::initiativeParam)
-                                       .Ref("moraleParam", &HeroStatsBar::moraleParam)
-                                       .Ref("speedParam", &HeroStatsBar::speedParam)
-                                       .Value("dynamicColor", &HeroStatsBar::dynamicColor)
-                                       .Value("defaultColor", &HeroStatsBar::defaultColor)
-                                       .Value("positiveColor", &HeroStatsBar::positiveColor)
-                                       .Value("negativeColor", &HeroStatsBar::negativeColor))},
-        {"UISlider", Component(ScreenFields<ui::UISlider>()
-                                   .Ref("slider", &ui::UISlider::slider)
-                                   .Ref("label", &ui::UISlider::label)
-                                   .Optional()
-                                   .Value("size", &ui::UISlider::size)
-                                   .Value("length", &ui::UISlider::length)
-                                   .Value("minValue", &ui::UISlider::minValue)
-                                   .Optional()
-                                   .Value("maxValue", &ui::UISlider::maxValue)
-                                   .Optional())},
+        {"HeroInfoBar", Component(HeroInfoBarFields())},
+        {"HeroStatsBar", Component(HeroStatsBarFields())},
+        {"UISlider", Component(SliderFields())},
         {"UIPointerLabel", Component(ScreenFields<ui::UIPointerLabel>()
                                          .Value("size", &ui::UIPointerLabel::size)
                                          .Ref("textView", &ui::UIPointerLabel::textView))},
@@ -554,23 +603,8 @@ const std::map<std::string, LayoutComponent, std::less<>>& LayoutComponents()
         {"UIParamFieldsBar", Component(ScreenFields<ui::UIParamFieldsBar>()
                                            .Value("elementOffset", &ui::UIParamFieldsBar::elementOffset)
                                            .List("paramsFields", &ui::UIParamFieldsBar::paramsFields))},
-        {"UIMessageDialog", Component(ScreenFields<ui::UIMessageDialog>()
-                                          .Ref("view", &ui::UIMessageDialog::view)
-                                          .Ref("textView", &ui::UIMessageDialog::textView)
-                                          .Ref("backgroundEditor", &ui::UIMessageDialog::backgroundEditor)
-                                          .Value("minSize", &ui::UIMessageDialog::minSize)
-                                          .Value("borderSize", &ui::UIMessageDialog::borderSize)
-                                          .Value("autoHideTime", &ui::UIMessageDialog::autoHideTime)
-                                          .Optional())},
-        {"UIReportDialog", Component(ScreenFields<ui::UIReportDialog>()
-                                         .Ref("view", &ui::UIReportDialog::view)
-                                         .Ref("headerText", &ui::UIReportDialog::headerText)
-                                         .Ref("incomeParam", &ui::UIReportDialog::incomeParam)
-                                         .Ref("expensesParam", &ui::UIReportDialog::expensesParam)
-                                         .Ref("resultParam", &ui::UIReportDialog::resultParam)
-                                         .Value("defaultColor", &ui::UIReportDialog::defaultColor)
-                                         .Value("positiveColor", &ui::UIReportDialog::positiveColor)
-                                         .Value("negativeColor", &ui::UIReportDialog::negativeColor))},
+        {"UIMessageDialog", Component(MessagePopUpFields())},
+        {"UIReportDialog", Component(ReportFields())},
         {"UIDetailsDialog", Component(DetailsDialogFields())},
         {"UIResourcesBar", Component(ScreenFields<ui::UIResourcesBar>()
                                          .Ref("iconView", &ui::UIResourcesBar::iconView)

@@ -1,9 +1,9 @@
 #pragma once
 
 // Builds the screens in the interface skin: the pieces they are made of (pictures, labels, captioned and icon
-// buttons, parameter rows, unit slots) and each screen wired as its scene holds it, laid out by ScreensLayout. Every
-// screen is made hidden, listed in a state of its own name under the interface root's states controller, and found
-// through the returned pointers; scenes add the states that show several together.
+// buttons, parameter rows, unit slots), each screen read from its layout (LayoutReader), and the screens wired as
+// their scene holds them. Every screen is made hidden, listed in a state of its own name under the interface root's
+// states controller, and found through the returned pointers; scenes add the states that show several together.
 
 #include <functional>
 #include <map>
