@@ -94,6 +94,7 @@ private:
     class ScreenModel final : public screens::CastleModel
     {
     public:
+        // The castle, set each time it hands the model out; the model is a member of it and never outlives it.
         Castle* owner = nullptr;
         std::string GetTag() override { return owner->GetTag(); }
         int32_t income() override { return owner->income(); }

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "adventure/Dungeon.h"
-#include "adventure/Gang.h"
 #include "adventure/Hero.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Scenario.h"
@@ -71,9 +70,9 @@ void FallenKnight::Init(Scenario* owner, const ScenarioData::FallenKnight& recor
 
 void FallenKnight::Init(KnightMasters* controller, const ScenarioData::FallenKnight& record, const Person& template_)
 {
-    if (!scenario)
-        scenario = Scenario::Find();
     Scenario* owner = scenario.get();
+    if (!owner)
+        owner = Scenario::Find();
     mastersObject = dynamic_cast<platform::Component*>(controller);
     if (const PersonsManager* persons = PersonsManager::Find()) {
         const KnightTunables& tunables = persons->fallenKnight;
@@ -88,23 +87,15 @@ void FallenKnight::Init(KnightMasters* controller, const ScenarioData::FallenKni
     SetId(record.id);
     if (KnightMasters* m = masters())
         node()->SetName(m->GetPersonName(record.id));
-    worldmap::WorldMap* world = owner ? owner->worldMap() : nullptr;
-    map = world;
-    if (gamedata::ScenarioResources* records = owner ? owner->holder() : nullptr)
-        armySystem = records->armySystem;
-    if (world) {
-        const grid::Movement* mover = movement.get();
-        // A knight sent out onto a held cell (the hero at the gate) would share it.
-        SetPosition(NearestFreePoint(*world, world->MapToWorldPoint(record.x, record.y, true),
-                                     mover ? mover->type : grid::Movement::Type::Land, mover));
-    }
+    worldmap::WorldMap* world = Bind(owner);
+    // A knight sent out onto a held cell (the hero at the gate) would share it.
+    if (world)
+        StandNear(world->MapToWorldPoint(record.x, record.y, true));
     if (PlayerController* player = owner ? owner->playerController.get() : nullptr) {
-        if (Hero* spawned = player->hero()) {
+        if (Hero* spawned = player->hero())
             heroReference = spawned;
-        } else {
-            player->onHeroSpawned.Add(this, &FallenKnight::OnHeroSpawned);
-            subscribedPlayer = player;
-        }
+        else
+            ListenForHero(player);
     }
     if (worldmap::WorldTimeEngine* clock = owner ? owner->clock() : nullptr) {
         clock->onNextTurn.Add(this, &FallenKnight::OnNextTurn);
@@ -112,17 +103,14 @@ void FallenKnight::Init(KnightMasters* controller, const ScenarioData::FallenKni
         subscribedClock = clock;
     }
     if (grid::Movement* mover = movement.get()) {
-        mover->onTurnStart.Add(this, &FallenKnight::OnTurnStart);
+        CountSteps(mover);
         mover->onTurnEnded.Add(this, &FallenKnight::OnTurnEnded);
         mover->onPathCompleted.Add(this, &FallenKnight::OnPathCompleted);
         mover->onPathAborted.Add(this, &FallenKnight::OnPathAborted);
-        subscribedMover = mover;
     }
     OnSpeedUpdated(nullptr, foundation::GameplaySetting::speed());
-    if (foundation::GameplaySetting* setting = owner ? owner->gameplaySetting.get() : nullptr) {
-        setting->AddSpeedListener(this, &FallenKnight::OnSpeedUpdated);
-        subscribedSetting = setting;
-    }
+    if (foundation::GameplaySetting* setting = owner ? owner->gameplaySetting.get() : nullptr)
+        FollowSpeed(setting);
     BuildLocalElements();
     Unit::Init();
     if (ScenarioData::FallenKnight* saved = data(); saved && world) {
@@ -138,16 +126,12 @@ void FallenKnight::OnDestroy()
         clock->onNextTurn.Remove(this, &FallenKnight::OnNextTurn);
         clock->onNextWeek.Remove(this, &FallenKnight::OnNextWeek);
     }
-    if (PlayerController* player = subscribedPlayer.get())
-        player->onHeroSpawned.Remove(this, &FallenKnight::OnHeroSpawned);
-    if (foundation::GameplaySetting* setting = subscribedSetting.get())
-        setting->RemoveSpeedListener(this, &FallenKnight::OnSpeedUpdated);
     if (grid::Movement* mover = subscribedMover.get()) {
-        mover->onTurnStart.Remove(this, &FallenKnight::OnTurnStart);
         mover->onTurnEnded.Remove(this, &FallenKnight::OnTurnEnded);
         mover->onPathCompleted.Remove(this, &FallenKnight::OnPathCompleted);
         mover->onPathAborted.Remove(this, &FallenKnight::OnPathAborted);
     }
+    UnsubscribeActor();
 }
 
 KnightMasters* FallenKnight::masters() const
@@ -157,9 +141,8 @@ KnightMasters* FallenKnight::masters() const
 
 ScenarioData::FallenKnight* FallenKnight::data() const
 {
-    Scenario* owner = scenario.get();
-    gamedata::ScenarioResources* records = owner ? owner->holder() : nullptr;
-    return records ? records->scenarioData.GetFallenKnight(id()) : nullptr;
+    gamedata::ScenarioResources* holder = records();
+    return holder ? holder->scenarioData.GetFallenKnight(id()) : nullptr;
 }
 
 void FallenKnight::BuildLocalElements()
@@ -167,15 +150,14 @@ void FallenKnight::BuildLocalElements()
     targetsList.clear();
     dungeonsList.clear();
     worldmap::WorldMap* world = map.get();
-    Scenario* owner = scenario.get();
     const ScenarioData::FallenKnight* record = data();
-    gamedata::ScenarioResources* records = owner ? owner->holder() : nullptr;
-    if (!world || !record || !records)
+    gamedata::ScenarioResources* holder = records();
+    if (!world || !record || !holder)
         return;
-    const ScenarioData::Villains& villains = records->scenarioData.villains;
+    const ScenarioData::Villains& villains = holder->scenarioData.villains;
     const auto spot = std::find_if(villains.spots.begin(), villains.spots.end(),
                                    [&](const ScenarioData::VillainsSpot& s) { return s.id == record->spot; });
-    const auto& islands = records->worldMapData.islands;
+    const auto& islands = holder->worldMapData.islands;
     if (spot == villains.spots.end() || spot->island < 0 || spot->island >= static_cast<int32_t>(islands.size()))
         return;
     const worldgen::WorldMapData::Island& island = islands[static_cast<size_t>(spot->island)];
@@ -190,23 +172,6 @@ void FallenKnight::BuildLocalElements()
     collect(world->castles, island.castles, targetsList);
     collect(world->villages, island.villages, targetsList);
     collect(world->dungeons, island.dungeons, dungeonsList);
-}
-
-void FallenKnight::OnHeroSpawned(PlayerController*, Hero* spawned)
-{
-    heroReference = spawned;
-}
-
-void FallenKnight::OnSpeedUpdated(foundation::GameplaySetting*, int speed)
-{
-    SetAnimationSpeed(animationsSpeeds[static_cast<size_t>(std::clamp(speed, 0, 2))]);
-}
-
-void FallenKnight::SetAnimationSpeed(float value)
-{
-    if (FallenKnightView* model = view.get())
-        model->SetSpeed(value);
-    Unit::SetAnimationSpeed(value);
 }
 
 void FallenKnight::Interact(gamedata::InteractiveElement* source)
@@ -263,36 +228,11 @@ bool FallenKnight::GetPathToHero(int32_t maxPoints)
     grid::Movement* mover = movement.get();
     if (!target || !world || !mover || world->IsPointsConnected(position(), target->destination()))
         return false;
-    const std::vector<Vector3> optimal = GetOptimalPathToHero();
+    const std::vector<Vector3> optimal = GetOptimalPathToHero(std::nullopt);
     if (optimal.empty())
         return false;
     sharedPath.assign(optimal.begin(), optimal.begin() + std::min<ptrdiff_t>(maxPoints, std::ssize(optimal)));
     return worldmap::WorldMap::GetOptimizedPath(position(), sharedPath, *mover->GetCleanedPath());
-}
-
-std::vector<Vector3> FallenKnight::GetOptimalPathToHero()
-{
-    Hero* target = hero();
-    worldmap::WorldMap* world = map.get();
-    const grid::Movement::Type type = movement->type;
-    if (!target->isMoving())
-        return world->GetPath(position(), target, type);
-    std::vector<Vector3> best;
-    const std::shared_ptr<grid::Movement::Path> heroPath = target->path();
-    if (!heroPath)
-        return best;
-    int32_t bestCost = std::numeric_limits<int32_t>::max();
-    for (size_t i = heroPath->size(); i-- > 0;) {
-        sharedPath.clear();
-        if (!world->GetPath(position(), (*heroPath)[i], type, sharedPath))
-            continue;
-        const int32_t cost = static_cast<int32_t>(i) + static_cast<int32_t>(sharedPath.size());
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = sharedPath;
-        }
-    }
-    return best;
 }
 
 bool FallenKnight::WalkTo(Structure* element)
@@ -390,8 +330,7 @@ void FallenKnight::SnapAndInterrupt()
     worldmap::WorldMap* world = map.get();
     if (!mover || !world || !mover->isMoving())
         return;
-    mover->UpdateDestination(world->GetMapPosition(mover->destination()));
-    mover->Interrupt();
+    StopOnNextCell(*mover);
 }
 
 Structure* FallenKnight::FindClosest(const std::vector<platform::Ref<Structure>>& list, bool skipHeld)
@@ -474,11 +413,6 @@ void FallenKnight::Relocate(const ScenarioData::VillainsSpot& spot, Vector3 poin
     state = State::None;
 }
 
-void FallenKnight::OnTurnStart(grid::Movement*)
-{
-    --actionPoints;
-}
-
 void FallenKnight::OnTurnEnded(grid::Movement* mover)
 {
     worldmap::WorldMap* world = map.get();
@@ -489,8 +423,7 @@ void FallenKnight::OnTurnEnded(grid::Movement* mover)
         mover->Interrupt();
         target->OnAttacked(this);
     } else if (actionPoints < 0) {
-        mover->UpdateDestination(world->GetMapPosition(mover->destination()));
-        mover->Interrupt();
+        StopOnNextCell(*mover);
     }
     if (ScenarioData::FallenKnight* record = data()) {
         const worldmap::WorldMap::Point cell = world->WorldToMapPoint(position());
@@ -521,24 +454,12 @@ void FallenKnight::OnPathAborted(grid::Movement*)
 
 void FallenKnight::OnNextWeek(gamedata::WorldClock*)
 {
-    if (ScenarioData::FallenKnight* record = data())
-        record->AddResources(weeklyArmyGrowth);
+    GrowArmy();
 }
 
-std::vector<gamedata::Squad>* FallenKnight::GetSquads()
+std::vector<gamedata::Squad> FallenKnight::GenerateArmy(const gamedata::ArmySystem& army, int32_t resources)
 {
-    ScenarioData::FallenKnight* record = data();
-    const gamedata::ArmySystem* army = armySystem.get();
-    if (!record)
-        return nullptr;
-    if (army) {
-        if (record->squads.empty())
-            record->InitSquads(
-                army->GenerateArmy(personTemplate.troops, personTemplate.squadsCounts, record->GetResources()));
-        else if (record->resources > 0)
-            army->UpgradeArmy(record->squads, record->GetResources());
-    }
-    return &record->squads;
+    return army.GenerateArmy(personTemplate.troops, personTemplate.squadsCounts, resources);
 }
 
 } // namespace adventure

@@ -13,38 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "adventure/ActorView.h"
 #include "adventure/Hero.h"
+#include "adventure/MapActor.h"
 #include "adventure/PersonsManager.h"
-#include "foundation/AObject.h"
 #include "foundation/Utils.h"
-#include "gamedata/ArmySystem.h"
-#include "gamedata/InteractiveElement.h"
-#include "gamedata/ScenarioData.h"
-#include "grid/Map.h"
-#include "grid/Movement.h"
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Renderers.h"
-#include "worldmap/WorldMap.h"
-
-namespace foundation {
-class GameplaySetting;
-}
-namespace gamedata {
-class WorldClock;
-}
-namespace worldmap {
-class WorldTimeEngine;
-}
 
 namespace adventure {
 
 class FallenKnight;
-class Hero;
-class PlayerController;
-class Scenario;
 
 // What a knight asks of its masters, the villains' controller; implemented by a scene component.
 class KnightMasters
@@ -99,7 +75,7 @@ private:
     platform::NotCloned<std::function<void()>> actionCallback;
 };
 
-class FallenKnight : public gamedata::Unit
+class FallenKnight : public MapActor
 {
     PLATFORM_COMPONENT(FallenKnight)
 public:
@@ -120,11 +96,8 @@ public:
     int32_t captureTurns = 3;
     int32_t restTurns = 5;
     float siegePower = 75.0f;
-    int32_t weeklyArmyGrowth = 0;
-    std::array<float, 3> animationsSpeeds{1.0f, 1.25f, 1.5f};
 
     State state = State::None;
-    int32_t actionPoints = 0;
     int32_t waitingTurns = 0;
 
     // Binds the knight to its record and character template and to the scene's clock and hero; its name is the
@@ -137,8 +110,6 @@ public:
     gamedata::ScenarioData::FallenKnight* data() const;
     const Person& person() const { return personTemplate; }
     gamedata::Structure* target() const { return targetReference.get(); }
-    Hero* hero() const { return heroReference.get(); }
-    void SetHero(Hero* value) { heroReference = value; }
     // Castles then villages of its island, and its dungeons, in the island's order.
     const std::vector<platform::Ref<gamedata::Structure>>& targets() const { return targetsList; }
     const std::vector<platform::Ref<gamedata::Structure>>& dungeons() const { return dungeonsList; }
@@ -148,13 +119,15 @@ public:
     // The knight's action on a building: relocation through a dungeon, a siege, or a capture.
     void Interact(gamedata::Structure* element);
     void Interact(gamedata::InteractiveElement* source) override;
-    std::vector<gamedata::Squad>* GetSquads() override;
-    void SetAnimationSpeed(float value) override;
 
     void OnNextTurn(worldmap::WorldTimeEngine* engine, int32_t turn);
     void OnNextWeek(gamedata::WorldClock* clock);
 
 protected:
+    gamedata::ScenarioData::MilitantMapElementData* armyRecord() const override { return data(); }
+    // The template's troops, in its squads' counts.
+    std::vector<gamedata::Squad> GenerateArmy(const gamedata::ArmySystem& army, int32_t resources) override;
+    ActorView* actorView() const override { return view.get(); }
     void OnDestroy() override;
 
 private:
@@ -164,15 +137,11 @@ private:
     void Rest();
     bool WalkTo(gamedata::Structure* element);
     bool GetPathToHero(int32_t maxPoints);
-    std::vector<platform::Vector3> GetOptimalPathToHero();
     gamedata::Structure* FindClosestTarget();
     gamedata::Structure* FindClosestDungeon();
     gamedata::Structure* FindClosest(const std::vector<platform::Ref<gamedata::Structure>>& list, bool skipHeld);
     void BuildLocalElements();
     void SnapAndInterrupt();
-    void OnHeroSpawned(PlayerController* controller, Hero* spawned);
-    void OnSpeedUpdated(foundation::GameplaySetting* setting, int speed);
-    void OnTurnStart(grid::Movement* mover);
     void OnTurnEnded(grid::Movement* mover);
     void OnPathCompleted(grid::Movement* mover);
     void OnPathAborted(grid::Movement* mover);
@@ -181,18 +150,10 @@ private:
     KnightMasters* masters() const;
     platform::Ref<platform::Component> mastersObject;
     Person personTemplate;
-    platform::Ref<Scenario> scenario;
-    platform::Ref<worldmap::WorldMap> map;
-    platform::Ref<gamedata::ArmySystem> armySystem;
-    platform::Ref<Hero> heroReference;
     platform::Ref<gamedata::Structure> targetReference;
     std::vector<platform::Ref<gamedata::Structure>> targetsList;
     std::vector<platform::Ref<gamedata::Structure>> dungeonsList;
-    std::vector<platform::Vector3> sharedPath;
     platform::NotCloned<platform::Ref<worldmap::WorldTimeEngine>> subscribedClock;
-    platform::NotCloned<platform::Ref<PlayerController>> subscribedPlayer;
-    platform::NotCloned<platform::Ref<foundation::GameplaySetting>> subscribedSetting;
-    platform::NotCloned<platform::Ref<grid::Movement>> subscribedMover;
 };
 
 } // namespace adventure

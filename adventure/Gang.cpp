@@ -17,34 +17,6 @@ namespace adventure {
 using gamedata::ScenarioData;
 using platform::Vector3;
 
-platform::Vector3 NearestFreePoint(worldmap::WorldMap& map, Vector3 point, grid::Movement::Type type,
-                                   const grid::Movement* self, int32_t range)
-{
-    grid::MovementManager* manager = grid::MovementManager::Find();
-    const worldmap::WorldMap::Point center = map.WorldToMapPoint(point);
-    auto free = [&](worldmap::WorldMap::Point cell) {
-        if (!map.Contains(cell.x, cell.y))
-            return false;
-        const Vector3 at = map.MapToWorldPoint(cell, true);
-        if (!map.CheckPoint(at, type))
-            return false;
-        const grid::Movement* holder = manager ? manager->GetAgent(cell) : nullptr;
-        return !holder || holder == self;
-    };
-    if (free(center))
-        return map.MapToWorldPoint(center, true);
-    for (int32_t r = 1; r <= range; ++r)
-        for (int32_t dy = -r; dy <= r; ++dy)
-            for (int32_t dx = -r; dx <= r; ++dx) {
-                if (std::max(std::abs(dx), std::abs(dy)) != r)
-                    continue;
-                const worldmap::WorldMap::Point cell{center.x + dx, center.y + dy};
-                if (free(cell))
-                    return map.MapToWorldPoint(cell, true);
-            }
-    return point;
-}
-
 // ---- BanditView --------------------------------------------------------------------------------------------------
 
 void BanditView::OnStepAnimation()
@@ -75,22 +47,16 @@ void Gang::Init(Scenario* owner, const ScenarioData::Gang& record)
             activeRange = tunables->activeRange;
             weeklyArmyGrowth = tunables->weeklyArmyGrowth;
         }
-    scenario = owner;
     SetId(record.id);
-    worldmap::WorldMap* world = owner ? owner->worldMap() : nullptr;
-    map = world;
-    if (gamedata::ScenarioResources* records = owner ? owner->holder() : nullptr)
-        armySystem = records->armySystem;
+    worldmap::WorldMap* world = Bind(owner);
     if (world) {
         spawn = world->MapToWorldPoint(record.x, record.y, true);
         // A gang put back on a cell another mover holds could never reach the hero standing there.
-        const grid::Movement* mover = movement.get();
-        SetPosition(NearestFreePoint(*world, spawn, mover ? mover->type : grid::Movement::Type::Land, mover));
+        StandNear(spawn);
     }
     if (aggressive && owner) {
         if (PlayerController* player = owner->playerController.get()) {
-            player->onHeroSpawned.Add(this, &Gang::OnHeroSpawned);
-            subscribedPlayer = player;
+            ListenForHero(player);
             if (Hero* spawned = player->hero())
                 heroReference = spawned;
         }
@@ -101,15 +67,12 @@ void Gang::Init(Scenario* owner, const ScenarioData::Gang& record)
         clock->onNextWeek.Add(this, &Gang::OnNextWeek);
         subscribedClock = clock;
     }
-    if (foundation::GameplaySetting* setting = owner ? owner->gameplaySetting.get() : nullptr) {
-        setting->AddSpeedListener(this, &Gang::OnSpeedUpdated);
-        subscribedSetting = setting;
-    }
+    if (foundation::GameplaySetting* setting = owner ? owner->gameplaySetting.get() : nullptr)
+        FollowSpeed(setting);
     OnSpeedUpdated(nullptr, foundation::GameplaySetting::speed());
     if (grid::Movement* mover = movement.get()) {
-        mover->onTurnStart.Add(this, &Gang::OnTurnStart);
+        CountSteps(mover);
         mover->onTurnEnded.Add(this, &Gang::OnTurnEnded);
-        subscribedMover = mover;
     }
     Unit::Init();
 }
@@ -125,38 +88,15 @@ void Gang::Unsubscribe()
         clock->onNextTurn.Remove(this, &Gang::OnNextTurn);
         clock->onNextWeek.Remove(this, &Gang::OnNextWeek);
     }
-    if (PlayerController* player = subscribedPlayer.get())
-        player->onHeroSpawned.Remove(this, &Gang::OnHeroSpawned);
-    if (foundation::GameplaySetting* setting = subscribedSetting.get())
-        setting->RemoveSpeedListener(this, &Gang::OnSpeedUpdated);
-    if (grid::Movement* mover = subscribedMover.get()) {
-        mover->onTurnStart.Remove(this, &Gang::OnTurnStart);
+    if (grid::Movement* mover = subscribedMover.get())
         mover->onTurnEnded.Remove(this, &Gang::OnTurnEnded);
-    }
+    UnsubscribeActor();
 }
 
 ScenarioData::Gang* Gang::data() const
 {
-    Scenario* owner = scenario.get();
-    gamedata::ScenarioResources* records = owner ? owner->holder() : nullptr;
-    return records ? records->scenarioData.GetGang(id()) : nullptr;
-}
-
-void Gang::OnHeroSpawned(PlayerController*, Hero* spawned)
-{
-    heroReference = spawned;
-}
-
-void Gang::OnSpeedUpdated(foundation::GameplaySetting*, int speed)
-{
-    SetAnimationSpeed(animationsSpeeds[static_cast<size_t>(std::clamp(speed, 0, 2))]);
-}
-
-void Gang::SetAnimationSpeed(float value)
-{
-    if (BanditView* model = view.get())
-        model->SetSpeed(value);
-    Unit::SetAnimationSpeed(value);
+    gamedata::ScenarioResources* holder = records();
+    return holder ? holder->scenarioData.GetGang(id()) : nullptr;
 }
 
 void Gang::Interact(gamedata::InteractiveElement* source)
@@ -244,7 +184,7 @@ bool Gang::GetPathToHero(Vector3 pivot, int32_t range)
         return false;
     if (world->IsPointsConnected(position(), target->destination()))
         return false;
-    const std::vector<Vector3> optimal = GetOptimalPathToHero();
+    const std::vector<Vector3> optimal = GetOptimalPathToHero(visibleRange);
     if (optimal.empty())
         return false;
     sharedPath.clear();
@@ -254,37 +194,6 @@ bool Gang::GetPathToHero(Vector3 pivot, int32_t range)
         sharedPath.push_back(point);
     }
     return worldmap::WorldMap::GetOptimizedPath(position(), sharedPath, *mover->GetCleanedPath());
-}
-
-std::vector<Vector3> Gang::GetOptimalPathToHero()
-{
-    Hero* target = hero();
-    worldmap::WorldMap* world = map.get();
-    const grid::Movement::Type type = movement->type;
-    if (!target->isMoving())
-        return world->GetPath(position(), target, type);
-    std::vector<Vector3> best;
-    const std::shared_ptr<grid::Movement::Path> heroPath = target->path();
-    if (!heroPath)
-        return best;
-    int32_t bestCost = std::numeric_limits<int32_t>::max();
-    for (size_t i = heroPath->size(); i-- > 0;) {
-        sharedPath.clear();
-        if (!world->GetPath(position(), (*heroPath)[i], type, sharedPath, visibleRange))
-            continue;
-        const int32_t cost = static_cast<int32_t>(i) + static_cast<int32_t>(sharedPath.size());
-        // Strictly cheaper only: on a tie the meeting point farther along the hero's way is kept.
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = sharedPath;
-        }
-    }
-    return best;
-}
-
-void Gang::OnTurnStart(grid::Movement*)
-{
-    --actionPoints;
 }
 
 void Gang::OnTurnEnded(grid::Movement* mover)
@@ -297,35 +206,20 @@ void Gang::OnTurnEnded(grid::Movement* mover)
         Attack();
         return;
     }
-    if (actionPoints < 0) {
-        mover->UpdateDestination(world->GetMapPosition(mover->destination()));
-        mover->Interrupt();
-    }
+    if (actionPoints < 0)
+        StopOnNextCell(*mover);
 }
 
 void Gang::OnNextWeek(gamedata::WorldClock*)
 {
     armyRate = UNKNOWN;
-    if (ScenarioData::Gang* record = data())
-        record->AddResources(weeklyArmyGrowth);
+    GrowArmy();
 }
 
-std::vector<gamedata::Squad>* Gang::GetSquads()
+std::vector<gamedata::Squad> Gang::GenerateArmy(const gamedata::ArmySystem& army, int32_t resources)
 {
-    ScenarioData::Gang* record = data();
-    const gamedata::ArmySystem* army = armySystem.get();
-    if (!record)
-        return nullptr;
-    if (army) {
-        if (record->squads.empty()) {
-            const int32_t level = record->level;
-            const int32_t resources = record->GetResources();
-            record->InitSquads(GenerateSquads(*army, level, Scenario::difficulty(), resources));
-        } else if (record->resources > 0) {
-            army->UpgradeArmy(record->squads, record->GetResources());
-        }
-    }
-    return &record->squads;
+    const ScenarioData::Gang* record = data();
+    return GenerateSquads(army, record ? record->level : 0, Scenario::difficulty(), resources);
 }
 
 std::vector<gamedata::Squad> Gang::GenerateSquads(const gamedata::ArmySystem& army, int32_t level, int32_t difficulty,

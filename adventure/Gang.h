@@ -10,39 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "adventure/ActorView.h"
-#include "foundation/AObject.h"
-#include "gamedata/ArmySystem.h"
-#include "gamedata/InteractiveElement.h"
-#include "gamedata/ScenarioData.h"
-#include "grid/Map.h"
-#include "grid/Movement.h"
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Renderers.h"
-#include "worldmap/WorldMap.h"
-
-namespace foundation {
-class GameplaySetting;
-}
-namespace gamedata {
-class WorldClock;
-}
-namespace worldmap {
-class WorldTimeEngine;
-}
+#include "adventure/MapActor.h"
 
 namespace adventure {
-
-class Hero;
-class PlayerController;
-class Scenario;
-
-// The point nearest to point (itself first, then by growing square rings, row by row) whose cell no mover but self
-// holds and that a mover of the type can stand on; point itself when there is none within range.
-platform::Vector3 NearestFreePoint(worldmap::WorldMap& map, platform::Vector3 point, grid::Movement::Type type,
-                                   const grid::Movement* self = nullptr, int32_t range = 3);
 
 // The model of a land gang: walk and action animations, facing by the way it walks, footsteps.
 class BanditView : public ActorView
@@ -68,7 +38,7 @@ protected:
     void LateUpdate() override { FaceMover(); }
 };
 
-class Gang : public gamedata::Unit
+class Gang : public MapActor
 {
     PLATFORM_COMPONENT(Gang)
 public:
@@ -87,14 +57,11 @@ public:
     float visibleRange = 3.0f;
     // How far from its spawn cell a chase may lead (rounded distance).
     int32_t activeRange = 1;
-    int32_t weeklyArmyGrowth = 0;
     // Land gangs only; a pirate is shown by its ship.
     platform::Ref<BanditView> view;
-    std::array<float, 3> animationsSpeeds{1.0f, 1.25f, 1.5f};
 
     State state = State::Passive;
     float armyRate = UNKNOWN;
-    int32_t actionPoints = 0;
 
     // Binds the gang to its saved record, stands it on its spawn cell (or the nearest free one when that is held),
     // and, when aggressive, has it watch the hero every world turn.
@@ -102,13 +69,8 @@ public:
     // The record, looked up by id each time; none once the battle removed it.
     gamedata::ScenarioData::Gang* data() const;
     platform::Vector3 spawnPoint() const { return spawn; }
-    Hero* hero() const { return heroReference.get(); }
-    void SetHero(Hero* value) { heroReference = value; }
 
-    // The army, generated on first need; resources gathered since are turned into creatures.
-    std::vector<gamedata::Squad>* GetSquads() override;
     void Interact(gamedata::InteractiveElement* source) override;
-    void SetAnimationSpeed(float value) override;
 
     // The turn's decision: Aggressive when the hero is in sight with the gang's kind of movement and weaker than
     // the gang's threshold says.
@@ -121,30 +83,21 @@ protected:
     // The class's army generator.
     virtual std::vector<gamedata::Squad> GenerateSquads(const gamedata::ArmySystem& army, int32_t level,
                                                         int32_t difficulty, int32_t resources);
+    gamedata::ScenarioData::MilitantMapElementData* armyRecord() const override { return data(); }
+    std::vector<gamedata::Squad> GenerateArmy(const gamedata::ArmySystem& army, int32_t resources) override;
+    ActorView* actorView() const override { return view.get(); }
     void OnDestroy() override;
 
 private:
     void Move();
     void Attack();
     bool GetPathToHero(platform::Vector3 pivot, int32_t range);
-    std::vector<platform::Vector3> GetOptimalPathToHero();
     float ComputeArmyRate();
-    void OnHeroSpawned(PlayerController* controller, Hero* spawned);
-    void OnSpeedUpdated(foundation::GameplaySetting* setting, int speed);
-    void OnTurnStart(grid::Movement* mover);
     void OnTurnEnded(grid::Movement* mover);
     void Unsubscribe();
 
-    platform::Ref<Scenario> scenario;
-    platform::Ref<worldmap::WorldMap> map;
-    platform::Ref<gamedata::ArmySystem> armySystem;
-    platform::Ref<Hero> heroReference;
     platform::Vector3 spawn{0.0f};
-    std::vector<platform::Vector3> sharedPath;
     platform::NotCloned<platform::Ref<worldmap::WorldTimeEngine>> subscribedClock;
-    platform::NotCloned<platform::Ref<PlayerController>> subscribedPlayer;
-    platform::NotCloned<platform::Ref<foundation::GameplaySetting>> subscribedSetting;
-    platform::NotCloned<platform::Ref<grid::Movement>> subscribedMover;
 };
 
 class Bandit : public Gang

@@ -2,9 +2,11 @@
 
 // The world-scene component through which the player plays a scenario. The scenario hands it control last; it spawns
 // the hero, opens the scenario (first-start message, the outcome of the last battle, the final act), turns touches
-// into hero actions, runs the control bar's buttons (digging among them), counts a world turn for every hero step,
-// decides what arriving at each map element does, up to the battle hand-off, and keeps the hero's weekly accounts
-// and promotions (PlayerEconomy.cpp).
+// into hero actions and counts a world turn for every hero step (PlayerController.cpp). What arriving at each kind
+// of map element does, up to the battle hand-off, is one small handler per kind (PlayerControllerInteraction.cpp);
+// the hero's weekly accounts and promotions follow the economy model, PlayerEconomy (PlayerControllerEconomy.cpp);
+// the control bar's buttons, digging among them, are the ControlBarCommands component on the same node, which the
+// button handlers here hand on to.
 
 #include <cstdint>
 #include <functional>
@@ -31,11 +33,23 @@
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldTimeEngine.h"
 
+namespace worldmap {
+class Pointer;
+}
+
 namespace adventure {
 
-class Town;
-class Castle;
 class Barrack;
+class Capital;
+class Castle;
+class ControlBarCommands;
+class Dungeon;
+class FallenKnight;
+class Gang;
+class Tavern;
+class Town;
+class Treasure;
+class Village;
 
 class PlayerController : public foundation::AObject, public foundation::HeroRankEvents
 {
@@ -155,6 +169,7 @@ public:
     void OnTouchBegan(platform::Vector3 point);
     void OnTouchEnded(platform::Vector3 point);
 
+    // The control bar's buttons; ControlBarCommands carries them out.
     void OnHeroButtonClicked();
     void OnFindButtonClicked();
     void OnArtifactMapButtonClicked();
@@ -175,6 +190,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class ControlBarCommands;
+
+    // The localised text of the tag.
+    static std::string Text(std::string_view tag);
     void Subscribe();
     void Open(gamedata::BattleData::Result result);
     void OpenVictory();
@@ -194,16 +213,32 @@ private:
     void ShowReward(const Reward& reward);
     void PlaySound(foundation::SoundManager::SoundClip clip);
     void Credit(const Reward& reward);
-    void Dig(platform::Vector3 point);
     void ShowHeroScreen();
     void ShowRecruit(Barrack* barrack, bool tellWhenNobody);
     void RefreshBars();
     worldmap::WorldTimeEngine* clock() const;
     gamedata::ScenarioResources* records() const;
+    // The node's control-bar commands, added on first need.
+    ControlBarCommands* commands();
+
+    // What arriving at each kind of element does; Arrive answers for the element when it is of that kind.
+    template <class Kind> bool Arrive(gamedata::InteractiveElement* element);
+    void ArriveAt(Gang& gang);
+    void ArriveAt(FallenKnight& knight);
+    void ArriveAt(Castle& castle);
+    void ArriveAt(Treasure& treasure);
+    void ArriveAt(Town& town);
+    void ArriveAt(worldmap::Ship& ship);
+    void ArriveAt(Tavern& tavern);
+    void ArriveAt(worldmap::Pointer& pointer);
+    void ArriveAt(Village& village);
+    void ArriveAt(Dungeon& dungeon);
+    void ArriveAt(Capital& capital);
+    void ArriveAt(Hero& hero);
 
     platform::NotCloned<platform::Ref<touch::InteractiveElementController>> touches;
     platform::NotCloned<platform::Ref<screens::HUD>> subscribedHud;
-    platform::NotCloned<platform::Ref<screens::ControlBar>> subscribedBar;
+    platform::NotCloned<platform::Ref<ControlBarCommands>> controlBarCommands;
     platform::NotCloned<platform::Ref<worldmap::WorldTimeEngine>> subscribedClock;
     platform::NotCloned<std::shared_ptr<screens::PointerModel>> pointerView;
     bool listensToAttacks = false;

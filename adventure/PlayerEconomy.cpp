@@ -1,227 +1,72 @@
-// The player controller's accounts on the world clock: weekly scrolls, income and upkeep, debts paid in creatures,
-// the days limit, and promotions.
+#include "adventure/PlayerEconomy.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 
-#include "adventure/PlayerController.h"
-#include "foundation/Localizator.h"
 #include "foundation/Saturating.h"
-#include "gamedata/PlayerProgressSystem.h"
-#include "gamedata/ScenarioResources.h"
-#include "platform/Random.h"
 
 namespace adventure {
 
-using SoundClip = foundation::SoundManager::SoundClip;
-
 namespace {
 
-// The titles' names are their localisation tags.
-constexpr std::array<const char*, 11> kTitles = {"Novice", "Squire",   "Knight",    "Baronet",  "Baron",   "Viscount",
-                                                 "Count",  "Landgrave", "Marquess", "Duke",     "Archduke"};
-
-std::string TitleText(int32_t level)
-{
-    const size_t index = static_cast<size_t>(std::clamp<int32_t>(level, 0, static_cast<int32_t>(kTitles.size()) - 1));
-    return foundation::Localizator::GetTextByTag(kTitles[index]);
-}
+constexpr std::array<std::string_view, 11> kTitles = {
+    "Novice", "Squire", "Knight", "Baronet", "Baron", "Viscount", "Count", "Landgrave", "Marquess", "Duke", "Archduke"};
 
 } // namespace
 
-void PlayerController::RefreshBars()
+int32_t PlayerEconomy::Week::balance() const
 {
-    screens::HUD* screen = hud.get();
-    screens::ControlBar* bar = screen ? screen->controlBar.get() : nullptr;
-    if (!bar)
-        return;
-    if (ui::UIResourcesBar* resources = bar->resourcesBar.get())
-        if (gamedata::ScenarioData::Player* player = playerData())
-            resources->SetValue(player->money);
-    if (ui::UITimeBar* time = bar->timeBar.get())
-        if (worldmap::WorldTimeEngine* world = clock())
-            if (Scenario* owner = scenario.get())
-                time->SetValues(world->dayOfWeek(), std::max(0, owner->daysLimit() - world->days()));
+    return foundation::SaturatingSub(income, expenses);
 }
 
-void PlayerController::Income(int32_t value)
+int32_t PlayerEconomy::Week::due() const
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player)
-        return;
-    player->Income(value);
-    RefreshBars();
+    return foundation::SaturatingSub(expenses, income);
 }
 
-bool PlayerController::Payment(int32_t value)
+std::vector<gamedata::Squad> PlayerEconomy::PayInCreatures(std::vector<gamedata::Squad> squads,
+                                                           const std::vector<int32_t>& fees, int32_t debts,
+                                                           int32_t start)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player || !player->Payment(value))
-        return false;
-    PlaySound(SoundClip::Payment);
-    RefreshBars();
-    return true;
-}
-
-bool PlayerController::Payment(int32_t value, int32_t& debts)
-{
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player) {
-        debts = value;
-        return false;
-    }
-    const bool paid = player->Payment(value, debts);
-    RefreshBars();
-    return paid;
-}
-
-void PlayerController::DismissPlayerUnits(int32_t debts)
-{
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player)
-        return;
-    const auto n = static_cast<int32_t>(player->squads.size());
-    // Drawn even when nothing is due, so that the random sequence does not depend on the debt.
-    const int32_t start = platform::Random::Range(0, n);
+    const auto n = static_cast<int32_t>(squads.size());
     if (n < 1 || debts < 1)
-        return;
-    gamedata::ScenarioResources* holder = records();
-    gamedata::ArmySystem* army = holder ? holder->armySystem.get() : nullptr;
+        return squads;
     for (int32_t i = 0; i < n && debts >= 1; ++i) {
-        gamedata::Squad& squad = player->squads[static_cast<size_t>((start + i) % n)];
-        const gamedata::Creature* creature = army && squad.amount >= 1 ? army->GetCreatureByKind(squad.kind) : nullptr;
-        const int32_t fee = creature ? creature->fee() : 0;
+        const auto slot = static_cast<size_t>(((start + i) % n + n) % n);
+        gamedata::Squad& squad = squads[slot];
+        const int32_t fee = squad.amount >= 1 && slot < fees.size() ? fees[slot] : 0;
         if (fee < 1)
             continue;
         const int32_t cost = foundation::SaturatingMul(fee, squad.amount);
         if (debts <= cost) {
             // The quotient raised to the next whole number, without the overflow of debts + fee - 1.
             squad.amount -= debts / fee + (debts % fee != 0 ? 1 : 0);
-            return;
+            return squads;
         }
         squad.amount = 0;
         debts -= cost;
     }
+    return squads;
 }
 
-void PlayerController::OnScenarioNextWeek(gamedata::WorldClock*)
+int32_t PlayerEconomy::KnowledgeScrolls(int32_t skillLevel)
 {
-    Scenario* owner = scenario.get();
-    gamedata::ScenarioData::Player* player = playerData();
-    gamedata::PlayerDataProvider* provider = dataProvider.get();
-    if (!owner || !player || !provider || owner->phase() != gamedata::ScenarioData::Phase::Default)
-        return;
-    if (const int32_t knowledge = player->GetSkillLevel(KNOWLEDGE_SKILL); knowledge >= 0) {
-        gamedata::ScenarioResources* holder = records();
-        if (gamedata::ItemsManager* items = holder ? holder->itemsManager.get() : nullptr)
-            for (const auto& scroll : items->GetRandomScrolls(knowledge + 1))
-                if (scroll)
-                    player->AddScroll(scroll->id);
-    }
-    const int32_t income = provider->GetPlayerIncome();
-    const int32_t expenses = provider->GetPlayerArmyExpenses();
-    const int32_t balance = foundation::SaturatingSub(income, expenses);
-    if (balance <= 0) {
-        int32_t debts = 0;
-        if (!Payment(foundation::SaturatingSub(expenses, income), debts)) {
-            if (HeroController* heroes = heroController.get())
-                heroes->InterruptAction();
-            DismissPlayerUnits(debts);
-            screens::HUD* screen = hud.get();
-            if (screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr)
-                message->Show(foundation::Localizator::GetTextByTag(NO_MONEY_DIALOG), nullptr);
-        }
-    } else {
-        Income(balance);
-    }
-    PlaySound(SoundClip::Report);
-    screens::HUD* screen = hud.get();
-    if (ui::UIReportDialog* report = screen ? screen->reportView.get() : nullptr)
-        if (worldmap::WorldTimeEngine* world = clock())
-            report->Show(world->weeks(), income, expenses);
+    return skillLevel < 0 ? 0 : foundation::SaturatingIncrement(skillLevel);
 }
 
-void PlayerController::OnScenarioNextDay(worldmap::WorldTimeEngine* engine)
+int32_t PlayerEconomy::DaysLeft(int32_t daysLimit, int32_t days)
 {
-    Scenario* owner = scenario.get();
-    if (!owner || !engine)
-        return;
-    const int32_t left = foundation::SaturatingSub(owner->daysLimit(), engine->days());
-    screens::HUD* screen = hud.get();
-    if (screens::ControlBar* bar = screen ? screen->controlBar.get() : nullptr)
-        if (ui::UITimeBar* time = bar->timeBar.get())
-            time->SetValues(engine->dayOfWeek(), std::max(0, left));
-    // Once per visit: in real-time mode the days go on passing after the limit.
-    if (left > 0 || timeOver)
-        return;
-    timeOver = true;
-    SetHudDisable(true);
-    if (!hudShown())
-        ShowHud();
-    PlaySound(SoundClip::TimeOut);
-    ShortMessage(TIME_IS_OVER);
-    HeroController* heroes = heroController.get();
-    if (heroes && listensToAttacks) {
-        heroes->onHeroAttacked.Remove(this, &PlayerController::OnHeroAttacked);
-        listensToAttacks = false;
-    }
-    if (heroes)
-        heroes->InterruptAction();
-    OnFindButtonClicked();
-    owner->InitFinalPhase();
-    Invoke("InitFailedFinal", FINAL_DELAY);
+    return foundation::SaturatingSub(daysLimit, days);
 }
 
-void PlayerController::InitFailedFinal()
+int32_t PlayerEconomy::ExperienceToNextLevel(int32_t nextLevelExp, int32_t exp)
 {
-    if (Scenario* owner = scenario.get())
-        owner->InitFailedLine();
+    return foundation::SaturatingSub(nextLevelExp, exp);
 }
 
-bool PlayerController::CheckForNewRank(std::function<void()> callback)
+std::string_view PlayerEconomy::TitleTag(int32_t level)
 {
-    gamedata::PlayerDataProvider* provider = dataProvider.get();
-    if (!provider || !provider->CheckPlayerNewLevel())
-        return false;
-    screens::HUD* screen = hud.get();
-    screens::PromotionScreen* promotion = screen ? screen->promotionScreen.get() : nullptr;
-    if (!promotion)
-        return false;
-    PlaySound(SoundClip::Congrats);
-    promotionCallback = std::move(callback);
-    promotion->Show(TitleText(provider->GetPlayerNewTitle()), provider->GetPlayerNewSkills(),
-                    [this](screens::PromotionScreen* shown, int32_t skillId) { OnPromitionCompleted(shown, skillId); });
-    return true;
-}
-
-void PlayerController::OnPromitionCompleted(screens::PromotionScreen* screen, int32_t skillId)
-{
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player)
-        return;
-    // An empty offer completes the promotion without a skill.
-    if (skillId >= 0)
-        player->AddSkill(skillId);
-    player->level = foundation::SaturatingIncrement(player->level);
-    onHeroNewRank.Raise(this, player->level);
-    std::function<void()> then = std::move(static_cast<std::function<void()>&>(promotionCallback));
-    promotionCallback = std::function<void()>();
-    if (CheckForNewRank(then))
-        return;
-    if (screen)
-        screen->Close();
-    if (then)
-        then();
-}
-
-void PlayerController::LevelUp()
-{
-    gamedata::ScenarioData::Player* player = playerData();
-    gamedata::PlayerDataProvider* provider = dataProvider.get();
-    if (!player || !provider)
-        return;
-    player->AddExp(foundation::SaturatingSub(provider->GetPlayerNextLevelExp(), player->exp));
-    CheckForNewRank(nullptr);
+    return kTitles[static_cast<size_t>(std::clamp<int32_t>(level, 0, static_cast<int32_t>(kTitles.size()) - 1))];
 }
 
 } // namespace adventure

@@ -68,6 +68,7 @@ private:
     class ScreenModel final : public screens::TownModel
     {
     public:
+        // The town, set each time it hands the model out; the model is a member of it and never outlives it.
         Town* owner = nullptr;
         std::string GetTag() override { return owner->GetTag(); }
         std::string GetNews() override { return owner->GetNews(); }

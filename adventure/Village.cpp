@@ -52,8 +52,6 @@ void Village::Init(const gamedata::ScenarioData::Village& record, Scenario* owne
 {
     scenario = owner;
     SetId(record.id);
-    const gamedata::ArmySystem* army = ArmyOf(owner);
-    creature = army ? army->GetCreatureByKind(creatureKind) : nullptr;
     Unsubscribe();
     if (gamedata::WorldClock* clock = owner ? owner->timeEngine.get() : nullptr) {
         clock->onNextWeek.Add(this, &Village::OnNextWeek);
@@ -112,6 +110,7 @@ void Village::CompleteQuest()
     if (!record)
         return;
     // No cap here: the weekly growth brings an overfull village back to the limit.
+    const gamedata::Creature* creature = GetCreature();
     const int64_t population =
         static_cast<int64_t>(creature ? creature->population : 0) * (record->level + 1) * INIT_POPULATION_RATE;
     record->population = static_cast<int32_t>(std::min<int64_t>(population, INT32_MAX));
@@ -140,7 +139,8 @@ std::string Village::GetDirectionTitle()
 
 const gamedata::Creature* Village::GetCreature()
 {
-    return creature;
+    const gamedata::ArmySystem* army = ArmyOf(scenario.get());
+    return army ? army->GetCreatureByKind(creatureKind) : nullptr;
 }
 
 int32_t Village::GetCreatureAmount()
@@ -200,6 +200,7 @@ void Village::OnNextWeek(gamedata::WorldClock*)
     if (record->captured)
         record->AddResources(weeklyArmyGrowth);
     if (record->questCompleted) {
+        const gamedata::Creature* creature = GetCreature();
         const int64_t grown = static_cast<int64_t>(record->population) + (creature ? creature->population : 0);
         record->population = static_cast<int32_t>(std::min<int64_t>(grown, MAX_POPULATION));
     }

@@ -93,7 +93,6 @@ private:
     void Unsubscribe();
 
     platform::Ref<Scenario> scenario;
-    const gamedata::Creature* creature = nullptr;
     platform::Ref<gamedata::WorldClock> subscribedClock;
     platform::Ref<worldmap::MapTile> subscribedTile;
 };

@@ -58,6 +58,12 @@ int32_t CastlesAndVillages(const worldgen::WorldMapData::Island& island)
 
 } // namespace
 
+ScenarioData::Villains* VillainsController::data() const
+{
+    gamedata::ScenarioResources* records = scenario ? scenario->holder() : nullptr;
+    return records ? &records->scenarioData.villains : nullptr;
+}
+
 worldmap::WorldMap* VillainsController::world() const
 {
     return scenario ? scenario->worldMap() : nullptr;
@@ -66,14 +72,12 @@ worldmap::WorldMap* VillainsController::world() const
 void VillainsController::Init(Scenario* owner)
 {
     scenario = owner;
-    gamedata::ScenarioResources* records = owner ? owner->holder() : nullptr;
-    data = records ? &records->scenarioData.villains : nullptr;
-    if (!active || !data || !world())
+    if (!active || !data() || !world())
         return;
-    if (!data->initiated()) {
+    if (!data()->initiated()) {
         InitSpots();
         // Only while no persons were drawn: a world without spots starts here again every time.
-        if (data->persons.empty())
+        if (data()->persons.empty())
             InitPersons();
         SpawnKnight();
     } else {
@@ -134,7 +138,7 @@ void VillainsController::InitSpots()
                 platform::Log("Dungeon[" + platform::FormatInt(dungeon.id) + "] not found.");
         }
         if (!dungeons.empty())
-            data->AddSpot(static_cast<int32_t>(index), std::move(dungeons));
+            data()->AddSpot(static_cast<int32_t>(index), std::move(dungeons));
     }
 }
 
@@ -143,7 +147,7 @@ void VillainsController::InitPersons()
     NameGenerator names;
     for (int32_t i = 0; i < totalVillainsCount; ++i) {
         const int32_t id = generateKnight ? generateKnight() : 0;
-        data->AddPerson(id, names.GetNameTag());
+        data()->AddPerson(id, names.GetNameTag());
     }
 }
 
@@ -156,7 +160,7 @@ FallenKnight* VillainsController::PlaceKnight(ScenarioData::FallenKnight& record
     if (initKnight)
         initKnight(knight, record);
     else
-        BindKnight(knight, scenario, record);
+        BindKnight(knight, scenario.get(), record);
     spawnedKnights.emplace_back(knight);
     onKnightSpawned.Raise(this, knight);
     return knight;
@@ -165,7 +169,7 @@ FallenKnight* VillainsController::PlaceKnight(ScenarioData::FallenKnight& record
 void VillainsController::SpawnSavedKnights()
 {
     worldmap::WorldMap* map = world();
-    for (ScenarioData::FallenKnight& record : data->knights)
+    for (ScenarioData::FallenKnight& record : data()->knights)
         PlaceKnight(record, map->MapToWorldPoint(record.x, record.y, true));
 }
 
@@ -180,7 +184,7 @@ void VillainsController::RebuildTumors()
             if (value != NONE_CREEP && value != DUNGEON_CREEP)
                 tumorsData[value].AddPoint({x, y});
         }
-    for (const ScenarioData::CreepTumor& tumor : data->tumors)
+    for (const ScenarioData::CreepTumor& tumor : data()->tumors)
         if (auto found = tumorsData.find(tumor.id); found != tumorsData.end())
             found->second.SortPoints({tumor.x, tumor.y});
 }
@@ -215,9 +219,9 @@ std::optional<platform::Vector3> VillainsController::GetSpotRandomPoint(const Sc
 
 void VillainsController::SpawnKnight()
 {
-    if (!data || !scenario)
+    if (!data() || !scenario)
         return;
-    ScenarioData::VillainsSpot* spot = data->GetFreeSpot();
+    ScenarioData::VillainsSpot* spot = data()->GetFreeSpot();
     if (!spot)
         return;
     const std::optional<platform::Vector3> point = GetSpotRandomPoint(*spot);
@@ -225,7 +229,7 @@ void VillainsController::SpawnKnight()
         return;
     worldmap::WorldMap* map = world();
     const Point cell = map->WorldToMapPoint(*point);
-    ScenarioData::FallenKnight& record = data->AddKnight(cell.x, cell.y, spot->id);
+    ScenarioData::FallenKnight& record = data()->AddKnight(cell.x, cell.y, spot->id);
     const std::optional<int32_t> person = GetPersonId(record.id);
     const float base =
         knightResources && person ? static_cast<float>(knightResources(*person, scenario->progress())) : 0.0f;
@@ -237,19 +241,19 @@ void VillainsController::SpawnKnight()
 
 void VillainsController::OnNextWeek(gamedata::WorldClock*)
 {
-    if (!data || data->availableKnighs() <= 0)
+    if (!data() || data()->availableKnighs() <= 0)
         return;
     std::erase_if(spawnedKnights, [](const platform::Ref<FallenKnight>& knight) { return !knight.get(); });
     const int32_t count = static_cast<int32_t>(spawnedKnights.size());
-    if (count >= maxVillainsCount || data->persons.empty())
+    if (count >= maxVillainsCount || data()->persons.empty())
         return;
-    if (count >= static_cast<int32_t>(data->spots.size()))
+    if (count >= static_cast<int32_t>(data()->spots.size()))
         return;
-    if (data->weekIndex >= count) {
-        data->weekIndex = 0;
+    if (data()->weekIndex >= count) {
+        data()->weekIndex = 0;
         SpawnKnight();
     } else {
-        data->weekIndex = foundation::SaturatingIncrement(data->weekIndex);
+        data()->weekIndex = foundation::SaturatingIncrement(data()->weekIndex);
     }
 }
 
@@ -265,20 +269,20 @@ void VillainsController::FixedUpdate()
 
 void VillainsController::CreepStep()
 {
-    if (!active || !data || turns < 1)
+    if (!active || !data() || turns < 1)
         return;
     tick = (tick + 1) % TICK_PER_TURN;
-    const size_t count = data->tumors.size();
+    const size_t count = data()->tumors.size();
     for (size_t i = 0; i <= count / TICK_PER_TURN; ++i) {
         const size_t index = static_cast<size_t>(tick) + static_cast<size_t>(TICK_PER_TURN) * i;
-        if (index >= data->tumors.size())
+        if (index >= data()->tumors.size())
             continue;
-        ScenarioData::CreepTumor& tumor = data->tumors[index];
+        ScenarioData::CreepTumor& tumor = data()->tumors[index];
         switch (tumor.stage) {
         case ScenarioData::CreepTumor::Stage::Remove:
             tumor.turn = foundation::SaturatingIncrement(tumor.turn);
             if (!RemoveCreepTumor(tumor))
-                data->RemoveTumor(tumor);
+                data()->RemoveTumor(tumor);
             break;
         case ScenarioData::CreepTumor::Stage::Expand: {
             tumor.turn = foundation::SaturatingIncrement(tumor.turn);
@@ -375,11 +379,11 @@ VillainsController::Area VillainsController::GetArea(gamedata::Structure* elemen
 
 void VillainsController::CaptureElement(gamedata::Structure* element)
 {
-    if (!element || !data || !world())
+    if (!element || !data() || !world())
         return;
     worldmap::WorldMap* map = world();
     const Point cell = CellOf(element);
-    ScenarioData::CreepTumor& tumor = data->AddTumor(cell.x, cell.y);
+    ScenarioData::CreepTumor& tumor = data()->AddTumor(cell.x, cell.y);
     Area area = GetArea(element);
     // The dungeon creep is permanent: it never joins a tumour.
     std::erase_if(area.cells, [map](const Point& p) { return map->GetCreep(p.x, p.y) == DUNGEON_CREEP; });
@@ -396,13 +400,13 @@ void VillainsController::CaptureElement(gamedata::Structure* element)
 
 void VillainsController::ReleaseElement(gamedata::Structure* element)
 {
-    if (!element || !data || !world())
+    if (!element || !data() || !world())
         return;
     worldmap::WorldMap* map = world();
     const Point cell = CellOf(element);
-    auto tumor = std::find_if(data->tumors.begin(), data->tumors.end(),
+    auto tumor = std::find_if(data()->tumors.begin(), data()->tumors.end(),
                               [cell](const ScenarioData::CreepTumor& t) { return t.x == cell.x && t.y == cell.y; });
-    if (tumor == data->tumors.end())
+    if (tumor == data()->tumors.end())
         return;
     const Area area = GetArea(element);
     if (auto found = tumorsData.find(tumor->id); found != tumorsData.end())
@@ -417,8 +421,8 @@ void VillainsController::ReleaseElement(gamedata::Structure* element)
 
 bool VillainsController::CheckCreepTumor(Point cell) const
 {
-    return data && std::any_of(data->tumors.begin(), data->tumors.end(),
-                               [cell](const ScenarioData::CreepTumor& t) { return t.x == cell.x && t.y == cell.y; });
+    return data() && std::any_of(data()->tumors.begin(), data()->tumors.end(),
+                                 [cell](const ScenarioData::CreepTumor& t) { return t.x == cell.x && t.y == cell.y; });
 }
 
 bool VillainsController::CheckElementForCreep(gamedata::InteractiveElement* element)
@@ -428,7 +432,7 @@ bool VillainsController::CheckElementForCreep(gamedata::InteractiveElement* elem
 
 gamedata::Structure* VillainsController::GetAvailableDungeon(const ScenarioData::VillainsSpot& spot)
 {
-    if (!data->IsSpotFree(spot))
+    if (!data()->IsSpotFree(spot))
         return nullptr;
     ScenarioData& records = scenario->holder()->scenarioData;
     for (int32_t id : spot.dungeons) {
@@ -448,7 +452,7 @@ ScenarioData::VillainsSpot* VillainsController::GetOptimalSpot()
     std::vector<worldgen::WorldMapData::Island>& islands = map->data().islands;
     ScenarioData::VillainsSpot* best = nullptr;
     int32_t bestScore = 0;
-    for (ScenarioData::VillainsSpot& spot : data->spots) {
+    for (ScenarioData::VillainsSpot& spot : data()->spots) {
         gamedata::Structure* dungeon = GetAvailableDungeon(spot);
         if (!dungeon || spot.island < 0 || spot.island >= static_cast<int32_t>(islands.size()))
             continue;
@@ -468,7 +472,7 @@ ScenarioData::VillainsSpot* VillainsController::GetOptimalSpot()
 
 bool VillainsController::RequestRelocation(FallenKnight* knight)
 {
-    if (!knight || !data || !world())
+    if (!knight || !data() || !world())
         return false;
     ScenarioData::VillainsSpot* spot = GetOptimalSpot();
     if (!spot)
@@ -476,13 +480,13 @@ bool VillainsController::RequestRelocation(FallenKnight* knight)
     const std::optional<platform::Vector3> point = GetSpotRandomPoint(*spot);
     if (!point)
         return false;
-    RelocateKnight(knight, *spot, *point, data->GetKnight(knight->id()), world()->WorldToMapPoint(*point));
+    RelocateKnight(knight, *spot, *point, data()->GetKnight(knight->id()), world()->WorldToMapPoint(*point));
     return true;
 }
 
 std::optional<int32_t> VillainsController::GetPersonId(int32_t id) const
 {
-    const ScenarioData::Villains::Person* person = data ? data->GetPerson(id) : nullptr;
+    const ScenarioData::Villains::Person* person = data() ? data()->GetPerson(id) : nullptr;
     if (!person)
         return std::nullopt;
     return person->id;
@@ -490,7 +494,7 @@ std::optional<int32_t> VillainsController::GetPersonId(int32_t id) const
 
 std::string VillainsController::GetPersonName(int32_t id)
 {
-    const ScenarioData::Villains::Person* person = data ? data->GetPerson(id) : nullptr;
+    const ScenarioData::Villains::Person* person = data() ? data()->GetPerson(id) : nullptr;
     return person ? person->name : std::string();
 }
 

@@ -72,7 +72,11 @@ public:
 
     // Once per start of the world scene, after the news service.
     void Init(Scenario* scenario);
-    bool initiated() const { return data && data->initiated(); }
+    bool initiated() const
+    {
+        const gamedata::ScenarioData::Villains* villains = data();
+        return villains && villains->initiated();
+    }
 
     // The next knight goes out through a gate dungeon of the first free spot; nothing when no spot is free.
     void SpawnKnight();
@@ -133,11 +137,13 @@ private:
     Point CellOf(gamedata::InteractiveElement* element);
     bool IsCreepable(Point cell) const;
     worldmap::WorldMap* world() const;
+    // The villains' part of the scenario record, looked up through the scenario each time so that nothing reads it
+    // past its holder; none before Init.
+    gamedata::ScenarioData::Villains* data() const;
     gamedata::Structure* FindDungeon(int32_t id) const;
     void Unsubscribe();
 
-    Scenario* scenario = nullptr;
-    gamedata::ScenarioData::Villains* data = nullptr;
+    platform::Ref<Scenario> scenario;
     std::vector<platform::Ref<FallenKnight>> spawnedKnights;
     std::map<int32_t, TumorData> tumorsData;
     int32_t tick = 0;

@@ -34,7 +34,7 @@ cmake --build build-fuzz --target adventure -j"${JOBS:-$(nproc)}"
 # Link the game's static libraries up to adventure play (the authored tables' loaders), as one group; folders
 # without code yet have no archive.
 archives=(-Wl,--start-group)
-for lib in adventure interfaces worldmap ui gamedata worldgen grid foundation platform; do
+for lib in adventure interfaces worldmap touch ui gamedata worldgen grid foundation platform; do
     [ -f "build-fuzz/lib$lib.a" ] && archives+=("build-fuzz/lib$lib.a")
 done
 archives+=(-Wl,--end-group)

@@ -11,7 +11,7 @@
 #include "adventure/Dungeon.h"
 #include "adventure/FallenKnight.h"
 #include "platform/Node.h"
-#include "tests/adventure/AdventureFixture.h"
+#include "tests/adventure/MapActorFixture.h"
 
 using namespace adventure_testing;
 
@@ -88,7 +88,7 @@ public:
     }
 };
 
-class FallenKnightTest : public AdventureTest
+class FallenKnightTest : public MapActorTest
 {
 protected:
     void SetUp() override
@@ -147,23 +147,11 @@ protected:
         return knight;
     }
 
-    adventure::Hero* Hero(Point cell)
-    {
-        adventure::Hero* spawned = SpawnHero(cell);
-        spawned->onAttacked.Add([this](adventure::Hero*, gamedata::Unit* enemy) { attackers.push_back(enemy); });
-        return spawned;
-    }
-
-    void Turn()
-    {
-        clock->NextTurn();
-        Frames(40);
-    }
+    adventure::Hero* Hero(Point cell) { return WatchedHero(cell); }
     Point Cell(gamedata::InteractiveElement* element) { return CellOf(element->position()); }
     Point Gate(gamedata::Structure* building) { return CellOf(building->interactPoint()); }
 
     TestMasters* masters = nullptr;
-    std::vector<gamedata::Unit*> attackers;
 };
 
 TEST_F(FallenKnightTest, MarchesTwoCellsATurnToTheNearestVillageCapturesItAndRests)

@@ -10,7 +10,7 @@
 #include "foundation/Utils.h"
 #include "gamedata/ArmySystem.h"
 #include "platform/Node.h"
-#include "tests/adventure/AdventureFixture.h"
+#include "tests/adventure/MapActorFixture.h"
 
 using namespace adventure_testing;
 
@@ -42,7 +42,7 @@ gamedata::ArmySystem* MakeArmy()
     return army;
 }
 
-class GangTest : public AdventureTest
+class GangTest : public MapActorTest
 {
 protected:
     void SetUp() override
@@ -79,21 +79,11 @@ protected:
     adventure::Hero* Hero(Point cell, int32_t peasants = 10)
     {
         player().squads = {Squad(Creature::Kind::Peasant, peasants)};
-        adventure::Hero* spawned = SpawnHero(cell);
-        spawned->onAttacked.Add([this](adventure::Hero*, gamedata::Unit* enemy) { attackers.push_back(enemy); });
-        return spawned;
-    }
-
-    // One world turn, then frames enough for any walk it starts.
-    void Turn()
-    {
-        clock->NextTurn();
-        Frames(40);
+        return WatchedHero(cell);
     }
 
     Point Cell(adventure::Gang* gang) { return CellOf(gang->position()); }
 
-    std::vector<gamedata::Unit*> attackers;
     std::vector<Point> visited;
 };
 

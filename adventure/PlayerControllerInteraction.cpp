@@ -1,0 +1,593 @@
+// What the hero's arrival at each kind of map element does, the details a long tap shows, the attack and the battle
+// hand-off, and the location and hero screens' callbacks behind them.
+
+#include <algorithm>
+#include <utility>
+
+#include "adventure/Capital.h"
+#include "adventure/Castle.h"
+#include "adventure/Dungeon.h"
+#include "adventure/FallenKnight.h"
+#include "adventure/Gang.h"
+#include "adventure/PlayerController.h"
+#include "adventure/Tavern.h"
+#include "adventure/Town.h"
+#include "adventure/Treasure.h"
+#include "adventure/Village.h"
+#include "foundation/Localizator.h"
+#include "foundation/Saturating.h"
+#include "gamedata/ScenarioResources.h"
+#include "platform/Log.h"
+#include "worldmap/MiniMap.h"
+#include "worldmap/Pointer.h"
+
+namespace adventure {
+
+using screens::ControlBar;
+using SoundClip = foundation::SoundManager::SoundClip;
+
+namespace {
+
+screens::Reward ToScreen(const Reward& reward)
+{
+    return {static_cast<screens::Reward::Type>(reward.type), reward.value};
+}
+
+// What a signpost shows, read off the signpost at the moment the screen asks.
+class PointerView final : public screens::PointerModel
+{
+public:
+    explicit PointerView(worldmap::Pointer* pointer) : pointer(pointer) {}
+    std::array<std::optional<std::string>, 4> GetDirectionTitles() override
+    {
+        std::array<std::optional<std::string>, 4> titles;
+        worldmap::Pointer* shown = pointer.get();
+        if (!shown)
+            return titles;
+        for (size_t i = 0; i < titles.size(); ++i)
+            if (gamedata::Structure* named = shown->elements[i].get())
+                titles[i] = foundation::Localizator::GetTextByTag(named->GetDirectionTitle());
+        return titles;
+    }
+
+private:
+    platform::Ref<worldmap::Pointer> pointer;
+};
+
+} // namespace
+// Credited as it is drawn, so that a kill while the screen is open loses nothing; the screen's callback keeps only
+// what follows.
+void PlayerController::ShowReward(const Reward& reward)
+{
+    Credit(reward);
+    screens::HUD* screen = hud.get();
+    screens::RewardScreen* shown = screen ? screen->rewardScreen.get() : nullptr;
+    if (!shown) {
+        if (!CheckForNewRank(nullptr))
+            ShowHud();
+        return;
+    }
+    shown->Show(ToScreen(reward), dataProvider.get(),
+                [this](screens::RewardScreen* s, const screens::Reward& r) { OnRewardTaken(s, r); });
+}
+
+void PlayerController::Credit(const Reward& reward)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!player)
+        return;
+    switch (reward.type) {
+    case Reward::Type::Gold:
+    case Reward::Type::DungeonGold:
+        Income(reward.value);
+        break;
+    case Reward::Type::Scroll:
+        player->AddScroll(reward.value);
+        break;
+    case Reward::Type::Map:
+        player->AddMap(reward.value);
+        break;
+    case Reward::Type::Artifact: {
+        gamedata::ScenarioResources* holder = records();
+        gamedata::ItemsManager* items = holder ? holder->itemsManager.get() : nullptr;
+        if (auto artifact = items ? items->GetArtifactById(reward.value) : nullptr)
+            player->AddArtifact(*artifact);
+        break;
+    }
+    case Reward::Type::HiddenAtrifact:
+    case Reward::Type::None:
+        break;
+    }
+}
+
+template <class Kind> bool PlayerController::Arrive(gamedata::InteractiveElement* element)
+{
+    Kind* kind = dynamic_cast<Kind*>(element);
+    if (!kind)
+        return false;
+    ArriveAt(*kind);
+    return true;
+}
+
+void PlayerController::Interact(gamedata::InteractiveElement* element)
+{
+    if (!element)
+        return;
+    // Tried in this order; the first kind the element is answers.
+    const bool answered = Arrive<Gang>(element) || Arrive<FallenKnight>(element) || Arrive<Castle>(element) ||
+                          Arrive<Treasure>(element) || Arrive<Town>(element) || Arrive<worldmap::Ship>(element) ||
+                          Arrive<Tavern>(element) || Arrive<worldmap::Pointer>(element) || Arrive<Village>(element) ||
+                          Arrive<Dungeon>(element) || Arrive<Capital>(element) || Arrive<Hero>(element);
+    Scenario* owner = scenario.get();
+    if (!answered && owner && owner->enableLog)
+        platform::Log("Interact -> " + element->node()->name());
+}
+
+void PlayerController::ArriveAt(Gang& gang)
+{
+    Attack(&gang);
+}
+
+void PlayerController::ArriveAt(FallenKnight& knight)
+{
+    Attack(&knight);
+}
+
+void PlayerController::ArriveAt(Castle& castle)
+{
+    screens::HUD* screen = hud.get();
+    gamedata::ScenarioData::Player* player = playerData();
+    if (castle.faction() == Castle::Faction::Hero) {
+        screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr;
+        if (!shown)
+            return;
+        platform::Ref<Castle> kept(&castle);
+        shown->Show(
+            castle.screenModel(), dataProvider.get(),
+            [this, kept](screens::CastleScreen*, int32_t a, int32_t b) { OnCastleSendUnits(kept.get(), a, b); },
+            [this, kept](screens::CastleScreen*, int32_t a, int32_t b) { OnCastleTakeUnits(kept.get(), a, b); });
+    } else if (player && !player->catapult) {
+        ShowMessage(Text("Castle"), Text(Castle::GetNoCatapultDialogTag()));
+    } else {
+        platform::Ref<Castle> target(&castle);
+        Ask(screen ? screen->confirmDialog.get() : nullptr, Text("Castle"), Text(Castle::GetDialogTag()),
+            [this, target] { Attack(target.get()); });
+    }
+}
+
+// Credited and taken off the map and the record before its screen shows.
+void PlayerController::ArriveAt(Treasure& treasure)
+{
+    Scenario* owner = scenario.get();
+    RewardController* rewards = owner ? owner->rewardController.get() : nullptr;
+    const Reward reward = rewards ? rewards->GetTreasure(treasure.level) : Reward{};
+    const std::string tag = treasure.GetTag();
+    Credit(reward);
+    if (gamedata::ScenarioResources* holder = records())
+        holder->scenarioData.RemoveTreasure(treasure.id());
+    treasure.Remove();
+    screens::HUD* screen = hud.get();
+    if (screens::TreasureScreen* shown = screen ? screen->treasureScreen.get() : nullptr)
+        shown->Show(tag, ToScreen(reward), dataProvider.get(),
+                    [this](screens::TreasureScreen* s, const screens::Reward& r) { OnTreasureTaken(s, r); });
+}
+
+void PlayerController::ArriveAt(Town& town)
+{
+    screens::HUD* screen = hud.get();
+    screens::TownScreen* shown = screen ? screen->townScreen.get() : nullptr;
+    if (!shown)
+        return;
+    platform::Ref<Town> kept(&town);
+    shown->Show(
+        town.screenModel(), dataProvider.get(),
+        [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownRentShip(s, kept.get()); },
+        [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownPurchaseCatapult(s, kept.get()); },
+        [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownPurchaseScroll(s, kept.get()); });
+}
+
+void PlayerController::ArriveAt(worldmap::Ship& ship)
+{
+    PlaySound(SoundClip::Shipping);
+    if (foundation::SoundManager* sound = foundation::SoundManager::Find())
+        sound->SetSeaTheme();
+    if (HeroController* heroes = heroController.get())
+        heroes->MoveHeroToShip(&ship);
+}
+
+void PlayerController::ArriveAt(Tavern& tavern)
+{
+    ShowRecruit(&tavern, true);
+}
+
+void PlayerController::ArriveAt(worldmap::Pointer& pointer)
+{
+    screens::HUD* screen = hud.get();
+    if (screens::PointerScreen* shown = screen ? screen->pointerScreen.get() : nullptr) {
+        // The model lives as long as the screen may ask it.
+        pointerView = std::make_shared<PointerView>(&pointer);
+        shown->Show(pointerView.get());
+    }
+}
+
+void PlayerController::ArriveAt(Village& village)
+{
+    screens::HUD* screen = hud.get();
+    if (village.captured()) {
+        platform::Ref<Village> target(&village);
+        Ask(screen ? screen->confirmDialog.get() : nullptr, Text(village.GetTag()), Text(Village::GetDialogTag()),
+            [this, target] { Attack(target.get()); });
+    } else if (village.IsQuestCompleted()) {
+        ShowRecruit(&village, false);
+    } else if (screens::QuestScreen* shown = screen ? screen->questScreen.get() : nullptr) {
+        shown->Show(&village, dataProvider.get(), [this](screens::QuestScreen* s) { OnQuestCompleted(s); });
+    }
+}
+
+void PlayerController::ArriveAt(Dungeon& dungeon)
+{
+    if (dungeon.captured()) {
+        ShowRecruit(&dungeon, true);
+        return;
+    }
+    screens::HUD* screen = hud.get();
+    platform::Ref<Dungeon> target(&dungeon);
+    Ask(screen ? screen->confirmDialog.get() : nullptr, Text(dungeon.GetTag()), Text(Dungeon::GetDialogTag()),
+        [this, target] { Attack(target.get()); });
+}
+
+void PlayerController::ArriveAt(Capital&)
+{
+    screens::HUD* screen = hud.get();
+    if (screens::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
+        message->Show(Text(QUEST), Text(Capital::GetDialogTag()), nullptr);
+}
+
+// The hero itself is always within its own reach: the tap opens its sheet; the mode stays as it was.
+void PlayerController::ArriveAt(Hero&)
+{
+    if (HeroController* heroes = heroController.get())
+        heroes->InterruptAction();
+    SelectButton(ControlBar::HERO_BUTTON);
+    ShowHeroScreen();
+}
+
+void PlayerController::ShowRecruit(Barrack* barrack, bool tellWhenNobody)
+{
+    screens::HUD* screen = hud.get();
+    screens::RecruitScreen* shown = screen ? screen->recruitScreen.get() : nullptr;
+    const bool opened =
+        shown && shown->Show(barrack, dataProvider.get(),
+                             [this](screens::RecruitScreen* s, screens::BarrackModel* b, int32_t count) {
+                                 OnRecruitUnits(s, dynamic_cast<Barrack*>(b), count);
+                             });
+    if (!opened && tellWhenNobody) {
+        ShortMessage(NOBODY_IS_HERE);
+        PlaySound(SoundClip::Notification);
+    }
+}
+
+void PlayerController::Inspect(gamedata::InteractiveElement* element)
+{
+    if (!element)
+        return;
+    screens::HUD* screen = hud.get();
+    ui::UIDetailsDialog* details = screen ? screen->detailsView.get() : nullptr;
+    if (details) {
+        const platform::Bounds bounds = screen->WorldToUIBounds(element->GetBounds());
+        const std::string tag = Text(element->GetTag());
+        auto description = [element] { return Text(element->GetDescription()); };
+        if (auto* gang = dynamic_cast<Gang*>(element)) {
+            if (auto* squads = gang->GetSquads())
+                details->Show(bounds, tag, *squads);
+            else
+                details->Show(bounds, tag);
+        } else if (auto* dungeon = dynamic_cast<Dungeon*>(element)) {
+            if (dungeon->captured())
+                details->Show(bounds, tag, description());
+            else
+                details->Show(bounds, tag, dungeon->GetSquads());
+        } else if (auto* castle = dynamic_cast<Castle*>(element)) {
+            details->Show(bounds, description(), castle->GetSquads());
+        } else if (auto* knight = dynamic_cast<FallenKnight*>(element)) {
+            if (auto* squads = knight->GetSquads())
+                details->Show(bounds, tag, *squads);
+            else
+                details->Show(bounds, tag);
+        } else if (dynamic_cast<Tavern*>(element)) {
+            details->Show(bounds, tag, description());
+        } else if (dynamic_cast<Town*>(element)) {
+            details->Show(bounds, description());
+        } else if (auto* village = dynamic_cast<Village*>(element)) {
+            if (village->captured())
+                details->Show(bounds, tag, village->GetSquads());
+            else if (village->IsQuestCompleted())
+                details->Show(bounds, tag, description());
+            else
+                details->Show(bounds, tag);
+        } else {
+            details->Show(bounds, description());
+        }
+    }
+    onElementInspect.Raise(this, element);
+}
+
+void PlayerController::Attack(gamedata::InteractiveElement* target)
+{
+    HeroController* heroes = heroController.get();
+    if (!target || !heroes)
+        return;
+    SetHudDisable(true);
+    PlaySound(SoundClip::Battle);
+    platform::Ref<gamedata::InteractiveElement> kept(target);
+    platform::Ref<Scenario> owner = scenario;
+    heroes->Attack(target, [kept, owner] {
+        if (Scenario* s = owner.get())
+            s->StartBattle(kept.get());
+    });
+}
+
+int32_t PlayerController::MergeSquads(const std::vector<gamedata::Squad>& squads, const gamedata::Squad& squad)
+{
+    for (size_t i = 0; i < squads.size(); ++i)
+        if (!squads[i].isEmpty() && squads[i].kind == squad.kind)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool PlayerController::TransferSquad(std::vector<gamedata::Squad>& a, std::vector<gamedata::Squad>& b, int32_t indexA,
+                                     int32_t indexB)
+{
+    if (indexA < 0 || indexB < 0 || static_cast<size_t>(indexA) >= a.size() || static_cast<size_t>(indexB) >= b.size())
+        return true;
+    gamedata::Squad& moving = a[static_cast<size_t>(indexA)];
+    gamedata::Squad& there = b[static_cast<size_t>(indexB)];
+    const int32_t found = moving.isEmpty() ? -1 : MergeSquads(b, moving);
+    if (found < 0) {
+        std::swap(moving, there);
+    } else if (found == indexB) {
+        there.amount = foundation::SaturatingAdd(there.amount, moving.amount);
+        moving.Dismiss();
+    } else {
+        b[static_cast<size_t>(found)].amount =
+            foundation::SaturatingAdd(b[static_cast<size_t>(found)].amount, moving.amount);
+        moving.Dismiss();
+        // The displaced squad goes back to the source side, merged where its kind already stands there.
+        const int32_t back = there.isEmpty() ? -1 : MergeSquads(a, there);
+        if (back >= 0) {
+            a[static_cast<size_t>(back)].amount =
+                foundation::SaturatingAdd(a[static_cast<size_t>(back)].amount, there.amount);
+            there.Dismiss();
+        } else {
+            std::swap(moving, there);
+        }
+    }
+    return true;
+}
+
+bool PlayerController::CompleteQuest(const gamedata::QuestInfo& info)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!player)
+        return false;
+    switch (info.type) {
+    case gamedata::Quest::Type::Gold:
+        return Payment(info.level);
+    case gamedata::Quest::Type::Units:
+        return player->RemoveUnits(static_cast<gamedata::Creature::Kind>(info.option), info.level);
+    case gamedata::Quest::Type::Scroll:
+        return player->RemoveScroll(info.option, info.level);
+    }
+    return false;
+}
+
+worldmap::Ship* PlayerController::RentShip(gamedata::InteractiveElement* town)
+{
+    worldmap::WorldMap* world = map();
+    Scenario* owner = scenario.get();
+    if (!town || !world || !owner)
+        return nullptr;
+    // The town found its port from its entrance when it was placed; searching again from its own cell, which it
+    // blocks, finds no way to the water and would put the ship on the town.
+    platform::Vector3 port = town->position();
+    if (auto* placed = dynamic_cast<Town*>(town))
+        port = placed->portPoint();
+    else
+        world->GetPortPoint(town->interactPoint(), port);
+    worldmap::Ship* ship = worldmap::Ship::Find();
+    if (!ship) {
+        worldmap::ElementsSpawner* spawner = owner->elementsSpawner.get();
+        ship = spawner ? spawner->SpawnElement<worldmap::Ship>(port) : nullptr;
+        if (ship)
+            ship->Init(owner);
+    } else {
+        ship->SetLocation(port);
+    }
+    return ship;
+}
+
+void PlayerController::OnTownPurchaseScroll(screens::TownScreen* screen, Town* town)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    auto scroll = town ? town->GetMagicScroll() : nullptr;
+    if (!player || !scroll || !Payment(scroll->price))
+        return;
+    player->AddScroll(scroll->id);
+    if (screen)
+        screen->UpdateInfo();
+}
+
+void PlayerController::OnTownPurchaseCatapult(screens::TownScreen* screen, Town* town)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!town || !player || !Payment(town->catapultPrice))
+        return;
+    player->catapult = true;
+    if (screen)
+        screen->UpdateInfo();
+}
+
+void PlayerController::OnTownRentShip(screens::TownScreen* screen, Town* town)
+{
+    if (!town || !Payment(town->shipPrice))
+        return;
+    RentShip(town);
+    if (screen)
+        screen->UpdateInfo();
+}
+
+void PlayerController::OnRecruitUnits(screens::RecruitScreen* screen, Barrack* barrack, int32_t count)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    const gamedata::Creature* creature = barrack ? barrack->GetCreature() : nullptr;
+    if (!player || !creature || count < 1 || !Payment(foundation::SaturatingMul(count, creature->price)))
+        return;
+    barrack->Recruit(count);
+    player->AddUnits(creature->kind, count);
+    // The screen reads the barrack and the player afresh.
+    if (screen)
+        screen->Show(barrack, dataProvider.get(),
+                     [this](screens::RecruitScreen* s, screens::BarrackModel* b, int32_t n) {
+                         OnRecruitUnits(s, dynamic_cast<Barrack*>(b), n);
+                     });
+}
+
+void PlayerController::OnQuestCompleted(screens::QuestScreen* screen)
+{
+    auto* village = screen ? dynamic_cast<Village*>(screen->village()) : nullptr;
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!village || !player)
+        return;
+    const gamedata::QuestInfo info = village->GetQuestInfo();
+    if (!CompleteQuest(info))
+        return;
+    // The experience comes from the quests catalogue, which the screen's info does not carry.
+    int32_t exp = 0;
+    Scenario* owner = scenario.get();
+    const gamedata::ScenarioData::Village* record = village->data();
+    if (QuestsController* quests = owner ? owner->questsController.get() : nullptr; quests && record)
+        exp = quests->GetQuestInfo(record->questType, record->questOption, record->level).exp;
+    village->CompleteQuest();
+    player->AddExp(exp);
+    if (CheckForNewRank(nullptr))
+        return;
+    screen->Close();
+    ShortMessage(QUEST_COMPLETED);
+    PlaySound(SoundClip::Quest);
+}
+
+void PlayerController::OnRewardTaken(screens::RewardScreen* screen, const screens::Reward& reward)
+{
+    // The reward itself was credited when it was drawn; the map picture follows the pieces found.
+    if (reward.type == screens::Reward::Type::Map) {
+        gamedata::ScenarioData::Player* player = playerData();
+        if (auto* pictures = platform::FindFirst<worldmap::TreasureMap>(); pictures && player)
+            pictures->UpdateTreasureMap(player->map);
+    }
+    if (!CheckForNewRank(nullptr) && screen)
+        screen->Close();
+}
+
+void PlayerController::OnHiddenArtifactFound(screens::RewardScreen*, const screens::Reward&)
+{
+    OnFindButtonClicked();
+    SetHudDisable(true);
+    ShowHud();
+    if (Scenario* owner = scenario.get())
+        owner->InitSucceedLine();
+}
+
+void PlayerController::OnTreasureTaken(screens::TreasureScreen*, const screens::Reward&)
+{
+    // Credited when the chest was opened.
+}
+
+void PlayerController::OnHeroUnitsReplaced(screens::HeroScreen* screen, int32_t source, int32_t target)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!player || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
+        static_cast<size_t>(target) >= player->squads.size())
+        return;
+    std::swap(player->squads[static_cast<size_t>(source)], player->squads[static_cast<size_t>(target)]);
+    PlaySound(SoundClip::Replace);
+    if (screen)
+        ShowHeroScreen();
+}
+
+void PlayerController::OnHeroUnitDismissed(screens::HeroScreen* screen, int32_t slot)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!player || !player->DismissSquad(slot))
+        return;
+    if (screen)
+        ShowHeroScreen();
+}
+
+void PlayerController::OnHeroArtifactEquipped(screens::HeroScreen* screen,
+                                              std::shared_ptr<const gamedata::Artifact> artifact, int32_t slot)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!player || !artifact || !player->EquipArtifact(*artifact, slot))
+        return;
+    PlaySound(SoundClip::Equip);
+    if (screen)
+        ShowHeroScreen();
+}
+
+void PlayerController::OnHeroArtifactUnequipped(screens::HeroScreen* screen, int32_t slot)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    if (!player || !player->UnequipArtifact(slot))
+        return;
+    PlaySound(SoundClip::Unequip);
+    if (screen)
+        ShowHeroScreen();
+}
+
+void PlayerController::OnCastleSendUnits(Castle* castle, int32_t source, int32_t target)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    gamedata::ScenarioData::Castle* record = castle ? castle->data() : nullptr;
+    if (!player || !record || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
+        static_cast<size_t>(target) >= record->squads.size())
+        return;
+    const gamedata::Squad& there = record->squads[static_cast<size_t>(target)];
+    if (player->squadsCount() <= 1 &&
+        (there.isEmpty() || there.kind == player->squads[static_cast<size_t>(source)].kind))
+        return;
+    TransferSquad(player->squads, record->squads, source, target);
+    PlaySound(SoundClip::Replace);
+    screens::HUD* screen = hud.get();
+    if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
+        shown->UpdateInfo(castle->screenModel(), dataProvider.get());
+}
+
+void PlayerController::OnCastleTakeUnits(Castle* castle, int32_t source, int32_t target)
+{
+    gamedata::ScenarioData::Player* player = playerData();
+    gamedata::ScenarioData::Castle* record = castle ? castle->data() : nullptr;
+    if (!player || !record)
+        return;
+    TransferSquad(record->squads, player->squads, source, target);
+    PlaySound(SoundClip::Replace);
+    screens::HUD* screen = hud.get();
+    if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
+        shown->UpdateInfo(castle->screenModel(), dataProvider.get());
+}
+
+void PlayerController::ShowHeroScreen()
+{
+    screens::HUD* screen = hud.get();
+    screens::HeroScreen* shown = screen ? screen->heroScreen.get() : nullptr;
+    if (!shown)
+        return;
+    shown->Show(
+        dataProvider.get(), [this](screens::HeroScreen* s, int32_t a, int32_t b) { OnHeroUnitsReplaced(s, a, b); },
+        [this](screens::HeroScreen* s, std::shared_ptr<const gamedata::Artifact> artifact, int32_t slot) {
+            OnHeroArtifactEquipped(s, std::move(artifact), slot);
+        },
+        [this](screens::HeroScreen* s, int32_t slot) { OnHeroArtifactUnequipped(s, slot); },
+        [this](screens::HeroScreen* s, int32_t slot) { OnHeroUnitDismissed(s, slot); });
+}
+
+} // namespace adventure
