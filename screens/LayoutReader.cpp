@@ -207,15 +207,20 @@ Vector3 LayoutReader::At(const Value& j)
     return place;
 }
 
-float LayoutReader::Number(const Value& j, std::string_view name, float fallback)
+template <class T> T LayoutReader::Read(const Value& j, std::string_view name, T fallback, std::string_view expected)
 {
     Value v;
     if (!j.Find(name, v))
         return fallback;
-    float out = fallback;
+    T out = fallback;
     if (!ReadLayoutValue(v, out))
-        Fail(std::string(name) + ": expected a number");
+        Fail(std::string(name) + ": expected " + std::string(expected));
     return out;
+}
+
+float LayoutReader::Number(const Value& j, std::string_view name, float fallback)
+{
+    return Read(j, name, fallback, "a number");
 }
 
 Vector2 LayoutReader::Size(const Value& j, std::string_view name, Vector2 fallback)
@@ -246,13 +251,7 @@ std::string LayoutReader::Text(const Value& j, std::string_view name, std::strin
 
 Color LayoutReader::Colour(const Value& j, std::string_view name, Color fallback)
 {
-    Value v;
-    if (!j.Find(name, v))
-        return fallback;
-    Color out = fallback;
-    if (!ReadLayoutValue(v, out))
-        Fail(std::string(name) + ": expected an ink's name or [r, g, b, a]");
-    return out;
+    return Read(j, name, fallback, "an ink's name or [r, g, b, a]");
 }
 
 float LayoutReader::Height(const Value& j, std::string_view name, float fallback)
@@ -276,13 +275,7 @@ float LayoutReader::Height(const Value& j, std::string_view name, float fallback
 
 bool LayoutReader::Flag(const Value& j, std::string_view name, bool fallback)
 {
-    Value v;
-    if (!j.Find(name, v))
-        return fallback;
-    bool out = fallback;
-    if (!ReadLayoutValue(v, out))
-        Fail(std::string(name) + ": expected true or false");
-    return out;
+    return Read(j, name, fallback, "true or false");
 }
 
 void LayoutReader::Children(const Value& list, Node* parent)

@@ -80,6 +80,7 @@ public:
 
 private:
     using Kind = std::function<Node*(LayoutReader&, const Value&, Node* parent)>;
+    template <class T> T Read(const Value& j, std::string_view name, T fallback, std::string_view expected);
     static const std::map<std::string, Kind, std::less<>>& Kinds();
 
     ScreensBuilder& b;
