@@ -82,4 +82,22 @@ bool CellGrid::BeginSearch(Point from, Point to, uint8_t mask, int32_t startInde
     return true;
 }
 
+const std::vector<Pathfinder::Point>* CellGrid::TracePath(int32_t target)
+{
+    result.clear();
+    for (int32_t i = target; i != Node::kNone; i = nodes[i].parent)
+        result.emplace_back(i % rowStride, i / rowStride);
+    return &result;
+}
+
+float CellGrid::WeightOf(const std::vector<Point>* path) const
+{
+    if (!path)
+        return -1.0f;
+    float sum = 0.0f;
+    for (const Point& p : *path)
+        sum += weights[CellIndex(p.x, p.y)];
+    return sum;
+}
+
 } // namespace grid

@@ -1,7 +1,5 @@
 #include "grid/GridPathfinder.h"
 
-#include "platform/Maths.h"
-
 namespace grid {
 
 namespace {
@@ -60,37 +58,13 @@ const std::vector<Pathfinder::Point>* GridPathfinder::GetPath(Point from, Point 
 
 int32_t GridPathfinder::GetPathLength(Point from, Point to, uint8_t mask)
 {
-    const std::vector<Point>* path = GetPath(from, to, mask);
-    return path ? static_cast<int32_t>(path->size()) : -1;
+    return LengthOf(GetPath(from, to, mask));
 }
 
 float GridPathfinder::GetDistance(Point from, Point to, uint8_t mask)
 {
-    const std::vector<Point>* path = GetPath(from, to, mask);
-    if (!path)
-        return -1.0f;
-    float sum = 0.0f;
-    for (const Point& p : *path)
-        sum += weights[Index(p.x, p.y)];
-    return sum;
+    return WeightOf(GetPath(from, to, mask));
 }
-
-namespace {
-
-struct CurveEstimate
-{
-    static float Of(Pathfinder::Point from, Pathfinder::Point to) { return Pathfinder::Point::Distance(from, to); }
-};
-
-struct QuadEstimate
-{
-    static float Of(Pathfinder::Point from, Pathfinder::Point to)
-    {
-        return static_cast<float>(Pathfinder::Point::QuadDistance(from, to));
-    }
-};
-
-} // namespace
 
 const std::vector<Pathfinder::Point>* GridPathfinder::Search(Point from, Point to, uint8_t mask, bool bounded,
                                                              float maxWeight)
@@ -105,24 +79,8 @@ template <class Estimate>
                                                          uint8_t mask)
 {
     const uint8_t bits = layers[index];
-    if ((bits & mask) != bits)
-        return;
-    Node& next = nodes[index];
-    // Open nodes carry the even stamp and closed ones the odd stamp after it.
-    if ((next.stamp | 1u) != closed) {
-        next.stamp = opened;
-        next.weight = cost;
-        next.parent = from;
-        next.distance = Estimate::Of(cell, to);
-        orders[index] = nextOrder;
-        entered[nextOrder] = index;
-        open.push(cost + next.distance, nextOrder);
-        ++nextOrder;
-    } else if (next.stamp == opened && cost < next.weight) {
-        next.weight = cost;
-        next.parent = from;
-        open.push(cost + next.distance, orders[index]);
-    }
+    if ((bits & mask) == bits)
+        Reach<Estimate>(index, cell, from, cost, to);
 }
 
 template <class Estimate>
@@ -133,45 +91,12 @@ const std::vector<Pathfinder::Point>* GridPathfinder::SearchWith(Point from, Poi
     // give up on a reachable cell.
     if (!BeginSearch(from, to, mask, Index(from.x, from.y), Estimate::Of(from, to)))
         return nullptr;
-    const int32_t targetIndex = Index(to.x, to.y);
     const int32_t stride = 1 << strideShift;
-
-    while (true) {
-        // Entries of closed nodes and entries made outdated by a cheaper route are dropped here.
-        int32_t here = Node::kNone;
-        float best = 0.0f;
-        while (!open.empty()) {
-            const OpenKey key = open.top();
-            const int32_t index = entered[OrderOf(key)];
-            const Node& node = nodes[index];
-            best = CostOf(key);
-            if (node.stamp == opened && best == node.weight + node.distance) {
-                here = index;
-                break;
-            }
-            open.pop();
-        }
-        if (here == Node::kNone)
-            return nullptr;
-        // A plain scan starts from the largest finite float and keeps only strictly smaller values.
-        if (!(best < platform::kMaxFloat))
-            return nullptr;
-        if (bounded && best > maxWeight)
-            return nullptr;
-        open.pop();
-
+    // Inlined into the search loop: a call for every node expanded made the search a seventh slower.
+    const auto expand = [&](int32_t here, float cost) __attribute__((always_inline))
+    {
         const int32_t hx = here & (stride - 1);
         const int32_t hy = here >> strideShift;
-        if (here == targetIndex) {
-            result.clear();
-            for (int32_t i = here; i != Node::kNone; i = nodes[i].parent)
-                result.emplace_back(i & (stride - 1), i >> strideShift);
-            return &result;
-        }
-        Node& chosen = nodes[here];
-        chosen.stamp = closed;
-        const float cost = chosen.weight + weights[here];
-
         // Offset order: left, right, above, below.
         if (hx > 0)
             Visit<Estimate>(here - 1, {hx - 1, hy}, here, cost, to, mask);
@@ -181,7 +106,8 @@ const std::vector<Pathfinder::Point>* GridPathfinder::SearchWith(Point from, Poi
             Visit<Estimate>(here - stride, {hx, hy - 1}, here, cost, to, mask);
         if (hy + 1 < gridHeight)
             Visit<Estimate>(here + stride, {hx, hy + 1}, here, cost, to, mask);
-    }
+    };
+    return RunSearch(Index(to.x, to.y), bounded, maxWeight, expand);
 }
 
 } // namespace grid

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Maths.h"
-
 namespace grid {
 
 namespace {
@@ -37,81 +35,30 @@ std::vector<Pathfinder::Point> HexPathfinder::GetPointsAround(Point point, uint8
 
 int32_t HexPathfinder::GetPathLength(Point from, Point to, uint8_t mask)
 {
-    const std::vector<Point>* path = GetPath(from, to, mask);
-    return path ? static_cast<int32_t>(path->size()) : -1;
+    return LengthOf(GetPath(from, to, mask));
 }
 
 float HexPathfinder::GetDistance(Point from, Point to, uint8_t mask)
 {
-    const std::vector<Point>* path = GetPath(from, to, mask);
-    if (!path)
-        return -1.0f;
-    float sum = 0.0f;
-    for (const Point& p : *path)
-        sum += weights[Index(p.x, p.y)];
-    return sum;
-}
-
-inline void HexPathfinder::Visit(int32_t index, Point cell, int32_t from, float cost, Point to)
-{
-    Node& next = nodes[index];
-    // Open nodes carry the even stamp and closed ones the odd stamp after it.
-    if ((next.stamp | 1u) != closed) {
-        next.stamp = opened;
-        next.weight = cost;
-        next.parent = from;
-        // The estimate of a cell never changes within a search, so it is worked out once, on entry.
-        next.distance = Point::Distance(cell, to);
-        orders[index] = nextOrder;
-        entered[nextOrder] = index;
-        open.push(cost + next.distance, nextOrder);
-        ++nextOrder;
-    } else if (next.stamp == opened && cost < next.weight) {
-        next.weight = cost;
-        next.parent = from;
-        open.push(cost + next.distance, orders[index]);
-    }
+    return WeightOf(GetPath(from, to, mask));
 }
 
 const std::vector<Pathfinder::Point>* HexPathfinder::GetPath(Point from, Point to, uint8_t mask)
 {
     if (!BeginSearch(from, to, mask, Index(from.x, from.y), Point::Distance(from, to)))
         return nullptr;
-    const int32_t targetIndex = Index(to.x, to.y);
-
-    while (true) {
-        int32_t here = Node::kNone;
-        while (!open.empty()) {
-            const OpenKey key = open.top();
-            const int32_t index = entered[OrderOf(key)];
-            const Node& node = nodes[index];
-            if (node.stamp == opened && CostOf(key) == node.weight + node.distance) {
-                here = index;
-                break;
-            }
-            open.pop();
-        }
-        if (here == Node::kNone)
-            return nullptr;
-        open.pop();
-
-        if (here == targetIndex) {
-            result.clear();
-            for (int32_t i = here; i != Node::kNone; i = nodes[i].parent)
-                result.emplace_back(i % gridWidth, i / gridWidth);
-            return &result;
-        }
-        Node& chosen = nodes[here];
-        chosen.stamp = closed;
-        const float cost = chosen.weight + weights[here];
+    // Inlined into the search loop: a call for every node expanded made the search a seventh slower.
+    const auto expand = [&](int32_t here, float cost) __attribute__((always_inline))
+    {
         const Point cell(here % gridWidth, here / gridWidth);
         const Point* offsets = OffsetsOf(cell.y);
         for (int i = 0; i < 6; ++i) {
             const Point p = cell + offsets[i];
             if (CheckLayerMask(p.x, p.y, mask))
-                Visit(Index(p.x, p.y), p, here, cost, to);
+                Reach<CurveEstimate>(Index(p.x, p.y), p, here, cost, to);
         }
-    }
+    };
+    return RunSearch(Index(to.x, to.y), false, 0.0f, expand);
 }
 
 } // namespace grid

@@ -29,7 +29,6 @@ public:
 
 private:
     int32_t Index(int32_t x, int32_t y) const { return CellIndex(x, y); }
-    void Visit(int32_t index, Point cell, int32_t from, float cost, Point to);
 };
 
 } // namespace grid

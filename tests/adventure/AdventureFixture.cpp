@@ -3,62 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Resources.h"
-#include "tests/support/WorldFixtures.h"
-#include "worldgen/WorldGenerator.h"
-#include "worldmap/MapTile.h"
 
 namespace adventure_testing {
-
-worldgen::WorldMapData RecordFromRows(const std::vector<std::string>& rows, const std::vector<std::string>& fogRows)
-{
-    const worldgen::Array2D<uint8_t> tiles = testing_support::TilesFromRows(rows);
-    worldgen::WorldMapData record;
-    record.width = tiles.width();
-    record.height = tiles.height();
-    const size_t cells = static_cast<size_t>(record.width) * static_cast<size_t>(record.height);
-    record.tilesData.resize(cells);
-    record.elementsData.assign(cells, 0);
-    record.fogsMap.assign(cells, 0);
-    record.creepsMap.assign(cells, 0);
-    for (int32_t y = 0; y < record.height; ++y) {
-        for (int32_t x = 0; x < record.width; ++x) {
-            const size_t index = static_cast<size_t>(x + y * record.width);
-            record.tilesData[index] = tiles(x, y);
-            if (!fogRows.empty() && fogRows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '~')
-                record.fogsMap[index] = worldgen::WorldMapData::DEFAULT_FOG;
-        }
-    }
-    return record;
-}
-
-namespace {
-
-bool IsLand(const worldgen::WorldMapData& record, int32_t x, int32_t y)
-{
-    if (!record.Contains(x, y))
-        return false;
-    const uint8_t tile = record.GetTile(x, y);
-    return tile != worldgen::WorldGenerator::WATER && tile != worldgen::WorldGenerator::REEF;
-}
-
-} // namespace
-
-void TileRenderer::RenderRect(int32_t left, int32_t top, int32_t width, int32_t height)
-{
-    const worldgen::WorldMapData& record = map->data();
-    for (int32_t x = left; x < left + width; ++x)
-        for (int32_t y = top; y < top + height; ++y) {
-            if (!IsLand(record, x, y))
-                continue;
-            platform::Node* node = platform::Node::Create("Tile", this->node());
-            node->SetPosition(map->MapToWorldPoint(x, y, false));
-            auto* tile = node->AddComponent<worldmap::MapTile>();
-            for (int32_t dx = -1; dx <= 1; ++dx)
-                for (int32_t dy = -1; dy <= 1; ++dy)
-                    tile->border = tile->border || !IsLand(record, x + dx, y + dy);
-            SetTile(x, y, tile);
-        }
-}
 
 namespace {
 
@@ -106,16 +52,9 @@ void AdventureTest::MakeWorld(const std::vector<std::string>& rows, const std::v
     camera->gameCamera = lens->GetComponent<platform::Camera>();
     rig->SetActive(true);
 
-    platform::Node* mapNode = platform::Node::Create("Map");
-    map = mapNode->AddComponent<worldmap::WorldMap>();
-    map->mapRenderer = mapNode->AddComponent<TileRenderer>();
-    platform::Node* movers = platform::Node::Create("Movers");
-    movers->SetActive(false);
-    manager = movers->AddComponent<grid::MovementManager>();
-    manager->map = map;
-    movers->SetActive(true);
-    map->Load(resources);
-    map->RenderWorld();
+    const auto loaded = testing_support::LoadMap(resources);
+    map = loaded.map;
+    manager = loaded.manager;
 
     platform::Node* world = platform::Node::Create("World");
     speedSetting = world->AddComponent<foundation::GameplaySetting>();

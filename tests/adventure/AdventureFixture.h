@@ -22,9 +22,10 @@
 #include "platform/Audio.h"
 #include "platform/Renderers.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TiledWorldMap.h"
+#include "tests/support/WorldFixtures.h"
 #include "worldmap/CameraBorder.h"
 #include "worldmap/DynamicCamera.h"
-#include "worldmap/MapRenderer.h"
 #include "worldmap/PathRenderer.h"
 #include "worldmap/Ship.h"
 #include "worldmap/WorldMap.h"
@@ -35,17 +36,9 @@ namespace adventure_testing {
 using Point = grid::Pathfinder::Point;
 using platform::Vector3;
 
-// Gives every land cell but reefs a tile, a coast tile unless all eight neighbours are land, as the digging rules
-// read them.
-class TileRenderer : public worldmap::MapRenderer
-{
-    PLATFORM_COMPONENT(TileRenderer)
-public:
-    void RenderRect(int32_t left, int32_t top, int32_t width, int32_t height) override;
-};
-
-worldgen::WorldMapData RecordFromRows(const std::vector<std::string>& rows,
-                                      const std::vector<std::string>& fogRows = {});
+// Every land cell but reefs a tile, a coast tile unless all eight neighbours are land, as the digging rules read them.
+using TileRenderer = testing_support::LandTileRenderer;
+using testing_support::RecordFromRows;
 
 class AdventureTest : public testing_support::EngineTest
 {

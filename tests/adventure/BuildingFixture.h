@@ -14,27 +14,11 @@
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "tests/adventure/AdventureFixture.h"
+#include "tests/support/PinnedRandom.h"
 
 namespace adventure_testing {
 
-// Replaces the engine's random source while it lives; every draw must have been queued.
-class PinnedRandom
-{
-public:
-    PinnedRandom() { platform::Random::SetSource(&script); }
-    ~PinnedRandom() { platform::Random::SetSource(nullptr); }
-    PinnedRandom(const PinnedRandom&) = delete;
-    PinnedRandom& operator=(const PinnedRandom&) = delete;
-
-    platform::ScriptedRandom* operator->() { return &script; }
-    size_t left() const { return script.Remaining(); }
-    // The lowest and highest value of an integer draw, whatever its range.
-    void PushLowest() { script.Push(0); }
-    void PushHighest() { script.Push(0xFFFFFFFFu); }
-
-private:
-    platform::ScriptedRandom script;
-};
+using testing_support::PinnedRandom;
 
 class BuildingTest : public AdventureTest
 {

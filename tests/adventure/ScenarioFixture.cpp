@@ -14,7 +14,6 @@
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/WorldFixtures.h"
-#include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/ElementsSpawner.h"
 
@@ -103,13 +102,7 @@ void ScenarioTest::SetUp()
         auto* map = mapNode->AddComponent<worldmap::WorldMap>();
         map->mapRenderer = mapNode->AddComponent<worldmap::MapRenderer>();
         map->generator = testing_support::MakeWorldGenerator();
-        auto* mapTemplate = platform::Node::Create("Template")->AddComponent<worldgen::MapTemplate>();
-        mapTemplate->size = 40;
-        worldgen::MapTemplate::Block block;
-        block.size = 32;
-        block.border = 4;
-        mapTemplate->blocks = {block};
-        map->mapTemplates = {mapTemplate};
+        map->mapTemplates = {testing_support::MakeSmallMapTemplate()};
         platform::Node* movers = platform::Node::Create("Movers");
         movers->AddComponent<grid::MovementManager>()->map = map;
 

@@ -17,20 +17,13 @@ worldgen::WorldMapData WorldFromRows(const std::vector<std::string>& rows, std::
                                      const std::vector<Point>& treasureSpots,
                                      const std::vector<std::string>& islandRows)
 {
-    const worldgen::Array2D<uint8_t> tiles = testing_support::TilesFromRows(rows);
-    worldgen::WorldMapData record;
-    record.width = tiles.width();
-    record.height = tiles.height();
-    const size_t cells = static_cast<size_t>(record.width) * static_cast<size_t>(record.height);
-    record.tilesData.resize(cells);
-    record.elementsData.assign(cells, 0);
-    record.fogsMap.assign(cells, worldgen::WorldMapData::DEFAULT_FOG);
-    record.creepsMap.assign(cells, 0);
+    worldgen::WorldMapData record = testing_support::RecordFromRows(rows);
+    // Fogged everywhere, as a generated world starts.
+    record.fogsMap.assign(record.fogsMap.size(), worldgen::WorldMapData::DEFAULT_FOG);
     record.islands.resize(1);
     for (int32_t y = 0; y < record.height; ++y) {
         for (int32_t x = 0; x < record.width; ++x) {
-            const uint8_t tile = tiles(x, y);
-            record.tilesData[static_cast<size_t>(x + y * record.width)] = tile;
+            const uint8_t tile = record.GetTile(x, y);
             size_t island = 0;
             if (!islandRows.empty())
                 island = static_cast<size_t>(islandRows[static_cast<size_t>(y)][static_cast<size_t>(x)] - '0');
@@ -68,7 +61,7 @@ worldgen::WorldMapData WorldFromRows(const std::vector<std::string>& rows, std::
         }
     }
     for (const Point& spot : treasureSpots)
-        record.treasures.emplace_back(spot.x, spot.y, tiles(spot.x, spot.y));
+        record.treasures.emplace_back(spot.x, spot.y, record.GetTile(spot.x, spot.y));
     return record;
 }
 

@@ -9,6 +9,7 @@
 #include "gamedata/ArmySystem.h"
 #include "gamedata/Creature.h"
 #include "platform/Random.h"
+#include "tests/support/PinnedRandom.h"
 
 namespace gamedata_test {
 
@@ -60,23 +61,6 @@ inline std::vector<CreatureRef> MakeCatalogue()
     return out;
 }
 
-// Replaces the engine's random source for one test; every draw must have been queued.
-class PinnedRandom
-{
-public:
-    PinnedRandom() { platform::Random::SetSource(&script); }
-    ~PinnedRandom() { platform::Random::SetSource(nullptr); }
-    PinnedRandom(const PinnedRandom&) = delete;
-    PinnedRandom& operator=(const PinnedRandom&) = delete;
-
-    platform::ScriptedRandom* operator->() { return &script; }
-    size_t left() const { return script.Remaining(); }
-    // The lowest and highest value of an integer draw, whatever its range.
-    void PushLowest() { script.Push(0); }
-    void PushHighest() { script.Push(0xFFFFFFFFu); }
-
-private:
-    platform::ScriptedRandom script;
-};
+using testing_support::PinnedRandom;
 
 } // namespace gamedata_test

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Engine.h"
+#include "platform/Maths.h"
+#include "platform/Node.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -64,6 +67,22 @@ protected:
     }
     void OnDestroy() override { Say("OnDestroy"); }
 };
+
+// A component of type T on a new node under parent at a local position, its scene data set before the node becomes
+// active, as a scene build would.
+template <class T>
+T* MakeComponent(const std::string& name, platform::Node* parent, platform::Vector3 local,
+                 const std::function<void(T&)>& data = {})
+{
+    platform::Node* node = platform::Node::Create(name, parent);
+    node->SetActive(false);
+    node->SetLocalPosition(local);
+    T* component = node->AddComponent<T>();
+    if (data)
+        data(*component);
+    node->SetActive(true);
+    return component;
+}
 
 // A node with one Recorder.
 Recorder* MakeRecorder(const std::string& tag, platform::Node* parent = nullptr);

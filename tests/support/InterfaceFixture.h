@@ -12,7 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Renderers.h"
 #include "tests/support/EngineFixture.h"
-#include "ui/UIAnimation.h"
+#include "tests/support/TimedAnimation.h"
 #include "ui/UIButton.h"
 #include "ui/UIDefaultButtonView.h"
 #include "ui/UILayer.h"
@@ -23,24 +23,6 @@
 #include "ui/UIView.h"
 
 namespace testing_support {
-
-// Finishes on the first update at which its unscaled running time reaches duration.
-class TimedAnimation : public ui::UIAnimation
-{
-    PLATFORM_COMPONENT(TimedAnimation)
-public:
-    float duration = 0.5f;
-    float elapsed = 0.0f;
-
-protected:
-    void OnStart() override { elapsed = 0.0f; }
-    void OnUpdate(float deltaTime) override
-    {
-        elapsed += deltaTime;
-        if (elapsed >= duration)
-            Finish();
-    }
-};
 
 class InterfaceTest : public EngineTest
 {

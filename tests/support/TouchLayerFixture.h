@@ -39,18 +39,10 @@ protected:
 
     void SetUp() override;
 
-    // A component of type T on a new node, its data set before the node becomes active.
     template <class T>
     static T* Make(const std::string& name, Node* parent, Vector3 local, const std::function<void(T&)>& data = {})
     {
-        Node* n = Node::Create(name, parent);
-        n->SetActive(false);
-        n->SetLocalPosition(local);
-        T* c = n->AddComponent<T>();
-        if (data)
-            data(*c);
-        n->SetActive(true);
-        return c;
+        return testing_support::MakeComponent<T>(name, parent, local, data);
     }
     // Registered with the layer, named after tag, with a touch rectangle of size around the point.
     TestElement* MakeElement(const std::string& tag, Vector2 at, Vector2 size = Vector2(1.0f), int priority = 0,

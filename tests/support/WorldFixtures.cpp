@@ -70,6 +70,28 @@ worldgen::Array2D<uint8_t> TilesFromRows(const std::vector<std::string>& rows)
     return tiles;
 }
 
+worldgen::WorldMapData RecordFromRows(const std::vector<std::string>& rows, const std::vector<std::string>& fogRows)
+{
+    const worldgen::Array2D<uint8_t> tiles = TilesFromRows(rows);
+    worldgen::WorldMapData record;
+    record.width = tiles.width();
+    record.height = tiles.height();
+    const size_t cells = static_cast<size_t>(record.width) * static_cast<size_t>(record.height);
+    record.tilesData.resize(cells);
+    record.elementsData.assign(cells, 0);
+    record.fogsMap.assign(cells, 0);
+    record.creepsMap.assign(cells, 0);
+    for (int32_t y = 0; y < record.height; ++y) {
+        for (int32_t x = 0; x < record.width; ++x) {
+            const size_t index = static_cast<size_t>(x + y * record.width);
+            record.tilesData[index] = tiles(x, y);
+            if (!fogRows.empty() && fogRows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '~')
+                record.fogsMap[index] = worldgen::WorldMapData::DEFAULT_FOG;
+        }
+    }
+    return record;
+}
+
 worldgen::WorldGenerator::Block BlockFromRows(int32_t x, int32_t y, const std::vector<std::string>& rows)
 {
     worldgen::WorldGenerator::Block block(x, y, static_cast<int32_t>(rows.size()));
@@ -99,6 +121,17 @@ worldgen::WorldGenerator* MakeWorldGenerator()
     auto* generator = node->AddComponent<worldgen::WorldGenerator>();
     generator->landscapeGenerator = landscape;
     return generator;
+}
+
+worldgen::MapTemplate* MakeSmallMapTemplate()
+{
+    auto* mapTemplate = platform::Node::Create("Template")->AddComponent<worldgen::MapTemplate>();
+    mapTemplate->size = 40;
+    worldgen::MapTemplate::Block block;
+    block.size = 32;
+    block.border = 4;
+    mapTemplate->blocks = {block};
+    return mapTemplate;
 }
 
 bool PumpUntil(const std::function<bool()>& done, int maxFrames)

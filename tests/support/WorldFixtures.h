@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "worldgen/Array2D.h"
+#include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
+#include "worldgen/WorldMapData.h"
 
 namespace testing_support {
 
@@ -22,6 +24,10 @@ char CharOf(uint8_t tile);
 worldgen::WorldGenerator::Block BlockFromRows(int32_t x, int32_t y, const std::vector<std::string>& rows);
 // A width x height grid drawn by rows (any size).
 worldgen::Array2D<uint8_t> TilesFromRows(const std::vector<std::string>& rows);
+// The record of a world drawn by rows, its elements, fog and creeps empty; fog rows, when given, mark fogged cells
+// with '~' (every cell is revealed otherwise).
+worldgen::WorldMapData RecordFromRows(const std::vector<std::string>& rows,
+                                      const std::vector<std::string>& fogRows = {});
 // The block's grid as rows, for messages.
 std::string RowsOf(const worldgen::WorldGenerator::Block& block);
 
@@ -37,6 +43,8 @@ template <class F> worldgen::Array2D<float> Heights(int32_t side, F&& height)
 
 // A world generator in the loaded scene, with a landscape generator holding the authored settings.
 worldgen::WorldGenerator* MakeWorldGenerator();
+// A template in the loaded scene for a small generated world: 40 cells a side, one block of 32 with a border of 4.
+worldgen::MapTemplate* MakeSmallMapTemplate();
 // Steps the engine, giving the generator's worker time between frames, until done() holds; false if it never does.
 bool PumpUntil(const std::function<bool()>& done, int maxFrames = 5000000);
 

@@ -12,7 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Renderers.h"
 #include "tests/support/EngineFixture.h"
-#include "ui/UIAnimation.h"
+#include "tests/support/TimedAnimation.h"
 #include "ui/UIElement.h"
 #include "ui/UIEventListener.h"
 #include "ui/UIManager.h"
@@ -25,6 +25,7 @@ using platform::Vector2;
 using platform::Vector3;
 using testing_support::Journal;
 using testing_support::JournalText;
+using testing_support::TimedAnimation;
 
 // A rectangle that journals "tag.Phase" (and "tag.Phase#id" for ids other than 0) for each touch it is given, and
 // consumes it or not as told; onEvent runs after the journal line.
@@ -44,24 +45,6 @@ public:
 
 std::string PhaseName(TouchPhase phase);
 
-// An animation that finishes on the first update at which its unscaled running time reaches duration.
-class TimedAnimation : public ui::UIAnimation
-{
-    PLATFORM_COMPONENT(TimedAnimation)
-public:
-    float duration = 1.0f;
-    float elapsed = 0.0f;
-
-protected:
-    void OnStart() override { elapsed = 0.0f; }
-    void OnUpdate(float deltaTime) override
-    {
-        elapsed += deltaTime;
-        if (elapsed >= duration)
-            Finish();
-    }
-};
-
 class UiTest : public testing_support::EngineTest
 {
 protected:
@@ -74,14 +57,7 @@ protected:
     T* Make(const std::string& name, Node* parent = nullptr, Vector3 local = Vector3(0.0f),
             const std::function<void(T&)>& data = {})
     {
-        Node* n = Node::Create(name, parent ? parent : rootNode);
-        n->SetActive(false);
-        n->SetLocalPosition(local);
-        T* c = n->AddComponent<T>();
-        if (data)
-            data(*c);
-        n->SetActive(true);
-        return c;
+        return testing_support::MakeComponent<T>(name, parent ? parent : rootNode, local, data);
     }
     Probe* MakeProbe(const std::string& tag, Node* parent = nullptr, Vector3 local = Vector3(0.0f),
                      Vector2 size = Vector2(100.0f));

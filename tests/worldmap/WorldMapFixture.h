@@ -1,8 +1,7 @@
 #pragma once
 
 // A world map built from rows of characters (the tile letters of tests/support/WorldFixtures.h; row 0 on top), with
-// a renderer that gives every land cell but reefs a tile (a coast tile unless all eight neighbours are land), and an
-// element touch layer that lists what registers.
+// the shared land-tile renderer telling what it was asked, and an element touch layer that lists what registers.
 
 #include <algorithm>
 #include <string>
@@ -13,15 +12,17 @@
 #include "gamedata/ScenarioResources.h"
 #include "grid/Movement.h"
 #include "tests/support/EngineFixture.h"
-#include "worldmap/MapRenderer.h"
+#include "tests/support/TiledWorldMap.h"
+#include "tests/support/WorldFixtures.h"
 #include "worldmap/WorldMap.h"
 
 namespace worldmap_testing {
 
 using Point = grid::Pathfinder::Point;
 using platform::Vector3;
+using testing_support::RecordFromRows;
 
-class TestRenderer : public worldmap::MapRenderer
+class TestRenderer : public testing_support::LandTileRenderer
 {
     PLATFORM_COMPONENT(TestRenderer)
 public:
@@ -50,11 +51,6 @@ class TestScenario final : public gamedata::ScenarioHost
 {
     PLATFORM_COMPONENT(TestScenario)
 };
-
-// The record of a world drawn by rows; fog rows, when given, mark fogged cells with '~' (every cell is revealed
-// otherwise).
-worldgen::WorldMapData RecordFromRows(const std::vector<std::string>& rows,
-                                      const std::vector<std::string>& fogRows = {});
 
 class WorldMapTest : public testing_support::EngineTest
 {

@@ -17,32 +17,22 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "tests/content/gl/BattleWindowFixture.h"
 #include "tests/support/WindowFixture.h"
 
 using namespace platform;
 
 namespace {
 
-class BattleCommandersWindowTest : public testing_support::WindowTest
+class BattleCommandersWindowTest : public battle_window::BattleWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        // The battle tutorial has been seen: the fight starts without its dialog over the field.
-        platform::Settings().SetInt(battle::BattleScenario::TUTORIAL_KEY, 1);
-    }
-    void TearDown() override
-    {
-        Resources::ClearRegistrations();
-        WindowTest::TearDown();
-    }
+    using BattleWindowTest::Keep;
+    // The next picture, kept.
     Image Keep(const std::string& name)
     {
         Image frame = Picture();
-        const std::string path = (std::filesystem::temp_directory_path() / ("tideholm-" + name + ".png")).string();
-        EXPECT_TRUE(frame.WritePng(path));
-        std::printf("battle picture: %s\n", path.c_str());
+        Keep(frame, name);
         return frame;
     }
 };

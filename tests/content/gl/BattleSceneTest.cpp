@@ -29,6 +29,7 @@
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "tests/content/gl/BattlePictureChecks.h"
+#include "tests/content/gl/BattleWindowFixture.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIController.h"
@@ -39,20 +40,9 @@ using testing_support::Near;
 
 namespace {
 
-class BattleSceneTest : public testing_support::WindowTest
+class BattleSceneTest : public battle_window::BattleWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        // The battle tutorial has been seen: the fight starts without its dialog over the field.
-        platform::Settings().SetInt(battle::BattleScenario::TUTORIAL_KEY, 1);
-    }
-    void TearDown() override
-    {
-        Resources::ClearRegistrations();
-        WindowTest::TearDown();
-    }
 
     // Starts the debug battle in setting and lets the field settle; the frame is kept beside the temporary files.
     Image Show(BattleData::Setting setting, const std::function<void()>& dress = nullptr)
@@ -70,13 +60,6 @@ protected:
         Keep(frame, name);
         return frame;
     }
-    static void Keep(const Image& frame, const std::string& name)
-    {
-        const std::string path = (std::filesystem::temp_directory_path() / ("tideholm-" + name + ".png")).string();
-        EXPECT_TRUE(frame.WritePng(path));
-        std::printf("battle picture: %s\n", path.c_str());
-    }
-
     // Pixels of the box round the screen point of world that differ between two frames.
     static int Changed(const Image& a, const Image& b, Vector3 world, int half)
     {

@@ -1,120 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "content/ScreensGallery.h"
-#include "foundation/Localizator.h"
-#include "platform/Json.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
 #include "screens/ScreensLayout.h"
-#include "tests/support/WindowFixture.h"
+#include "tests/content/gl/GalleryFixture.h"
 
 using namespace platform;
+using namespace gallery_testing;
 using screens::ScreensLayout;
-using testing_support::Near;
 
 namespace {
 
-// The texts of the table, as the game's resources give them; content's loader is not reachable from here.
-Node* BuildLocalizator()
-{
-    Node* root = Node::Create("Localizator");
-    auto* localizator = root->AddComponent<foundation::Localizator>();
-    localizator->languages = {{"English", 0}, {"Russian", 1}};
-    auto data = std::make_shared<foundation::LocalizatorData>();
-    std::shared_ptr<const json::Document> table;
-    LoadResult loaded = Resources::LoadJson("localization/LocalizatorData", table);
-    if (loaded)
-        loaded = json::ReadValue(table->root(), *data, "localization/LocalizatorData");
-    EXPECT_TRUE(loaded.ok()) << loaded.ToString();
-    localizator->data = data;
-    return root;
-}
-
-Color32 Ink(Color c)
-{
-    return Color32{static_cast<uint8_t>(c.r * 255.0f + 0.5f), static_cast<uint8_t>(c.g * 255.0f + 0.5f),
-                   static_cast<uint8_t>(c.b * 255.0f + 0.5f), 255};
-}
-
-// Where a page must show text of a colour, in interface units from the centre of a 1136 x 640 window.
-struct TextSpot
-{
-    Vector2 centre;
-    Vector2 size;
-    Color color;
-};
-
-struct PageCheck
-{
-    const char* name;
-    std::vector<TextSpot> spots;
-};
-
-class ScreensGalleryTest : public testing_support::WindowTest
-{
-protected:
-    void Load(int language)
-    {
-        Resources::RegisterTemplate("Localizator", BuildLocalizator);
-        foundation::Localizator::Find();
-        foundation::Localizator::SetLocation(language);
-        SceneManager::Register("Screens", screens::ScreensGallery::Build);
-        SceneManager::LoadScene("Screens");
-        for (int i = 0; i < 3; ++i)
-            Frame();
-        gallery = screens::ScreensGallery::Find();
-    }
-
-    Image ShowPage(int page)
-    {
-        gallery->ShowPage(page);
-        Image picture;
-        // The bubble and the dialogs play no animation, but the backdrops settle over a frame or two.
-        for (int i = 0; i < 3; ++i)
-            picture = Picture();
-        return picture;
-    }
-
-    // Pixels near c in the rectangle given in interface units from the centre (one unit is a pixel at 640 high).
-    static int Count(const Image& frame, Vector2 centre, Vector2 size, Color32 c, int tolerance)
-    {
-        const float unit = static_cast<float>(frame.height) / 640.0f;
-        const Vector2 lo = Vector2(frame.width, frame.height) * 0.5f + (centre - size * 0.5f) * unit;
-        const Vector2 hi = lo + size * unit;
-        int n = 0;
-        for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
-            for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
-                n += Near(frame.At(x, y), c, tolerance) ? 1 : 0;
-        return n;
-    }
-    int PageOf(const std::string& name) const
-    {
-        for (size_t i = 0; i < gallery->pages.size(); ++i)
-            if (gallery->pages[i].name == name)
-                return static_cast<int>(i);
-        ADD_FAILURE() << "no page " << name;
-        return 0;
-    }
-
-    static int Colours(const Image& frame)
-    {
-        std::set<uint32_t> seen;
-        for (int y = 0; y < frame.height; y += 4)
-            for (int x = 0; x < frame.width; x += 4) {
-                const Color32 c = frame.At(x, y);
-                seen.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
-            }
-        return static_cast<int>(seen.size());
-    }
-
-    screens::ScreensGallery* gallery = nullptr;
-};
+using ScreensGalleryTest = GalleryTest;
 
 // Every page in both languages: a picture with content, and text of the right ink where the layout puts each label.
 // The pictures are written to the temporary folder for a look.
@@ -172,25 +71,7 @@ TEST_F(ScreensGalleryTest, EveryPageShowsItsTextsInBothLanguages)
           {{0.0f, 15.0f}, {100.0f, 28.0f}, L::kInk},
           {{0.0f, -37.0f}, {80.0f, 28.0f}, L::kInk}}},
     };
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "screens-gallery";
-    std::filesystem::create_directories(out);
-    for (int language : {0, 1}) {
-        SCOPED_TRACE(language == 0 ? "English" : "Russian");
-        Load(language);
-        ASSERT_NE(gallery, nullptr);
-        ASSERT_GE(gallery->pages.size(), checks.size());
-        for (size_t p = 0; p < checks.size(); ++p) {
-            SCOPED_TRACE(checks[p].name);
-            ASSERT_EQ(gallery->pages[p].name, checks[p].name);
-            const Image frame = ShowPage(static_cast<int>(p));
-            const std::string file = (out / ((language == 0 ? "en-" : "ru-") + std::to_string(p) + ".png")).string();
-            EXPECT_TRUE(frame.WritePng(file)) << file;
-            EXPECT_GT(Colours(frame), 60) << "a blank picture";
-            for (const TextSpot& spot : checks[p].spots)
-                EXPECT_GT(Count(frame, spot.centre, spot.size, Ink(spot.color), 40), 40)
-                    << "no text at " << spot.centre.x << ", " << spot.centre.y;
-        }
-    }
+    CheckPages(checks, "screens-gallery", 40, true);
 }
 
 // From 4:3 to 21:9 the bar keeps to the right edge with its gold in it, the battle's commands to the bottom, and

@@ -23,6 +23,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/sdl/SdlInput.h"
 #include "tests/content/gl/ScreenLookChecks.h"
+#include "tests/content/gl/WorldWindowFixture.h"
 #include "tests/support/WindowFixture.h"
 #include "touch/InteractiveElementController.h"
 #include "ui/DynamicCircleBar.h"
@@ -38,7 +39,7 @@ namespace {
 using platform::Vector3;
 namespace ev = platform::SdlEvents;
 
-class WorldDetailsWindowTest : public testing_support::WindowTest
+class WorldDetailsWindowTest : public world_window::WorldWindowTest
 {
 protected:
     void TearDown() override
@@ -56,22 +57,9 @@ protected:
         platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, language);
         content::RegisterFoundationResources();
         ASSERT_TRUE(content::LoadModelTemplates(*gamedata::RulesTables::current()));
-        platform::SceneManager::Register("World", content::BuildWorldScene);
-        platform::SceneManager::LoadScene("World");
-        Frame();
+        ASSERT_TRUE(StartSmallWorld(5)->ready());
         map = worldmap::WorldMap::Find();
-        std::erase_if(map->mapTemplates, [](const platform::Ref<worldgen::MapTemplate>& t) {
-            return t->node()->name() != "Map Template small";
-        });
-        map->generator->seed = 5;
-        auto* demo = platform::FindFirst<content::WorldDemo>();
-        for (int i = 0; i < 100000 && !demo->ready(); ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
-        }
-        ASSERT_TRUE(demo->ready());
-        std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
-        platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
+        LiftFog(*map);
         // With all of it uncovered, the camera may go anywhere over it.
         worldmap::DynamicCamera::Find()->SetBorderRect(
             platform::Rect{-0.5f, 0.5f, static_cast<float>(map->width()), static_cast<float>(map->height())});

@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "screens/ScreensLayout.h"
 #include "tests/content/gl/WorldShore.h"
+#include "tests/content/gl/WorldWindowFixture.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIManager.h"
 #include "worldgen/MapTemplate.h"
@@ -40,25 +41,13 @@ class Hero final : public gamedata::Unit
 
 const platform::Color32 kFog = Rgb(38, 46, 62);
 
-class WorldFogWindowTest : public testing_support::WindowTest
+class WorldFogWindowTest : public world_window::WorldWindowTest
 {
 protected:
     void LoadWorld(bool closeMessage = true)
     {
-        platform::SceneManager::Register("World", content::BuildWorldScene);
-        platform::SceneManager::LoadScene("World");
-        Frame();
+        ASSERT_TRUE(StartSmallWorld(5)->ready());
         map = worldmap::WorldMap::Find();
-        std::erase_if(map->mapTemplates, [](const platform::Ref<worldgen::MapTemplate>& t) {
-            return t->node()->name() != "Map Template small";
-        });
-        map->generator->seed = 5;
-        auto* demo = platform::FindFirst<content::WorldDemo>();
-        for (int i = 0; i < 100000 && !demo->ready(); ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
-        }
-        ASSERT_TRUE(demo->ready());
         // The scenario's camera starts on its own hero; these tests look at the north shore of the middle island,
         // where the sea and the land both show.
         worldmap::DynamicCamera::Find()->MoveTo(testing_support::MiddleNorthShore(*map), false);

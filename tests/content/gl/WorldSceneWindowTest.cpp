@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/sdl/SdlInput.h"
 #include "screens/ScreensLayout.h"
+#include "tests/content/gl/WorldWindowFixture.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIDefaultButtonView.h"
 #include "ui/UIManager.h"
@@ -36,29 +37,16 @@ using testing_support::Seen;
 using worldgen::WorldGenerator;
 namespace ev = platform::SdlEvents;
 
-class WorldSceneWindowTest : public testing_support::WindowTest
+class WorldSceneWindowTest : public world_window::WorldWindowTest
 {
 protected:
     content::WorldDemo* LoadWorld(bool closeMessage = true)
     {
         EXPECT_TRUE(gamedata::RulesTables::Load());
-        platform::SceneManager::Register("World", content::BuildWorldScene);
-        platform::SceneManager::LoadScene("World");
-        // The scene switches in at the end of a frame and starts at the next.
-        Frame();
+        auto* demo = StartSmallWorld(2);
         worldmap::WorldMap* map = worldmap::WorldMap::Find();
-        std::erase_if(map->mapTemplates, [](const platform::Ref<worldgen::MapTemplate>& t) {
-            return t->node()->name() != "Map Template small";
-        });
-        map->generator->seed = 2;
-        auto* demo = platform::FindFirst<content::WorldDemo>();
-        for (int i = 0; i < 100000 && !demo->ready(); ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
-        }
         // The picture under the fog: the fog's own test is WorldFogWindowTest.
-        std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
-        platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
+        LiftFog(*map);
         // The scenario's camera starts on its own hero; these tests look at a straight north shore nearest the
         // middle of the map, with open sea above and inland ground below, the whole map open to the camera.
         worldmap::DynamicCamera* rig = worldmap::DynamicCamera::Find();
@@ -250,12 +238,8 @@ TEST_F(WorldSceneWindowTest, TheHudIsDrawnInBothLanguagesAndItsBarAnswersTheMous
     } cases[] = {{0, "en", "Ok"}, {1, "ru", "Ок"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        if (IsSkipped())
+        if (!RestartIn(c.language))
             return;
-        platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, c.language);
-        content::RegisterFoundationResources();
         content::WorldDemo* demo = LoadWorld(false);
         ASSERT_TRUE(demo->ready());
         screens::HUD* hud = platform::FindFirst<screens::HUD>();

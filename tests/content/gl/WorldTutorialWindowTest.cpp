@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "tests/content/gl/WorldWindowFixture.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
@@ -24,29 +25,16 @@
 
 namespace {
 
-class WorldTutorialWindowTest : public testing_support::WindowTest
+class WorldTutorialWindowTest : public world_window::WorldWindowTest
 {
 protected:
     // A new game on the small template, up to the capital's message.
     screens::HUD* LoadWorld()
     {
         EXPECT_TRUE(gamedata::RulesTables::Load());
-        platform::SceneManager::Register("World", content::BuildWorldScene);
-        platform::SceneManager::LoadScene("World");
-        Frame();
-        worldmap::WorldMap* map = worldmap::WorldMap::Find();
-        std::erase_if(map->mapTemplates, [](const platform::Ref<worldgen::MapTemplate>& t) {
-            return t->node()->name() != "Map Template small";
-        });
-        map->generator->seed = 5;
-        auto* demo = platform::FindFirst<content::WorldDemo>();
-        for (int i = 0; i < 100000 && !demo->ready(); ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
-        }
+        StartSmallWorld(5);
         // The map under the fog, for the picture.
-        std::fill(map->data().fogsMap.begin(), map->data().fogsMap.end(), uint8_t{0});
-        platform::FindFirst<worldmap::FogOfWar>()->UpdateFog();
+        LiftFog(*worldmap::WorldMap::Find());
         return platform::FindFirst<screens::HUD>();
     }
 
@@ -79,12 +67,8 @@ TEST_F(WorldTutorialWindowTest, TheFirstHintAppearsOverTheMapOnceTheCapitalsMess
     } cases[] = {{0, "en"}, {1, "ru"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        if (IsSkipped())
+        if (!RestartIn(c.language))
             return;
-        platform::Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, c.language);
-        content::RegisterFoundationResources();
         screens::HUD* hud = LoadWorld();
         ASSERT_TRUE(hud);
         ASSERT_TRUE(hud->capitalScreen->show());
