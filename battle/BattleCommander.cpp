@@ -9,6 +9,8 @@
 #include "battle/SquadController.h"
 #include "foundation/Saturating.h"
 #include "foundation/Utils.h"
+#include "gamedata/ArmySystem.h"
+#include "gamedata/ScenarioResources.h"
 
 namespace battle {
 
@@ -32,9 +34,21 @@ void BattleCommander::Init(BattleScenario* value)
         enemy = other;
 }
 
-gamedata::Creature::Morale BattleCommander::GetMorale(const gamedata::Creature&)
+gamedata::Creature::Morale BattleCommander::GetMorale(const gamedata::Creature& creature)
 {
-    return gamedata::Creature::Morale::Med;
+    using gamedata::Creature;
+    const BattleScenario* s = battleScenario();
+    const gamedata::ScenarioResources* records = s ? s->resources() : nullptr;
+    const gamedata::ArmySystem* armySystem = records ? records->armySystem.get() : nullptr;
+    const int32_t harmony = armySystem && s ? static_cast<int32_t>(armySystem->CalculateMorale(creature.kind, *army()))
+                                            : static_cast<int32_t>(Creature::Morale::Med);
+    return static_cast<Creature::Morale>(std::clamp(foundation::SaturatingAdd(harmony, morale), 0, 2));
+}
+
+void BattleCommander::StartRound(int32_t round)
+{
+    CheckRoundLimit(round);
+    castsLeft = DEFAULT_CASTS_COUNT;
 }
 
 gamedata::BattleData::Setting BattleCommander::battleSetting() const
@@ -179,6 +193,28 @@ void BattleCommander::CheckRoundLimit(int32_t round)
         s->Dominate();
     else
         s->Surrender();
+}
+
+bool BattleCommander::IsHeld(grid::Pathfinder::Point cell, const SquadController* except) const
+{
+    BattleMap* field = map();
+    for (const BattleSide* side : {static_cast<const BattleSide*>(this), static_cast<const BattleSide*>(enemy)}) {
+        if (!side)
+            continue;
+        for (BattleSquad* s : side->squads) {
+            auto* other = static_cast<SquadController*>(s);
+            if (other != except && field->WorldToMapPoint(other->position()).Equals(cell))
+                return true;
+        }
+    }
+    return false;
+}
+
+void BattleCommander::UpdateSquadLosses(std::vector<gamedata::Squad>& list)
+{
+    for (size_t slot = 0; slot < list.size(); ++slot)
+        if (!list[slot].isEmpty())
+            list[slot].amount = foundation::SaturatingSub(list[slot].amount, GetLosses(static_cast<int32_t>(slot)));
 }
 
 int32_t BattleCommander::GetLosses(int32_t slot)

@@ -2,7 +2,10 @@
 // The battle's clock: rounds in which every squad acts once, by initiative, paced by timed calls on this object.
 //
 // The squads, the sides and the catapult are seen through the narrow interfaces below, which the squad controllers
-// and the commanders implement.
+// and the commanders implement. An interface is not an object a Ref can hold, so what the clock and the sides keep
+// of each other between frames are plain pointers, each declared with the lifetime that keeps it valid: the sides,
+// the squads and the catapult all live as long as the battle scene, and a destroyed squad leaves the sides' lists
+// and the clock's queue at once.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,8 +37,9 @@ public:
     virtual ~BattleSide() = default;
     // Raised when one of this side's squads is destroyed, after it left squads.
     platform::Event<BattleSide*, BattleSquad*> onSquadRemoved;
+    // The opposing side, set on the scene before the battle starts; both sides live as long as the battle scene.
     BattleSide* enemy = nullptr;
-    // In slot order.
+    // In slot order. Only living squads: a squad is taken out when it is destroyed, before onSquadRemoved.
     std::vector<BattleSquad*> squads;
     virtual void StartRound(int32_t round) {}
 };
@@ -54,6 +58,9 @@ class BattleTurn
 public:
     platform::Event<BattleTurn*> onFinished;
     int32_t round = 0;
+    // The squad whose turn this is, from Start on. A squad destroyed in its own turn stays here until the next Start,
+    // which is safe: a destroyed squad stays on the field as its corpse, its object kept until the battle scene goes,
+    // and its turn still ends through it.
     BattleSquad* element = nullptr;
 
     void Start(BattleSquad* squad);
@@ -100,8 +107,11 @@ private:
 
     bool isFinished = false;
     std::unique_ptr<BattleTurn> currentTurn;
+    // The two sides, which live as long as the battle scene, as the clock does.
     std::vector<BattleSide*> commanders;
+    // The round's queue; a squad destroyed before its turn leaves it at once (OnElementRemoved).
     std::vector<BattleSquad*> active;
+    // The siege's catapult, kept by the battle scenario (and never destroyed) until the scene goes.
     BattleCatapult* catapult = nullptr;
 };
 

@@ -5,8 +5,6 @@
 #include "battle/BattleMap.h"
 #include "battle/MagicSpells.h"
 #include "battle/SquadController.h"
-#include "foundation/Saturating.h"
-#include "gamedata/ArmySystem.h"
 #include "gamedata/ScenarioResources.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -76,33 +74,11 @@ void EnemyBattleController::Init(BattleScenario* value)
 
 void EnemyBattleController::SetParams(const BattlePerson& person)
 {
-    attack = static_cast<float>(person.attack) * SKILL_TO_RATIO;
-    defense = static_cast<float>(person.defence) * SKILL_TO_RATIO;
-    power = static_cast<float>(person.power) * MAGIC_SKILL_TO_RATIO;
-    resistance = static_cast<float>(person.resistance) * MAGIC_SKILL_TO_RATIO;
-    speed = person.speed;
-    morale = person.morale;
-    initiative += static_cast<float>(person.initiative);
+    TakeSkills(person);
     if (const MagicController* magic = magicController.get())
         for (MagicSpell::Type type : person.spells)
             if (MagicSpell* spell = magic->GetSpellByType(type))
                 spellsList.emplace_back(spell);
-}
-
-Creature::Morale EnemyBattleController::GetMorale(const Creature& creature)
-{
-    const BattleScenario* s = battleScenario();
-    const gamedata::ScenarioResources* records = s ? s->resources() : nullptr;
-    const gamedata::ArmySystem* armySystem = records ? records->armySystem.get() : nullptr;
-    const int32_t harmony = armySystem && s ? static_cast<int32_t>(armySystem->CalculateMorale(creature.kind, *army()))
-                                            : static_cast<int32_t>(Creature::Morale::Med);
-    return static_cast<Creature::Morale>(std::clamp(foundation::SaturatingAdd(harmony, morale), 0, 2));
-}
-
-void EnemyBattleController::StartRound(int32_t round)
-{
-    CheckRoundLimit(round);
-    castsLeft = DEFAULT_CASTS_COUNT;
 }
 
 void EnemyBattleController::StartTurn(BattleTurn& turn)
@@ -243,22 +219,6 @@ void EnemyBattleController::CalculateTurn()
     Order(squad, target);
 }
 
-bool EnemyBattleController::IsHeld(platform::Vector3 point, const SquadController* mover) const
-{
-    BattleMap* field = map();
-    const BattleMap::Point cell = field->WorldToMapPoint(point);
-    for (const BattleSide* side : {static_cast<const BattleSide*>(this), static_cast<const BattleSide*>(enemy)}) {
-        if (!side)
-            continue;
-        for (BattleSquad* s : side->squads) {
-            auto* other = static_cast<SquadController*>(s);
-            if (other != mover && field->WorldToMapPoint(other->position()).Equals(cell))
-                return true;
-        }
-    }
-    return false;
-}
-
 void EnemyBattleController::Order(SquadController* squad, SquadController* target)
 {
     if (squad->attackType() == Creature::AttackType::Range || IsMeleeAttackAvailable(squad, target)) {
@@ -273,8 +233,9 @@ void EnemyBattleController::Order(SquadController* squad, SquadController* targe
     const auto reach = static_cast<size_t>(squad->speed());
     const bool whole = path.size() <= reach;
     std::ptrdiff_t index = static_cast<std::ptrdiff_t>(std::min(path.size(), reach)) - 1;
+    // A flyer must not end its walk on a cell another squad holds: the last free cell of the walk within reach.
     if (squad->movementType() == grid::Movement::Type::Air)
-        while (index >= 0 && IsHeld(path[static_cast<size_t>(index)], squad))
+        while (index >= 0 && IsHeld(map()->WorldToMapPoint(path[static_cast<size_t>(index)]), squad))
             --index;
     if (index < 0) {
         squad->Defense();
@@ -357,13 +318,6 @@ void EnemyBattleController::FinishTurn()
 {
     if (SquadController* squad = actingSquad())
         squad->Defense();
-}
-
-void EnemyBattleController::UpdateSquadLosses(std::vector<gamedata::Squad>& list)
-{
-    for (size_t slot = 0; slot < list.size(); ++slot)
-        if (!list[slot].isEmpty())
-            list[slot].amount = foundation::SaturatingSub(list[slot].amount, GetLosses(static_cast<int32_t>(slot)));
 }
 
 void EnemyBattleController::OnBattleFinished(bool victory)

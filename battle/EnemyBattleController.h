@@ -47,7 +47,6 @@ class EnemyBattleController : public BattleCommander
     PLATFORM_METHODS(BattleCommander, PLATFORM_METHOD(CastSpell) PLATFORM_METHOD(CalculateTurn))
 public:
     static constexpr int32_t MAX_SPEED = 5;
-    static constexpr int32_t DEFAULT_CASTS_COUNT = 1;
     static constexpr float CALCULATE_TURN_DELAY = 0.25f;
     static constexpr float SPELL_CAST_DELAY = 2.5f;
     static constexpr float ARTIFACT_POWER = 10.0f;
@@ -62,9 +61,7 @@ public:
 
     void Init(BattleScenario* value) override;
     void StartTurn(BattleTurn& turn) override;
-    void StartRound(int32_t round) override;
     void OnBattleFinished(bool victory) override;
-    gamedata::Creature::Morale GetMorale(const gamedata::Creature& creature) override;
 
     void SetParams(const BattlePerson& person);
     void CastSpell();
@@ -84,22 +81,16 @@ public:
     bool IsMeleeAttackAvailable(platform::Vector3 point, platform::Vector3 targetPoint);
     bool IsPathAvailable(SquadController* squad, SquadController* target);
     void FinishTurn();
-    void UpdateSquadLosses(std::vector<gamedata::Squad>& list);
 
     const std::vector<platform::Ref<MagicSpell>>& availableSpells() const { return spellsList; }
-    int32_t spellcastsCount() const { return castsLeft; }
 
 private:
     SquadController* actingSquad() const;
     // The squad's move and strike, once the target is chosen.
     void Order(SquadController* squad, SquadController* target);
-    // A flyer must not end its walk on a cell another squad holds: the last free cell of the walk within reach.
-    bool IsHeld(platform::Vector3 point, const SquadController* mover) const;
-
     std::vector<platform::Ref<MagicSpell>> spellsList;
     std::vector<platform::Ref<MagicSpell>> activeSpells;
     platform::Ref<SquadController> acting;
-    int32_t castsLeft = 0;
 };
 
 } // namespace battle

@@ -1,30 +1,24 @@
 #include "battle/PlayerBattleController.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "battle/SquadController.h"
 #include "foundation/Localizator.h"
 #include "foundation/Saturating.h"
 #include "foundation/SoundManager.h"
-#include "gamedata/ArmySystem.h"
 #include "gamedata/ScenarioResources.h"
-#include "interfaces/InfoIndicator.h"
 #include "interfaces/MagicScreen.h"
 #include "interfaces/PlayerBattleScreen.h"
-#include "interfaces/SquadInfoView.h"
 #include "interfaces/StatisticsScreen.h"
 #include "interfaces/SurrenderScreen.h"
 #include "platform/Numbers.h"
 #include "platform/Renderers.h"
-#include "touch/InteractiveElementController.h"
 #include "ui/UIController.h"
 #include "ui/UIMessageDialog.h"
 
 namespace battle {
 
 using gamedata::Creature;
-using Highlight = BattlefieldCell::Highlight;
 
 namespace {
 
@@ -33,6 +27,12 @@ constexpr Creature::Kind kSkeleton = Creature::Kind::Skeleton;
 } // namespace
 
 // ---- set-up and hooks
+
+PlayerBattleController::PlayerBattleController()
+{
+    aim.Bind(this);
+    turnFlow.Bind(this);
+}
 
 void PlayerBattleController::Init(BattleScenario* value)
 {
@@ -46,7 +46,7 @@ void PlayerBattleController::Init(BattleScenario* value)
         s->DisableSurrender(value && value->phase() == gamedata::ScenarioData::Phase::Final);
         s->Init();
     }
-    Subscribe();
+    input.Connect(*this);
     if (foundation::SoundManager* sound = foundation::SoundManager::Find())
         sound->SetBattleTheme();
     gamedata::ScenarioResources* records = value ? value->resources() : nullptr;
@@ -56,16 +56,8 @@ void PlayerBattleController::Init(BattleScenario* value)
     scrollsList.clear();
     if (value && !value->debug() && records) {
         gamedata::PlayerDataProvider* provider = dataProvider.get();
-        if (provider && provider->playerData()) {
-            const gamedata::PlayerDataProvider::PlayerStats stats = provider->GetPlayerStats();
-            attack = static_cast<float>(stats.attack) * SKILL_TO_RATIO;
-            defense = static_cast<float>(stats.defence) * SKILL_TO_RATIO;
-            power = static_cast<float>(stats.power) * MAGIC_SKILL_TO_RATIO;
-            resistance = static_cast<float>(stats.resistance) * MAGIC_SKILL_TO_RATIO;
-            speed = stats.speed;
-            morale = stats.morale;
-            initiative += static_cast<float>(stats.initiative);
-        }
+        if (provider && provider->playerData())
+            TakeSkills(provider->GetPlayerStats());
         scrollsList = records->scenarioData.player.scrolls;
         return;
     }
@@ -85,34 +77,6 @@ void PlayerBattleController::FitCamera()
     camera->orthographicSize = std::max(right.x / camera->aspect(), std::abs(bottom.y) + field->hexRadius() * 0.5f);
 }
 
-void PlayerBattleController::Subscribe()
-{
-    screens::PlayerBattleScreen* s = screen();
-    if (subscribed)
-        return;
-    subscribed = true;
-    auto* layer = s ? dynamic_cast<touch::InteractiveElementController*>(s->elementsController.get()) : nullptr;
-    if (!layer)
-        layer = touchLayer.get();
-    if (layer) {
-        layer->onTouchBegan.Add(this, [this](platform::Vector3 p) { OnTouchBegan(p); });
-        layer->onTouchMoved.Add(this, [this](platform::Vector3 p, platform::Vector2 d) { OnTouchMoved(p, d); });
-        layer->onTouchEnded.Add(this, [this](platform::Vector3 p) { OnTouchEnded(p); });
-        layer->onElementTouch.Add(this, [this](Element* e) { OnElementTouch(e); });
-        layer->onElementTap.Add(this, [this](Element* e) { OnElementTap(e); });
-        layer->onElementMoved.Add(this, [this](Element* e, platform::Vector3 p) { OnElementMoved(e, p); });
-        layer->onElementSwipe.Add(this, [this](Element* e, platform::Vector3 p) { OnElementSwipe(e, p); });
-        layer->onElementAssist.Add(this, [this](Element* e, Element* t) { OnElementAssist(e, t); });
-        layer->onElementLongTap.Add(this, [this](Element* e, float p) { OnElementLongTap(e, p); });
-        layer->onSelectionCancel.Add(this, [this](touch::InteractiveElementController*) { OnSelectionCancel(); });
-    }
-    if (!s)
-        return;
-    s->onDefenceButtonClicked.Add(this, [this](screens::PlayerBattleScreen*) { OnDefenceButtonClicked(); });
-    s->onMagicButtonClicked.Add(this, [this](screens::PlayerBattleScreen*) { OnMagicButtonClicked(); });
-    s->onSurrenderButtonClicked.Add(this, [this](screens::PlayerBattleScreen*) { OnSurrenderButtonClicked(); });
-}
-
 screens::PlayerBattleScreen* PlayerBattleController::screen() const
 {
     return playerScreen.get();
@@ -124,534 +88,71 @@ bool PlayerBattleController::finished() const
     return s && s->finished();
 }
 
-Creature::Morale PlayerBattleController::GetMorale(const Creature& creature)
-{
-    const BattleScenario* s = battleScenario();
-    const gamedata::ScenarioResources* records = s ? s->resources() : nullptr;
-    const gamedata::ArmySystem* armySystem = records ? records->armySystem.get() : nullptr;
-    const int32_t harmony = armySystem && s ? static_cast<int32_t>(armySystem->CalculateMorale(creature.kind, *army()))
-                                            : static_cast<int32_t>(Creature::Morale::Med);
-    return static_cast<Creature::Morale>(std::clamp(foundation::SaturatingAdd(harmony, morale), 0, 2));
-}
-
-void PlayerBattleController::StartRound(int32_t round)
-{
-    CheckRoundLimit(round);
-    castsLeft = DEFAULT_CASTS_COUNT;
-}
-
 void PlayerBattleController::StartTurn(BattleTurn& turn)
 {
-    active = static_cast<SquadController*>(turn.element);
-    commandValue = Command::None;
-    chosenScroll.reset();
-    if (SquadController* squad = active.get())
-        HighlightMap(squad);
-    if (screens::PlayerBattleScreen* s = screen())
-        s->ShowCommandMode(castsLeft > 0);
+    turnFlow.StartTurn(static_cast<SquadController*>(turn.element));
 }
 
-// ---- geometry
-
-BattleMap::Point PlayerBattleController::PointOf(SquadController* squad) const
-{
-    return map()->WorldToMapPoint(squad->position());
-}
-
-platform::Vector3 PlayerBattleController::WorldOf(Point point) const
-{
-    return map()->MapToWorldPoint(point.x, point.y, true);
-}
-
-bool PlayerBattleController::CellContains(Point cell, platform::Vector3 point) const
-{
-    BattleMap* field = map();
-    if (BattlefieldCell* object = field->GetCell(cell))
-        return object->Contains(point);
-    const platform::Vector3 centre = field->MapToWorldPoint(cell.x, cell.y, false);
-    const float dx = point.x - centre.x;
-    const float dy = point.y - centre.y;
-    return dx * dx + dy * dy < BattleMap::HEX_RADIUS * BattleMap::HEX_RADIUS;
-}
-
-std::optional<BattleMap::Point> PlayerBattleController::CellAt(platform::Vector3 point) const
-{
-    const Point cell = map()->WorldToMapPoint(point);
-    if (!CellContains(cell, point))
-        return std::nullopt;
-    return cell;
-}
-
-bool PlayerBattleController::IsNextTo(SquadController* a, SquadController* b) const
-{
-    return map()->IsPointsConnected(a->position(), b->position());
-}
-
-std::vector<BattleMap::Point> PlayerBattleController::Reachable(std::vector<Point> points, SquadController* mover) const
-{
-    if (mover->movementType() != grid::Movement::Type::Air)
-        return points;
-    std::vector<Point> held;
-    for (const BattleSide* side : {static_cast<const BattleSide*>(this), static_cast<const BattleSide*>(enemy)})
-        if (side)
-            for (BattleSquad* s : side->squads)
-                held.push_back(PointOf(static_cast<SquadController*>(s)));
-    std::erase_if(points, [&](const Point& p) { return std::find(held.begin(), held.end(), p) != held.end(); });
-    return points;
-}
-
-std::vector<BattleMap::Point> PlayerBattleController::AttackPoints(SquadController* target) const
-{
-    SquadController* squad = active.get();
-    if (!squad)
-        return {};
-    std::vector<Point> points =
-        map()->GetAttackPoints(squad->position(), target->position(), squad->speed(), squad->movementType());
-    return Reachable(std::move(points), squad);
-}
-
-SquadController* PlayerBattleController::AsTarget(Element* element) const
-{
-    auto* squad = dynamic_cast<SquadController*>(element);
-    if (!squad)
-        return nullptr;
-    return std::find(targetsList.begin(), targetsList.end(), squad) != targetsList.end() ? squad : nullptr;
-}
-
-// ---- highlights
-
-BattlefieldCell::Highlight PlayerBattleController::HighlightOf(Point point) const
-{
-    BattlefieldCell* cell = map()->GetCell(point);
-    return cell ? cell->highlight() : Highlight::None;
-}
-
-void PlayerBattleController::SetHighlight(Point point, Highlight highlight)
-{
-    if (BattlefieldCell* cell = map()->GetCell(point))
-        cell->SetHighlight(highlight);
-}
-
-void PlayerBattleController::ClearHighlights()
-{
-    if (BattleMap* field = map())
-        field->ClearCells();
-}
-
-void PlayerBattleController::HighlightMap(SquadController* squad)
-{
-    ClearHighlights();
-    targetsList.clear();
-    selected.reset();
-    squadPoint = PointOf(squad);
-    SetHighlight(*squadPoint, Highlight::Element);
-    std::vector<Point> points = map()->GetMovePoints(squad->position(), squad->speed(), squad->movementType());
-    std::erase(points, *squadPoint);
-    moves = Reachable(std::move(points), squad);
-    for (const Point& p : moves)
-        SetHighlight(p, Highlight::Point);
-    const bool shooter = squad->attackType() == Creature::AttackType::Range;
-    for (SquadController* e : enemySquads())
-        if (shooter || IsNextTo(squad, e) || !AttackPoints(e).empty()) {
-            targetsList.push_back(e);
-            SetHighlight(PointOf(e), Highlight::Target);
-        }
-}
-
-bool PlayerBattleController::HighlightMap(MagicSpell* spell)
-{
-    ClearHighlights();
-    targetsList.clear();
-    const bool hostile = spell->target == MagicSpell::Target::Enemy;
-    for (SquadController* squad : hostile ? enemySquads() : squadsControllers())
-        if (spell->CheckSpell(squad))
-            targetsList.push_back(squad);
-    if (targetsList.empty())
-        return false;
-    commandValue = Command::Cast;
-    for (SquadController* squad : targetsList)
-        SetHighlight(PointOf(squad), hostile ? Highlight::Target : Highlight::Element);
-    return true;
-}
-
-void PlayerBattleController::SelectPoint(std::optional<Point> point)
-{
-    if (point == selected)
-        return;
-    if (selected)
-        SetHighlight(*selected, Highlight::Point);
-    if (point && std::find(moves.begin(), moves.end(), *point) != moves.end()) {
-        selected = point;
-        SetHighlight(*point, Highlight::Select);
-    } else {
-        selected.reset();
-    }
-}
-
-void PlayerBattleController::Clear()
-{
-    // The cells go with their highlight: a tap on one while the order plays out, or during the other side's turn,
-    // would send the squad off a second time.
-    moves.clear();
-    targetsList.clear();
-    ClearHighlights();
-    commandValue = Command::None;
-    selected.reset();
-    HideCursor();
-    if (screens::PlayerBattleScreen* s = screen())
-        s->Hide();
-}
-
-void PlayerBattleController::HideCursor()
-{
-    if (BattleCursor* cursor = battleCursor.get())
-        cursor->Hide();
-}
-
-void PlayerBattleController::HideInfo()
-{
-    if (screens::PlayerBattleScreen* s = screen())
-        if (screens::SquadInfoView* info = s->squadInfoView.get())
-            info->Hide();
-}
-
-void PlayerBattleController::LeaveInfo()
-{
-    if (commandValue != Command::Info)
-        return;
-    commandValue = chosenScroll ? Command::Cast : Command::None;
-    HideInfo();
-}
-
-void PlayerBattleController::BackToCommandMode()
-{
-    if (SquadController* squad = active.get())
-        HighlightMap(squad);
-}
-
-// ---- cursors
-
-void PlayerBattleController::SelectMeleeAttackPoint(std::optional<Point> point, std::optional<Point> target)
-{
-    SelectPoint(point);
-    BattleCursor* cursor = battleCursor.get();
-    if (!cursor)
-        return;
-    if (!target) {
-        cursor->Hide();
-        return;
-    }
-    cursor->Show(point ? *point : squadPoint.value_or(*target), *target, BattleCursor::Type::Sword);
-}
-
-void PlayerBattleController::SelectOptimalAttackPoint(platform::Vector3 point, SquadController* target)
-{
-    SquadController* squad = active.get();
-    const std::optional<Point> cell = CellAt(point);
-    if (!squad || !cell) {
-        SelectMeleeAttackPoint(std::nullopt, std::nullopt);
-        return;
-    }
-    const Point targetCell = PointOf(target);
-    if (CellContains(*cell, target->position())) {
-        if (IsNextTo(squad, target)) {
-            SelectMeleeAttackPoint(std::nullopt, targetCell);
-            return;
-        }
-        // The free neighbour of the target nearest to the squad, the first of equals.
-        std::optional<Point> best;
-        float bestDistance = std::numeric_limits<float>::max();
-        const platform::Vector3 from = squad->position();
-        for (const Point& p : AttackPoints(target)) {
-            const float d = glm::length(WorldOf(p) - from);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = p;
-            }
-        }
-        SelectMeleeAttackPoint(best, best ? std::optional<Point>(targetCell) : std::nullopt);
-        return;
-    }
-    if (squadPoint && *cell == *squadPoint) {
-        SelectMeleeAttackPoint(std::nullopt, IsNextTo(squad, target) ? std::optional<Point>(targetCell) : std::nullopt);
-        return;
-    }
-    const std::vector<Point> points = AttackPoints(target);
-    if (std::find(points.begin(), points.end(), *cell) != points.end())
-        SelectMeleeAttackPoint(cell, targetCell);
-    else
-        SelectMeleeAttackPoint(std::nullopt, std::nullopt);
-}
-
-void PlayerBattleController::ShowRangeAttackCursor(SquadController* target)
-{
-    BattleCursor* cursor = battleCursor.get();
-    SquadController* squad = active.get();
-    if (!cursor)
-        return;
-    if (!target || !squad || !squadPoint) {
-        cursor->Hide();
-        return;
-    }
-    const Point cell = PointOf(target);
-    platform::Vector3 d =
-        map()->MapToWorldPoint(squadPoint->x, squadPoint->y, false) - map()->MapToWorldPoint(cell.x, cell.y, false);
-    d = glm::length(d) > 0.0f ? glm::normalize(d) : platform::Vector3(-1.0f, 0.0f, 0.0f);
-    cursor->Show(cell, d, CheckObstacles(squad, target) ? BattleCursor::Type::BrokenArrow : BattleCursor::Type::Arrow);
-}
-
-void PlayerBattleController::ShowMagicCastCursor(SquadController* target)
-{
-    BattleCursor* cursor = battleCursor.get();
-    if (!cursor)
-        return;
-    if (!target) {
-        cursor->Hide();
-        return;
-    }
-    cursor->Show(PointOf(target), magicCastDirection, BattleCursor::Type::Wand);
-}
-
-// ---- the command machine
+// ---- the command machine's entry points
 
 void PlayerBattleController::OnTouchBegan(platform::Vector3 point)
 {
-    if (finished())
-        return;
-    if (commandValue == Command::None) {
-        commandValue = Command::Move;
-        SelectPoint(CellAt(point));
-    } else if (commandValue == Command::Info) {
-        HideInfo();
-    }
+    turnFlow.OnTouchBegan(point);
 }
 
 void PlayerBattleController::OnTouchMoved(platform::Vector3 point, platform::Vector2)
 {
-    if (finished())
-        return;
-    if (commandValue == Command::Move)
-        SelectPoint(CellAt(point));
+    turnFlow.OnTouchMoved(point);
 }
 
 void PlayerBattleController::OnTouchEnded(platform::Vector3 point)
 {
-    if (finished())
-        return;
-    switch (commandValue) {
-    case Command::Move: {
-        const std::optional<Point> cell = CellAt(point);
-        SquadController* squad = active.get();
-        if (selected && cell && *selected == *cell && squad) {
-            const platform::Vector3 goal = WorldOf(*cell);
-            Clear();
-            squad->Move(goal);
-        } else {
-            SelectPoint(std::nullopt);
-            commandValue = Command::None;
-        }
-        break;
-    }
-    case Command::Cast:
-        commandValue = Command::None;
-        BackToCommandMode();
-        if (screens::PlayerBattleScreen* s = screen())
-            s->ShowCommandMode(castsLeft > 0);
-        chosenScroll.reset();
-        break;
-    case Command::Info:
-        commandValue = chosenScroll ? Command::Cast : Command::None;
-        break;
-    default:
-        break;
-    }
+    turnFlow.OnTouchEnded(point);
 }
 
 void PlayerBattleController::OnElementTouch(Element* element)
 {
-    if (finished())
-        return;
-    SquadController* target = AsTarget(element);
-    if (!target)
-        return;
-    SquadController* squad = active.get();
-    switch (commandValue) {
-    case Command::None:
-    case Command::Move:
-    case Command::Attack:
-        commandValue = Command::Attack;
-        if (squad && squad->attackType() == Creature::AttackType::Range)
-            ShowRangeAttackCursor(target);
-        else
-            SelectOptimalAttackPoint(target->position(), target);
-        break;
-    case Command::Cast:
-        ShowMagicCastCursor(target);
-        break;
-    default:
-        break;
-    }
-}
-
-void PlayerBattleController::OnElementMoved(Element* element, platform::Vector3 point)
-{
-    if (finished())
-        return;
-    auto* squad = dynamic_cast<SquadController*>(element);
-    SquadController* own = active.get();
-    if (commandValue == Command::Cast) {
-        if (SquadController* target = AsTarget(element))
-            ShowMagicCastCursor(CellContains(PointOf(target), point) ? target : nullptr);
-    } else if (commandValue == Command::Attack && squad && own) {
-        if (own->attackType() == Creature::AttackType::Range)
-            ShowRangeAttackCursor(CellContains(PointOf(squad), point) ? squad : nullptr);
-        else
-            SelectOptimalAttackPoint(point, squad);
-    }
+    turnFlow.OnElementTouch(element);
 }
 
 void PlayerBattleController::OnElementTap(Element* element)
 {
-    if (finished())
-        return;
-    SquadController* target = AsTarget(element);
-    SquadController* squad = active.get();
-    if (commandValue == Command::Cast) {
-        if (target)
-            CastMagicSpell(target);
-        return;
-    }
-    if (commandValue != Command::Attack || !squad)
-        return;
-    auto* other = dynamic_cast<SquadController*>(element);
-    if (!other)
-        return;
-    if (squad->attackType() == Creature::AttackType::Range) {
-        Clear();
-        squad->Attack(other);
-    } else if (!selected) {
-        if (IsNextTo(squad, other)) {
-            Clear();
-            squad->Attack(other);
-        } else {
-            commandValue = Command::None;
-        }
-    } else {
-        const platform::Vector3 from = WorldOf(*selected);
-        Clear();
-        squad->Attack(other, from);
-    }
+    turnFlow.OnElementTap(element);
+}
+
+void PlayerBattleController::OnElementMoved(Element* element, platform::Vector3 point)
+{
+    turnFlow.OnElementMoved(element, point);
 }
 
 void PlayerBattleController::OnElementSwipe(Element* element, platform::Vector3 point)
 {
-    if (finished())
-        return;
-    SquadController* squad = active.get();
-    if (commandValue == Command::Cast) {
-        if (SquadController* target = AsTarget(element); target && CellContains(PointOf(target), point))
-            CastMagicSpell(target);
-        return;
-    }
-    auto* other = dynamic_cast<SquadController*>(element);
-    if (commandValue != Command::Attack || !squad || !other)
-        return;
-    if (squad->attackType() == Creature::AttackType::Range) {
-        if (CellContains(PointOf(other), point)) {
-            Clear();
-            squad->Attack(other);
-        } else {
-            // Released off the target: the shot is abandoned.
-            HideCursor();
-            commandValue = Command::None;
-        }
-        return;
-    }
-    const std::optional<Point> cell = CellAt(point);
-    if (cell && squadPoint && *cell == *squadPoint && IsNextTo(squad, other)) {
-        Clear();
-        squad->Attack(other);
-    } else if (cell && selected && *cell == *selected) {
-        const platform::Vector3 from = WorldOf(*selected);
-        Clear();
-        squad->Attack(other, from);
-    } else {
-        HideCursor();
-        commandValue = Command::None;
-    }
+    turnFlow.OnElementSwipe(element, point);
 }
 
 void PlayerBattleController::OnElementAssist(Element* element, Element* target)
 {
-    if (finished() || commandValue != Command::Attack)
-        return;
-    SquadController* squad = active.get();
-    auto* other = dynamic_cast<SquadController*>(element);
-    if (squad && other && target == squad && squad->attackType() == Creature::AttackType::Melee &&
-        IsNextTo(squad, other)) {
-        Clear();
-        squad->Attack(other);
-        return;
-    }
-    HideCursor();
-    commandValue = Command::None;
+    turnFlow.OnElementAssist(element, target);
 }
 
 void PlayerBattleController::OnElementLongTap(Element* element, float progress)
 {
-    if (finished())
-        return;
-    auto* squad = dynamic_cast<SquadController*>(element);
-    if (!squad)
-        return;
-    screens::InfoIndicator* indicator = infoIndicator.get();
-    if (progress < 1.0f) {
-        LeaveInfo();
-        if (indicator)
-            indicator->Show(squad->position(), progress);
-        return;
-    }
-    if (commandValue == Command::Info)
-        return;
-    SelectPoint(std::nullopt);
-    HideCursor();
-    commandValue = Command::Info;
-    if (screens::PlayerBattleScreen* s = screen())
-        if (screens::SquadInfoView* info = s->squadInfoView.get()) {
-            screens::SquadInfoView::Squad shown;
-            shown.creature = squad->creature.get();
-            shown.health = squad->health();
-            shown.morale = squad->morale;
-            shown.attack = squad->attack;
-            shown.speed = squad->speed();
-            shown.position = squad->position();
-            if (shown.creature)
-                info->Show(shown);
-        }
-    if (indicator) {
-        indicator->SetProgress(1.0f);
-        indicator->Hide();
-    }
+    turnFlow.OnElementLongTap(element, progress);
 }
 
 void PlayerBattleController::OnSelectionCancel()
 {
-    if (finished() || commandValue != Command::Attack)
-        return;
-    SelectPoint(std::nullopt);
-    HideCursor();
+    turnFlow.OnSelectionCancel();
 }
 
 void PlayerBattleController::OnDefenceButtonClicked()
 {
-    if (finished())
-        return;
-    SquadController* squad = active.get();
-    if (!squad || squad->state() != SquadController::State::Active)
-        return;
-    LeaveInfo();
-    Clear();
-    squad->Defense();
+    turnFlow.OnDefenceButtonClicked();
+}
+
+bool PlayerBattleController::HighlightMap(MagicSpell* spell)
+{
+    return turnFlow.EnterCast(spell);
 }
 
 // ---- spells
@@ -660,8 +161,8 @@ void PlayerBattleController::OnMagicButtonClicked()
 {
     if (finished())
         return;
-    LeaveInfo();
-    SquadController* squad = active.get();
+    turnFlow.LeaveInfo();
+    SquadController* squad = turnFlow.activeSquad();
     if (!squad || squad->state() != SquadController::State::Active)
         return;
     screens::PlayerBattleScreen* s = screen();
@@ -685,17 +186,17 @@ void PlayerBattleController::OnMagicScrollSelected(std::shared_ptr<const gamedat
 {
     if (finished() || !scroll)
         return;
-    chosenScroll = std::move(scroll);
     const MagicController* magic = magicController.get();
-    MagicSpell* spell = magic ? magic->GetSpellByType(static_cast<MagicSpell::Type>(chosenScroll->type)) : nullptr;
+    MagicSpell* spell = magic ? magic->GetSpellByType(static_cast<MagicSpell::Type>(scroll->type)) : nullptr;
+    turnFlow.ChooseScroll(scroll);
     screens::PlayerBattleScreen* s = screen();
     if (spell && HighlightMap(spell)) {
         if (s)
-            s->SetCastMode(chosenScroll.get());
+            s->SetCastMode(scroll.get());
         return;
     }
-    chosenScroll.reset();
-    BackToCommandMode();
+    turnFlow.DropScroll();
+    turnFlow.BackToCommandMode();
     if (s) {
         s->SetCommandMode(castsLeft > 0);
         if (ui::UIMessageDialog* message = s->messageDialog.get())
@@ -709,9 +210,7 @@ void PlayerBattleController::OnMagicScreenClosed()
 {
     if (finished())
         return;
-    chosenScroll.reset();
-    commandValue = Command::None;
-    BackToCommandMode();
+    turnFlow.CancelCast();
     if (screens::PlayerBattleScreen* s = screen())
         s->SetCommandMode(castsLeft > 0);
 }
@@ -726,13 +225,14 @@ void PlayerBattleController::UseMagicScroll(int32_t id)
 void PlayerBattleController::CastMagicSpell(SquadController* target)
 {
     const MagicController* magic = magicController.get();
-    if (!chosenScroll || !magic)
+    const std::shared_ptr<const gamedata::MagicScroll> scroll = turnFlow.magicScroll();
+    if (!scroll || !magic)
         return;
-    MagicSpell* spell = magic->GetSpellByType(static_cast<MagicSpell::Type>(chosenScroll->type));
-    UseMagicScroll(chosenScroll->id);
-    Clear();
+    MagicSpell* spell = magic->GetSpellByType(static_cast<MagicSpell::Type>(scroll->type));
+    UseMagicScroll(scroll->id);
+    turnFlow.Clear();
     --castsLeft;
-    chosenScroll.reset();
+    turnFlow.DropScroll();
     if (spell)
         spell->CastSpell(target, power, [this](MagicSpell* cast) { OnMagicSpellCasted(cast); });
     else
@@ -743,7 +243,7 @@ void PlayerBattleController::OnMagicSpellCasted(MagicSpell*)
 {
     if (finished())
         return;
-    BackToCommandMode();
+    turnFlow.BackToCommandMode();
     if (screens::PlayerBattleScreen* s = screen())
         s->ShowCommandMode(castsLeft > 0);
 }
@@ -765,7 +265,7 @@ void PlayerBattleController::OnSurrenderButtonClicked()
 {
     if (finished())
         return;
-    LeaveInfo();
+    turnFlow.LeaveInfo();
     ransom = CalculateRansom();
     screens::PlayerBattleScreen* s = screen();
     screens::SurrenderScreen* offer = s ? s->surrenderScreen.get() : nullptr;
@@ -803,7 +303,7 @@ void PlayerBattleController::ConfirmSurrender()
                 squad->Divide(kept);
         }
     }
-    Clear();
+    turnFlow.Clear();
     if (BattleScenario* s = battleScenario())
         s->Surrender();
 }
@@ -815,7 +315,7 @@ void PlayerBattleController::OnBattleFinished(bool victory)
     BattleScenario* s = battleScenario();
     if (!s)
         return;
-    Clear();
+    turnFlow.Clear();
     const std::vector<gamedata::SquadInfo> playerLosses = s->GetPlayerLosses();
     const std::vector<gamedata::SquadInfo> enemyLosses = s->GetEnemyLosses();
     const int32_t score = s->CalculatePlayerScore(playerLosses, enemyLosses);
@@ -855,10 +355,7 @@ void PlayerBattleController::WriteBack(bool victory, const std::vector<gamedata:
     hero.AddExp(exp);
     hero.AddScore(score);
     hero.scrolls = scrollsList;
-    for (size_t slot = 0; slot < hero.squads.size(); ++slot)
-        if (!hero.squads[slot].isEmpty())
-            hero.squads[slot].amount =
-                foundation::SaturatingSub(hero.squads[slot].amount, GetLosses(static_cast<int32_t>(slot)));
+    UpdateSquadLosses(hero.squads);
 
     if (!victory)
         return;

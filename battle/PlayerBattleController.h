@@ -4,6 +4,11 @@
 // strike, aims the cursor, shows squad information on a long tap, casts spells from the hero's scrolls once a
 // round, offers surrender for a ransom, and at the end writes the outcome into the hero's record.
 //
+// The work is shared by three parts, which the entry points below hand each event to: PlayerBattleInput connects
+// the touch layer and the command bar, PlayerBattleTurn is the command machine of the turn, and
+// PlayerBattleTargeting tells what a touch lands on and aims the cursor. The set-up, the spells, the surrender and
+// the end of the battle stay here.
+//
 // Once the battle has finished it takes no more commands.
 #include <cstdint>
 #include <functional>
@@ -15,6 +20,9 @@
 #include "battle/BattleCursor.h"
 #include "battle/BattleMap.h"
 #include "battle/BattlefieldCell.h"
+#include "battle/PlayerBattleInput.h"
+#include "battle/PlayerBattleTargeting.h"
+#include "battle/PlayerBattleTurn.h"
 #include "gamedata/InteractiveElement.h"
 #include "gamedata/MagicScroll.h"
 #include "gamedata/PlayerDataProvider.h"
@@ -38,16 +46,7 @@ class PlayerBattleController : public BattleCommander
     PLATFORM_COMPONENT(PlayerBattleController)
     PLATFORM_METHODS(BattleCommander, PLATFORM_METHOD(DelayedCallback))
 public:
-    enum class Command : int32_t
-    {
-        None = 0,
-        Move = 1,
-        Select = 2,
-        Attack = 3,
-        Cast = 4,
-        Info = 5
-    };
-
+    using Command = PlayerCommand;
     using Element = gamedata::InteractiveElement;
     using Point = BattleMap::Point;
 
@@ -56,7 +55,6 @@ public:
     static constexpr const char* NO_MONEY_SURRENDER_DIALOG = "NoMoneySurrenderDialog";
     static constexpr int32_t NECROMANCY_SKILL = 7;
     static constexpr float NECROMANCY_RATE = 0.1f;
-    static constexpr int32_t DEFAULT_CASTS_COUNT = 1;
     static constexpr float STATISTICS_DELAY = 1.0f;
 
     platform::Ref<gamedata::PlayerDataProvider> dataProvider;
@@ -71,13 +69,13 @@ public:
     std::vector<std::shared_ptr<const gamedata::MagicScroll>> debugScrolls;
     float surrenderRansomRate = 0.5f;
 
+    PlayerBattleController();
+
     void Init(BattleScenario* value) override;
-    void StartRound(int32_t round) override;
     void StartTurn(BattleTurn& turn) override;
-    gamedata::Creature::Morale GetMorale(const gamedata::Creature& creature) override;
     void OnBattleFinished(bool victory) override;
 
-    // The touch layer's events, as the command machine takes them.
+    // The touch layer's events, handed to the command machine.
     void OnTouchBegan(platform::Vector3 point);
     void OnTouchMoved(platform::Vector3 point, platform::Vector2 delta);
     void OnTouchEnded(platform::Vector3 point);
@@ -106,62 +104,32 @@ public:
     void DelayedAction(float delay, std::function<void()> action);
     void DelayedCallback();
 
-    Command command() const { return commandValue; }
-    SquadController* activeSquad() const { return active.get(); }
-    std::optional<Point> selectedPoint() const { return selected; }
-    const std::vector<Point>& movePoints() const { return moves; }
-    const std::vector<SquadController*>& targets() const { return targetsList; }
+    Command command() const { return turnFlow.command(); }
+    SquadController* activeSquad() const { return turnFlow.activeSquad(); }
+    std::optional<Point> selectedPoint() const { return aim.selectedPoint(); }
+    const std::vector<Point>& movePoints() const { return aim.movePoints(); }
+    std::vector<SquadController*> targets() const { return aim.targets(); }
     const std::vector<int32_t>& scrolls() const { return scrollsList; }
-    const gamedata::MagicScroll* magicScroll() const { return chosenScroll.get(); }
-    int32_t spellcastsCount() const { return castsLeft; }
+    const gamedata::MagicScroll* magicScroll() const { return turnFlow.magicScroll().get(); }
     // The highlight a cell shows; None off the field or without cell objects.
-    BattlefieldCell::Highlight HighlightOf(Point point) const;
+    BattlefieldCell::Highlight HighlightOf(Point point) const { return aim.HighlightOf(point); }
 
-private:
+    // For the parts.
     bool finished() const;
     screens::PlayerBattleScreen* screen() const;
+    PlayerBattleTargeting& targeting() { return aim; }
+
+private:
     void FitCamera();
-    void Subscribe();
-    void HighlightMap(SquadController* squad);
-    void SetHighlight(Point point, BattlefieldCell::Highlight highlight);
-    void ClearHighlights();
-    void SelectPoint(std::optional<Point> point);
-    void Clear();
-    void LeaveInfo();
-    void HideInfo();
-    void BackToCommandMode();
-    SquadController* AsTarget(Element* element) const;
-    // The cell under the point, when the point lies inside it.
-    std::optional<Point> CellAt(platform::Vector3 point) const;
-    bool CellContains(Point cell, platform::Vector3 point) const;
-    Point PointOf(SquadController* squad) const;
-    platform::Vector3 WorldOf(Point point) const;
-    bool IsNextTo(SquadController* a, SquadController* b) const;
-    // Cells a walk may end on: a flyer is never offered a cell another squad holds.
-    std::vector<Point> Reachable(std::vector<Point> points, SquadController* mover) const;
-    std::vector<Point> AttackPoints(SquadController* target) const;
-    void SelectOptimalAttackPoint(platform::Vector3 point, SquadController* target);
-    void SelectMeleeAttackPoint(std::optional<Point> point, std::optional<Point> target);
-    void ShowRangeAttackCursor(SquadController* target);
-    void ShowMagicCastCursor(SquadController* target);
-    void HideCursor();
     void OnMagicSpellCasted(MagicSpell* spell);
     void WriteBack(bool victory, const std::vector<gamedata::SquadInfo>& enemyLosses, int32_t score, int32_t exp);
 
-    platform::Ref<SquadController> active;
-    std::shared_ptr<const gamedata::MagicScroll> chosenScroll;
-    std::vector<Point> moves;
-    std::vector<SquadController*> targetsList;
+    PlayerBattleInput input;
+    PlayerBattleTargeting aim;
+    PlayerBattleTurn turnFlow;
     std::vector<int32_t> scrollsList;
-    std::optional<Point> selected;
-    std::optional<Point> squadPoint;
-    std::vector<Point> highlighted;
     platform::NotCloned<std::function<void()>> delayedAction;
-    platform::Vector3 magicCastDirection{-0.8660254f, 0.5f, 0.0f};
-    Command commandValue = Command::None;
-    int32_t castsLeft = 0;
     int32_t ransom = 0;
-    bool subscribed = false;
 };
 
 } // namespace battle

@@ -106,6 +106,8 @@ private:
     void OnDieAnimation();
     bool IsNextTo(SquadController* squad) const;
 
+    // The side that set the squad up (Init): an interface, which a Ref cannot hold. Safe between frames because the
+    // side holds the squad's node under its own (AddSquad), so the squad goes with it and never outlives it.
     SquadOwner* owner = nullptr;
     State squadState = State::Passive;
     platform::Ref<SquadController> target;
@@ -114,8 +116,6 @@ private:
     float hitpointsLimit = 0.0f;
     bool defensePoseValue = false;
     bool isDestroyed = false;
-    // The turn the squad is in while it acts, for a sleeper's skip.
-    BattleTurn* turn = nullptr;
 };
 
 } // namespace battle

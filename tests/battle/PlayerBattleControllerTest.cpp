@@ -165,6 +165,49 @@ TEST_F(PlayerBattleControllerTest, OnceOrderedTheSquadTakesNoFurtherOrderUntilIt
     }
 }
 
+// A flyer passes over the squads of both sides, but is never offered a cell one of them holds.
+TEST_F(PlayerBattleControllerTest, AFlyerIsOfferedTheCellsBeyondSquadsButNeverTheirOwn)
+{
+    SquadController* flyer = Put(me, MakeCreature(Creature::Kind::Peasant, 10.0f, 2.0f), 0, 2, 5,
+                                 grid::Movement::Type::Air);
+    Melee(me, 1, 2);
+    Melee(them, 1, 3);
+    Melee(them, 6, 0);
+    Turn(flyer);
+    const std::vector<Point>& offered = me->movePoints();
+    auto has = [&](Point p) { return std::find(offered.begin(), offered.end(), p) != offered.end(); };
+    EXPECT_FALSE(has(Point{1, 2})) << "its own side's squad";
+    EXPECT_FALSE(has(Point{1, 3})) << "the enemy's squad";
+    EXPECT_TRUE(has(Point{2, 2})) << "beyond the squads";
+    EXPECT_TRUE(has(Point{0, 1}));
+}
+
+// The scene builds its side from a template: the clone's command machine and targeting must act for the clone, not
+// for the side it was copied from, which is gone here.
+TEST_F(PlayerBattleControllerTest, ASideClonedFromAnotherTakesTouchesForItself)
+{
+    auto* clone = platform::Instantiate(me, Vector3(0.0f), platform::kIdentity);
+    ASSERT_NE(clone, nullptr);
+    platform::Destroy(me->node());
+    me = clone;
+    Oppose(me, them);
+    me->StartRound(1);
+    SquadController* squad = Melee(me, 1, 2);
+    SquadController* target = Melee(them, 2, 2);
+    Turn(squad);
+    EXPECT_FALSE(me->movePoints().empty());
+    EXPECT_EQ(me->targets(), std::vector<SquadController*>{target});
+
+    me->OnElementTouch(target);
+    EXPECT_EQ(me->command(), Command::Attack);
+    EXPECT_TRUE(cursor->shown());
+    const float before = target->hitpoints;
+    me->OnElementTap(target);
+    ASSERT_TRUE(Ended());
+    EXPECT_LT(target->hitpoints, before);
+    EXPECT_EQ(me->command(), Command::None);
+}
+
 TEST_F(PlayerBattleControllerTest, TouchingATargetPicksItsNearestFreeNeighbourAndDraggingPicksAnother)
 {
     SquadController* squad = Melee(me, 0, 2);
