@@ -29,39 +29,10 @@ namespace {
 // Behind every screen: the screens try a touch first and leave the rest to the field.
 constexpr float kTouchLayerDepth = 9.9f;
 constexpr float kTouchArea = 8192.0f;
-// The pop-up stands just above the command bar.
-constexpr Vector3 kMessagePosition{0.0f, -150.0f, -3.0f * L::kStep};
 // The long-tap ring over a squad, in world units, in front of the squads and their labels.
 constexpr float kRingRadius = 0.42f;
 constexpr float kRingWidth = 0.09f;
 constexpr Vector3 kRingOffset{0.0f, 0.35f, -2.0f};
-
-void AsInterface(Node* n)
-{
-    n->SetLayer(ui::UIElement::UI_LAYER);
-}
-
-// The auto-hiding notice of the command bar ("no targets for this spell"), under the passive state, which every
-// battle state shows.
-ui::UIMessageDialog* BuildMessage(screens::ScreensBuilder& b, Node* parent)
-{
-    Node* n = Node::Create("MessageDialog", parent);
-    n->SetActive(false);
-    AsInterface(n);
-    n->SetLocalPosition(kMessagePosition);
-    auto* message = n->AddComponent<ui::UIMessageDialog>();
-    message->minSize = Vector2(300.0f, 72.0f);
-    message->borderSize = Vector2(32.0f, 22.0f);
-    message->autoHideTime = 2.0f;
-    ui::UIContainer* view = b.Group(n, "View", Vector3(0.0f));
-    ui::UIView* frame = b.Picture("panels/bubble", view->node(), Vector3(0.0f), message->minSize);
-    message->backgroundEditor = frame->node()->GetComponent<foundation::PlaneNineEditor>();
-    message->textView = b.Label(view->node(), Vector3(0.0f, 0.0f, -L::kStep), L::kBodyText, L::kInk);
-    message->view = view;
-    n->SetActive(true);
-    message->SetShow(false);
-    return message;
-}
 
 // The bar's buttons stand on a strip pinned to the bottom edge. Touches reach a button only through a source on its
 // parent, so the strip becomes a clear layer of the command screen when it is not one yet.
@@ -124,7 +95,12 @@ BattleHud BuildBattleHud(platform::Scene& scene, platform::Camera* battleCamera)
     hud.command = b.MakeBattleScreens();
     PassTouchesToTheBar(*hud.command);
     if (screens::BattleScreen* passive = hud.command->battleScreen.get())
-        hud.command->messageDialog = BuildMessage(b, passive->node());
+        // The auto-hiding notice of the command bar ("no targets for this spell"), under the passive state, which
+        // every battle state shows.
+        if (Node* message = b.ReadPart("BattleMessage", passive->node())) {
+            hud.command->messageDialog = message->GetComponent<ui::UIMessageDialog>();
+            hud.command->messageDialog->SetShow(false);
+        }
 
     Node* layerNode = Node::Create("Touch Layer", b.root());
     layerNode->SetLocalPosition(Vector3(0.0f, 0.0f, kTouchLayerDepth));

@@ -1,5 +1,6 @@
 #include "content/WorldHud.h"
 
+#include <functional>
 #include <string>
 
 #include "foundation/MeshEditor.h"
@@ -26,9 +27,6 @@ namespace {
 constexpr float kTouchDepth = 9.9f;
 // Covers any screen: the interface camera shows 640 units of height.
 constexpr float kTouchArea = 8192.0f;
-// The HUD's pop-ups stand this much in front of the HUD, before the modal screens, whatever the HUD's own depth.
-constexpr float kPopUpDepth = 4.0f - L::kHudDepth;
-constexpr float kDetailsDepth = 4.5f - L::kHudDepth;
 // The long-tap ring in world units (a cell is one): a little wider than a cell, and towards the camera from the
 // element's point past the art of the rows in front of it, which comes 0.1 nearer a row.
 constexpr float kRingRadius = 0.6f;
@@ -37,127 +35,23 @@ constexpr float kRingLift = -3.0f;
 
 Node* UiNode(const std::string& name, Node* parent, Vector3 at)
 {
-    Node* n = Node::Create(name, parent);
-    n->SetActive(false);
-    n->SetLocalPosition(at);
-    n->SetLayer(ui::UIElement::UI_LAYER);
-    return n;
+    return screens::ScreensBuilder::MakeNode(name, parent, at);
 }
 
 // The pop-ups are the HUD's: they stand from its origin, which the bar's Init puts at the middle of the map's part of
-// the display, and they show only while the HUD does.
-ui::UIMessageDialog* MessageView(screens::ScreensBuilder& b, Node* hud)
+// the display, in front of the HUD and before the modal screens, and they show only while the HUD does. Each is up,
+// with its view hidden until something comes.
+template <class T>
+T* PopUp(screens::ScreensBuilder& b, const std::string& layout, Node* hud, const std::function<void(T&)>& before = {})
 {
-    // Over the map's upper middle.
-    Node* n = UiNode("MessageView", hud, Vector3(0.0f, 200.0f, kPopUpDepth));
-    auto* dialog = n->AddComponent<ui::UIMessageDialog>();
-    dialog->minSize = Vector2(260.0f, 70.0f);
-    dialog->borderSize = Vector2(28.0f, 22.0f);
-    Node* view = UiNode("View", n, Vector3(0.0f));
-    auto* container = view->AddComponent<ui::UIContainer>();
-    ui::UIView* frame = b.Picture("panels/bubble", view, Vector3(0.0f, 0.0f, L::kStep), Vector2(260.0f, 70.0f));
-    dialog->backgroundEditor = frame->node()->GetComponent<foundation::PlaneNineEditor>();
-    dialog->textView = b.Label(view, Vector3(0.0f, 2.0f, 0.0f), L::kBodyText, L::kInk);
-    view->SetActive(true);
-    dialog->view = container;
-    // Up, with its view hidden until a message comes.
-    dialog->SetShow(true);
-    n->SetActive(true);
-    return dialog;
-}
-
-ui::UIReportDialog* ReportView(screens::ScreensBuilder& b, Node* hud)
-{
-    Node* n = UiNode("ReportView", hud, Vector3(0.0f, 150.0f, kPopUpDepth));
-    auto* report = n->AddComponent<ui::UIReportDialog>();
-    report->positiveColor = L::kGold;
-    report->negativeColor = L::kRed;
-    report->defaultColor = L::kInk;
-    Node* view = UiNode("View", n, Vector3(0.0f));
-    auto* container = view->AddComponent<ui::UIContainer>();
-    b.Picture("panels/dialog", view, Vector3(0.0f, 0.0f, L::kStep), Vector2(420.0f, 200.0f));
-    report->headerText = b.Label(view, Vector3(0.0f, 62.0f, 0.0f), L::kBodyText, L::kGold);
-    const char* rows[] = {"Income", "Expenses", "Total"};
-    ui::UIParamField* params[3] = {};
-    for (int i = 0; i < 3; ++i)
-        params[i] = b.Param(view, rows[i], Vector3(0.0f, 20.0f - 34.0f * static_cast<float>(i), 0.0f), -150.0f, 150.0f,
-                            L::kBodyText);
-    report->incomeParam = params[0];
-    report->expensesParam = params[1];
-    report->resultParam = params[2];
-    view->SetActive(true);
-    report->view = container;
-    report->SetShow(true);
-    n->SetActive(true);
-    return report;
-}
-
-// The details bubble. The title and its rule are one group that each form places: the rule keeps its distance
-// under the title, and the content stands under the rule with the frame round them all.
-ui::UIDetailsDialog* DetailsView(screens::ScreensBuilder& b, screens::HUD* hud)
-{
-    Node* n = UiNode("DetailsView", hud->node(), Vector3(0.0f, 0.0f, kDetailsDepth));
-    auto* details = n->AddComponent<ui::UIDetailsDialog>();
-    details->controlBar = hud->controlBar;
-    details->separatorOffset = 2.0f * L::kDetailsSide;
-    details->borderOffset = 16.0f;
-    details->pointerCenterOffset = 6.0f;
-    details->pointerSideOffset = 30.0f;
-    details->pointerTopOffset = 6.0f;
-    details->pointerBottomOffset = 6.0f;
-
-    const float title = L::kBodyText;
-    const float line = L::kSmallText;
-    const float contentTop = L::kDetailsRule + L::kDetailsRuleToContent;
-    // Frame heights: the title's top margin and half the title over its middle, the content and the bottom
-    // margin under it.
-    const float above = L::kDetailsTop + title * 0.5f;
-    const float words = L::kSlotWordDrop + L::kSlotWord * 0.5f;
-    const float unitsHeight = above + contentTop + L::kDetailsSlot.y + words + L::kDetailsBottom;
-    const float textHeight = above + contentTop + line + L::kDetailsBottom;
-    const float unitsTitleY = unitsHeight * 0.5f - above;
-    const float textTitleY = textHeight * 0.5f - above;
-    const float rowWidth = static_cast<float>(L::kDetailsSlots) * L::kDetailsSlot.x +
-                           static_cast<float>(L::kDetailsSlots - 1) * L::kDetailsSlotGap;
-    // The units form adds the number of its slots to the width.
-    details->layouts[0] = {rowWidth + 2.0f * L::kDetailsSide - static_cast<float>(L::kDetailsSlots), unitsHeight,
-                           Vector3(0.0f, unitsTitleY, 0.0f), true};
-    details->layouts[1] = {2.0f * L::kDetailsTextSide, textHeight, Vector3(0.0f, textTitleY, 0.0f), true};
-    details->layouts[2] = {2.0f * L::kDetailsTextSide, L::kDetailsTitleHeight, Vector3(0.0f), false};
-
-    Node* view = UiNode("View", n, Vector3(0.0f));
-    auto* container = view->AddComponent<ui::UIContainer>();
-    ui::UIView* frame = b.Picture("panels/details", view, Vector3(0.0f, 0.0f, 0.5f), Vector2(200.0f, 130.0f));
-    details->backgroundEditor = frame->node()->GetComponent<foundation::PlaneNineEditor>();
-    ui::UIContainer* heading = b.Group(view, "Heading", Vector3(0.0f));
-    details->headerView = heading;
-    details->header = b.Label(heading->node(), Vector3(0.0f), title, L::kGold);
-    ui::UIView* separator =
-        b.Picture("separators/horizontal", heading->node(), Vector3(0.0f, -L::kDetailsRule, 0.2f), L::kDetailsRuleSize);
-    details->separatorRenderer = separator->node()->GetComponent<platform::Renderer>();
-    details->separatorEditor = separator->node()->GetComponent<foundation::MeshEditor>();
-    details->pointerView = b.Picture("pointers/details/down", view, Vector3(0.0f, 0.0f, 0.4f));
-    Node* content = UiNode("Content", view, Vector3(0.0f));
-    auto* states = content->AddComponent<ui::UIIndicator>();
-    const float slotsY = unitsTitleY - contentTop - L::kDetailsSlot.y * 0.5f;
-    ui::UIContainer* units = b.Group(content, "Units", Vector3(0.0f, slotsY, 0.0f));
-    for (int i = 0; i < L::kDetailsSlots; ++i) {
-        const float x = (static_cast<float>(i) - static_cast<float>(L::kDetailsSlots - 1) * 0.5f) *
-                        (L::kDetailsSlot.x + L::kDetailsSlotGap);
-        details->unitsSlots.emplace_back(b.WordSlot(units->node(), Vector3(x, 0.0f, 0.0f), L::kDetailsSlot));
-    }
-    ui::UIContainer* text = b.Group(content, "Text", Vector3(0.0f, textTitleY - contentTop - line * 0.5f, 0.0f));
-    details->details = b.Label(text->node(), Vector3(0.0f), line, L::kInk);
-    ui::UIContainer* titleOnly = b.Group(content, "Title", Vector3(0.0f));
-    states->states = {units, text, titleOnly};
-    content->SetActive(true);
-    details->content = states;
-    view->SetActive(true);
-    details->view = container;
-    details->hidden = true;
-    details->SetShow(true);
-    n->SetActive(true);
-    return details;
+    Node* n = b.ReadPart(layout, hud, [&](Node* made) {
+        if (T* popUp = made->GetComponent<T>()) {
+            if (before)
+                before(*popUp);
+            popUp->SetShow(true);
+        }
+    });
+    return n ? n->GetComponent<T>() : nullptr;
 }
 
 // The ring stands in the world, drawn by the world camera, so that it stays over the element it is shown at whatever
@@ -225,9 +119,13 @@ WorldHud BuildWorldHud(platform::Scene& scene)
         if (touch::InteractiveElementController* target = touches.get())
             target->disable = value;
     });
-    hud->messageView = MessageView(b, hud->node());
-    hud->reportView = ReportView(b, hud->node());
-    hud->detailsView = DetailsView(b, hud);
+    hud->messageView = PopUp<ui::UIMessageDialog>(b, "HudMessageView", hud->node());
+    hud->reportView = PopUp<ui::UIReportDialog>(b, "HudReportView", hud->node());
+    // The details bubble keeps out of the bar.
+    hud->detailsView = PopUp<ui::UIDetailsDialog>(b, "HudDetailsView", hud->node(), [hud](ui::UIDetailsDialog& d) {
+        d.controlBar = hud->controlBar;
+        d.hidden = true;
+    });
     built.infoIndicator = Indicator();
     b.MakeLoadingScreen("LoadingScreen");
     b.MakeLoadingScreen("LocalLoadingScreen");

@@ -87,11 +87,16 @@ void QuestScreen::OnDone(ui::UIButton*)
         run(this);
 }
 
-void RewardScreen::Start()
+void FindsScreen::Start()
 {
     if (ui::UIButton* b = doneButton.get())
-        b->onClicked.Add(this, &RewardScreen::OnDone);
+        b->onClicked.Add(this, &FindsScreen::OnDone);
     Caption(doneButton, Localizator::GetTextByTag("Ok"));
+}
+
+void FindsScreen::SetGold(int32_t amount)
+{
+    WriteGold(goldTextView, goldIconView, dynamicGoldIconPosition, iconOffset, charOffset, amount);
 }
 
 void RewardScreen::Show(const Reward& reward, gamedata::PlayerDataProvider* dataProvider, Callback done)
@@ -150,22 +155,10 @@ void RewardScreen::SetItem(const std::string& tag, const std::string& icon)
         SetIcon(itemIconView, icon);
 }
 
-void RewardScreen::SetGold(int32_t amount)
-{
-    WriteGold(goldTextView, goldIconView, dynamicGoldIconPosition, iconOffset, charOffset, amount);
-}
-
 void RewardScreen::OnDone(ui::UIButton*)
 {
     if (Callback run = static_cast<const Callback&>(callback))
         run(this, stored);
-}
-
-void TreasureScreen::Start()
-{
-    if (ui::UIButton* b = doneButton.get())
-        b->onClicked.Add(this, &TreasureScreen::OnDone);
-    Caption(doneButton, Localizator::GetTextByTag("Ok"));
 }
 
 void TreasureScreen::Show(const std::string& treasureTag, const Reward& reward,
@@ -203,11 +196,6 @@ void TreasureScreen::SetItem(const gamedata::MagicScroll& scroll)
 {
     SetText(itemTextView, Text(scroll.tag()));
     SetIcon(itemIconView, scroll.icon);
-}
-
-void TreasureScreen::SetGold(int32_t amount)
-{
-    WriteGold(goldTextView, goldIconView, dynamicGoldIconPosition, iconOffset, charOffset, amount);
 }
 
 void TreasureScreen::Close()

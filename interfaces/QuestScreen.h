@@ -74,7 +74,34 @@ private:
     platform::NotCloned<Callback> onQuestCompletedCallback;
 };
 
-class RewardScreen : public ui::UIScreen
+// What the reward and the treasure show of a find: a title over a text, and under it one look of the content (gold
+// first, then an item or more) shown at a time, closed by Ok.
+class FindsScreen : public ui::UIScreen
+{
+public:
+    platform::Ref<ui::UIButton> doneButton;
+    platform::Ref<ui::UIText> headerText;
+    platform::Ref<ui::UIText> textView;
+    // One child per content state, in the order of the screen's types.
+    platform::Ref<ui::UIIndicator> content;
+    platform::Ref<ui::UIText> itemTextView;
+    platform::Ref<ui::UIView> itemIconView;
+    platform::Ref<ui::UIText> goldTextView;
+    platform::Ref<ui::UIView> goldIconView;
+    bool dynamicGoldIconPosition = false;
+    float iconOffset = 0.0f;
+    float charOffset = 0.0f;
+
+protected:
+    bool handleEscapeButton() override { return false; }
+    // Ok runs OnDone.
+    void Start() override;
+    virtual void OnDone(ui::UIButton*) = 0;
+    void SetGold(int32_t amount);
+};
+
+// Gold, an artifact or a piece of the map.
+class RewardScreen : public FindsScreen
 {
     PLATFORM_COMPONENT(RewardScreen)
 public:
@@ -90,19 +117,6 @@ public:
     static constexpr const char* MAP_DIALOG = "RewardMap";
     static constexpr const char* HIDDEN_ARTIFACT_DIALOG = "RewardHiddenArtifact";
 
-    platform::Ref<ui::UIButton> doneButton;
-    platform::Ref<ui::UIText> headerText;
-    platform::Ref<ui::UIText> textView;
-    // One child per content state: gold, artifact, the map piece.
-    platform::Ref<ui::UIIndicator> content;
-    platform::Ref<ui::UIText> itemTextView;
-    platform::Ref<ui::UIView> itemIconView;
-    platform::Ref<ui::UIText> goldTextView;
-    platform::Ref<ui::UIView> goldIconView;
-    bool dynamicGoldIconPosition = false;
-    float iconOffset = 0.0f;
-    float charOffset = 0.0f;
-
     // A scroll's name and icon in the item part.
     void SetItem(const gamedata::MagicScroll& scroll);
 
@@ -114,19 +128,17 @@ public:
     using ui::UIScreen::Show;
 
 protected:
-    bool handleEscapeButton() override { return false; }
-    void Start() override;
+    void OnDone(ui::UIButton*) override;
 
 private:
-    void OnDone(ui::UIButton*);
     void SetItem(const std::string& tag, const std::string& icon);
-    void SetGold(int32_t amount);
 
     Reward stored;
     platform::NotCloned<Callback> callback;
 };
 
-class TreasureScreen : public ui::UIScreen
+// Gold or a scroll, from a chest or a barrel.
+class TreasureScreen : public FindsScreen
 {
     PLATFORM_COMPONENT(TreasureScreen)
 public:
@@ -138,19 +150,6 @@ public:
     static constexpr const char* BARREL = "Barrel";
     static constexpr const char* SCROLL_FORMAT = "Scroll{0}";
     static constexpr const char* GOLD_FORMAT = "Gold{0}";
-
-    platform::Ref<ui::UIButton> doneButton;
-    platform::Ref<ui::UIText> headerText;
-    platform::Ref<ui::UIText> textView;
-    // One child per content state: gold, scroll, artifact.
-    platform::Ref<ui::UIIndicator> content;
-    platform::Ref<ui::UIText> itemTextView;
-    platform::Ref<ui::UIView> itemIconView;
-    platform::Ref<ui::UIText> goldTextView;
-    platform::Ref<ui::UIView> goldIconView;
-    bool dynamicGoldIconPosition = false;
-    float iconOffset = 0.0f;
-    float charOffset = 0.0f;
 
     // A scroll's name and icon in the item part.
     void SetItem(const gamedata::MagicScroll& scroll);
@@ -167,13 +166,9 @@ public:
     using ui::UIScreen::Show;
 
 protected:
-    bool handleEscapeButton() override { return false; }
-    void Start() override;
+    void OnDone(ui::UIButton*) override { Close(); }
 
 private:
-    void OnDone(ui::UIButton*) { Close(); }
-    void SetGold(int32_t amount);
-
     Reward stored;
     platform::NotCloned<Callback> callback;
 };

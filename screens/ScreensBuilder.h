@@ -1,12 +1,14 @@
 #pragma once
 
 // Builds the screens in the interface skin: the pieces they are made of (pictures, labels, captioned and icon
-// buttons, parameter rows, unit slots) and each screen wired as its scene holds it, laid out by ScreensLayout. Every
-// screen is made hidden, listed in a state of its own name under the interface root's states controller, and found
-// through the returned pointers; scenes add the states that show several together.
+// buttons, parameter rows, unit slots), each screen read from its layout (LayoutReader), and the screens wired as
+// their scene holds them. Every screen is made hidden, listed in a state of its own name under the interface root's
+// states controller, and found through the returned pointers; scenes add the states that show several together.
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +23,18 @@
 #include "interfaces/StatisticsScreen.h"
 #include "interfaces/TownScreen.h"
 #include "platform/Font.h"
+#include "platform/Json.h"
+#include "platform/LoadResult.h"
 #include "platform/Maths.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
 #include "platform/Renderers.h"
+#include "screens/ScreenFields.h"
 #include "screens/ScreensLayout.h"
 #include "ui/UIButton.h"
 #include "ui/UIDraggablePanel.h"
 #include "ui/UIDraggableSlot.h"
+#include "ui/UILayer.h"
 #include "ui/UIManager.h"
 #include "ui/UIPageIndicator.h"
 #include "ui/UIParamField.h"
@@ -122,31 +128,79 @@ public:
     ui::UIButton* PurchaseButton(Node* parent, const std::string& name, Vector3 at);
     ui::UITabButton* TabButton(Node* parent, const std::string& name, Vector3 at, Vector2 size);
 
-private:
-    template <class T> T* MakeScreen(const std::string& name, float depth, Vector2 size, bool clear = false);
-    std::shared_ptr<platform::Material> MaterialOf(const std::string& texture);
     ui::UICreaturePreview* CreaturePreview(Node* parent, Vector3 at, Vector2 size);
-    void Hide(ui::UIController* screen);
     // A squad slot of a drag panel whose picture follows the drag.
     ui::UIDraggableSlot* SquadSlot(Node* parent, Vector3 at);
-
-    // The hero screens' pieces.
     enum class SlotLook
     {
         Unit,
         Inventory,
         Item
     };
-    template <class T> T* MakeHeroLayer(const std::string& name, float depth);
-    // The two map sheets: a picture of the map under a title, closed by its button.
-    template <class T> T* MakeMapSheet(const std::string& name);
-    Node* SheetPanel(Node* screen, Vector2 size, bool shade);
-    ui::UIText* SheetHeader(Node* sheet, float y, float width);
-    ui::UIButton* SheetClose(Node* sheet, Vector2 at);
-    ui::UIPageIndicator* PageDots(Node* parent, Vector3 at, int count);
     ui::UIDraggableSlot* DragSlot(Node* parent, Vector3 at, Vector2 size, SlotLook look, const std::string& background);
-    ui::UIDraggablePanel* DragPanel(Node* parent, const std::string& name, Vector2 at, Vector2 size, Vector2 area,
-                                    Vector2 areaCentre);
+    ui::UIPageIndicator* PageDots(Node* parent, Vector3 at, int count);
+    std::shared_ptr<platform::Material> MaterialOf(const std::string& texture);
+    const std::shared_ptr<const ui::UISkin>& skinOf() const { return skin; }
+
+    // A screen read from its layout, assets/layouts/<layout>.json (LayoutReader): its frame (the layout's "depth",
+    // "size", "clear" and "at", depth given here first), its nodes, values and references, which fields lists. It is
+    // left inactive, for the caller to hide or show. A problem is logged and kept in problems().
+    template <class S>
+    S* ReadScreen(const std::string& layout, const std::string& name, const ScreenFields<S>& fields,
+                  std::optional<float> depth = std::nullopt)
+    {
+        const ScreenFrame frame = ReadFrame(layout);
+        S* screen = MakeScreen<S>(name, depth.value_or(frame.depth), frame.size, frame.clear);
+        screen->node()->SetLocalPosition(Vector3(frame.at, depth.value_or(frame.depth)));
+        ReadContent(frame, screen->node(), fields.all());
+        return screen;
+    }
+    // The same from a layout's text, under the source's name (for a layout made on the spot).
+    template <class S>
+    S* ReadScreenText(std::string_view text, const std::string& source, const std::string& name,
+                      const ScreenFields<S>& fields)
+    {
+        const ScreenFrame frame = ParseFrame(text, source);
+        S* screen = MakeScreen<S>(name, frame.depth, frame.size, frame.clear);
+        screen->node()->SetLocalPosition(Vector3(frame.at, frame.depth));
+        ReadContent(frame, screen->node(), fields.all());
+        return screen;
+    }
+    // A part read from its layout, whose root is one node, made under parent and woken once its references are
+    // resolved (after beforeWaking, when given); nullptr when the layout cannot be read.
+    Node* ReadPart(const std::string& layout, Node* parent, const std::function<void(Node*)>& beforeWaking = {});
+    // Every problem of the layouts read so far.
+    const platform::LoadResult& problems() const { return layoutProblems; }
+
+private:
+    template <class T> T* MakeScreen(const std::string& name, float depth, Vector2 size, bool clear = false)
+    {
+        Node* n = MakeNode(name, rootNode, Vector3(0.0f, 0.0f, depth));
+        auto* layer = n->AddComponent<ui::UILayer>();
+        layer->size = size;
+        layer->clear = clear;
+        T* screen = n->AddComponent<T>();
+        screen->view = layer;
+        screen->rootControler = statesController;
+        return screen;
+    }
+    struct ScreenFrame
+    {
+        std::string source;
+        std::shared_ptr<const platform::json::Document> document;
+        float depth = ScreensLayout::kModalDepth;
+        Vector2 size = ScreensLayout::kFullScreen;
+        bool clear = false;
+        Vector2 at = Vector2(0.0f);
+    };
+    ScreenFrame ReadFrame(const std::string& layout);
+    ScreenFrame ParseFrame(std::string_view text, const std::string& source);
+    ScreenFrame FrameOf(ScreenFrame frame);
+    void ReadContent(const ScreenFrame& frame, Node* screen, const std::vector<ScreenField>& fields);
+    // Logs the problems and keeps them, here and in the interface root's LayoutReport.
+    void Report(const platform::LoadResult& found);
+    void Hide(ui::UIController* screen);
+
 
     std::shared_ptr<const ui::UISkin> skin;
     std::shared_ptr<const platform::Font> font;
@@ -155,6 +209,7 @@ private:
     Node* rootNode = nullptr;
     ui::UIManager* manager = nullptr;
     ui::UIStatesController* statesController = nullptr;
+    platform::LoadResult layoutProblems;
 };
 
 } // namespace screens

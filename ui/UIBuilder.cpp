@@ -1,5 +1,6 @@
 #include "ui/UIBuilder.h"
 
+#include <algorithm>
 #include <set>
 
 #include "foundation/MeshEditor.h"
@@ -216,13 +217,45 @@ Node* UIBuilder::Follow(Node* from, std::string_view path) const
         path.remove_prefix(1);
     }
     while (at && !path.empty()) {
-        const size_t slash = path.find('/');
-        const std::string_view step = path.substr(0, slash);
-        if (step == "..")
+        // A quoted step is one name whatever it holds: the skin's pictures are named after their sprites.
+        size_t end = 0;
+        std::string_view step;
+        if (path.front() == '\'') {
+            const size_t close = path.find('\'', 1);
+            if (close == std::string_view::npos)
+                return nullptr;
+            step = path.substr(1, close - 1);
+            end = close + 1;
+        } else {
+            end = std::min(path.find_first_of("/["), path.size());
+            step = path.substr(0, end);
+        }
+        // "Label[2]" is the third child of that name.
+        size_t nth = 0;
+        if (end < path.size() && path[end] == '[') {
+            const size_t close = path.find(']', end);
+            if (close == std::string_view::npos)
+                return nullptr;
+            nth = 0;
+            for (const char c : path.substr(end + 1, close - end - 1)) {
+                if (c < '0' || c > '9')
+                    return nullptr;
+                nth = nth * 10 + static_cast<size_t>(c - '0');
+            }
+            end = close + 1;
+        }
+        if (end < path.size() && path[end] != '/')
+            return nullptr;
+        if (step == "..") {
             at = at == root ? nullptr : at->parent();
-        else if (!step.empty() && step != ".")
-            at = at->FindChild(step);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        } else if (!step.empty() && step != ".") {
+            Node* found = nullptr;
+            for (int i = 0; i < at->childCount() && !found; ++i)
+                if (Node* c = at->child(i); c->name() == step && nth-- == 0)
+                    found = c;
+            at = found;
+        }
+        path = end >= path.size() ? std::string_view() : path.substr(end + 1);
     }
     return at;
 }

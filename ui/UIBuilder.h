@@ -15,7 +15,8 @@
 // Problems name the node by its path from the builder's root and the field at fault.
 //
 // Paths are relative to the node that declares them, "A/B" a child's child and ".." a parent; a leading "/" starts
-// at the builder's root. A name picks the first child of that name.
+// at the builder's root. A name picks the first child of that name, "Label[2]" the third; a quoted name
+// ("'panels/dialog'") is taken whole, slashes and all.
 
 #include <functional>
 #include <map>
@@ -153,6 +154,17 @@ public:
             });
             return *this;
         }
+        // The same through a setter, for a reference that is no plain member (an entry of an array).
+        template <class T, class C>
+        const Element& LinkWith(std::string fieldName, std::string path, std::function<void(T&, C*)> set) const
+        {
+            owner->Defer(target, std::move(fieldName), [set = std::move(set), path = std::move(path)](Resolver& r) {
+                if (C* found = r.Resolve<C>(path))
+                    if (T* self = r.Self<T>())
+                        set(*self, found);
+            });
+            return *this;
+        }
         // The same for a list: one entry per path, in order; the field is named with the index ("subButtons[2]").
         template <class T, class C>
         const Element& LinkList(std::vector<platform::Ref<C>> T::*field, std::string fieldName,
@@ -264,6 +276,8 @@ public:
     Element Add(std::string name, Vector2 at, float z = 0.0f) { return Add(std::move(name), Vector3(at, z)); }
     // As Element::Find, from the root.
     Element Find(std::string_view path) { return Element(this, Follow(root, path)); }
+    // A node made some other way under the root, to declare references on.
+    Element Of(platform::Node* n) { return Element(this, n); }
 
     // Resolves every path in the order declared, runs the requirements and CheckInterface over what was declared,
     // then activates it. The tree is activated whatever was found, with the failed references left empty.

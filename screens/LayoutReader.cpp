@@ -1,0 +1,810 @@
+#include "screens/LayoutReader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "foundation/MeshEditor.h"
+#include "interfaces/ScreenIcons.h"
+#include "platform/Log.h"
+#include "platform/Renderers.h"
+#include "platform/Resources.h"
+#include "screens/ScreenFields.h"
+#include "screens/ScreensBuilder.h"
+#include "ui/RelativeLayout.h"
+#include "ui/UICreaturePreview.h"
+#include "ui/UIDraggablePanel.h"
+#include "ui/UIIndicator.h"
+#include "ui/UILayer.h"
+#include "ui/UILinearProgressBar.h"
+#include "ui/UIPageIndicator.h"
+#include "ui/UIScrollButtonView.h"
+#include "ui/UISkillButtonView.h"
+#include "ui/UISubLayerController.h"
+#include "ui/UITabButton.h"
+#include "ui/UITabButtonView.h"
+
+namespace screens {
+
+using L = ScreensLayout;
+using platform::Color;
+using platform::LoadError;
+using platform::TextAnchor;
+using platform::Vector2;
+using platform::Vector3;
+using platform::json::Value;
+
+bool ReadLayoutValue(const Value& j, float& out)
+{
+    if (!j.IsNumber())
+        return false;
+    out = static_cast<float>(j.GetDouble());
+    return true;
+}
+
+bool ReadLayoutValue(const Value& j, bool& out)
+{
+    if (!j.IsBool())
+        return false;
+    out = j.GetBool();
+    return true;
+}
+
+bool ReadLayoutValue(const Value& j, int32_t& out)
+{
+    if (j.type() != Value::Type::Integer)
+        return false;
+    out = static_cast<int32_t>(j.GetInteger());
+    return true;
+}
+
+namespace {
+
+// Up to n numbers of an array into out; false unless the array holds exactly n numbers.
+bool Numbers(const Value& j, float* out, size_t n)
+{
+    if (!j.IsArray() || j.size() != n)
+        return false;
+    size_t i = 0;
+    for (const Value v : j) {
+        if (!ReadLayoutValue(v, out[i]))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadLayoutValue(const Value& j, Vector2& out)
+{
+    float v[2] = {};
+    if (!Numbers(j, v, 2))
+        return false;
+    out = Vector2(v[0], v[1]);
+    return true;
+}
+
+bool ReadLayoutValue(const Value& j, Vector3& out)
+{
+    float v[3] = {};
+    if (!Numbers(j, v, 3))
+        return false;
+    out = Vector3(v[0], v[1], v[2]);
+    return true;
+}
+
+bool ReadLayoutValue(const Value& j, Color& out)
+{
+    if (j.IsString()) {
+        // The house's inks by name.
+        static const std::map<std::string, Color, std::less<>> named = {{"ink", L::kInk},     {"dimInk", L::kDimInk},
+                                                                        {"gold", L::kGold},   {"green", L::kGreen},
+                                                                        {"red", L::kRed},     {"shade", L::kShade}};
+        const auto it = named.find(j.GetString());
+        if (it == named.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+    float v[4] = {};
+    if (!Numbers(j, v, 4))
+        return false;
+    out = Color(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+LayoutReader::LayoutReader(ScreensBuilder& builder, ui::UIBuilder& links, std::string source,
+                           platform::LoadResult& result)
+    : b(builder), linker(links), source(std::move(source)), result(result)
+{
+}
+
+LayoutReader::Value LayoutReader::Member(const Value& j, std::string_view name)
+{
+    Value v;
+    j.Find(name, v);
+    return v;
+}
+
+void LayoutReader::Fill(const Value& j, Node* node, const std::vector<ScreenField>& fields, const std::string& owner)
+{
+    const Value bind = Member(j, "bind");
+    const Value values = Member(j, "values");
+    const ui::UIBuilder::Element e = linker.Of(node);
+    std::vector<std::string_view> known;
+    for (const ScreenField& field : fields) {
+        known.push_back(field.name);
+        const bool isValue = field.from == ScreenField::From::Value;
+        Value given;
+        if (!(isValue ? values : bind).Find(field.name, given)) {
+            if (field.optional)
+                continue;
+            result.Add(LoadError{owner, field.name,
+                                 source + " gives it no " + (isValue ? "value" : "path") + " in its \"" +
+                                     (isValue ? "values" : "bind") + "\""});
+            continue;
+        }
+        std::string problem;
+        field.fill(e, given, problem);
+        if (!problem.empty())
+            result.Add(LoadError{owner, field.name, source + ": " + problem});
+    }
+    for (const Value& list : {bind, values}) {
+        if (list.IsNull())
+            continue;
+        if (!list.IsObject()) {
+            result.Add(LoadError{owner, {}, source + ": \"bind\" and \"values\" are objects"});
+            continue;
+        }
+        for (const auto& [name, v] : list.members())
+            if (std::find(known.begin(), known.end(), name) == known.end())
+                result.Add(LoadError{owner, std::string(name), source + ": no such field"});
+    }
+}
+
+void LayoutReader::Fail(std::string message)
+{
+    std::string at;
+    for (const std::string& step : path)
+        at += (at.empty() ? "" : "/") + step;
+    result.Add(LoadError{source, at, std::move(message)});
+}
+
+void LayoutReader::Anchors(const Value& j, Node* n)
+{
+    using Edge = ui::RelativeLayout::Rule::Alignment;
+    for (const Value anchor : Member(j, "anchors")) {
+        const std::string edge = Text(anchor, "edge");
+        const Edge alignment = edge == "left"    ? Edge::Left
+                               : edge == "top"   ? Edge::Top
+                               : edge == "right" ? Edge::Right
+                                                 : Edge::Bottom;
+        if (edge != "left" && edge != "top" && edge != "right" && edge != "bottom")
+            Fail("anchors: '" + edge + "' is none of left, top, right, bottom");
+        linker.Of(n).Anchor(alignment, Number(anchor, "offset"), Text(anchor, "target"));
+    }
+}
+
+Vector3 LayoutReader::At(const Value& j)
+{
+    Value at;
+    Vector3 place(0.0f);
+    if (j.Find("at", at)) {
+        Vector2 xy(0.0f);
+        if (ReadLayoutValue(at, xy))
+            place = Vector3(xy, 0.0f);
+        else if (!ReadLayoutValue(at, place))
+            Fail("at: expected [x, y] or [x, y, z]");
+    }
+    Value z;
+    if (j.Find("z", z)) {
+        float levels = 0.0f;
+        if (ReadLayoutValue(z, levels))
+            place.z = -levels * L::kStep;
+        else
+            Fail("z: expected a number of steps");
+    }
+    return place;
+}
+
+template <class T> T LayoutReader::Read(const Value& j, std::string_view name, T fallback, std::string_view expected)
+{
+    Value v;
+    if (!j.Find(name, v))
+        return fallback;
+    T out = fallback;
+    if (!ReadLayoutValue(v, out))
+        Fail(std::string(name) + ": expected " + std::string(expected));
+    return out;
+}
+
+float LayoutReader::Number(const Value& j, std::string_view name, float fallback)
+{
+    return Read(j, name, fallback, "a number");
+}
+
+Vector2 LayoutReader::Size(const Value& j, std::string_view name, Vector2 fallback)
+{
+    Value v;
+    if (!j.Find(name, v))
+        return fallback;
+    Vector2 out = fallback;
+    float square = 0.0f;
+    if (ReadLayoutValue(v, square))
+        return Vector2(square);
+    if (!ReadLayoutValue(v, out))
+        Fail(std::string(name) + ": expected [width, height]");
+    return out;
+}
+
+std::string LayoutReader::Text(const Value& j, std::string_view name, std::string fallback)
+{
+    Value v;
+    if (!j.Find(name, v))
+        return fallback;
+    if (!v.IsString()) {
+        Fail(std::string(name) + ": expected a string");
+        return fallback;
+    }
+    return std::string(v.GetString());
+}
+
+Color LayoutReader::Colour(const Value& j, std::string_view name, Color fallback)
+{
+    return Read(j, name, fallback, "an ink's name or [r, g, b, a]");
+}
+
+float LayoutReader::Height(const Value& j, std::string_view name, float fallback)
+{
+    Value v;
+    if (!j.Find(name, v))
+        return fallback;
+    if (v.IsString()) {
+        const std::string_view h = v.GetString();
+        if (h == "title")
+            return L::kTitleText;
+        if (h == "body")
+            return L::kBodyText;
+        if (h == "small")
+            return L::kSmallText;
+        Fail(std::string(name) + ": '" + std::string(h) + "' is no text height (title, body, small)");
+        return fallback;
+    }
+    return Number(j, name, fallback);
+}
+
+bool LayoutReader::Flag(const Value& j, std::string_view name, bool fallback)
+{
+    return Read(j, name, fallback, "true or false");
+}
+
+void LayoutReader::Children(const Value& list, Node* parent)
+{
+    if (list.IsNull())
+        return;
+    if (!list.IsArray()) {
+        Fail("children: expected a list");
+        return;
+    }
+    for (const Value child : list) {
+        Value include;
+        if (child.Find("include", include)) {
+            std::shared_ptr<const platform::json::Document> part;
+            const std::string name = include.IsString() ? "layouts/" + std::string(include.GetString()) : "";
+            if (name.empty() || includes > 8) {
+                Fail("include: expected a layout's name, not too deep");
+                continue;
+            }
+            if (const platform::LoadResult loaded = platform::Resources::LoadJson(name, part); !loaded) {
+                result.Add(loaded);
+                continue;
+            }
+            Value children;
+            const std::string outer = std::exchange(source, name);
+            ++includes;
+            if (part->root().Find("children", children))
+                Children(children, parent);
+            --includes;
+            source = outer;
+            continue;
+        }
+        Make(child, parent);
+    }
+}
+
+LayoutReader::Node* LayoutReader::Make(const Value& j, Node* parent)
+{
+    if (!j.IsObject()) {
+        Fail("expected a node");
+        return nullptr;
+    }
+    const std::string kind = Text(j, "kind");
+    path.push_back(Text(j, "name", kind.empty() ? "?" : kind));
+    Node* made = nullptr;
+    const auto& kinds = Kinds();
+    if (const auto it = kinds.find(kind); it != kinds.end())
+        made = it->second(*this, j, parent);
+    else
+        Fail("'" + kind + "' is no kind of piece");
+    path.pop_back();
+    return made;
+}
+
+namespace {
+
+using platform::Node;
+
+TextAnchor AnchorOf(LayoutReader& r, const Value& j)
+{
+    const std::string anchor = r.Text(j, "anchor", "center");
+    if (anchor == "left")
+        return TextAnchor::MiddleLeft;
+    if (anchor == "right")
+        return TextAnchor::MiddleRight;
+    if (anchor != "center")
+        r.Fail("anchor: '" + anchor + "' is none of left, center, right");
+    return TextAnchor::MiddleCenter;
+}
+
+// The first element (view, text, container...) on each child, in order.
+template <class E> std::vector<platform::Ref<E>> ElementsOf(Node* n)
+{
+    std::vector<platform::Ref<E>> list;
+    for (int i = 0; i < n->childCount(); ++i)
+        if (E* e = n->child(i)->GetComponent<E>())
+            list.emplace_back(e);
+    return list;
+}
+
+Node* Picture(LayoutReader& r, const Value& j, Node* parent)
+{
+    ui::UIView* view = r.builder().Picture(r.Text(j, "sprite"), parent, r.At(j), r.Size(j));
+    if (const float alpha = r.Number(j, "alpha", 1.0f); alpha != 1.0f)
+        view->SetAlpha(alpha);
+    return view->node();
+}
+
+Node* Texture(LayoutReader& r, const Value& j, Node* parent)
+{
+    return r.builder().TexturePicture(r.Text(j, "texture"), parent, r.At(j), r.Size(j))->node();
+}
+
+Node* Shade(LayoutReader& r, const Value& j, Node* parent)
+{
+    return r.builder().Shade(parent, r.At(j))->node();
+}
+
+Node* Label(LayoutReader& r, const Value& j, Node* parent)
+{
+    ui::UIText* label = r.builder().Label(parent, r.At(j), r.Height(j, "height", L::kBodyText),
+                                          r.Colour(j, "color", L::kInk), AnchorOf(r, j), r.Number(j, "wrap"));
+    return label->node();
+}
+
+Node* TextButton(LayoutReader& r, const Value& j, Node* parent)
+{
+    ui::UIButton* button = r.builder().TextButton(parent, r.Text(j, "name", "Button"), r.At(j), r.Size(j));
+    // A caption of the layout's own, where the screen sets none ("<", ">").
+    if (const std::string caption = r.Text(j, "caption"); !caption.empty())
+        button->view->SetParams(caption);
+    return button->node();
+}
+
+Node* IconButton(LayoutReader& r, const Value& j, Node* parent)
+{
+    return r.builder().IconButton(parent, r.Text(j, "name", "Button"), r.At(j), r.Size(j), r.Text(j, "icon"))->node();
+}
+
+Node* PurchaseButton(LayoutReader& r, const Value& j, Node* parent)
+{
+    return r.builder().PurchaseButton(parent, r.Text(j, "name", "Buy"), r.At(j))->node();
+}
+
+Node* Tab(LayoutReader& r, const Value& j, Node* parent)
+{
+    ui::UITabButton* tab = r.builder().TabButton(parent, r.Text(j, "name", "Tab"), r.At(j), r.Size(j));
+    // A tab whose caption takes the ink of its state.
+    Value normal;
+    if (j.Find("normalColor", normal))
+        if (auto* look = tab->node()->GetComponent<ui::UITextTabButtonView>()) {
+            look->dynamicTextColor = true;
+            look->normalColor = r.Colour(j, "normalColor", L::kDimInk);
+            look->selectedColor = r.Colour(j, "selectedColor", L::kGold);
+        }
+    return tab->node();
+}
+
+Node* Param(LayoutReader& r, const Value& j, Node* parent)
+{
+    ui::UIParamField* field = r.builder().Param(parent, r.Text(j, "name", "Param"), r.At(j), r.Number(j, "titleX"),
+                                                r.Number(j, "valueX"), r.Height(j, "height", L::kBodyText));
+    if (const std::string title = r.Text(j, "title"); !title.empty())
+        field->SetTitle(title);
+    return field->node();
+}
+
+Node* UnitSlot(LayoutReader& r, const Value& j, Node* parent)
+{
+    return r.builder().UnitSlot(parent, r.At(j))->node();
+}
+
+Node* WordSlot(LayoutReader& r, const Value& j, Node* parent)
+{
+    return r.builder().WordSlot(parent, r.At(j), r.Size(j))->node();
+}
+
+Node* SquadSlot(LayoutReader& r, const Value& j, Node* parent)
+{
+    return r.builder().SquadSlot(parent, r.At(j))->node();
+}
+
+Node* DragSlot(LayoutReader& r, const Value& j, Node* parent)
+{
+    const std::string look = r.Text(j, "look", "unit");
+    const auto kind = look == "inventory" ? ScreensBuilder::SlotLook::Inventory
+                      : look == "item"    ? ScreensBuilder::SlotLook::Item
+                                          : ScreensBuilder::SlotLook::Unit;
+    if (look != "unit" && look != "inventory" && look != "item")
+        r.Fail("look: '" + look + "' is none of unit, inventory, item");
+    return r.builder().DragSlot(parent, r.At(j), r.Size(j), kind, r.Text(j, "background"))->node();
+}
+
+Node* CreaturePreview(LayoutReader& r, const Value& j, Node* parent)
+{
+    return r.builder().CreaturePreview(parent, r.At(j), r.Size(j))->node();
+}
+
+// An item's frame with the icon over it, which takes a sprite of the skin by name; the icon is the node made.
+Node* ItemIcon(LayoutReader& r, const Value& j, Node* parent)
+{
+    const Vector3 at = r.At(j);
+    r.builder().Picture(r.Text(j, "frame"), parent, at, r.Size(j, "frameSize"));
+    ui::UIView* icon = r.builder().Picture(r.Text(j, "sprite"), parent, at + Vector3(0.0f, 0.0f, -L::kStep),
+                                           r.Size(j, "size", L::kItemIcon));
+    icon->node()->AddComponent<SkinIcon>()->skin = r.builder().skinOf();
+    return icon->node();
+}
+
+// A gold amount: the number, then the coin left of it.
+Node* Gold(LayoutReader& r, const Value& j, Node* parent)
+{
+    const Vector3 at = r.At(j);
+    r.builder().Label(parent, at + Vector3(L::kGoldTextShift, 0.0f, 0.0f), L::kTitleText, L::kGold);
+    return r.builder().Picture("icons/gold", parent, at, L::kGoldIcon)->node();
+}
+
+Node* Group(LayoutReader& r, const Value& j, Node* parent)
+{
+    Node* n = r.builder().Group(parent, r.Text(j, "name", "Group"), r.At(j))->node();
+    // Turned about the axis towards the camera, in degrees.
+    if (const float turn = r.Number(j, "turn"); turn != 0.0f)
+        n->SetLocalRotation(platform::maths::AngleAxis(turn, Vector3(0.0f, 0.0f, 1.0f)));
+    r.Children(LayoutReader::Member(j, "children"), n);
+    return n;
+}
+
+// A plain node, with a component the reader knows when the layout names one, and its children.
+Node* Plain(LayoutReader& r, const Value& j, Node* parent)
+{
+    Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Node"), parent, r.At(j));
+    r.Anchors(j, n);
+    const std::string component = r.Text(j, "component");
+    const LayoutComponent* known = nullptr;
+    if (!component.empty()) {
+        const auto& all = LayoutComponents();
+        if (const auto it = all.find(component); it != all.end()) {
+            known = &it->second;
+            known->add(n);
+        } else {
+            r.Fail("'" + component + "' is no component the layouts know");
+        }
+    }
+    r.Children(LayoutReader::Member(j, "children"), n);
+    if (known)
+        r.Fill(j, n, known->fields, r.links().PathOf(n));
+    // A part read on its own wakes once its references are resolved.
+    if (!r.holdsTop() || r.depth() > 1)
+        n->SetActive(true);
+    return n;
+}
+
+// Shows one of its children at a time, in their order.
+Node* Indicator(LayoutReader& r, const Value& j, Node* parent)
+{
+    Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Indicator"), parent, r.At(j));
+    auto* indicator = n->AddComponent<ui::UIIndicator>();
+    r.Children(LayoutReader::Member(j, "children"), n);
+    indicator->states = ElementsOf<ui::UIElement>(n);
+    return ScreensBuilder::Finish(indicator)->node();
+}
+
+// Dots of pages, one indicator per page, the next this far from the last.
+Node* PageDots(LayoutReader& r, const Value& j, Node* parent)
+{
+    const auto count = static_cast<int>(r.Number(j, "count", 5.0f));
+    ui::UIPageIndicator* dots = r.builder().PageDots(parent, r.At(j), count);
+    Value offset;
+    if (j.Find("offset", offset) && !ReadLayoutValue(offset, dots->elementOffset))
+        r.Fail("offset: expected [x, y, z]");
+    return dots->node();
+}
+
+// Layers shown one at a time: each child is a "layer" of the controller's size.
+Node* Pages(LayoutReader& r, const Value& j, Node* parent)
+{
+    Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Pages"), parent, r.At(j));
+    auto* controller = n->AddComponent<ui::UISubLayerController>();
+    controller->size = r.Size(j);
+    controller->clear = r.Flag(j, "clear");
+    for (const Value page : LayoutReader::Member(j, "children")) {
+        Node* one = ScreensBuilder::MakeNode(r.Text(page, "name", "Layer"), n, Vector3(0.0f));
+        auto* layer = one->AddComponent<ui::UILayer>();
+        layer->size = controller->size;
+        layer->clear = controller->clear;
+        controller->subLayers.emplace_back(ScreensBuilder::Finish(layer));
+    }
+    ScreensBuilder::Finish(controller);
+    int i = 0;
+    for (const Value page : LayoutReader::Member(j, "children"))
+        r.Children(LayoutReader::Member(page, "children"), n->child(i++));
+    return n;
+}
+
+// Slots a squad or an artifact is dragged between: its slots are its children; a drag ends on the slots of the
+// panel at "targets".
+Node* DragPanel(LayoutReader& r, const Value& j, Node* parent)
+{
+    Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Panel"), parent, r.At(j));
+    auto* panel = n->AddComponent<ui::UIDraggablePanel>();
+    panel->size = r.Size(j);
+    panel->draggableArea.center = Vector3(r.Size(j, "areaCentre"), 0.0f);
+    panel->draggableArea.extents = Vector3(r.Size(j, "area"), 0.0f);
+    r.Children(LayoutReader::Member(j, "children"), n);
+    panel->slots = ElementsOf<ui::UIDraggableSlot>(n);
+    if (const std::string targets = r.Text(j, "targets"); !targets.empty())
+        r.links().Of(n).LinkWith<ui::UIDraggablePanel, ui::UIDraggablePanel>(
+            "targets", targets, [](ui::UIDraggablePanel& self, ui::UIDraggablePanel* other) {
+                self.targets = other->slots;
+            });
+    return ScreensBuilder::Finish(panel)->node();
+}
+
+// A scroll's button: its frame, the scroll's icon, its name under it and the count at the corner.
+Node* ScrollButton(LayoutReader& r, const Value& j, Node* parent)
+{
+    ScreensBuilder& b = r.builder();
+    Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Scroll"), parent, r.At(j));
+    const Vector2 size = r.Size(j);
+    auto* look = n->AddComponent<ui::UIScrollButtonView>();
+    look->elementTransform = n;
+    look->backgroundView = b.Picture("slots/scroll", n, Vector3(0.0f), size);
+    look->iconView = b.Picture(r.Text(j, "icon"), n, Vector3(0.0f, r.Number(j, "iconY"), -L::kStep),
+                               r.Size(j, "iconSize"));
+    look->titleText = b.Label(n, Vector3(0.0f, -52.0f, -L::kStep), L::kSmallText, L::kInk);
+    look->countText = b.Label(n, Vector3(44.0f, r.Number(j, "countY"), -2.0f * L::kStep), L::kSmallText, L::kGold,
+                              TextAnchor::MiddleRight);
+    auto* button = n->AddComponent<ui::UIButton>();
+    button->size = size;
+    button->view = look;
+    return ScreensBuilder::Finish(button)->node();
+}
+
+// A skill's button: its frame, the skill's icon at the left, its name over its level.
+Node* SkillButton(LayoutReader& r, const Value& j, Node* parent)
+{
+    ScreensBuilder& b = r.builder();
+    Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Skill"), parent, r.At(j));
+    const Vector2 size = r.Size(j);
+    auto* look = n->AddComponent<ui::UISkillButtonView>();
+    look->elementTransform = n;
+    look->backgroundView = b.Picture("slots/inventory", n, Vector3(0.0f), size);
+    const float textX = -size.x * 0.5f + 40.0f;
+    look->iconView = b.Picture("skills/Attack", n, Vector3(-size.x * 0.5f + 21.0f, 0.0f, -L::kStep),
+                               Vector2(32.0f, 32.0f));
+    look->titleText =
+        b.Label(n, Vector3(textX, 12.0f, -L::kStep), L::kSmallText * 0.85f, L::kInk, TextAnchor::MiddleLeft);
+    look->levelText =
+        b.Label(n, Vector3(textX, -12.0f, -L::kStep), L::kSmallText * 0.75f, L::kDimInk, TextAnchor::MiddleLeft);
+    auto* button = n->AddComponent<ui::UIButton>();
+    button->size = size;
+    button->view = look;
+    return ScreensBuilder::Finish(button)->node();
+}
+
+// A skill offered on promotion: a tab with the skill's icon over its name and level.
+Node* SkillTab(LayoutReader& r, const Value& j, Node* parent)
+{
+    ScreensBuilder& b = r.builder();
+    Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Skill"), parent, r.At(j));
+    const Vector2 size = r.Size(j);
+    auto* look = n->AddComponent<ui::UISkillTabView>();
+    look->defaultView = b.Picture("tabs/normal", n, Vector3(0.0f), size);
+    look->selectedView = b.Picture("tabs/selected", n, Vector3(0.0f), size);
+    look->iconView = b.Picture("skills/Attack", n, Vector3(0.0f, 22.0f, -L::kStep), Vector2(56.0f, 56.0f));
+    look->titleView = b.Label(n, Vector3(0.0f, -22.0f, -L::kStep), L::kSmallText, L::kInk);
+    look->levelView = b.Label(n, Vector3(0.0f, -44.0f, -L::kStep), L::kSmallText * 0.85f, L::kGold);
+    auto* tab = n->AddComponent<ui::UITabButton>();
+    tab->size = size;
+    tab->view = look;
+    return ScreensBuilder::Finish(tab)->node();
+}
+
+// A bar's fill, cut from its left edge: its node stands at the bar's centre.
+Node* ProgressFill(LayoutReader& r, const Value& j, Node* parent)
+{
+    Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Fill"), parent, r.At(j));
+    n->AddComponent<platform::MeshFilter>();
+    const std::string name = r.Text(j, "sprite");
+    const ui::UISkinSprite* sprite = r.builder().skinOf() ? r.builder().skinOf()->Find(name) : nullptr;
+    if (!sprite)
+        r.Fail("the skin has no sprite '" + name + "'");
+    n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(
+        r.builder().MaterialOf(sprite ? sprite->texture : "ui/skin"));
+    auto* editor = n->AddComponent<foundation::MutablePlaneEditor>();
+    editor->sizeSource = r.Size(j);
+    if (sprite)
+        editor->uvSource = sprite->uv;
+    return ScreensBuilder::Finish(n->AddComponent<ui::UILinearProgressBar>())->node();
+}
+
+// Rivets on a lattice over the parent's area, kept off its buttons' faces (the sprite leaves "margin" clear round a
+// face) and off the rows of text across it ("rows": [bottom, top] each), whose texts change their widths.
+Node* Rivets(LayoutReader& r, const Value& j, Node* parent)
+{
+    struct Area
+    {
+        Vector2 lo, hi;
+        bool Overlaps(const Area& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+    };
+    const Vector2 area = r.Size(j, "area");
+    const float half = area.x * 0.5f;
+    std::vector<Area> taken;
+    for (const Value row : LayoutReader::Member(j, "rows")) {
+        Vector2 span(0.0f);
+        if (!ReadLayoutValue(row, span))
+            r.Fail("rows: expected [bottom, top] each");
+        taken.push_back({{-half, span.x}, {half, span.y}});
+    }
+    const float margin = r.Number(j, "margin");
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (const auto* button = parent->child(i)->GetComponent<ui::UIButton>()) {
+            const Vector2 at(parent->child(i)->localPosition());
+            const Vector2 face = button->size * 0.5f - Vector2(margin);
+            taken.push_back({at - face, at + face});
+        }
+    Node* n = r.builder().Group(parent, r.Text(j, "name", "Rivets"), r.At(j))->node();
+    const float step = r.Number(j, "step", 64.0f);
+    const Vector2 rivet = r.Size(j);
+    const int columns = static_cast<int>(area.x / step);
+    const int rows = static_cast<int>(area.y / step);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const Vector2 at((static_cast<float>(column) + 0.5f) * step - half,
+                             (static_cast<float>(row) + 0.5f) * step - area.y * 0.5f);
+            const Area one{at - rivet * 0.5f, at + rivet * 0.5f};
+            if (std::none_of(taken.begin(), taken.end(), [&](const Area& a) { return a.Overlaps(one); }))
+                r.builder().Picture(r.Text(j, "sprite"), n, Vector3(at, 0.0f), rivet);
+        }
+    return n;
+}
+
+} // namespace
+
+const std::map<std::string, LayoutReader::Kind, std::less<>>& LayoutReader::Kinds()
+{
+    static const std::map<std::string, Kind, std::less<>> kinds = {
+        {"picture", Picture},
+        {"texture", Texture},
+        {"shade", Shade},
+        {"label", Label},
+        {"param", Param},
+        {"textButton", TextButton},
+        {"iconButton", IconButton},
+        {"purchaseButton", PurchaseButton},
+        {"tab", Tab},
+        {"unitSlot", UnitSlot},
+        {"wordSlot", WordSlot},
+        {"squadSlot", SquadSlot},
+        {"dragSlot", DragSlot},
+        {"creaturePreview", CreaturePreview},
+        {"itemIcon", ItemIcon},
+        {"gold", Gold},
+        {"group", Group},
+        {"node", Plain},
+        {"indicator", Indicator},
+        {"pageDots", PageDots},
+        {"pages", Pages},
+        {"dragPanel", DragPanel},
+        {"scrollButton", ScrollButton},
+        {"skillButton", SkillButton},
+        {"skillTab", SkillTab},
+        {"progressFill", ProgressFill},
+        {"rivets", Rivets},
+    };
+    return kinds;
+}
+
+platform::Node* ScreensBuilder::ReadPart(const std::string& layout, Node* parent, const std::function<void(Node*)>& beforeWaking)
+{
+    const std::string source = "layouts/" + layout;
+    std::shared_ptr<const platform::json::Document> document;
+    platform::LoadResult found = platform::Resources::LoadJson(source, document);
+    Node* made = nullptr;
+    if (document) {
+        ui::UIBuilder links(rootNode);
+        LayoutReader reader(*this, links, source, found);
+        reader.HoldTop();
+        made = reader.Make(document->root(), parent);
+        found.Add(links.Finish());
+        if (made && beforeWaking)
+            beforeWaking(made);
+        if (made)
+            made->SetActive(true);
+    }
+    Report(found);
+    return made;
+}
+
+ScreensBuilder::ScreenFrame ScreensBuilder::ReadFrame(const std::string& layout)
+{
+    ScreenFrame frame;
+    frame.source = "layouts/" + layout;
+    Report(platform::Resources::LoadJson(frame.source, frame.document));
+    return FrameOf(std::move(frame));
+}
+
+ScreensBuilder::ScreenFrame ScreensBuilder::ParseFrame(std::string_view text, const std::string& source)
+{
+    ScreenFrame frame;
+    frame.source = source;
+    auto document = std::make_shared<platform::json::Document>();
+    if (std::string error; !document->Parse(text, error))
+        Report(LoadError{source, {}, error});
+    else
+        frame.document = std::move(document);
+    return FrameOf(std::move(frame));
+}
+
+ScreensBuilder::ScreenFrame ScreensBuilder::FrameOf(ScreenFrame frame)
+{
+    if (!frame.document)
+        return frame;
+    const Value root = frame.document->root();
+    auto read = [&](const char* name, auto& field) {
+        if (Value v; root.Find(name, v) && !ReadLayoutValue(v, field))
+            Report(LoadError{frame.source, name, "a value of the wrong shape"});
+    };
+    read("depth", frame.depth);
+    read("size", frame.size);
+    read("clear", frame.clear);
+    read("at", frame.at);
+    return frame;
+}
+
+void ScreensBuilder::ReadContent(const ScreenFrame& frame, Node* screen, const std::vector<ScreenField>& fields)
+{
+    if (!frame.document)
+        return;
+    platform::LoadResult found;
+    ui::UIBuilder links(rootNode);
+    LayoutReader reader(*this, links, frame.source, found);
+    const Value root = frame.document->root();
+    reader.Anchors(root, screen);
+    reader.Children(LayoutReader::Member(root, "children"), screen);
+    reader.Fill(root, screen, fields, screen->name());
+    found.Add(links.Finish());
+    Report(found);
+}
+
+void ScreensBuilder::Report(const platform::LoadResult& found)
+{
+    if (found)
+        return;
+    platform::Log("Screens: " + found.ToString());
+    layoutProblems.Add(found);
+    if (rootNode)
+        if (auto* report = rootNode->GetComponent<LayoutReport>())
+            report->problems.Add(found);
+}
+
+} // namespace screens

@@ -1,0 +1,112 @@
+#pragma once
+
+// Reads a screen's layout, assets/layouts/<Screen>.json, into nodes made of the screens' pieces:
+//
+//     {"depth": 5, "values": {"backgroundBorder": 120},
+//      "children": [{"kind": "shade"},
+//                   {"kind": "picture", "sprite": "panels/dialog", "z": 1, "size": [600, 300]},
+//                   {"kind": "textButton", "name": "Ok", "at": [0, -100], "z": 2}],
+//      "bind": {"doneButton": "Ok", "backgroundEditor": "'panels/dialog'"}}
+//
+// A node's "at" is its place in its parent, "z" how many steps nearer the camera it stands (a third number in "at"
+// sets its depth outright instead), "name" names it where its kind does not, and "children" are made under it in
+// order. {"include": "DialogFrame"} splices the children of another layout in its place, so that screens sharing a
+// part share its file. The kinds are the screens' pieces (ScreensBuilder), listed in LayoutReader.cpp's table;
+// labels take their height and ink by the house's names ("title", "body", "small"; "ink", "dimInk", "gold",
+// "green", "red") or as numbers. A "node" may carry a component the reader knows by name ("component": "UISlider")
+// with that component's own "values" and "bind", its paths from the node. Problems name the layout, the node's path
+// from the screen and what is wrong; the references are resolved, and their problems found, when the screen is done
+// (ui::UIBuilder::Finish).
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Json.h"
+#include "platform/LoadResult.h"
+#include "platform/Maths.h"
+#include "platform/Component.h"
+#include "platform/Node.h"
+#include "screens/ScreenFields.h"
+#include "ui/UIBuilder.h"
+
+namespace screens {
+
+class ScreensBuilder;
+
+class LayoutReader
+{
+public:
+    using Value = platform::json::Value;
+    using Node = platform::Node;
+
+    // References are declared on links, whose Finish resolves them.
+    LayoutReader(ScreensBuilder& builder, ui::UIBuilder& links, std::string source, platform::LoadResult& result);
+
+    // Makes the nodes the list declares under parent, in order.
+    void Children(const Value& list, Node* parent);
+    // One node (with its children) under parent; nullptr when its kind is unknown.
+    Node* Make(const Value& j, Node* parent);
+    // Fills the fields of the component on node from j's "values" and "bind"; owner names it in the problems.
+    void Fill(const Value& j, Node* node, const std::vector<ScreenField>& fields, const std::string& owner);
+
+    // The node's edge anchors: "anchors": [{"edge": "right", "offset": 128, "target": path}], a RelativeLayout's
+    // rules, from the screen's edge when there is no target.
+    void Anchors(const Value& j, Node* n);
+    // The node's place: "at" and "z".
+    platform::Vector3 At(const Value& j);
+    // A member of j read as its type; fallback when absent, a problem when of the wrong shape.
+    float Number(const Value& j, std::string_view name, float fallback = 0.0f);
+    platform::Vector2 Size(const Value& j, std::string_view name = "size",
+                           platform::Vector2 fallback = platform::Vector2(0.0f));
+    std::string Text(const Value& j, std::string_view name, std::string fallback = {});
+    platform::Color Colour(const Value& j, std::string_view name, platform::Color fallback);
+    // A text height: a number or "title", "body", "small".
+    float Height(const Value& j, std::string_view name, float fallback);
+    bool Flag(const Value& j, std::string_view name, bool fallback = false);
+    static Value Member(const Value& j, std::string_view name);
+
+    // The node read first is left asleep, for whoever reads it to wake once its references are resolved.
+    void HoldTop() { holdTop = true; }
+    bool holdsTop() const { return holdTop; }
+    // How many nodes deep the node being read stands, 1 for the first.
+    size_t depth() const { return path.size(); }
+
+    void Fail(std::string message);
+    ScreensBuilder& builder() { return b; }
+    ui::UIBuilder& links() { return linker; }
+
+private:
+    using Kind = std::function<Node*(LayoutReader&, const Value&, Node* parent)>;
+    template <class T> T Read(const Value& j, std::string_view name, T fallback, std::string_view expected);
+    static const std::map<std::string, Kind, std::less<>>& Kinds();
+
+    ScreensBuilder& b;
+    ui::UIBuilder& linker;
+    std::string source;
+    platform::LoadResult& result;
+    // The names of the nodes being read, for the problems' paths.
+    std::vector<std::string> path;
+    int includes = 0;
+    bool holdTop = false;
+};
+
+// On an interface root: every problem of the layouts read under it, for whoever checks the interface before it runs.
+class LayoutReport : public platform::Component
+{
+    PLATFORM_COMPONENT(LayoutReport)
+public:
+    platform::LoadResult problems;
+};
+
+// The components a layout's "node" may carry by name, each with its fields.
+struct LayoutComponent
+{
+    std::function<void(platform::Node*)> add;
+    std::vector<ScreenField> fields;
+};
+const std::map<std::string, LayoutComponent, std::less<>>& LayoutComponents();
+
+} // namespace screens
