@@ -140,7 +140,7 @@ void FinalScenario::StartScenario()
     Scenario::SetHighscores(list);
     // The scenario's last save came before the ladder changed: a game killed on the final screen or back at the menu
     // would lose the new score.
-    platform::Settings().Save();
+    platform::Settings().SaveInBackground();
     if (screens::FinalScreen* screen = finalScreen.get())
         screen->Show(foundation::Localizator::GetTextByTag("Victory"), victoryType, score, list, highlight, quit);
     if (sound)

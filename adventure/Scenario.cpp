@@ -190,9 +190,11 @@ void Scenario::OnGenerated()
         return;
     }
     ready = true;
-    if (save)
-        resources->SaveAll();
+    SaveRecords(false);
     StartScenario();
+    // The new world is shown only once its first save is on the disk, so that a kill from then on finds it; the
+    // commit has run beside the world's building just now, so little of it is left to wait for.
+    platform::Settings().WaitForSaves();
 }
 
 bool Scenario::GenerateData()
@@ -417,10 +419,14 @@ void Scenario::StartBattle(BattleData::TargetType type, int32_t targetId, const 
     if (!records)
         return;
     records->battleData.StartBattle(type, targetId, squads, setting);
-    SaveRecords();
-    // From here a kill resumes into this battle: the line marks the instant for the tests that kill there.
-    platform::Log("Scenario: battle handed off: target " + platform::FormatInt(static_cast<int32_t>(type)) + " " +
-                  platform::FormatInt(targetId) + ", setting " + platform::FormatInt(static_cast<int32_t>(setting)));
+    SaveRecords(false);
+    // From the moment the save lands a kill resumes into this battle: the line marks it for the tests that kill
+    // there.
+    platform::Settings().WhenSaved([type, targetId, setting] {
+        platform::Log("Scenario: battle handed off: target " + platform::FormatInt(static_cast<int32_t>(type)) + " " +
+                      platform::FormatInt(targetId) + ", setting " +
+                      platform::FormatInt(static_cast<int32_t>(setting)));
+    });
     if (withLoadingScreen)
         LoadLater("Battle", localLoadingScreen.get());
     else
@@ -431,13 +437,13 @@ void Scenario::StartFinalScene()
 {
     // The menu's resume offer reads the flag, so it is written even when saving is off.
     SetCompleted(1);
-    SaveRecords();
+    SaveRecords(false);
     platform::SceneManager::LoadSceneAsync("Final");
 }
 
 void Scenario::Quit()
 {
-    SaveRecords();
+    SaveRecords(false);
     LoadLater("Menu", localLoadingScreen.get());
 }
 
@@ -481,12 +487,18 @@ bool Scenario::CheckArifactLocation(platform::Vector3 point)
     return cell.x == records->scenarioData.artifact.x && cell.y == records->scenarioData.artifact.y;
 }
 
-// SaveAll commits the store itself, so every save point is also an explicit save.
-void Scenario::SaveRecords()
+// Both commit the store, so every save point is also an explicit save. During play the commit goes to the store's
+// writer, so that the disk does not hold the frame: it runs beside the building of what follows (the next scene, the
+// new world), which goes live once it has landed. The quit waits.
+void Scenario::SaveRecords(bool untilOnDisk)
 {
     gamedata::ScenarioResources* records = resources.get();
-    if (save && ready && records)
+    if (!save || !ready || !records)
+        return;
+    if (untilOnDisk)
         records->SaveAll();
+    else
+        records->SaveAllInBackground();
 }
 
 void Scenario::Update()
@@ -500,12 +512,12 @@ void Scenario::Update()
 void Scenario::OnApplicationPause(bool paused)
 {
     if (paused)
-        SaveRecords();
+        SaveRecords(false);
 }
 
 void Scenario::OnApplicationQuit()
 {
-    SaveRecords();
+    SaveRecords(true);
 }
 
 void Scenario::OnDestroy()

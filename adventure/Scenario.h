@@ -3,7 +3,9 @@
 // The conductor of the world scene: keeps the scenario bookkeeping in the settings store, finds or makes the holder
 // of the saved records, has a new scenario generated or a saved one loaded, spawns the map elements, starts the world
 // controllers in their fixed order, applies the result of the battle the player comes back from once, and hands
-// control to the player controller. It is also the one place the world scene is left from, and it saves first.
+// control to the player controller. It is also the one place the world scene is left from, and it saves first: during
+// play on the store's writer thread (the engine switches to the next scene once the save has landed), on quit before
+// it returns.
 
 #include <cstdint>
 #include <functional>
@@ -139,7 +141,7 @@ private:
     void Generate();
     void OnGenerated();
     void OnGeneratorProgress(worldgen::WorldGenerator* generator, float value);
-    void SaveRecords();
+    void SaveRecords(bool untilOnDisk);
     void LoadLater(const char* scene, screens::LoadingScreen* screen);
 
     std::shared_ptr<platform::AsyncOperation> loadingProgress;

@@ -50,7 +50,7 @@ void TutorialController::InitNextStage()
     const int32_t index = Tutorial::stage();
     if (index >= static_cast<int32_t>(stages.size())) {
         Tutorial::SetCompleted(1);
-        platform::Settings().Save();
+        platform::Settings().SaveInBackground();
         return;
     }
     TutorialStage* stage = stages[static_cast<size_t>(index)].get();
@@ -60,7 +60,7 @@ void TutorialController::InitNextStage()
     stage->Init(this, [self, index] {
         Tutorial::SetStage(index + 1);
         // Saved at once, so that a restart resumes at the first stage not yet done.
-        platform::Settings().Save();
+        platform::Settings().SaveInBackground();
         if (TutorialController* controller = self.get())
             controller->InitNextStage();
     });

@@ -254,10 +254,11 @@ int32_t BattleScenario::CalculatePlayerExp(const std::vector<gamedata::SquadInfo
 void BattleScenario::Quit()
 {
     BattleLoadingScreen* screen = As<BattleLoadingScreen>(loadingScreen);
+    // On the store's writer, so that the disk holds no frame; the world switches in once the save has landed.
     if (!isDebug) {
         if (gamedata::ScenarioResources* records = holder.get())
-            records->SaveAll();
-        platform::Settings().Save();
+            records->SaveAllInBackground();
+        platform::Settings().SaveInBackground();
     }
     platform::Ref<BattleScenario> self(this);
     auto load = [self] {
@@ -284,8 +285,8 @@ void BattleScenario::OnApplicationPause(bool paused)
     if (!paused || isDebug)
         return;
     if (gamedata::ScenarioResources* records = holder.get())
-        records->SaveAll();
-    platform::Settings().Save();
+        records->SaveAllInBackground();
+    platform::Settings().SaveInBackground();
 }
 
 void BattleScenario::OnApplicationQuit()

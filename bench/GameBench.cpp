@@ -14,8 +14,9 @@
 // all play (the World and Battle scenes, each scene's first frame apart); the time of every scene change (from the
 // start of the frame that loads the next scene to the end of its first drawn frame), New game to a playable world,
 // the time of every save (and of making its texts again, to tell them from the commit) with the frame it fell in,
-// and the peak resident memory. The frames run back to back, without the frame rate cap, so the figures say what the
-// machine can do. BENCH_LOG=1 adds the game's log and the world's readiness after Start.
+// and of every wait of a scene switch or a new world for the save before it to land, and the peak resident memory.
+// The frames run back to back, without the frame rate cap, so the figures say what the machine can do. BENCH_LOG=1
+// adds the game's log and the world's readiness after Start.
 //
 // startup [GAME [RUNS]]: starts the game binary (default: game beside this one) RUNS times (default 7) on one data
 // folder and prints the time to the first menu frame: when the menu logged its start, and when a game told to stop
@@ -36,6 +37,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -210,6 +212,7 @@ struct Save
     double textsMs = -1.0; // of which making the texts, when known
     size_t bytes = 0;
     double frameMs = -1.0; // the wall time of the frame it fell in; -1 between frames
+    int frame = -1;        // that frame's number
 };
 
 // --- Play
@@ -399,8 +402,10 @@ void Session::Frame()
     const double wall = Ms(end - start);
     ++frame;
     ++stageFrames;
-    for (size_t i = savesBefore; i < saves.size(); ++i)
+    for (size_t i = savesBefore; i < saves.size(); ++i) {
         saves[i].frameMs = wall;
+        saves[i].frame = frame;
+    }
 
     if (wall > 40.0 && std::getenv("BENCH_LOG") && stage == Stage::Menu && startPressed)
         std::printf("  %8.1f ms  frame %d took %.1f ms, %.1f ms on the main thread\n", Ms(Clock::now() - *startPressed),
@@ -618,11 +623,24 @@ void Session::Play()
         saves.push_back(
             {std::string(StageName()) + " in " + platform::SceneManager::activeSceneName(), total, texts, bytes});
     };
-    // The game commits the store after every pause, resume and quit.
-    platform::Engine::afterLifecycle = [this](platform::Engine::Lifecycle) {
+    // The game commits the store after every pause, resume and quit: on the store's writer, and on the quit waiting.
+    platform::Engine::afterLifecycle = [this](platform::Engine::Lifecycle lifecycle) {
         const Clock::time_point began = Clock::now();
-        platform::Settings().Save();
+        if (lifecycle == platform::Engine::Lifecycle::Quit)
+            platform::Settings().Save();
+        else
+            platform::Settings().SaveInBackground();
         saves.push_back({std::string("store commit, ") + StageName(), Ms(Clock::now() - began)});
+    };
+    // A scene switch and a new world wait for the save made before them at the end of their frame's building.
+    platform::SettingsStore::onWaiting = [this, began = Clock::time_point()](bool waited) mutable {
+        if (!waited) {
+            began = Clock::now();
+            return;
+        }
+        saves.push_back(
+            {std::string("its landing awaited, ") + StageName() + " in " + platform::SceneManager::activeSceneName(),
+             Ms(Clock::now() - began)});
     };
     platform::SceneManager::LoadScene(0);
     std::string lastScene;
@@ -656,6 +674,7 @@ void Session::Play()
     saves.push_back(
         {"quit in " + platform::SceneManager::activeSceneName() + ", all its handlers", Ms(Clock::now() - quit)});
     gamedata::ScenarioResources::onSaving = nullptr;
+    platform::SettingsStore::onWaiting = nullptr;
     platform::Engine::afterLifecycle = nullptr;
 }
 
@@ -705,10 +724,20 @@ void Session::Report() const
             std::printf("  between frames\n");
         holds.push_back(s.ms);
     }
-    // Each save is timed around the call on the main thread, so its time is the main thread's hold.
+    // Each save is timed around the call on the main thread, so its time is the main thread's hold; a frame's saves
+    // and the wait for their landing are that frame's hold together.
     std::printf("  main thread's hold: longest %.2f ms, 99th percentile %.2f ms, of %zu\n",
                 holds.empty() ? 0.0 : *std::max_element(holds.begin(), holds.end()), Percentile(holds, 0.99),
                 saves.size());
+    std::map<int, double> byFrame;
+    for (const Save& s : saves)
+        if (s.frame >= 0)
+            byFrame[s.frame] += s.ms;
+    double longestFrame = 0.0;
+    for (const auto& [at, ms] : byFrame)
+        longestFrame = std::max(longestFrame, ms);
+    std::printf("  a frame's saves with their awaited landing: longest %.2f ms, of %zu frames\n", longestFrame,
+                byFrame.size());
     for (const std::string& note : notes)
         std::printf("note: %s\n", note.c_str());
     std::printf("\nPeak resident memory (VmHWM) %.1f MB, now %.1f MB\n", StatusMb("VmHWM"), StatusMb("VmRSS"));

@@ -1,12 +1,14 @@
 // What the settings store costs on a store shaped like a game on the largest map: the world's record (about
 // 580 KB), the scenario's (about 90 KB), the battle's and a dozen small settings. The opening checks SQLite offers,
-// a whole open, and the saves of a game, with the log's size after each.
+// a whole open, and the saves of a game, with the log's size after each, committed on the calling thread and on
+// the store's writer.
 
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -127,6 +129,34 @@ void BM_Save(benchmark::State& state)
     state.counters["log_kb_after_save_max"] = largestLog / 1024;
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// The same saves handed to the store's writer, as the game makes them while it plays: the time is the calling
+// thread's hold (the texts set and handed over); the commit itself is waited for outside it, as the frames after a
+// save would go on, and its wall time is the counter commit_ms.
+void BM_SaveInBackground(benchmark::State& state)
+{
+    Folder folder;
+    auto store = SettingsStore::OpenFile(folder.File());
+    WriteGame(*store, 1);
+    store->Save();
+    unsigned salt = 10;
+    double commitMs = 0;
+    for (auto _ : state) {
+        ++salt;
+        store->SetString("scenario.1.data", Record(kScenarioBytes, salt));
+        if (salt % 4 == 0)
+            store->SetString("scenario.1.map.data", Record(kWorldBytes, salt));
+        store->SaveInBackground();
+        state.PauseTiming();
+        const auto handed = std::chrono::steady_clock::now();
+        store->WaitForWriter();
+        commitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - handed).count();
+        store->Update();
+        state.ResumeTiming();
+    }
+    state.counters["commit_ms"] = benchmark::Counter(commitMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SaveInBackground)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -214,11 +214,15 @@ const char* SignalName(int signal)
 
 bool lastSaveCommitted = true;
 
-// The settings are committed after every pause, resume and quit. A failed commit has been logged by the store,
-// which also tells its subscribers; the game's exit status reports the last one.
-void SaveAfterLifecycle(platform::Engine::Lifecycle)
+// The settings are committed after every pause, resume and quit: on the store's writer while the game goes on, and
+// on the quit before the game ends, waiting for any commit under way. A failed commit has been logged by the store,
+// which also tells its subscribers; the game's exit status reports the quit's, which retries every change left.
+void SaveAfterLifecycle(platform::Engine::Lifecycle lifecycle)
 {
-    lastSaveCommitted = platform::Settings().Save();
+    if (lifecycle == platform::Engine::Lifecycle::Quit)
+        lastSaveCommitted = platform::Settings().Save();
+    else
+        lastSaveCommitted = platform::Settings().SaveInBackground();
 }
 
 int ExitStatusAfterQuit(int status)

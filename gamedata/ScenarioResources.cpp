@@ -146,14 +146,26 @@ struct SaveWatch
 
 } // namespace
 
-bool ScenarioResources::SaveAll()
+void ScenarioResources::SetTexts() const
 {
-    const SaveWatch watch;
     platform::SettingsStore& store = platform::Settings();
     store.SetString(MAP_DATA_KEY(), worldMapData.Save());
     store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());
     store.SetString(BATTLE_DATA_KEY(), battleData.Save());
-    return store.Save();
+}
+
+bool ScenarioResources::SaveAll()
+{
+    const SaveWatch watch;
+    SetTexts();
+    return platform::Settings().Save();
+}
+
+bool ScenarioResources::SaveAllInBackground()
+{
+    const SaveWatch watch;
+    SetTexts();
+    return platform::Settings().SaveInBackground();
 }
 
 bool ScenarioResources::SaveScenario()

@@ -4,7 +4,8 @@
 // saved game: three JSON texts per scenario id in the settings store.
 //
 // SaveAll sets the three texts and commits the store: every pending change in one transaction, so a kill at any
-// instant leaves the previous complete save or the new one, never a mix.
+// instant leaves the previous complete save or the new one, never a mix. SaveAllInBackground writes the same
+// transaction on the store's writer thread, so that play goes on while the disk takes it.
 
 #include <cstdint>
 #include <functional>
@@ -88,8 +89,12 @@ public:
     bool SaveAll();
     // The scenario and battle texts only.
     bool SaveScenario();
-    // Told before (false) and after (true) each of the two saves, for timing the save points from a benchmark;
-    // nothing in the game sets it.
+    // Sets the three texts as SaveAll does and hands the commit to the store's writer (SettingsStore::
+    // SaveInBackground): false when the store cannot write at all; otherwise the outcome comes through the store's
+    // status and onStatusChanged once it lands, and SettingsStore::WhenSaved runs what must wait for it.
+    bool SaveAllInBackground();
+    // Told before (false) and after (true) each of the saves, for timing the save points' hold on the game's thread
+    // from a benchmark; nothing in the game sets it.
     static inline std::function<void(bool saved)> onSaving;
     worldgen::WorldMapData& CreateMapData(const worldgen::WorldGenerator& generator);
     // A new scenario record and a new empty battle record.
@@ -114,6 +119,8 @@ protected:
 
 private:
     void ReleaseTextures();
+    // The three records' texts into the store, the world's first.
+    void SetTexts() const;
 
     static constexpr const char* MAP_DATA_PATTERN = "scenario.{0}.map.data";
     static constexpr const char* SCENARIO_DATA_PATTERN = "scenario.{0}.data";

@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/SettingsStore.h"
 #include "platform/Time.h"
 
 namespace platform {
@@ -389,6 +390,8 @@ void Engine::Step(float dt)
     ++s.frameCount;
 
     Input::BeginFrame();
+    // A save that landed since the last frame is told, and what waited for it runs, before anything else moves.
+    Settings().Update();
     RunPendingStarts();
 
     s.fixedAccumulator += s.deltaTime;
@@ -790,6 +793,10 @@ void Engine::AdvanceLoad()
     } while (!load.async && load.stepsDone < def.steps.size());
     if (load.stepsDone < def.steps.size())
         return;
+    // A save made before the change lands first, so that a kill in the next scene finds it. The switch is not put
+    // off to a later frame for it: the frames would no longer follow one another as they do without a save under
+    // way, and a tap made meanwhile would go to the scene that is leaving.
+    Settings().WaitForSaves();
     std::unique_ptr<Scene> next = std::move(load.scene);
     std::shared_ptr<AsyncOperation> op = load.op;
     s.pendingLoad.reset();

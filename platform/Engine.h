@@ -2,10 +2,10 @@
 
 // The engine: frame stepping in a fixed phase order, object creation and destruction, searches, persistent objects.
 //
-// Frame order: 1 input snapshot; 2 pending starts; 3 fixed steps (0..n); 4 updates; 5 due timed calls; 6 animators;
-// 7 late updates; 8 render; 9 end of frame (reclaim destroyed objects, scene switch). Within a phase components run
-// in the order they were first activated; objects added during a phase are not called in it; destroyed ones are
-// skipped at once.
+// Frame order: 1 input snapshot and the settings store's landed saves; 2 pending starts; 3 fixed steps (0..n);
+// 4 updates; 5 due timed calls; 6 animators; 7 late updates; 8 render; 9 end of frame (reclaim destroyed objects,
+// scene switch, once a background save under way has landed). Within a phase components run in the order they were
+// first activated; objects added during a phase are not called in it; destroyed ones are skipped at once.
 
 #include <algorithm>
 #include <cstdint>

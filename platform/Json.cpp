@@ -186,6 +186,27 @@ void Writer::Bytes(std::span<const uint8_t> bytes)
     needComma = true;
 }
 
+// A world's creep layer is 65536 of them, written at every save: straight into the text, as Bytes does.
+void Writer::Ints(std::span<const int32_t> values)
+{
+    BeforeValue();
+    // Room for "[", each number with its comma (at most 12 characters: "-2147483648,") and "]".
+    const size_t start = out.size();
+    out.resize(start + 2 + 12 * values.size());
+    char* q = out.data() + start;
+    char* const end = out.data() + out.size();
+    *q++ = '[';
+    for (const int32_t value : values) {
+        q = std::to_chars(q, end, value).ptr;
+        *q++ = ',';
+    }
+    if (!values.empty())
+        --q; // the last comma
+    *q++ = ']';
+    out.resize(static_cast<size_t>(q - out.data()));
+    needComma = true;
+}
+
 void Writer::Float(float value)
 {
     BeforeValue();

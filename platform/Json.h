@@ -120,6 +120,7 @@ public:
     void Uint(uint64_t value);
     void Byte(uint8_t value);
     void Bytes(std::span<const uint8_t> bytes); // an array of 0..255, the fast way
+    void Ints(std::span<const int32_t> values); // an array of int32s, the fast way
     void Float(float value);                    // NaN and infinities write 0
     void Double(double value);
     void String(std::string_view value);
@@ -529,6 +530,8 @@ template <class T, class A> struct Codec<std::vector<T, A>>
     {
         if constexpr (std::is_same_v<T, uint8_t>) {
             w.Bytes(list);
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            w.Ints(list);
         } else {
             w.BeginArray();
             for (const auto& element : list)

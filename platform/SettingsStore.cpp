@@ -5,6 +5,8 @@
 #include "platform/SettingsStoreFiles.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -12,11 +14,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <pwd.h>
 #include <system_error>
@@ -494,6 +498,10 @@ public:
         return access == AccessMode::ReadWrite ? SettingsStatus::Ok : SettingsStatus::ReadOnly;
     }
 
+    // The connection goes to the writer for the commit and comes back after it; SQLite only forbids two threads
+    // using it at once, unless it was built without threads at all.
+    bool CommitsOffThread() const override { return access == AccessMode::ReadWrite && sqlite3_threadsafe() != 0; }
+
 private:
     int CommitOnce(bool deleteAll, const ValueMap& written, const std::vector<std::string>& deleted)
     {
@@ -949,6 +957,114 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory()
     return std::make_unique<SettingsStore>(std::make_unique<MemoryBacking>());
 }
 
+// The store's writer thread: commits one batch at a time on the backing, which the store's own thread leaves alone
+// from the hand-over until the outcome is taken back.
+class SettingsStore::Writer
+{
+public:
+    struct Outcome
+    {
+        bool committed = false;
+        std::string error;
+        Batch batch; // kept only when the commit failed, to be put back
+    };
+
+    explicit Writer(SettingsBacking& backing) : backing(backing), thread([this] { Run(); }) {}
+
+    // A batch handed over is committed before the thread ends.
+    ~Writer()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // With the writer idle.
+    void Start(Batch batch)
+    {
+        {
+            std::lock_guard lock(mutex);
+            job = std::move(batch);
+            state = State::Handed;
+        }
+        wake.notify_all();
+    }
+    // Handed and not taken back.
+    bool busy() const
+    {
+        std::lock_guard lock(mutex);
+        return state != State::Idle;
+    }
+    bool done() const
+    {
+        std::lock_guard lock(mutex);
+        return state == State::Done;
+    }
+    void Wait() const
+    {
+        std::unique_lock lock(mutex);
+        landed.wait(lock, [this] { return state != State::Handed; });
+    }
+    // When done.
+    Outcome Take()
+    {
+        std::lock_guard lock(mutex);
+        state = State::Idle;
+        return std::move(outcome);
+    }
+
+private:
+    enum class State
+    {
+        Idle,
+        Handed,
+        Done,
+    };
+
+    void Run()
+    {
+        // Woken by a save, a thread of equal standing takes the game's core at once for the commit's own work; as a
+        // batch thread it waits for the next free moment instead.
+        sched_param none{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || state == State::Handed; });
+            if (state != State::Handed)
+                return;
+            Batch batch = std::move(job);
+            lock.unlock();
+            Outcome result;
+            result.committed = backing.Commit(batch.deleteAll, batch.written, batch.deleted);
+            if (result.committed)
+                batch = {}; // the texts are freed here, not on the game's thread
+            else
+                result.error = backing.LastError();
+            result.batch = std::move(batch);
+            lock.lock();
+            outcome = std::move(result);
+            state = State::Done;
+            landed.notify_all();
+        }
+    }
+
+    SettingsBacking& backing;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    mutable std::condition_variable landed;
+    State state = State::Idle;
+    bool stopping = false;
+    Batch job;
+    Outcome outcome;
+    std::thread thread; // last, so that it starts once the members it reads are made
+};
+
 SettingsStore::SettingsStore(std::unique_ptr<SettingsBacking> backingIn) : backing(std::move(backingIn))
 {
     if (!backing)
@@ -1062,22 +1178,15 @@ void SettingsStore::DeleteAll()
 
 bool SettingsStore::Save()
 {
-    if (!HasUnsavedChanges())
+    Land(true);
+    handOverWanted = false;
+    if (!HasPending())
         return true;
     // Opening has logged why this store cannot write; the changes live on in memory.
     if (backing->Mode() != SettingsStatus::Ok)
         return false;
     if (!backing->Commit(deleteAll, written, deleted)) {
-        std::string why = backing->LastError();
-        if (why.empty())
-            why = "unknown error";
-        // The game saves after every pause: a disk that stays full is logged once, not every time.
-        if (currentStatus != SettingsStatus::SaveFailed || why != lastFailure) {
-            const size_t changes = written.size() + deleted.size() + (deleteAll ? 1 : 0);
-            Log("Settings: Save failed (" + why + "); " + std::to_string(changes) + " changes stay pending");
-        }
-        lastFailure = why;
-        SetStatus(SettingsStatus::SaveFailed);
+        Failed(backing->LastError());
         return false;
     }
     written.clear();
@@ -1088,6 +1197,146 @@ bool SettingsStore::Save()
     return true;
 }
 
+bool SettingsStore::SaveInBackground()
+{
+    if (!HasPending())
+        return true;
+    if (backing->Mode() != SettingsStatus::Ok)
+        return false;
+    if (!backing->CommitsOffThread())
+        return Save();
+    if (writer && writer->busy())
+        handOverWanted = true;
+    else
+        HandOver();
+    return true;
+}
+
+bool SettingsStore::saving() const
+{
+    return handOverWanted || (writer && writer->busy());
+}
+
+void SettingsStore::WhenSaved(std::function<void()> done)
+{
+    if (!done)
+        return;
+    if (!saving() && afterLanding.empty())
+        done();
+    else
+        afterLanding.push_back(std::move(done));
+}
+
+void SettingsStore::Update()
+{
+    Land(false);
+    HandOverWanted();
+    RunAfterLanding();
+}
+
+void SettingsStore::WaitForSaves()
+{
+    if (!saving())
+        return;
+    if (onWaiting)
+        onWaiting(false);
+    while (saving()) {
+        Land(true);
+        HandOverWanted();
+    }
+    if (onWaiting)
+        onWaiting(true);
+    RunAfterLanding();
+}
+
+void SettingsStore::WaitForWriter()
+{
+    if (writer)
+        writer->Wait();
+}
+
+void SettingsStore::HandOverWanted()
+{
+    if (!handOverWanted || (writer && writer->busy()))
+        return;
+    handOverWanted = false;
+    if (HasPending() && backing->Mode() == SettingsStatus::Ok)
+        HandOver();
+}
+
+void SettingsStore::RunAfterLanding()
+{
+    // One at a time from the front: what one of them asks for waits behind the others.
+    while (!saving() && !afterLanding.empty()) {
+        std::function<void()> done = std::move(afterLanding.front());
+        afterLanding.erase(afterLanding.begin());
+        done();
+    }
+}
+
+void SettingsStore::HandOver()
+{
+    if (!writer)
+        writer = std::make_unique<Writer>(*backing);
+    Batch batch{deleteAll, std::move(written), std::move(deleted)};
+    written.clear();
+    deleted.clear();
+    deleteAll = false;
+    writer->Start(std::move(batch));
+}
+
+void SettingsStore::Land(bool wait)
+{
+    if (!writer || !writer->busy())
+        return;
+    if (wait)
+        writer->Wait();
+    else if (!writer->done())
+        return;
+    Writer::Outcome outcome = writer->Take();
+    if (outcome.committed) {
+        lastFailure.clear();
+        SetStatus(SettingsStatus::Ok);
+        return;
+    }
+    PutBack(std::move(outcome.batch));
+    Failed(outcome.error);
+}
+
+// Changes made since the hand-over are newer and stay as they are.
+void SettingsStore::PutBack(Batch failed)
+{
+    if (deleteAll)
+        return; // a newer DeleteAll leaves nothing of what the failed commit held
+    const auto pendingDelete = [this](const std::string& key) {
+        return std::find(deleted.begin(), deleted.end(), key) != deleted.end();
+    };
+    for (auto& [key, value] : failed.written)
+        if (written.find(key) == written.end() && !pendingDelete(key))
+            written.emplace(key, std::move(value));
+    if (failed.deleteAll) {
+        // Everything goes first, so the deletes made since come to nothing.
+        deleteAll = true;
+        deleted.clear();
+        return;
+    }
+    for (std::string& key : failed.deleted)
+        if (written.find(key) == written.end() && !pendingDelete(key))
+            deleted.push_back(std::move(key));
+}
+
+void SettingsStore::Failed(const std::string& reason)
+{
+    const std::string why = reason.empty() ? "unknown error" : reason;
+    // The game saves after every pause: a disk that stays full is logged once, not every time.
+    if (currentStatus != SettingsStatus::SaveFailed || why != lastFailure) {
+        const size_t changes = written.size() + deleted.size() + (deleteAll ? 1 : 0);
+        Log("Settings: Save failed (" + why + "); " + std::to_string(changes) + " changes stay pending");
+    }
+    lastFailure = why;
+    SetStatus(SettingsStatus::SaveFailed);
+}
+
 void SettingsStore::SetStatus(SettingsStatus value)
 {
     if (value == currentStatus)
@@ -1096,9 +1345,14 @@ void SettingsStore::SetStatus(SettingsStatus value)
     onStatusChanged.Raise(value);
 }
 
-bool SettingsStore::HasUnsavedChanges() const
+bool SettingsStore::HasPending() const
 {
     return deleteAll || !written.empty() || !deleted.empty();
+}
+
+bool SettingsStore::HasUnsavedChanges() const
+{
+    return HasPending() || saving();
 }
 
 std::vector<std::string> SettingsStore::Keys() const
@@ -1112,6 +1366,13 @@ std::vector<std::string> SettingsStore::Keys() const
 
 void SettingsStore::SimulateKill()
 {
+    // The commit under way ends one way or the other before the disk is read; either is a kill's outcome.
+    if (writer && writer->busy()) {
+        writer->Wait();
+        writer->Take();
+    }
+    handOverWanted = false;
+    afterLanding.clear();
     written.clear();
     deleted.clear();
     deleteAll = false;

@@ -8,12 +8,20 @@
 //
 // The file is a SQLite database (WAL journal, synchronous=FULL) with one table settings(key, type, value); strings
 // are stored as BLOBs, byte for byte. The log is folded into the file once a commit leaves more than 256 KB in it,
-// so it never holds more than that beyond one save. Not thread-safe: use a store from one thread (the game's main
-// thread).
+// so it never holds more than that beyond one save. Use a store from one thread (the game's main thread); the only
+// other thread that touches it is its own writer.
+//
+// Two ways to save. Save commits on the calling thread and returns once the commit is on the disk. SaveInBackground
+// hands the pending changes to the store's writer thread and returns at once, since a commit waits for the disk
+// (several milliseconds, far more on a busy machine) and a frame cannot; Update, once a frame, takes the outcome
+// back. Both write one transaction per hand-over, so a kill leaves each save whole or absent; Get always answers
+// from memory, so a commit under way is never seen half done. One commit runs at a time, in the order handed.
 //
 // A store never fails silently: when its file cannot be written it still reads what it can, Save reports false
-// whenever nothing was committed, and status() with onStatusChanged says why, for a screen to show.
+// whenever nothing was committed, and status() with onStatusChanged says why, for a screen to show; a background
+// commit that fails puts its changes back among the pending ones and says so in the same way, from Update.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +59,10 @@ public:
     virtual std::string LastError() const { return {}; }
     // Ok when Commit can reach a disk; ReadOnly or MemoryOnly when it cannot, and the store does not ask it to.
     virtual SettingsStatus Mode() const { return SettingsStatus::Ok; }
+    // Whether Commit (and LastError after it) may run on the store's writer thread while the store's own thread goes
+    // on; the store calls nothing else meanwhile. A backing that says no commits a background save at once, on the
+    // caller's thread.
+    virtual bool CommitsOffThread() const { return false; }
 };
 
 class SettingsStore
@@ -86,20 +98,64 @@ public:
     void DeleteAll();
     // Writes the pending changes in one transaction. False when nothing was committed: the write failed (status
     // SaveFailed; logged when the reason is new) or the store cannot write at all (ReadOnly, MemoryOnly); the
-    // changes then stay pending. With nothing pending it returns true without touching the backing.
+    // changes then stay pending. With nothing pending it returns true without touching the backing. It first waits
+    // for a background commit under way, so that true means everything set so far is on the disk.
     bool Save();
+    // Hands the pending changes to the writer thread and returns without waiting for the disk; with a commit under
+    // way they follow it once it is done. False only when the store cannot write at all (ReadOnly, MemoryOnly):
+    // true says the changes are on their way, not that they arrived, which Update tells through status() and
+    // onStatusChanged. A backing that cannot commit off its thread commits here, as Save does.
+    bool SaveInBackground();
+    // A background save has not landed yet (its commit runs, or waits for the one before it).
+    bool saving() const;
+    // Runs done on this thread once every background save asked for so far has landed, committed or failed (at
+    // once when none is under way); from Update or WaitForSaves otherwise, in the order asked. Status tells how they
+    // went.
+    void WhenSaved(std::function<void()> done);
+    // Takes back a finished background commit: a failure puts its changes back under the newer pending ones, is
+    // logged and announced as Save's would be; then hands over the changes that waited, and runs what waited for
+    // the saves to land. The engine calls it at the start of every frame.
+    void Update();
+    // Blocks until every background save asked for so far has landed, and does with them what Update would. The
+    // engine calls it before a scene switch, so that a kill in the next scene finds the save made before it: the
+    // commit has run beside the next scene's building, so little of it is usually left to wait for.
+    void WaitForSaves();
+    // Told before (false) and after (true) WaitForSaves waits for the writer, for timing that wait from a benchmark;
+    // nothing in the game sets it.
+    static inline std::function<void(bool waited)> onWaiting;
+    // Blocks until the commit running on the writer, if any, is done, leaving its outcome to Update (tests).
+    void WaitForWriter();
 
     SettingsStatus status() const { return currentStatus; }
     // Raised with the new status whenever status() changes; the first status, set on opening, raises nothing.
     Event<SettingsStatus> onStatusChanged;
 
+    // Pending changes, or a background save that has not landed.
     bool HasUnsavedChanges() const;
     std::vector<std::string> Keys() const;
     // Tests: forget unsaved changes and read the backing again, as a restart after a kill would.
     void SimulateKill();
 
 private:
+    // What one commit writes: the changes pending when it was handed over.
+    struct Batch
+    {
+        bool deleteAll = false;
+        std::map<std::string, SettingValue, std::less<>> written;
+        std::vector<std::string> deleted;
+    };
+    class Writer;
+
     void SetStatus(SettingsStatus value);
+    bool HasPending() const;
+    void HandOver();
+    // A background save asked for while the writer was busy, handed over once it is free.
+    void HandOverWanted();
+    void RunAfterLanding();
+    // Waits for the writer when wait is set; otherwise takes its outcome only when it is done.
+    void Land(bool wait);
+    void Failed(const std::string& reason);
+    void PutBack(Batch failed);
 
     std::unique_ptr<SettingsBacking> backing;
     std::map<std::string, SettingValue, std::less<>> values;
@@ -108,6 +164,10 @@ private:
     bool deleteAll = false;
     SettingsStatus currentStatus = SettingsStatus::Ok;
     std::string lastFailure; // the reason last logged for a failed Save
+    // Made with the first background save; destroyed (after its last commit) before the backing.
+    std::unique_ptr<Writer> writer;
+    bool handOverWanted = false; // a background save asked for while the writer was busy
+    std::vector<std::function<void()>> afterLanding;
 };
 
 // The store the game uses. Never null: an in-memory store until SetSettings installs another.

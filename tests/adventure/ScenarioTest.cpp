@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "adventure/Treasure.h"
@@ -8,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/adventure/ScenarioFixture.h"
 #include "tests/adventure/PlayerControllerHud.h"
+#include "tests/support/GatedBacking.h"
 #include "tests/support/WorldFixtures.h"
 #include "worldgen/WorldGenerator.h"
 
@@ -230,6 +234,79 @@ TEST_F(ScenarioTest, QuittingSavesAndGoesToTheMenu)
     Kill();
     EXPECT_NE(platform::Settings().GetString(gamedata::ScenarioResources::SCENARIO_DATA_KEY()).find("4321"),
               std::string::npos);
+}
+
+// During play a save point's commit runs on the store's writer while the scene that follows it is built; that
+// scene goes live only once the save is on the disk, so that a kill there finds it, and in the very frame it would
+// with the commit made on the spot, so that a run replays as it did. The battle's hand-off is told before the
+// battle is live. The gate lets the commit through only once the switch waits for it.
+TEST_F(ScenarioTest, TheSceneAfterASavePointGoesLiveOnceItsCommitHasLandedInItsOwnFrame)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> leave;
+        const char* scene;
+    } cases[] = {
+        {"into a battle",
+         [this] {
+             player()->Attack(TheGang());
+             hero()->view->OnActionComplete();
+         },
+         "Battle"},
+        {"to the menu", [this] { scenario()->Quit(); }, "Menu"},
+        {"to the final scene", [this] { scenario()->StartFinalScene(); }, "Final"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The frames from leaving to the next scene, with the store committing on the spot and on its writer.
+        int frames[2] = {0, 0};
+        for (const bool background : {false, true}) {
+            SCOPED_TRACE(background ? "on the writer" : "on the spot");
+            std::optional<testing_support::GatedSettings> gated;
+            if (background)
+                gated.emplace();
+            else
+                platform::SetSettings(platform::SettingsStore::InMemory());
+            testing_support::GatedBacking* disk = gated ? gated->gate : nullptr;
+            int waits = 0;
+            const testing_support::WaitHook hook([&](bool waited) {
+                if (waited || !disk)
+                    return;
+                ++waits;
+                disk->Let();
+            });
+            LoadWorld();
+            ASSERT_TRUE(started());
+            platform::Settings().WaitForSaves(); // the new world's save
+            waits = 0;
+            holder()->scenarioData.player.money = 4321;
+            platform::LogCapture log;
+            c.leave();
+            int& count = frames[background ? 1 : 0];
+            for (; count < 200 && platform::SceneManager::activeSceneName() != c.scene; ++count)
+                platform::Engine::Step(0.02f);
+            ASSERT_EQ(platform::SceneManager::activeSceneName(), c.scene);
+            const std::vector<std::string> lines = log.Lines();
+            const auto line = [&](const std::string& text) {
+                return std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.find(text) != std::string::npos; }) -
+                       lines.begin();
+            };
+            if (std::string(c.scene) == "Battle") {
+                EXPECT_LT(line("Scenario: battle handed off"), line("Scene loaded: Battle"));
+            }
+            if (background) {
+                EXPECT_EQ(waits, 1) << "the switch waited for the commit";
+                const auto saved = disk->Disk();
+                const auto text = saved.find(gamedata::ScenarioResources::SCENARIO_DATA_KEY());
+                ASSERT_NE(text, saved.end());
+                EXPECT_NE(std::get<std::string>(text->second).find("4321"), std::string::npos);
+            }
+            Kill();
+        }
+        EXPECT_EQ(frames[1], frames[0]) << "the scene went live in another frame";
+    }
 }
 
 TEST_F(ScenarioTest, ANewScenarioTakesTheNextIdAndDropsThePreviousWorld)

@@ -352,6 +352,26 @@ TEST(JsonTest, ByteArraysAreArraysOfNumbers)
     EXPECT_EQ(back.fixed, b.fixed);
 }
 
+TEST(JsonTest, Int32ListsWriteEachNumberExactlyAndReadBack)
+{
+    Lists lists;
+    lists.a = {0, -1, 1, 7, -45, 2147483647, -2147483647 - 1, 1000000000, -999999999, 10};
+    std::string expected = R"({"a":[)";
+    for (size_t i = 0; i < lists.a.size(); ++i)
+        expected += (i ? "," : "") + std::to_string(lists.a[i]);
+    expected += R"(],"b":[],"c":[],"d":[]})";
+    const std::string text = Write(lists);
+    EXPECT_EQ(text, expected);
+    Lists back;
+    ASSERT_TRUE(Read(text, back));
+    EXPECT_EQ(back.a, lists.a);
+    // Inside a nested list too, where a comma comes before it.
+    const std::vector<std::vector<int32_t>> nested = {{}, {-2147483647 - 1}, {3, 4}};
+    std::string written;
+    json::Writer(written).Value(nested);
+    EXPECT_EQ(written, "[[],[-2147483648],[3,4]]");
+}
+
 TEST(JsonTest, EmptyListsAreWrittenAsBrackets)
 {
     Lists lists;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GatedBacking.h"
 
 using namespace platform;
 using testing_support::Journal;
@@ -47,6 +49,42 @@ TEST_F(SceneLoadTest, AsyncLoadBuildsOneStepPerFrameAndSwitchesAtTheEnd)
     EXPECT_NE(FindActiveNode("two"), nullptr);
     EXPECT_TRUE(log.Contains("Scene loaded: Three"));
     EXPECT_EQ(JournalText(), "t.Awake t.OnEnable");
+}
+
+// The saves made before a scene change are on the disk before the new scene is live, so that a kill there finds
+// them, and the switch still comes in the frame it would without them: the gate lets the commits through only once
+// the switch waits for them.
+TEST_F(SceneLoadTest, ASwitchWaitsInItsOwnFrameForTheBackgroundSavesUnderWay)
+{
+    for (const bool async : {true, false}) {
+        SCOPED_TRACE(async ? "asynchronous load" : "synchronous load");
+        const testing_support::GatedSettings gated;
+        testing_support::GatedBacking* disk = gated.gate;
+        int waits = 0;
+        const testing_support::WaitHook hook([&](bool waited) {
+            if (!waited && ++waits == 1)
+                disk->Let(2);
+        });
+        Settings().SetInt("saved", 1);
+        ASSERT_TRUE(Settings().SaveInBackground());
+        disk->WaitForArrival(1);
+        // The second waits behind the first.
+        Settings().SetInt("saved", 2);
+        ASSERT_TRUE(Settings().SaveInBackground());
+        auto op = async ? SceneManager::LoadSceneAsync("Three") : SceneManager::LoadScene("Three");
+        Engine::StepFrames(async ? 2 : 0);
+        EXPECT_FALSE(op->isDone());
+        EXPECT_EQ(waits, 0) << "waited before the scene was built";
+        Engine::Step();
+        EXPECT_TRUE(op->isDone());
+        EXPECT_EQ(SceneManager::activeSceneName(), "Three");
+        EXPECT_EQ(waits, 1);
+        EXPECT_FALSE(Settings().saving());
+        EXPECT_EQ(disk->Commits().size(), 2u);
+        EXPECT_EQ(std::get<int32_t>(disk->Disk().at("saved")), 2);
+        SceneManager::LoadScene("Test");
+        Engine::Step();
+    }
 }
 
 TEST_F(SceneLoadTest, SecondRequestWhileLoadingIsIgnored)

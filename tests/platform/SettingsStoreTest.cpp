@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/Log.h"
+#include "tests/support/GatedBacking.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <signal.h>
 #include <thread>
@@ -459,6 +462,287 @@ TEST(SettingsStoreTest, GlobalStoreIsNeverNull)
     EXPECT_FALSE(Settings().HasKey("global"));
     SetSettings(nullptr);
     EXPECT_FALSE(Settings().HasKey("global"));
+}
+
+// --- Background saves: the commit on the store's writer thread ----------------------------------------------------
+
+using testing_support::GatedBacking;
+using Values = GatedBacking::Values;
+
+// A store whose commits wait at the backing's gate.
+class GatedStore
+{
+public:
+    GatedStore()
+    {
+        auto owned = std::make_unique<GatedBacking>();
+        gate = owned.get();
+        store = std::make_unique<SettingsStore>(std::move(owned));
+    }
+    // The writer finishes what it was handed before the store is gone.
+    ~GatedStore()
+    {
+        gate->Let(1000);
+        store.reset();
+    }
+    // Lets the commit under way through and takes its outcome back, as the next frame would.
+    void Land()
+    {
+        gate->Let();
+        store->WaitForWriter();
+        store->Update();
+    }
+
+    GatedBacking* gate = nullptr;
+    std::unique_ptr<SettingsStore> store;
+};
+
+TEST(SettingsBackgroundTest, PlayGoesOnWhileACommitIsUnderWayAndItLandsInTheNextUpdate)
+{
+    GatedStore gated;
+    SettingsStore& store = *gated.store;
+    StatusLog statuses(store);
+    store.SetInt("a", 1);
+    store.SetString("b", "first");
+    ASSERT_TRUE(store.SaveInBackground());
+    gated.gate->WaitForArrival(1);
+    EXPECT_TRUE(store.saving());
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(store.GetString("b"), "first");
+    // The frames go on: newer values and a delete, while the disk holds nothing yet.
+    store.SetInt("a", 2);
+    store.DeleteKey("b");
+    store.SetInt("c", 3);
+    int landed = 0;
+    store.WhenSaved([&] { ++landed; });
+    store.Update();
+    EXPECT_EQ(landed, 0) << "still under way";
+    EXPECT_TRUE(gated.gate->Disk().empty());
+
+    gated.gate->Let();
+    store.WaitForWriter();
+    EXPECT_EQ(landed, 0) << "told from Update, on the store's own thread";
+    store.Update();
+    EXPECT_EQ(landed, 1);
+    EXPECT_FALSE(store.saving());
+    EXPECT_EQ(gated.gate->Disk(), (Values{{"a", 1}, {"b", std::string("first")}}));
+    EXPECT_TRUE(store.HasUnsavedChanges()) << "what was set while it was under way";
+    EXPECT_EQ(store.GetInt("a"), 2);
+    EXPECT_FALSE(store.HasKey("b"));
+
+    ASSERT_TRUE(store.SaveInBackground());
+    gated.Land();
+    EXPECT_EQ(gated.gate->Disk(), (Values{{"a", 2}, {"c", 3}}));
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(landed, 1);
+    EXPECT_TRUE(statuses.seen.empty());
+    EXPECT_EQ(gated.gate->MostAtOnce(), 1);
+}
+
+TEST(SettingsBackgroundTest, AFailedCommitPutsItsChangesBackUnderTheNewerOnes)
+{
+    using Change = std::function<void(SettingsStore&)>;
+    const struct
+    {
+        const char* name;
+        Change handed;    // set before the background save
+        Change meanwhile; // set while its commit is under way, before it fails
+        Values disk;      // after a later Save on a healthy disk
+    } cases[] = {
+        {"a key left alone since comes back, one set since keeps the newer value, one deleted since stays deleted",
+         [](SettingsStore& s) {
+             s.SetInt("kept", 1);
+             s.SetInt("renewed", 1);
+             s.SetInt("dropped", 1);
+         },
+         [](SettingsStore& s) {
+             s.SetInt("renewed", 2);
+             s.DeleteKey("dropped");
+         },
+         {{"kept", 1}, {"renewed", 2}, {"old", 0}, {"gone", 0}, {"revived", 0}}},
+        {"a delete left alone comes back, one whose key was set since gives way",
+         [](SettingsStore& s) {
+             s.DeleteKey("gone");
+             s.DeleteKey("revived");
+         },
+         [](SettingsStore& s) { s.SetInt("revived", 2); },
+         {{"old", 0}, {"revived", 2}}},
+        {"a failed delete of everything comes back before what was set since",
+         [](SettingsStore& s) {
+             s.DeleteAll();
+             s.SetInt("kept", 1);
+         },
+         [](SettingsStore& s) { s.SetInt("later", 2); },
+         {{"kept", 1}, {"later", 2}}},
+        {"a delete of everything since leaves nothing of the failed commit",
+         [](SettingsStore& s) { s.SetInt("kept", 1); },
+         [](SettingsStore& s) {
+             s.DeleteAll();
+             s.SetInt("later", 2);
+         },
+         {{"later", 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GatedStore gated;
+        SettingsStore& store = *gated.store;
+        for (const char* key : {"old", "gone", "revived"})
+            store.SetInt(key, 0);
+        gated.gate->Let();
+        ASSERT_TRUE(store.Save());
+        StatusLog statuses(store);
+
+        c.handed(store);
+        ASSERT_TRUE(store.SaveInBackground());
+        gated.gate->WaitForArrival(2);
+        c.meanwhile(store);
+        const std::vector<std::string> shown = store.Keys();
+        gated.gate->SetFailing(true);
+        {
+            QuietLog log;
+            gated.Land();
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_TRUE(log.Contains("Save failed (disk full)")) << log.Lines()[0];
+        }
+        EXPECT_EQ(statuses.seen, std::vector<SettingsStatus>{SettingsStatus::SaveFailed});
+        EXPECT_EQ(store.Keys(), shown) << "a failure changes nothing that is read";
+        EXPECT_TRUE(store.HasUnsavedChanges());
+
+        gated.gate->SetFailing(false);
+        gated.gate->Let();
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(gated.gate->Disk(), c.disk);
+        EXPECT_EQ(statuses.seen, (std::vector<SettingsStatus>{SettingsStatus::SaveFailed, SettingsStatus::Ok}));
+        EXPECT_FALSE(store.HasUnsavedChanges());
+    }
+}
+
+// Save's true means everything set so far is on the disk: it waits for the commit under way, and when that one
+// failed, commits its changes again with the rest.
+TEST(SettingsBackgroundTest, SaveWaitsForTheCommitUnderWayAndThenCommitsTheRest)
+{
+    for (const bool backgroundFails : {false, true}) {
+        SCOPED_TRACE(backgroundFails ? "the background commit fails" : "the background commit lands");
+        GatedStore gated;
+        SettingsStore& store = *gated.store;
+        QuietLog log;
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.SaveInBackground());
+        gated.gate->WaitForArrival(1);
+        store.SetInt("b", 2);
+        gated.gate->SetFailing(backgroundFails);
+        // Another thread opens the gate: the background commit first, then Save's own.
+        std::thread opener([&] {
+            gated.gate->Let();
+            gated.gate->WaitForArrival(2);
+            gated.gate->SetFailing(false);
+            gated.gate->Let();
+        });
+        const bool saved = store.Save();
+        opener.join();
+        EXPECT_TRUE(saved);
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        EXPECT_EQ(store.status(), SettingsStatus::Ok);
+        EXPECT_EQ(gated.gate->Disk(), (Values{{"a", 1}, {"b", 2}}));
+        const auto commits = gated.gate->Commits();
+        ASSERT_EQ(commits.size(), backgroundFails ? 1u : 2u);
+        EXPECT_EQ(commits.back().written,
+                  backgroundFails ? (std::vector<std::string>{"a", "b"}) : (std::vector<std::string>{"b"}));
+        EXPECT_EQ(gated.gate->MostAtOnce(), 1);
+    }
+}
+
+TEST(SettingsBackgroundTest, SavesAskedForDuringACommitFollowItAndWhatWaitsForThemRunsInOrder)
+{
+    GatedStore gated;
+    SettingsStore& store = *gated.store;
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.SaveInBackground());
+    gated.gate->WaitForArrival(1);
+    store.SetInt("b", 2);
+    ASSERT_TRUE(store.SaveInBackground());
+    store.SetInt("c", 3); // before the hand-over: it goes with it
+    std::vector<std::string> order;
+    store.WhenSaved([&] { order.push_back("first"); });
+    store.WhenSaved([&] {
+        order.push_back("second");
+        store.WhenSaved([&] { order.push_back("asked by the second"); });
+    });
+    gated.Land();
+    EXPECT_TRUE(order.empty()) << "the second save has not landed";
+    EXPECT_TRUE(store.saving());
+    gated.gate->WaitForArrival(2);
+    gated.Land();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "asked by the second"}));
+    const auto commits = gated.gate->Commits();
+    ASSERT_EQ(commits.size(), 2u);
+    EXPECT_EQ(commits[0].written, std::vector<std::string>{"a"});
+    EXPECT_EQ(commits[1].written, (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(gated.gate->MostAtOnce(), 1);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+}
+
+// What a scene switch waits for: every save under way lands, one asked for behind it too (a failed one's changes go
+// again with it, and the failure is told), and what waited for them runs before the wait returns.
+TEST(SettingsBackgroundTest, WaitForSavesLandsEverySaveUnderWayAndRunsWhatWaited)
+{
+    for (const bool firstFails : {false, true}) {
+        SCOPED_TRACE(firstFails ? "the first commit fails" : "the first commit lands");
+        GatedStore gated;
+        SettingsStore& store = *gated.store;
+        StatusLog statuses(store);
+        QuietLog log;
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.SaveInBackground());
+        gated.gate->WaitForArrival(1);
+        store.SetInt("b", 2);
+        ASSERT_TRUE(store.SaveInBackground());
+        int ran = 0;
+        store.WhenSaved([&] { ++ran; });
+        gated.gate->SetFailing(firstFails);
+        std::thread opener([&] {
+            gated.gate->Let();
+            gated.gate->WaitForArrival(2);
+            gated.gate->SetFailing(false);
+            gated.gate->Let();
+        });
+        store.WaitForSaves();
+        opener.join();
+        EXPECT_EQ(ran, 1);
+        EXPECT_FALSE(store.saving());
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        EXPECT_EQ(gated.gate->Disk(), (Values{{"a", 1}, {"b", 2}}));
+        EXPECT_EQ(statuses.seen, firstFails
+                                     ? (std::vector<SettingsStatus>{SettingsStatus::SaveFailed, SettingsStatus::Ok})
+                                     : std::vector<SettingsStatus>{});
+        EXPECT_EQ(log.Contains("Save failed"), firstFails);
+        EXPECT_EQ(gated.gate->MostAtOnce(), 1);
+    }
+}
+
+// A backing that cannot commit off its thread (the in-memory store of every engine test) commits at once, with
+// Save's result.
+TEST(SettingsBackgroundTest, WithoutAWriterABackgroundSaveCommitsAtOnce)
+{
+    auto memory = SettingsStore::InMemory();
+    memory->SetInt("a", 1);
+    EXPECT_TRUE(memory->SaveInBackground());
+    EXPECT_FALSE(memory->saving());
+    EXPECT_FALSE(memory->HasUnsavedChanges());
+    bool ran = false;
+    memory->WhenSaved([&] { ran = true; });
+    EXPECT_TRUE(ran) << "nothing is under way";
+    memory->SimulateKill();
+    EXPECT_EQ(memory->GetInt("a"), 1);
+
+    auto owned = std::make_unique<CountingBacking>();
+    owned->fail = true;
+    SettingsStore failing(std::move(owned));
+    failing.SetInt("a", 1);
+    QuietLog log;
+    EXPECT_FALSE(failing.SaveInBackground());
+    EXPECT_EQ(failing.status(), SettingsStatus::SaveFailed);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 // --- The SQLite file ------------------------------------------------------------------------------------------------
@@ -1121,6 +1405,8 @@ public:
     FaultyDisk& operator=(const FaultyDisk&) = delete;
 
     Fault fault = Fault::None;
+    // Runs before every sync, on the thread that syncs.
+    std::function<void()> beforeSync;
 
 private:
     struct File
@@ -1166,7 +1452,11 @@ private:
             return Real(f)->pMethods->xWrite(Real(f), p, n, at);
         },
         [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
-        [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
+        [](sqlite3_file* f, int flags) {
+            if (Of(f).disk->beforeSync)
+                Of(f).disk->beforeSync();
+            return Real(f)->pMethods->xSync(Real(f), flags);
+        },
         [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
         [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
         [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
@@ -1295,6 +1585,67 @@ TEST(SettingsFaultTest, AFullDiskFailsTheSaveKeepsThePreviousOneAndRecovers)
     store = SettingsStore::OpenFile(path);
     EXPECT_EQ(store->GetString("scenario.3.data"), "a newer game");
     EXPECT_EQ(store->GetInt("scenario.id"), 3);
+}
+
+// Held in its sync, a commit on the writer has written its log but not made it the database's: the game reads its
+// own newer values from memory, another reader of the file reads the last commit whole, and nothing is lost once
+// it lands.
+TEST(SettingsFaultTest, ACommitUnderWayIsNotSeenHalfDoneAndLandsWhole)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    SaveOneValue(path);
+    FaultyDisk disk;
+    auto store = SettingsStore::OpenFile(path);
+    ASSERT_EQ(store->status(), SettingsStatus::Ok);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool syncing = false;
+    bool release = false;
+    disk.beforeSync = [&] {
+        std::unique_lock lock(mutex);
+        syncing = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    };
+    store->SetString("scenario.3.data", "a newer game");
+    store->SetInt("scenario.id", 3);
+    ASSERT_TRUE(store->SaveInBackground());
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return syncing; });
+    }
+    EXPECT_EQ(store->GetString("scenario.3.data"), "a newer game");
+    const auto read = [&](const char* key) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT CAST(value AS TEXT) FROM settings WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        std::string value = "(absent)";
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return value;
+    };
+    EXPECT_EQ(read("scenario.3.data"), "the saved game");
+    EXPECT_EQ(read("scenario.id"), "(absent)");
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    store->WaitForWriter();
+    store->Update();
+    EXPECT_EQ(store->status(), SettingsStatus::Ok);
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_EQ(read("scenario.3.data"), "a newer game");
+    EXPECT_EQ(read("scenario.id"), "3");
+    store.reset();
+    disk.beforeSync = nullptr;
+    store = SettingsStore::OpenFile(path);
+    EXPECT_EQ(store->GetString("scenario.3.data"), "a newer game");
 }
 
 class ScopedEnv
@@ -1534,6 +1885,96 @@ TEST(SettingsKillTest, KilledDuringSavesLeavesWholeGenerations)
     std::printf("[ kill test ] save cycle %.1f ms; %d rounds, %d killed in the middle of a Save, last generation %d\n",
                 cycleMs, kIterations, killedMidSave, previous);
     EXPECT_GT(previous, 0) << "no Save completed at all in " << kIterations << " rounds";
+}
+
+// The same kill with the commits on the store's writer, as the game saves while it plays: the frames go on setting
+// the next generation while the disk takes one. The child reports "B<g>" as it hands generation g over and "C<g>"
+// once it landed; a save told landed is on the disk, and nothing in the file is ever half a save.
+[[noreturn]] void RunBackgroundSavingChild(const std::string& path, int fd)
+{
+    SetLogToStderr(false);
+    auto store = SettingsStore::OpenFile(path);
+    int g = store->GetInt("gen", 0);
+    WriteLine(fd, 'R', g);
+    WriteGeneration(*store, g + 1);
+    for (int n = 0; n < 1000; ++n) {
+        ++g;
+        WriteLine(fd, 'B', g);
+        if (!store->SaveInBackground())
+            _exit(3);
+        WriteGeneration(*store, g + 1);
+        while (store->saving()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            store->Update();
+        }
+        if (store->status() != SettingsStatus::Ok)
+            _exit(4);
+        WriteLine(fd, 'C', g);
+    }
+    _exit(0);
+}
+
+TEST(SettingsKillTest, KilledDuringBackgroundSavesLeavesWholeGenerations)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const double cycleMs = MeasureSaveCycleMs(dir / "calibration.db");
+    int previous = 0;
+    for (int round = 0; round < 8; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipeFds[0]);
+            RunBackgroundSavingChild(path, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        std::string reports;
+        char buffer[4096];
+        while (reports.find('\n') == std::string::npos) {
+            const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            reports.append(buffer, static_cast<size_t>(n));
+        }
+        const double delayMs = std::uniform_real_distribution<double>(0.0, cycleMs * (1 + round % 3))(rng);
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with status " << status;
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            reports.append(buffer, static_cast<size_t>(n));
+        close(pipeFds[0]);
+        int begun = previous;
+        int landed = previous;
+        for (size_t pos = 0, end; (end = reports.find('\n', pos)) != std::string::npos; pos = end + 1) {
+            const int g = std::stoi(reports.substr(pos + 1, end - pos - 1));
+            if (reports[pos] == 'B')
+                begun = g;
+            else if (reports[pos] == 'C')
+                landed = g;
+        }
+
+        QuietLog log;
+        auto store = SettingsStore::OpenFile(path);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+        const int g = store->GetInt("gen", 0);
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delayMs) + " ms; landed " +
+                     std::to_string(landed) + ", handed " + std::to_string(begun) + ", found " + std::to_string(g));
+        EXPECT_TRUE(g == landed || g == begun);
+        EXPECT_GE(g, previous);
+        ExpectGeneration(*store, g);
+        EXPECT_TRUE(MovedAside(path).empty());
+        if (testing::Test::HasFailure())
+            return;
+        previous = g;
+    }
+    EXPECT_GT(previous, 0) << "no background save landed at all";
 }
 
 // --- Two games creating one fresh store at the same moment ----------------------------------------------------------

@@ -240,9 +240,13 @@ void LogResult(const testing_support::ScriptedPlayer& player, testing_support::A
 
 bool lastSaveCommitted = true;
 
-void SaveAfterLifecycle(platform::Engine::Lifecycle)
+// As the game does: on the store's writer during play, waiting for the disk on the quit.
+void SaveAfterLifecycle(platform::Engine::Lifecycle lifecycle)
 {
-    lastSaveCommitted = platform::Settings().Save();
+    if (lifecycle == platform::Engine::Lifecycle::Quit)
+        lastSaveCommitted = platform::Settings().Save();
+    else
+        lastSaveCommitted = platform::Settings().SaveInBackground();
 }
 
 // Broken tables would misbehave deep inside a session: refuse to start, as the game does.
