@@ -59,7 +59,7 @@ TEST_F(InterfaceLayoutsTest, EveryScreenOfEverySceneIsReadWholeFromItsLayout)
          {"BattleScreen", "MagicScreen", "SurrenderScreen", "TutorialScreen", "PlayerBattleScreen", "StatisticsScreen",
           "LoadingScreen"}},
         {"Final", {"FinalScreen", "LoadingScreen"}},
-        {"Menu", {}},
+        {"Menu", {"MainMenuScreen", "StartScreen", "RateDialog", "LoadingScreen"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "content/MenuScene.h"
 #include "content/Scenes.h"
+#include "foundation/MeshEditor.h"
 #include "gamedata/RulesTables.h"
 #include "interfaces/LoadingScreen.h"
 #include "platform/Engine.h"
@@ -63,13 +63,17 @@ TEST_F(MenuSceneTest, TheLoadingScreensBackdropKeepsItsTintThroughEveryWake)
     ASSERT_NE(loading, nullptr);
     platform::Node* backdrop = loading->node()->child(0);
     ASSERT_EQ(backdrop->name(), "panels/dialog");
-    const auto tinted = [backdrop] {
+    const auto* face = backdrop->GetComponent<foundation::PlaneEditor>();
+    ASSERT_NE(face, nullptr);
+    const platform::Color tint = face->colorSource;
+    ASSERT_FALSE(tint == platform::Color::White()) << "the layout tints the face";
+    const auto tinted = [backdrop, tint] {
         const auto* filter = backdrop->GetComponent<platform::MeshFilter>();
         const auto mesh = filter ? filter->sharedMesh() : nullptr;
         if (!mesh || mesh->colors().empty())
             return ::testing::AssertionFailure() << "no mesh colours";
         for (const platform::Color& c : mesh->colors())
-            if (!(c == content::MenuLayout::kLoadingShade))
+            if (!(c == tint))
                 return ::testing::AssertionFailure() << "a vertex of " << c.r << ", " << c.g << ", " << c.b;
         return ::testing::AssertionSuccess();
     };
