@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "content/Scenes.h"
 #include "foundation/MeshEditor.h"
 #include "gamedata/RulesTables.h"
@@ -49,6 +52,48 @@ TEST_F(MenuSceneTest, MenuSceneIsWiredAndOffersEveryHero)
     EXPECT_EQ(menu->languagesIconsList().size(), 2u);
     for (const auto& icon : menu->languagesIconsList())
         EXPECT_NE(icon, nullptr);
+}
+
+// The start screen's frame round the visible area is bound piece by piece from its layout: every bar and corner
+// with its editor, the side bars turned upright, so that the frame follows the view's size.
+TEST_F(MenuSceneTest, TheStartScreensFrameIsBoundWhole)
+{
+    ASSERT_TRUE(gamedata::RulesTables::Load());
+    content::RegisterScenes();
+    platform::SceneManager::LoadScene("Menu");
+    platform::Engine::StepFrames(3);
+    auto* menu = platform::FindFirst<screens::MainMenuScreen>();
+    ASSERT_TRUE(menu && menu->startScreen);
+    const auto& border = menu->startScreen->screenBorder;
+    using Border = screens::StartScreen::ScreenBorder;
+    const struct
+    {
+        const char* name;
+        platform::Ref<ui::UIElement> Border::*piece;
+        platform::Ref<foundation::PlaneEditor> Border::*editor;
+        bool upright;
+    } bars[] = {{"top", &Border::borderTop, &Border::borderTopEditor, false},
+                {"bottom", &Border::borderBottom, &Border::borderBottomEditor, false},
+                {"left", &Border::borderLeft, &Border::borderLeftEditor, true},
+                {"right", &Border::borderRight, &Border::borderRightEditor, true}};
+    std::set<const platform::Node*> seen;
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        const ui::UIElement* piece = (border.*bar.piece).get();
+        ASSERT_NE(piece, nullptr);
+        ASSERT_NE((border.*bar.editor).get(), nullptr);
+        EXPECT_EQ((border.*bar.editor)->node(), piece->node()) << "the bar's own editor";
+        EXPECT_EQ(std::abs(piece->node()->localRotation().z) > 0.5f, bar.upright);
+        seen.insert(piece->node());
+    }
+    for (const auto* corner :
+         {&border.cornerTopLeft, &border.cornerTopRight, &border.cornerBottomRight, &border.cornerBottomLeft}) {
+        ASSERT_NE(corner->get(), nullptr);
+        seen.insert((*corner)->node());
+    }
+    EXPECT_EQ(seen.size(), 8u) << "each piece its own node";
+    EXPECT_EQ(border.borderOffset, -14.0f);
+    EXPECT_EQ(border.cornerOffset, -14.0f);
 }
 
 // The loading screen's backdrop is the dialog's face darkened: its vertices carry the tint once the menu has woken,
