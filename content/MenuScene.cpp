@@ -207,12 +207,15 @@ public:
     void AddPieces(screens::ScreensBuilder& b)
     {
         using Read = Node* (Kit::*)(screens::LayoutReader&, const json::Value&, Node*);
-        const std::pair<const char*, Read> pieces[] = {
-            {"picture", &Kit::ReadPicture},       {"artwork", &Kit::ReadArtwork},
-            {"face", &Kit::ReadFace},             {"label", &Kit::ReadLabel},
-            {"textButton", &Kit::ReadTextButton}, {"iconButton", &Kit::ReadIconButton},
-            {"tab", &Kit::ReadTab},               {"flagButton", &Kit::ReadFlagButton},
-            {"indicatorButton", &Kit::ReadIndicatorButton}};
+        const std::pair<const char*, Read> pieces[] = {{"picture", &Kit::ReadPicture},
+                                                       {"artwork", &Kit::ReadArtwork},
+                                                       {"face", &Kit::ReadFace},
+                                                       {"label", &Kit::ReadLabel},
+                                                       {"textButton", &Kit::ReadTextButton},
+                                                       {"iconButton", &Kit::ReadIconButton},
+                                                       {"tab", &Kit::ReadTab},
+                                                       {"flagButton", &Kit::ReadFlagButton},
+                                                       {"indicatorButton", &Kit::ReadIndicatorButton}};
         for (const auto& [name, read] : pieces)
             b.AddKind(name, [this, read](screens::LayoutReader& r, const json::Value& j, Node* parent) {
                 return (this->*read)(r, j, parent);
@@ -282,8 +285,7 @@ private:
     }
     Node* ReadArtwork(screens::LayoutReader& r, const json::Value& j, Node* parent)
     {
-        return Artwork(r.Text(j, "picture"), parent, r.At(j), r.Size(j), ui::UIElement::UI_LAYER,
-                       r.Flag(j, "opaque"))
+        return Artwork(r.Text(j, "picture"), parent, r.At(j), r.Size(j), ui::UIElement::UI_LAYER, r.Flag(j, "opaque"))
             ->node();
     }
     // A sliced sprite's face alone, tinted, as one plain quad: a plain quad takes its stored colour at every build,

@@ -6,15 +6,15 @@
 #include "ui/UIContainer.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDetailsDialog.h"
-#include "ui/UIMessageDialog.h"
-#include "ui/UIReportDialog.h"
 #include "ui/UILabelsBar.h"
 #include "ui/UILayer.h"
+#include "ui/UIMessageDialog.h"
 #include "ui/UIParamFieldsBar.h"
 #include "ui/UIPointerLabel.h"
 #include "ui/UIProxyLayer.h"
-#include "ui/UISlider.h"
+#include "ui/UIReportDialog.h"
 #include "ui/UIResourcesBar.h"
+#include "ui/UISlider.h"
 #include "ui/UITimeBar.h"
 
 namespace screens {
@@ -620,12 +620,17 @@ const ScreenFields<StartScreen>& StartScreenFields()
             .Ref("difficultyLayer", &StartScreen::difficultyLayer);
         // The frame round the visible area is a part of the screen's own: its pieces are set through it.
         const std::pair<const char*, platform::Ref<ui::UIElement> Border::*> pieces[] = {
-            {"cornerTopLeft", &Border::cornerTopLeft},         {"cornerTopRight", &Border::cornerTopRight},
-            {"cornerBottomRight", &Border::cornerBottomRight}, {"cornerBottomLeft", &Border::cornerBottomLeft},
-            {"borderTop", &Border::borderTop},                 {"borderBottom", &Border::borderBottom},
-            {"borderLeft", &Border::borderLeft},               {"borderRight", &Border::borderRight}};
+            {"cornerTopLeft", &Border::cornerTopLeft},
+            {"cornerTopRight", &Border::cornerTopRight},
+            {"cornerBottomRight", &Border::cornerBottomRight},
+            {"cornerBottomLeft", &Border::cornerBottomLeft},
+            {"borderTop", &Border::borderTop},
+            {"borderBottom", &Border::borderBottom},
+            {"borderLeft", &Border::borderLeft},
+            {"borderRight", &Border::borderRight}};
         for (const auto& [name, field] : pieces)
-            f.Set<ui::UIElement>(name, [field](StartScreen& s, ui::UIElement* found) { s.screenBorder.*field = found; });
+            f.Set<ui::UIElement>(name,
+                                 [field](StartScreen& s, ui::UIElement* found) { s.screenBorder.*field = found; });
         const std::pair<const char*, platform::Ref<foundation::PlaneEditor> Border::*> editors[] = {
             {"borderTopEditor", &Border::borderTopEditor},
             {"borderBottomEditor", &Border::borderBottomEditor},
@@ -667,8 +672,8 @@ const std::map<std::string, LayoutComponent, std::less<>>& LayoutComponents()
         {"UIResourcesBar", Component(ScreenFields<ui::UIResourcesBar>()
                                          .Ref("iconView", &ui::UIResourcesBar::iconView)
                                          .Ref("textView", &ui::UIResourcesBar::textView))},
-        {"UILayer", Component(
-                        ScreenFields<ui::UILayer>().Value("size", &ui::UILayer::size).Value("clear", &ui::UILayer::clear))},
+        {"UILayer",
+         Component(ScreenFields<ui::UILayer>().Value("size", &ui::UILayer::size).Value("clear", &ui::UILayer::clear))},
         {"UIProxyLayer", Component(ScreenFields<ui::UIProxyLayer>().Value("size", &ui::UIProxyLayer::size))},
         {"UICreaturePreview", Component(ScreenFields<ui::UICreaturePreview>())},
         {"DynamicMenu", Component(ScreenFields<ui::DynamicMenu>()

@@ -9,8 +9,8 @@
 
 #include "content/MenuScene.h"
 #include "content/Scenes.h"
-#include "foundation/MeshEditor.h"
 #include "foundation/Localizator.h"
+#include "foundation/MeshEditor.h"
 #include "gamedata/RulesTables.h"
 #include "interfaces/LoadingScreen.h"
 #include "platform/Log.h"

@@ -97,8 +97,8 @@ TEST_F(ScreensGalleryTest, LayoutsHoldFromFourByThreeToTwentyOneByNine)
                         {110.0f, 28.0f}, Ink(L::kGold), 40),
                   40);
         frame = ShowPage(PageOf("MessageDialog"));
-        EXPECT_GT(Count(frame, CentreOf({{}, {}, L::kInk, "MessageDialog/Label[1]"}), {500.0f, 60.0f}, Ink(L::kInk), 40),
-                  40);
+        EXPECT_GT(
+            Count(frame, CentreOf({{}, {}, L::kInk, "MessageDialog/Label[1]"}), {500.0f, 60.0f}, Ink(L::kInk), 40), 40);
         frame = ShowPage(PageOf("FinalScreen victory"));
         EXPECT_GT(Count(frame, {330.0f, 73.0f}, {120.0f, 28.0f}, Ink(L::kGold), 40), 40) << "the ladder's right edge";
         frame = ShowPage(PageOf("TownScreen shipyard"));
