@@ -22,6 +22,18 @@ namespace {
 class MenuSceneTest : public testing_support::EngineTest
 {
 protected:
+    // The menu as the game starts it, awake; nullptr (and a failure) when it is not there.
+    static screens::MainMenuScreen* LoadMenu()
+    {
+        EXPECT_TRUE(gamedata::RulesTables::Load());
+        content::RegisterScenes();
+        platform::SceneManager::LoadScene("Menu");
+        platform::Engine::StepFrames(3);
+        auto* menu = platform::FindFirst<screens::MainMenuScreen>();
+        EXPECT_NE(menu, nullptr);
+        return menu;
+    }
+
     void TearDown() override
     {
         platform::Resources::ClearRegistrations();
@@ -33,12 +45,8 @@ protected:
 // rules tables, and nothing logged as broken while it starts.
 TEST_F(MenuSceneTest, MenuSceneIsWiredAndOffersEveryHero)
 {
-    ASSERT_TRUE(gamedata::RulesTables::Load());
     platform::LogCapture log;
-    content::RegisterScenes();
-    platform::SceneManager::LoadScene("Menu");
-    platform::Engine::StepFrames(3);
-    auto* menu = platform::FindFirst<screens::MainMenuScreen>();
+    auto* menu = LoadMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->show());
     EXPECT_TRUE(ui::CheckInterface(ui::UIManager::current()->node()));
@@ -58,11 +66,7 @@ TEST_F(MenuSceneTest, MenuSceneIsWiredAndOffersEveryHero)
 // with its editor, the side bars turned upright, so that the frame follows the view's size.
 TEST_F(MenuSceneTest, TheStartScreensFrameIsBoundWhole)
 {
-    ASSERT_TRUE(gamedata::RulesTables::Load());
-    content::RegisterScenes();
-    platform::SceneManager::LoadScene("Menu");
-    platform::Engine::StepFrames(3);
-    auto* menu = platform::FindFirst<screens::MainMenuScreen>();
+    auto* menu = LoadMenu();
     ASSERT_TRUE(menu && menu->startScreen);
     const auto& border = menu->startScreen->screenBorder;
     using Border = screens::StartScreen::ScreenBorder;
@@ -100,10 +104,7 @@ TEST_F(MenuSceneTest, TheStartScreensFrameIsBoundWhole)
 // and again after the backdrop wakes a second time and builds its mesh anew.
 TEST_F(MenuSceneTest, TheLoadingScreensBackdropKeepsItsTintThroughEveryWake)
 {
-    ASSERT_TRUE(gamedata::RulesTables::Load());
-    content::RegisterScenes();
-    platform::SceneManager::LoadScene("Menu");
-    platform::Engine::StepFrames(3);
+    ASSERT_NE(LoadMenu(), nullptr);
     auto* loading = platform::FindFirst<screens::LoadingScreen>();
     ASSERT_NE(loading, nullptr);
     platform::Node* backdrop = loading->node()->child(0);
