@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/InterfaceSounds.h"
@@ -11,8 +12,6 @@
 #include "foundation/MeshEditor.h"
 #include "foundation/SoundManager.h"
 #include "gamedata/RulesTables.h"
-#include "interfaces/ConfirmDialog.h"
-#include "interfaces/LoadingScreen.h"
 #include "platform/Audio.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
@@ -22,21 +21,18 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/TextMesh.h"
+#include "screens/LayoutReader.h"
 #include "screens/MainMenuScreen.h"
+#include "screens/ScreenBindings.h"
+#include "screens/ScreensBuilder.h"
 #include "screens/StartScreen.h"
-#include "ui/DynamicMenu.h"
-#include "ui/RelativeLayout.h"
 #include "ui/UIBuilder.h"
 #include "ui/UIButton.h"
-#include "ui/UIContainer.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDefaultButtonView.h"
 #include "ui/UIDynamicButtonView.h"
 #include "ui/UIIndicator.h"
-#include "ui/UILayer.h"
-#include "ui/UILinearProgressBar.h"
 #include "ui/UIManager.h"
-#include "ui/UIProxyLayer.h"
 #include "ui/UISkin.h"
 #include "ui/UIStatesController.h"
 #include "ui/UITabButton.h"
@@ -47,9 +43,17 @@
 namespace content {
 
 using namespace platform;
-using L = MenuLayout;
 
 namespace {
+
+// The menu's own style: where each screen puts its pieces is its layout's, in assets/layouts.
+struct MenuStyle
+{
+    static constexpr Vector2 kRoundButtonSize{72.0f, 72.0f};
+    static constexpr Vector2 kHeroPictureSize{260.0f, 260.0f};
+    static constexpr Color kInk{0.96f, 0.92f, 0.80f, 1.0f};
+};
+using L = MenuStyle;
 
 // Reports the menu theme the main menu has started: the one line that says whether anything is heard.
 class MenuMusic final : public Component
@@ -169,28 +173,53 @@ public:
         return button;
     }
 
-    // A full-screen screen layer under the root; opaque to touches unless clear.
-    static Node* ScreenNode(const std::string& name, Node* root, float z, bool clear = false)
+    // A tab of the skin with a caption.
+    ui::UITabButton* Tab(const std::string& name, Node* parent, Vector3 at, Vector2 size)
     {
-        Node* n = Place(name, root, Vector3(0.0f, 0.0f, z));
-        auto* layer = n->AddComponent<ui::UILayer>();
-        // Wide enough for any screen up to 21:9 and beyond.
-        layer->size = Vector2(4000.0f, 2000.0f);
-        layer->clear = clear;
-        return n;
+        Node* t = Place(name, parent, at);
+        auto* look = t->AddComponent<ui::UITextTabButtonView>();
+        look->normal = Picture("tabs/normal", t, Vector3(0.0f), size);
+        look->selected = Picture("tabs/selected", t, Vector3(0.0f), size);
+        look->textLabel = Label(t, Vector3(0.0f, 2.0f, -0.5f), 22.0f);
+        auto* tab = t->AddComponent<ui::UITabButton>();
+        tab->size = size;
+        tab->view = look;
+        return tab;
     }
 
-    // Keeps a node this far inside two screen edges.
-    static void Pin(Node* n, ui::RelativeLayout::Rule::Alignment horizontal,
-                    ui::RelativeLayout::Rule::Alignment vertical, float inset)
+    // A language's flag: a whole texture per flag, the look is given one.
+    ui::UIButton* FlagButton(const std::string& name, Node* parent, Vector3 at, Vector2 size)
     {
-        auto* layout = n->AddComponent<ui::RelativeLayout>();
-        for (auto alignment : {horizontal, vertical}) {
-            ui::RelativeLayout::Rule rule;
-            rule.alignment = alignment;
-            rule.offset = inset;
-            layout->AddRule(rule);
-        }
+        Node* b = Place(name, parent, at);
+        Node* flag = Place("Flag", b, Vector3(0.0f));
+        Textured(flag, "ui/icons");
+        flag->AddComponent<foundation::PlaneEditor>()->sizeSource = size;
+        auto* look = b->AddComponent<ui::UIDynamicMenuButtonView>();
+        look->elementTransform = flag;
+        look->view = flag->AddComponent<ui::UIView>();
+        auto* button = b->AddComponent<ui::UIButton>();
+        button->size = size;
+        button->view = look;
+        return button;
+    }
+
+    // The menu's layouts are read with its own pieces under the reader's names for them, and a few of its own.
+    void AddPieces(screens::ScreensBuilder& b)
+    {
+        using Read = Node* (Kit::*)(screens::LayoutReader&, const json::Value&, Node*);
+        const std::pair<const char*, Read> pieces[] = {{"picture", &Kit::ReadPicture},
+                                                       {"artwork", &Kit::ReadArtwork},
+                                                       {"face", &Kit::ReadFace},
+                                                       {"label", &Kit::ReadLabel},
+                                                       {"textButton", &Kit::ReadTextButton},
+                                                       {"iconButton", &Kit::ReadIconButton},
+                                                       {"tab", &Kit::ReadTab},
+                                                       {"flagButton", &Kit::ReadFlagButton},
+                                                       {"indicatorButton", &Kit::ReadIndicatorButton}};
+        for (const auto& [name, read] : pieces)
+            b.AddKind(name, [this, read](screens::LayoutReader& r, const json::Value& j, Node* parent) {
+                return (this->*read)(r, j, parent);
+            });
     }
 
     // A sprite of the skin as a texture of its own, for the looks that are given a whole texture.
@@ -246,6 +275,74 @@ public:
     }
 
 private:
+    // "turn" stands the picture at that many degrees about the axis towards the camera.
+    Node* ReadPicture(screens::LayoutReader& r, const json::Value& j, Node* parent)
+    {
+        Node* n = Picture(r.Text(j, "sprite"), parent, r.At(j), r.Size(j), r.Flag(j, "plain"))->node();
+        if (const float turn = r.Number(j, "turn"); turn != 0.0f)
+            n->SetLocalRotation(maths::Euler(0.0f, 0.0f, turn));
+        return n;
+    }
+    Node* ReadArtwork(screens::LayoutReader& r, const json::Value& j, Node* parent)
+    {
+        return Artwork(r.Text(j, "picture"), parent, r.At(j), r.Size(j), ui::UIElement::UI_LAYER, r.Flag(j, "opaque"))
+            ->node();
+    }
+    // A sliced sprite's face alone, tinted, as one plain quad: a plain quad takes its stored colour at every build,
+    // where a sliced panel built at its first wake comes out white.
+    Node* ReadFace(screens::LayoutReader& r, const json::Value& j, Node* parent)
+    {
+        const std::string sprite = r.Text(j, "sprite");
+        ui::UIView* face = Picture(sprite, parent, r.At(j), r.Size(j), true);
+        if (auto* plane = face->node()->GetComponent<foundation::PlaneEditor>()) {
+            if (const ui::UISkinSprite* s = skin ? skin->Find(sprite) : nullptr)
+                plane->uvSource = platform::Rect{
+                    s->uv.x + s->uv.width * s->borderUVRate.x, s->uv.y + s->uv.height * s->borderUVRate.y,
+                    s->uv.width * (1.0f - 2.0f * s->borderUVRate.x), s->uv.height * (1.0f - 2.0f * s->borderUVRate.y)};
+            plane->colorSource = r.Colour(j, "color", Color::White());
+        }
+        return face->node();
+    }
+    Node* ReadLabel(screens::LayoutReader& r, const json::Value& j, Node* parent)
+    {
+        return Label(parent, r.At(j), r.Height(j, "height", 22.0f), r.Text(j, "text"), r.Colour(j, "color", L::kInk))
+            ->node();
+    }
+    Node* ReadTextButton(screens::LayoutReader& r, const json::Value& j, Node* parent)
+    {
+        return TextButton(r.Text(j, "name", "Button"), parent, r.At(j), r.Size(j), !r.Flag(j, "hidesWhenDisabled"))
+            ->node();
+    }
+    Node* ReadIconButton(screens::LayoutReader& r, const json::Value& j, Node* parent)
+    {
+        return IconButton(r.Text(j, "name", "Button"), parent, r.At(j), r.Text(j, "icon"))->node();
+    }
+    Node* ReadTab(screens::LayoutReader& r, const json::Value& j, Node* parent)
+    {
+        return Tab(r.Text(j, "name", "Tab"), parent, r.At(j), r.Size(j))->node();
+    }
+    Node* ReadFlagButton(screens::LayoutReader& r, const json::Value& j, Node* parent)
+    {
+        return FlagButton(r.Text(j, "name", "Flag"), parent, r.At(j), r.Size(j))->node();
+    }
+    // A round button whose looks are its first child's indicator: each state carries its own background, so only
+    // the indicator's states are shown and hidden.
+    Node* ReadIndicatorButton(screens::LayoutReader& r, const json::Value& j, Node* parent)
+    {
+        Node* n = Place(r.Text(j, "name", "Button"), parent, r.At(j));
+        r.Children(screens::LayoutReader::Member(j, "children"), n);
+        auto* indicator = n->childCount() > 0 ? n->child(0)->GetComponent<ui::UIIndicator>() : nullptr;
+        if (!indicator)
+            r.Fail("its first child is no indicator");
+        auto* look = n->AddComponent<ui::UIDynamicIndicatorButton>();
+        look->elementTransform = indicator ? indicator->node() : nullptr;
+        look->content = indicator;
+        auto* button = n->AddComponent<ui::UIButton>();
+        button->size = r.Size(j);
+        button->view = look;
+        return n;
+    }
+
     std::shared_ptr<const Font> font;
     std::map<std::string, std::shared_ptr<Material>> materials;
 };
@@ -282,239 +379,45 @@ void BuildBackdrop(Kit& kit, Camera* uiCamera)
     fit->rightHill = right;
 }
 
-screens::StartScreen* BuildStartScreen(Kit& kit, Node* root, Camera* uiCamera)
+// Each screen is read from its layout in assets/layouts, then given what only the scene has.
+template <class S>
+S* ReadScreen(screens::ScreensBuilder& b, const std::string& layout, const std::string& name,
+              const screens::ScreenFields<S>& fields)
 {
-    Node* n = Kit::ScreenNode("StartScreen", root, 6.0f);
-    auto* screen = n->AddComponent<screens::StartScreen>();
-    screen->view = n->GetComponent<ui::UILayer>();
+    S* screen = b.ReadScreen(layout, name, fields);
+    screen->node()->SetActive(true);
+    return screen;
+}
+
+screens::StartScreen* BuildStartScreen(Kit& kit, screens::ScreensBuilder& b, Camera* uiCamera)
+{
+    auto* screen = ReadScreen(b, "StartScreen", "StartScreen", screens::StartScreenFields());
     screen->uiCamera = uiCamera;
-    ui::UIView* background = kit.Artwork("StartBackground", n, Vector3(0.0f, 0.0f, 3.0f), Vector2(1024.0f, 576.0f),
-                                         ui::UIElement::UI_LAYER, true);
-    screen->backgroundEditor = background->node()->GetComponent<foundation::PlaneEditor>();
-
-    // The frame around the visible area: bars along the edges, studs on the corners.
-    auto& border = screen->screenBorder;
-    border.cornerOffset = -14.0f;
-    border.borderOffset = -14.0f;
-    const struct
-    {
-        Ref<ui::UIElement>* edge;
-        Ref<foundation::PlaneEditor>* editor;
-        const char* sprite;
-    } edges[] = {{&border.borderTop, &border.borderTopEditor, "separators/horizontal"},
-                 {&border.borderBottom, &border.borderBottomEditor, "separators/horizontal"},
-                 {&border.borderLeft, &border.borderLeftEditor, "separators/vertical"},
-                 {&border.borderRight, &border.borderRightEditor, "separators/vertical"}};
-    // The side bars are the top bar's picture turned upright: an edge's editor sizes its length along x.
-    for (const auto& e : edges) {
-        const bool horizontal = std::string(e.sprite) == "separators/horizontal";
-        ui::UIView* bar = kit.Picture("separators/horizontal", n, Vector3(0.0f, 0.0f, 0.1f),
-                                      horizontal ? Vector2(1136.0f, 8.0f) : Vector2(640.0f, 8.0f), true);
-        if (!horizontal)
-            bar->node()->SetLocalRotation(maths::Euler(0.0f, 0.0f, 90.0f));
-        *e.edge = bar;
-        *e.editor = bar->node()->GetComponent<foundation::PlaneEditor>();
-    }
-    for (Ref<ui::UIElement>* corner :
-         {&border.cornerTopLeft, &border.cornerTopRight, &border.cornerBottomRight, &border.cornerBottomLeft})
-        *corner = kit.Picture("dots/selected", n, Vector3(0.0f, 0.0f, -0.1f), Vector2(22.0f, 22.0f));
-
-    Node* tabs = Kit::Place("Difficulty", n, Vector3(0.0f, 0.0f, -1.0f));
-    auto* tabsLayer = tabs->AddComponent<ui::UILayer>();
-    tabsLayer->size = Vector2(3.0f * L::kTabSize.x + 40.0f, L::kDifficultyLayerHeight);
-    tabsLayer->clear = true;
-    screen->difficultyLayer = tabsLayer;
-    for (int i = 0; i < 3; ++i) {
-        Node* t = Kit::Place("Tab" + std::to_string(i), tabs,
-                             Vector3((static_cast<float>(i) - 1.0f) * (L::kTabSize.x + 10.0f), -6.0f, -0.5f));
-        auto* look = t->AddComponent<ui::UITextTabButtonView>();
-        look->normal = kit.Picture("tabs/normal", t, Vector3(0.0f), L::kTabSize);
-        look->selected = kit.Picture("tabs/selected", t, Vector3(0.0f), L::kTabSize);
-        look->textLabel = kit.Label(t, Vector3(0.0f, 2.0f, -0.5f), 22.0f);
-        auto* tab = t->AddComponent<ui::UITabButton>();
-        tab->size = L::kTabSize;
-        tab->view = look;
-        screen->difficultyTabs.emplace_back(tab);
-    }
-
-    screen->titleLabel = kit.Label(n, Vector3(0.0f, L::kHeroNameY, -1.0f), 34.0f);
-    Node* previewNode = Kit::Place("Preview", n, Vector3(0.0f, L::kHeroPictureY, -0.5f));
-    auto* preview = previewNode->AddComponent<ui::UICreaturePreview>();
+    // A preview per hero of the rules tables.
     const gamedata::RulesTables* rules = gamedata::RulesTables::current();
-    if (rules && rules->heroes) {
+    if (rules && rules->heroes && screen->previewView) {
         screen->heroesSystem = rules->heroes;
         screen->progressSystem = rules->progress;
         for (const auto& character : rules->heroes->characters) {
-            ui::UIView* picture = kit.Artwork("characters/" + character.name, previewNode, Vector3(0.0f),
-                                              L::kHeroPictureSize, ui::UIElement::UI_LAYER);
+            ui::UIView* picture = kit.Artwork("characters/" + character.name, screen->previewView->node(),
+                                              Vector3(0.0f), L::kHeroPictureSize, ui::UIElement::UI_LAYER);
             Node* p = picture->node();
-            preview->elements.push_back({character.name, p, p, p, p->GetComponent<Renderer>()});
+            screen->previewView->elements.push_back({character.name, p, p, p, p->GetComponent<Renderer>()});
         }
     } else {
         Log("error content: Menu: the rules tables are not loaded; the start screen offers no hero");
     }
-    screen->previewView = preview;
-    screen->leftButton =
-        kit.IconButton("Left", n, Vector3(-L::kArrowX, L::kHeroPictureY, -1.0f), "pointers/bubble/left");
-    screen->rightButton =
-        kit.IconButton("Right", n, Vector3(L::kArrowX, L::kHeroPictureY, -1.0f), "pointers/bubble/right");
-    for (int i = 0; i < 2; ++i) {
-        const Vector3 at((static_cast<float>(i) - 0.5f) * 96.0f, L::kSkillsY, -1.0f);
-        kit.Picture("slots/skill", n, at, Vector2(84.0f, 84.0f));
-        screen->slotIcons.emplace_back(
-            kit.Picture("skills/Attack", n, at + Vector3(0.0f, 0.0f, -0.5f), Vector2(60.0f, 60.0f), true));
-    }
     screen->iconSource = [skin = kit.skin](ui::UIView* slot, const std::string& icon) {
         Kit::PutSkillIcon(skin.get(), slot, icon);
     };
-    screen->startButton = kit.TextButton("Start", n, Vector3(0.0f, L::kStartY, -1.0f), L::kGameButtonSize, true);
-    screen->backButton = kit.IconButton("Back", n, Vector3(0.0f, 0.0f, -1.0f), "pointers/details/left");
-    Kit::Pin(screen->backButton->node(), ui::RelativeLayout::Rule::Alignment::Left,
-             ui::RelativeLayout::Rule::Alignment::Bottom, L::kCornerInset);
     return screen;
 }
 
-screens::ConfirmDialog* BuildRateDialog(Kit& kit, Node* root)
+screens::MainMenuScreen* BuildMainMenu(Kit& kit, screens::ScreensBuilder& b)
 {
-    Node* n = Kit::ScreenNode("RateDialog", root, 2.0f);
-    auto* dialog = n->AddComponent<screens::ConfirmDialog>();
-    dialog->view = n->GetComponent<ui::UILayer>();
-    // The panel widens to the question, up to what a 4:3 screen shows.
-    ui::UIView* panel = kit.Picture("panels/dialog", n, Vector3(0.0f, 0.0f, 1.0f), L::kDialogSize);
-    dialog->dynamicBackground = true;
-    dialog->backgroundEditor = panel->node()->GetComponent<foundation::MeshEditor>();
-    dialog->backgroundBorder = 60.0f;
-    dialog->backgroundMinWidth = L::kDialogSize.x;
-    dialog->backgroundMaxWidth = L::kDialogMaxWidth;
-    kit.Picture("bars/header", n, Vector3(0.0f, L::kDialogSize.y * 0.5f - 10.0f, 0.5f), Vector2(360.0f, 48.0f));
-    dialog->headerText = kit.Label(n, Vector3(0.0f, L::kDialogSize.y * 0.5f - 8.0f, -0.5f), 24.0f);
-    dialog->textView = kit.Label(n, Vector3(0.0f, 20.0f, -0.5f), 16.0f);
-    const Vector2 button(200.0f, 56.0f);
-    dialog->confirmButton = kit.TextButton("Yes", n, Vector3(-120.0f, -90.0f, -0.5f), button, true);
-    dialog->cancelButton = kit.TextButton("No", n, Vector3(120.0f, -90.0f, -0.5f), button, true);
-    return dialog;
-}
-
-screens::LoadingScreen* BuildLoadingScreen(Kit& kit, Node* root)
-{
-    Node* n = Kit::ScreenNode("LoadingScreen", root, 1.0f);
-    auto* screen = n->AddComponent<screens::LoadingScreen>();
-    screen->view = n->GetComponent<ui::UILayer>();
-    // The dialog's face, darkened, past every edge: a plain quad of the face alone, since a plain quad takes its
-    // stored colour at every build, where a sliced panel built at its first wake comes out white.
-    ui::UIView* shade = kit.Picture("panels/dialog", n, Vector3(0.0f, 0.0f, 1.0f), Vector2(4000.0f, 2000.0f), true);
-    if (auto* face = shade->node()->GetComponent<foundation::PlaneEditor>()) {
-        if (const ui::UISkinSprite* s = kit.skin ? kit.skin->Find("panels/dialog") : nullptr)
-            face->uvSource = platform::Rect{
-                s->uv.x + s->uv.width * s->borderUVRate.x, s->uv.y + s->uv.height * s->borderUVRate.y,
-                s->uv.width * (1.0f - 2.0f * s->borderUVRate.x), s->uv.height * (1.0f - 2.0f * s->borderUVRate.y)};
-        face->colorSource = L::kLoadingShade;
-    }
-    screen->textLabel = kit.Label(n, Vector3(0.0f, 40.0f, -0.5f), 30.0f);
-    kit.Picture("progress/frame", n, Vector3(L::kLoadingBar, 0.0f), L::kLoadingBarSize);
-    // The fill is cut from its left edge: its node stands at the frame's centre, and the cut quad keeps its left edge
-    // where the whole one has it, inside the frame's groove.
-    Node* fill = Kit::Place("Fill", n, Vector3(L::kLoadingBar, -0.2f));
-    const ui::UISkinSprite* sprite = kit.skin ? kit.skin->Find("progress/fill") : nullptr;
-    kit.Textured(fill, sprite ? sprite->texture : std::string("ui/skin"));
-    auto* editor = fill->AddComponent<foundation::MutablePlaneEditor>();
-    editor->sizeSource = L::kLoadingBarSize;
-    // The skin's fill is near white for a bar to tint.
-    editor->colorSource = L::kLoadingFill;
-    if (sprite)
-        editor->uvSource = sprite->uv;
-    auto* bar = fill->AddComponent<ui::UILinearProgressBar>();
-    bar->progressValue = 0.0f;
-    screen->progressBar = bar;
-    return screen;
-}
-
-screens::MainMenuScreen* BuildMainMenu(Kit& kit, Node* root)
-{
-    Node* n = Kit::ScreenNode("MainMenuScreen", root, 8.0f, true);
-    auto* menu = n->AddComponent<screens::MainMenuScreen>();
-    menu->view = n->GetComponent<ui::UILayer>();
-    kit.Picture("bars/header", n, Vector3(0.0f, L::kTitleY, 0.5f), Vector2(460.0f, 72.0f));
-    kit.Label(n, Vector3(0.0f, L::kTitleY + 3.0f, -0.5f), 44.0f, "TIDEHOLM");
-    // The menu places the two game buttons about their group's centre, which sits below the backdrop's castle.
-    Node* group = Kit::Place("GameButtons", n, Vector3(0.0f, L::kGameButtonsY, -1.0f));
-    // A clear layer, not a bare container: the buttons register with the component above them, and without a
-    // source there they would hear no touch.
-    auto* groupLayer = group->AddComponent<ui::UILayer>();
-    groupLayer->size = Vector2(L::kGameButtonSize.x, 2.0f * (menu->buttonsOffset + L::kGameButtonSize.y));
-    groupLayer->clear = true;
-    menu->resumeGameButton = kit.TextButton("ResumeGame", group, Vector3(0.0f), L::kGameButtonSize, false);
-    menu->newGameButton = kit.TextButton("NewGame", group, Vector3(0.0f), L::kGameButtonSize, true);
-
-    // Sound: an indicator of two icons over a round button, on first.
-    {
-        Node* s = Kit::Place("Sound", n, Vector3(0.0f, 0.0f, -1.0f));
-        Node* body = Kit::Place("Body", s, Vector3(0.0f));
-        auto* indicator = body->AddComponent<ui::UIIndicator>();
-        // Each state carries its own round background: only the indicator's states are shown and hidden.
-        for (const char* icon : {"icons/soundOn", "icons/soundOff"}) {
-            Node* state = Kit::Place(icon, body, Vector3(0.0f));
-            kit.Picture("buttons/round/normal", state, Vector3(0.0f), L::kRoundButtonSize);
-            kit.Picture(icon, state, Vector3(0.0f, 0.0f, -0.5f), L::kRoundButtonSize * 0.6f);
-            indicator->states.emplace_back(state->AddComponent<ui::UIContainer>());
-        }
-        auto* look = s->AddComponent<ui::UIDynamicIndicatorButton>();
-        look->elementTransform = body;
-        look->content = indicator;
-        auto* button = s->AddComponent<ui::UIButton>();
-        button->size = L::kRoundButtonSize;
-        button->view = look;
-        menu->soundButton = button;
-        Kit::Pin(s, ui::RelativeLayout::Rule::Alignment::Right, ui::RelativeLayout::Rule::Alignment::Bottom,
-                 L::kCornerInset);
-    }
-    menu->moreGamesButton = kit.IconButton("MoreGames", n, Vector3(0.0f, 0.0f, -1.0f), "controls/WorldMap");
-    Kit::Pin(menu->moreGamesButton->node(), ui::RelativeLayout::Rule::Alignment::Left,
-             ui::RelativeLayout::Rule::Alignment::Bottom, L::kCornerInset);
-
-    // Languages: the flag in use; unfolded, a column of both flags drops from above the screen's top edge, where
-    // it waits folded. A proxy layer behind the menu hears a touch elsewhere and folds it.
-    {
-        Node* proxyNode = Kit::Place("LanguageProxy", n, Vector3(0.0f, 0.0f, -0.5f));
-        auto* proxy = proxyNode->AddComponent<ui::UIProxyLayer>();
-        proxy->size = Vector2(4000.0f, 2000.0f);
-        Node* m = Kit::Place("LanguageMenu", proxyNode, Vector3(0.0f, 0.0f, -1.0f));
-        auto* languageMenu = m->AddComponent<ui::DynamicMenu>();
-        languageMenu->size = Vector2(120.0f, 2.0f * L::kLanguageDrop);
-        languageMenu->clear = true;
-        languageMenu->proxyLayer = proxy;
-        auto flagButton = [&kit](const std::string& name, Node* parent, Vector3 at) {
-            Node* b = Kit::Place(name, parent, at);
-            // A whole texture per flag: the look is given one.
-            Node* flag = Kit::Place("Flag", b, Vector3(0.0f));
-            kit.Textured(flag, "ui/icons");
-            flag->AddComponent<foundation::PlaneEditor>()->sizeSource = L::kFlagSize;
-            auto* look = b->AddComponent<ui::UIDynamicMenuButtonView>();
-            look->elementTransform = flag;
-            look->view = flag->AddComponent<ui::UIView>();
-            auto* button = b->AddComponent<ui::UIButton>();
-            button->size = L::kFlagSize;
-            button->view = look;
-            return button;
-        };
-        languageMenu->mainButton = flagButton("Main", m, Vector3(0.0f, 0.0f, -0.5f));
-        Node* view = Kit::Place("View", m, Vector3(0.0f));
-        auto* viewLayer = view->AddComponent<ui::UILayer>();
-        viewLayer->size = Vector2(120.0f, 2.0f * L::kLanguageDrop);
-        viewLayer->clear = true;
-        languageMenu->view = viewLayer;
-        languageMenu->viewUnfoldPosition = Vector3(0.0f, -L::kLanguageDrop, 0.0f);
-        for (int i = 0; i < 2; ++i)
-            languageMenu->subButtons.emplace_back(
-                flagButton("Language" + std::to_string(i), view,
-                           Vector3(0.0f, L::kLanguageDrop - L::kLanguageStep * static_cast<float>(i + 1), 0.0f)));
-        languageMenu->animationTime = 0.25f;
-        menu->languageMenu = languageMenu;
-        Kit::Pin(proxyNode, ui::RelativeLayout::Rule::Alignment::Right, ui::RelativeLayout::Rule::Alignment::Top,
-                 L::kCornerInset);
-        // By language id: 0 English, 1 Russian.
-        menu->languageIcons = {kit.Cut("flags/English"), kit.Cut("flags/Russian")};
-    }
+    auto* menu = ReadScreen(b, "MainMenuScreen", "MainMenuScreen", screens::MainMenuScreenFields());
+    // By language id: 0 English, 1 Russian.
+    menu->languageIcons = {kit.Cut("flags/English"), kit.Cut("flags/Russian")};
     return menu;
 }
 
@@ -541,10 +444,13 @@ void BuildMenuScene(Scene&)
     states->states.clear();
 
     BuildBackdrop(kit, uiCamera);
-    screens::StartScreen* start = BuildStartScreen(kit, root, uiCamera);
-    screens::ConfirmDialog* rate = BuildRateDialog(kit, root);
-    screens::LoadingScreen* loading = BuildLoadingScreen(kit, root);
-    screens::MainMenuScreen* menu = BuildMainMenu(kit, root);
+    screens::ScreensBuilder builder;
+    builder.UseInterface(root);
+    kit.AddPieces(builder);
+    screens::StartScreen* start = BuildStartScreen(kit, builder, uiCamera);
+    auto* rate = ReadScreen(builder, "RateDialog", "RateDialog", screens::ConfirmDialogFields());
+    auto* loading = ReadScreen(builder, "MenuLoadingScreen", "LoadingScreen", screens::LoadingScreenFields());
+    screens::MainMenuScreen* menu = BuildMainMenu(kit, builder);
     menu->startScreen = start;
     menu->loadingScreen = loading;
     menu->rateDialog = rate;

@@ -1,6 +1,8 @@
 #include "content/ScreensGallery.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "content/HeroScreensGallery.h"
 #include "gamedata/Creature.h"
@@ -102,24 +104,13 @@ void ScreensGallery::ShowPage(int32_t index)
     pages[static_cast<size_t>(current)].show();
 }
 
-void ScreensGallery::Build(platform::Scene&)
-{
-    ScreensBuilder b;
-    b.MakeInterface();
-    b.TexturePicture("pictures/MenuBackdrop", b.root(), Vector3(0.0f, 0.0f, L::kBackdropDepth),
-                     Vector2(1600.0f, 900.0f));
-    platform::Ref<LoadingScreen> loading = b.MakeLoadingScreen();
-    platform::Ref<FinalScreen> final = b.MakeFinalScreen();
-    platform::Ref<HUD> hud = b.MakeHud();
-    platform::Ref<PlayerBattleScreen> command = b.MakeBattleScreens();
-    platform::Ref<StatisticsScreen> statistics = b.MakeStatisticsScreen();
-    auto creature = SampleCreature();
+namespace {
 
-    platform::Node* n = platform::Node::Create("ScreensGallery", b.root());
-    n->SetActive(false);
-    n->SetLayer(ui::UIElement::UI_LAYER);
-    auto* gallery = n->AddComponent<ScreensGallery>();
-    // In front of every screen, at the top left.
+using Pages = std::vector<ScreensGallery::Page>;
+
+// The arrows and the page's name, in front of every screen at the top left.
+void AddPaging(ScreensBuilder& b, ScreensGallery* gallery)
+{
     gallery->previousButton = b.TextButton(b.root(), "Previous", Vector3(-500.0f, 290.0f, 0.5f), Vector2(64.0f, 44.0f));
     gallery->nextButton = b.TextButton(b.root(), "Next", Vector3(-430.0f, 290.0f, 0.5f), Vector2(64.0f, 44.0f));
     gallery->previousButton->view->SetParams("<");
@@ -135,8 +126,13 @@ void ScreensGallery::Build(platform::Scene&)
     pinLeft(gallery->previousButton->node(), 68.0f);
     pinLeft(gallery->nextButton->node(), 138.0f);
     pinLeft(gallery->pageLabel->node(), 183.0f);
-    using Pages = std::vector<Page>;
-    gallery->pages = Pages{
+}
+
+// The loading and final screens, and the world's HUD with its dialogs.
+Pages WorldPages(const platform::Ref<LoadingScreen>& loading, const platform::Ref<FinalScreen>& final,
+                 const platform::Ref<HUD>& hud)
+{
+    return Pages{
         {"LoadingScreen", [loading] { loading->ShowLoadingScreen(0.6f); }},
         {"LoadingScreen generating", [loading] { loading->ShowGeneratingScreen(0.3f); }},
         {"FinalScreen victory",
@@ -156,6 +152,14 @@ void ScreensGallery::Build(platform::Scene&)
              hud->confirmDialog->Show(Localizator::GetTextByTag("Surrender"),
                                       Localizator::GetTextByTag("NoMoneySurrenderDialog"), nullptr);
          }},
+    };
+}
+
+// The battle's command bar with a squad's bubble, its spells and surrender, and the statistics after it.
+Pages BattlePages(const platform::Ref<PlayerBattleScreen>& command, const platform::Ref<StatisticsScreen>& statistics)
+{
+    auto creature = SampleCreature();
+    return Pages{
         {"PlayerBattleScreen",
          [command, creature] {
              command->ShowCommandMode(true);
@@ -185,6 +189,30 @@ void ScreensGallery::Build(platform::Scene&)
              statistics->Show();
          }},
     };
+}
+
+} // namespace
+
+void ScreensGallery::Build(platform::Scene&)
+{
+    ScreensBuilder b;
+    b.MakeInterface();
+    b.TexturePicture("pictures/MenuBackdrop", b.root(), Vector3(0.0f, 0.0f, L::kBackdropDepth),
+                     Vector2(1600.0f, 900.0f));
+    platform::Ref<LoadingScreen> loading = b.MakeLoadingScreen();
+    platform::Ref<FinalScreen> final = b.MakeFinalScreen();
+    platform::Ref<HUD> hud = b.MakeHud();
+    platform::Ref<PlayerBattleScreen> command = b.MakeBattleScreens();
+    platform::Ref<StatisticsScreen> statistics = b.MakeStatisticsScreen();
+
+    platform::Node* n = platform::Node::Create("ScreensGallery", b.root());
+    n->SetActive(false);
+    n->SetLayer(ui::UIElement::UI_LAYER);
+    auto* gallery = n->AddComponent<ScreensGallery>();
+    AddPaging(b, gallery);
+    gallery->pages = WorldPages(loading, final, hud);
+    for (Page& page : BattlePages(command, statistics))
+        gallery->pages.push_back(std::move(page));
     AddBuildingPages(gallery->pages, hud.get());
     AddHeroScreensPages(hud.get(), gallery->pages);
     gallery->hud = hud;

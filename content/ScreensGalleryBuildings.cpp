@@ -133,27 +133,19 @@ gamedata::PlayerDataProvider* SamplePlayer()
     return provider;
 }
 
-} // namespace
+using Page = ScreensGallery::Page;
 
-void ScreensGallery::AddBuildingPages(std::vector<Page>& pages, HUD* hud)
+// The town's four tabs, the castle and the recruits, with and without a free slot.
+void AddMarketPages(std::vector<Page>& pages, const platform::Ref<HUD>& h,
+                    const platform::Ref<gamedata::PlayerDataProvider>& provider)
 {
-    gamedata::PlayerDataProvider* player = SamplePlayer();
-    platform::Ref<gamedata::PlayerDataProvider> provider = player;
-    platform::Ref<HUD> h = hud;
     auto town = std::make_shared<SampleTown>();
-    town->scroll = player->GetScrollById(4);
+    town->scroll = provider->GetScrollById(4);
     auto castle = std::make_shared<SampleCastle>();
     auto barrack = std::make_shared<SampleBarrack>();
-    barrack->creature = player->GetCreatureByKind(Kind::Archer);
+    barrack->creature = provider->GetCreatureByKind(Kind::Archer);
     auto full = std::make_shared<SampleBarrack>();
-    full->creature = player->GetCreatureByKind(Kind::Griffin);
-    auto units = std::make_shared<SampleVillage>();
-    units->quest = {gamedata::Quest::Type::Units, static_cast<int32_t>(Kind::Elf), 12};
-    units->tag = "QuestUnits";
-    auto gold = std::make_shared<SampleVillage>();
-    gold->quest = {gamedata::Quest::Type::Gold, 0, 1500};
-    gold->tag = "QuestGold";
-    auto pointer = std::make_shared<SamplePointer>();
+    full->creature = provider->GetCreatureByKind(Kind::Griffin);
     auto nothing = [](auto*, auto*) {};
 
     auto townPage = [=](const char* name, int32_t tab) {
@@ -177,6 +169,20 @@ void ScreensGallery::AddBuildingPages(std::vector<Page>& pages, HUD* hud)
              h->recruitScreen->Show(full.get(), provider.get(), nullptr);
              squads = kept;
          }});
+}
+
+// The village's quests, the rewards and finds they and the chests give, and the signpost.
+void AddFindsPages(std::vector<Page>& pages, const platform::Ref<HUD>& h,
+                   const platform::Ref<gamedata::PlayerDataProvider>& provider)
+{
+    auto units = std::make_shared<SampleVillage>();
+    units->quest = {gamedata::Quest::Type::Units, static_cast<int32_t>(Kind::Elf), 12};
+    units->tag = "QuestUnits";
+    auto gold = std::make_shared<SampleVillage>();
+    gold->quest = {gamedata::Quest::Type::Gold, 0, 1500};
+    gold->tag = "QuestGold";
+    auto pointer = std::make_shared<SamplePointer>();
+
     pages.push_back({"QuestScreen units", [=] { h->questScreen->Show(units.get(), provider.get(), nullptr); }});
     pages.push_back({"QuestScreen gold", [=] { h->questScreen->Show(gold.get(), provider.get(), nullptr); }});
     pages.push_back({"RewardScreen gold", [=] {
@@ -200,6 +206,16 @@ void ScreensGallery::AddBuildingPages(std::vector<Page>& pages, HUD* hud)
              h->treasureScreen->Show(TreasureScreen::BARREL, {Reward::Type::Gold, 300}, provider.get(), nullptr);
          }});
     pages.push_back({"PointerScreen", [=] { h->pointerScreen->Show(pointer.get()); }});
+}
+
+} // namespace
+
+void ScreensGallery::AddBuildingPages(std::vector<Page>& pages, HUD* hud)
+{
+    const platform::Ref<gamedata::PlayerDataProvider> provider = SamplePlayer();
+    const platform::Ref<HUD> h = hud;
+    AddMarketPages(pages, h, provider);
+    AddFindsPages(pages, h, provider);
 }
 
 } // namespace screens

@@ -322,10 +322,14 @@ LayoutReader::Node* LayoutReader::Make(const Value& j, Node* parent)
     path.push_back(Text(j, "name", kind.empty() ? "?" : kind));
     Node* made = nullptr;
     const auto& kinds = Kinds();
-    if (const auto it = kinds.find(kind); it != kinds.end())
+    if (const ScreensBuilder::Kind* own = b.KindOf(kind))
+        made = (*own)(*this, j, parent);
+    else if (const auto it = kinds.find(kind); it != kinds.end())
         made = it->second(*this, j, parent);
     else
         Fail("'" + kind + "' is no kind of piece");
+    if (made)
+        Anchors(j, made);
     path.pop_back();
     return made;
 }
@@ -487,7 +491,6 @@ Node* Group(LayoutReader& r, const Value& j, Node* parent)
 Node* Plain(LayoutReader& r, const Value& j, Node* parent)
 {
     Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Node"), parent, r.At(j));
-    r.Anchors(j, n);
     const std::string component = r.Text(j, "component");
     const LayoutComponent* known = nullptr;
     if (!component.empty()) {
@@ -642,9 +645,14 @@ Node* ProgressFill(LayoutReader& r, const Value& j, Node* parent)
         r.builder().MaterialOf(sprite ? sprite->texture : "ui/skin"));
     auto* editor = n->AddComponent<foundation::MutablePlaneEditor>();
     editor->sizeSource = r.Size(j);
+    // The skin's fills are near white, for a bar to tint.
+    if (Value tint; j.Find("color", tint))
+        editor->colorSource = r.Colour(j, "color", L::kInk);
     if (sprite)
         editor->uvSource = sprite->uv;
-    return ScreensBuilder::Finish(n->AddComponent<ui::UILinearProgressBar>())->node();
+    auto* bar = n->AddComponent<ui::UILinearProgressBar>();
+    bar->progressValue = r.Number(j, "value", bar->progressValue);
+    return ScreensBuilder::Finish(bar)->node();
 }
 
 // Rivets on a lattice over the parent's area, kept off its buttons' faces (the sprite leaves "margin" clear round a
@@ -743,6 +751,15 @@ platform::Node* ScreensBuilder::ReadPart(const std::string& layout, Node* parent
     }
     Report(found);
     return made;
+}
+
+void ScreensBuilder::UseInterface(Node* root)
+{
+    rootNode = root;
+    manager = root->GetComponent<ui::UIManager>();
+    statesController = root->GetComponent<ui::UIStatesController>();
+    if (!root->GetComponent<LayoutReport>())
+        root->AddComponent<LayoutReport>();
 }
 
 ScreensBuilder::ScreenFrame ScreensBuilder::ReadFrame(const std::string& layout)

@@ -53,7 +53,7 @@ public:
     void Fill(const Value& j, Node* node, const std::vector<ScreenField>& fields, const std::string& owner);
 
     // The node's edge anchors: "anchors": [{"edge": "right", "offset": 128, "target": path}], a RelativeLayout's
-    // rules, from the screen's edge when there is no target.
+    // rules, from the screen's edge when there is no target. Every piece reads its own once it is made.
     void Anchors(const Value& j, Node* n);
     // The node's place: "at" and "z".
     platform::Vector3 At(const Value& j);

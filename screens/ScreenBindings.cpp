@@ -2,15 +2,19 @@
 
 #include "interfaces/SquadInfoView.h"
 #include "screens/LayoutReader.h"
+#include "ui/DynamicMenu.h"
 #include "ui/UIContainer.h"
+#include "ui/UICreaturePreview.h"
 #include "ui/UIDetailsDialog.h"
-#include "ui/UIMessageDialog.h"
-#include "ui/UIReportDialog.h"
 #include "ui/UILabelsBar.h"
+#include "ui/UILayer.h"
+#include "ui/UIMessageDialog.h"
 #include "ui/UIParamFieldsBar.h"
 #include "ui/UIPointerLabel.h"
-#include "ui/UISlider.h"
+#include "ui/UIProxyLayer.h"
+#include "ui/UIReportDialog.h"
 #include "ui/UIResourcesBar.h"
+#include "ui/UISlider.h"
 #include "ui/UITimeBar.h"
 
 namespace screens {
@@ -587,6 +591,65 @@ ScreenFields<ui::UIReportDialog> ReportFields()
 
 } // namespace
 
+const ScreenFields<MainMenuScreen>& MainMenuScreenFields()
+{
+    static const ScreenFields<MainMenuScreen> fields = ScreenFields<MainMenuScreen>()
+                                                           .Ref("resumeGameButton", &MainMenuScreen::resumeGameButton)
+                                                           .Ref("newGameButton", &MainMenuScreen::newGameButton)
+                                                           .Ref("soundButton", &MainMenuScreen::soundButton)
+                                                           .Ref("moreGamesButton", &MainMenuScreen::moreGamesButton)
+                                                           .Ref("languageMenu", &MainMenuScreen::languageMenu)
+                                                           .Value("buttonsOffset", &MainMenuScreen::buttonsOffset);
+    return fields;
+}
+
+const ScreenFields<StartScreen>& StartScreenFields()
+{
+    static const ScreenFields<StartScreen> fields = [] {
+        using Border = StartScreen::ScreenBorder;
+        ScreenFields<StartScreen> f;
+        f.Ref("titleLabel", &StartScreen::titleLabel)
+            .Ref("backButton", &StartScreen::backButton)
+            .Ref("startButton", &StartScreen::startButton)
+            .Ref("leftButton", &StartScreen::leftButton)
+            .Ref("rightButton", &StartScreen::rightButton)
+            .List("difficultyTabs", &StartScreen::difficultyTabs)
+            .Ref("previewView", &StartScreen::previewView)
+            .List("slotIcons", &StartScreen::slotIcons)
+            .Ref("backgroundEditor", &StartScreen::backgroundEditor)
+            .Ref("difficultyLayer", &StartScreen::difficultyLayer);
+        // The frame round the visible area is a part of the screen's own: its pieces are set through it.
+        const std::pair<const char*, platform::Ref<ui::UIElement> Border::*> pieces[] = {
+            {"cornerTopLeft", &Border::cornerTopLeft},
+            {"cornerTopRight", &Border::cornerTopRight},
+            {"cornerBottomRight", &Border::cornerBottomRight},
+            {"cornerBottomLeft", &Border::cornerBottomLeft},
+            {"borderTop", &Border::borderTop},
+            {"borderBottom", &Border::borderBottom},
+            {"borderLeft", &Border::borderLeft},
+            {"borderRight", &Border::borderRight}};
+        for (const auto& [name, field] : pieces)
+            f.Set<ui::UIElement>(name,
+                                 [field](StartScreen& s, ui::UIElement* found) { s.screenBorder.*field = found; });
+        const std::pair<const char*, platform::Ref<foundation::PlaneEditor> Border::*> editors[] = {
+            {"borderTopEditor", &Border::borderTopEditor},
+            {"borderBottomEditor", &Border::borderBottomEditor},
+            {"borderLeftEditor", &Border::borderLeftEditor},
+            {"borderRightEditor", &Border::borderRightEditor}};
+        for (const auto& [name, field] : editors)
+            f.Set<foundation::PlaneEditor>(
+                name, [field](StartScreen& s, foundation::PlaneEditor* found) { s.screenBorder.*field = found; });
+        const std::pair<const char*, float Border::*> offsets[] = {{"cornerOffset", &Border::cornerOffset},
+                                                                   {"borderOffset", &Border::borderOffset}};
+        for (const auto& [name, field] : offsets)
+            f.Read(name, [field](const platform::json::Value& j, StartScreen& s) {
+                return ReadLayoutValue(j, s.screenBorder.*field);
+            });
+        return f;
+    }();
+    return fields;
+}
+
 const std::map<std::string, LayoutComponent, std::less<>>& LayoutComponents()
 {
     static const std::map<std::string, LayoutComponent, std::less<>> all = {
@@ -609,6 +672,19 @@ const std::map<std::string, LayoutComponent, std::less<>>& LayoutComponents()
         {"UIResourcesBar", Component(ScreenFields<ui::UIResourcesBar>()
                                          .Ref("iconView", &ui::UIResourcesBar::iconView)
                                          .Ref("textView", &ui::UIResourcesBar::textView))},
+        {"UILayer",
+         Component(ScreenFields<ui::UILayer>().Value("size", &ui::UILayer::size).Value("clear", &ui::UILayer::clear))},
+        {"UIProxyLayer", Component(ScreenFields<ui::UIProxyLayer>().Value("size", &ui::UIProxyLayer::size))},
+        {"UICreaturePreview", Component(ScreenFields<ui::UICreaturePreview>())},
+        {"DynamicMenu", Component(ScreenFields<ui::DynamicMenu>()
+                                      .Value<platform::Vector2>("size", &ui::DynamicMenu::size)
+                                      .Value<bool>("clear", &ui::DynamicMenu::clear)
+                                      .Value("viewUnfoldPosition", &ui::DynamicMenu::viewUnfoldPosition)
+                                      .Value("animationTime", &ui::DynamicMenu::animationTime)
+                                      .Ref("proxyLayer", &ui::DynamicMenu::proxyLayer)
+                                      .Ref("mainButton", &ui::DynamicMenu::mainButton)
+                                      .Ref("view", &ui::DynamicMenu::view)
+                                      .List("subButtons", &ui::DynamicMenu::subButtons))},
         {"UITimeBar", Component(ScreenFields<ui::UITimeBar>()
                                     .Ref("dayText", &ui::UITimeBar::dayText)
                                     .Ref("daysLeftText", &ui::UITimeBar::daysLeftText))},

@@ -18,7 +18,9 @@
 #include "interfaces/SurrenderScreen.h"
 #include "interfaces/TownScreen.h"
 #include "interfaces/WorldMapScreen.h"
+#include "screens/MainMenuScreen.h"
 #include "screens/ScreenFields.h"
+#include "screens/StartScreen.h"
 
 namespace screens {
 
@@ -51,5 +53,9 @@ const ScreenFields<SettingsScreen>& SettingsScreenFields();
 // Both maps read one layout.
 const ScreenFields<WorldMapScreen>& WorldMapScreenFields();
 const ScreenFields<ArtifactMapScreen>& ArtifactMapScreenFields();
+
+// The menu's: the screens the menu opens, the heroes it offers and the flags' pictures are its scene's to hand it.
+const ScreenFields<MainMenuScreen>& MainMenuScreenFields();
+const ScreenFields<StartScreen>& StartScreenFields();
 
 } // namespace screens

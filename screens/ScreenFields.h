@@ -103,6 +103,20 @@ public:
         }
         return *this;
     }
+    // A reference set through set, for one that is no plain member of the screen (a member of a member).
+    template <class C> ScreenFields& Set(std::string name, std::function<void(S&, C*)> set)
+    {
+        entries.push_back({name, ScreenField::From::Path,
+                           [set = std::move(set), name](const ui::UIBuilder::Element& e, const platform::json::Value& j,
+                                                        std::string& problem) {
+                               if (!j.IsString()) {
+                                   problem = "expected a path";
+                                   return;
+                               }
+                               e.LinkWith<S, C>(name, std::string(j.GetString()), set);
+                           }});
+        return *this;
+    }
     template <class V> ScreenFields& Value(std::string name, V S::*field)
     {
         entries.push_back({std::move(name), ScreenField::From::Value,

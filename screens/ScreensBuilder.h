@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interfaces/ConfirmDialog.h"
@@ -47,6 +48,8 @@
 
 namespace screens {
 
+class LayoutReader;
+
 class ScreensBuilder
 {
 public:
@@ -61,6 +64,9 @@ public:
     // The interface root under a new interface camera, with its states controller, and the main camera the
     // screens' backdrops copy, when there is none yet.
     ui::UIManager* MakeInterface();
+    // Builds under an interface root made elsewhere, with its own camera and states controller; the problems of the
+    // layouts read under it are kept on it as on one of ours.
+    void UseInterface(Node* root);
     ui::UIStatesController* states() const { return statesController; }
     Node* root() const { return rootNode; }
 
@@ -172,6 +178,16 @@ public:
     // Every problem of the layouts read so far.
     const platform::LoadResult& problems() const { return layoutProblems; }
 
+    // A kind of piece of the caller's own, tried before the reader's: a scene drawn in a style of its own gives its
+    // pieces under the names its layouts use.
+    using Kind = std::function<Node*(LayoutReader&, const platform::json::Value&, Node* parent)>;
+    void AddKind(std::string name, Kind kind) { kinds[std::move(name)] = std::move(kind); }
+    const Kind* KindOf(std::string_view name) const
+    {
+        const auto it = kinds.find(name);
+        return it == kinds.end() ? nullptr : &it->second;
+    }
+
 private:
     template <class T> T* MakeScreen(const std::string& name, float depth, Vector2 size, bool clear = false)
     {
@@ -206,6 +222,7 @@ private:
     std::shared_ptr<const platform::Font> font;
     std::map<std::string, std::shared_ptr<platform::Material>> materials;
     std::shared_ptr<platform::Material> shadeMaterial;
+    std::map<std::string, Kind, std::less<>> kinds;
     Node* rootNode = nullptr;
     ui::UIManager* manager = nullptr;
     ui::UIStatesController* statesController = nullptr;

@@ -3,7 +3,8 @@
 // The numbers the screens share, in interface units from the display's centre (640 units high, 1136 wide at 16:9;
 // from 853 at 4:3 to 1493 at 21:9). Where each screen puts what is its layout's, in assets/layouts: these are the
 // house style its pieces are drawn in (inks, text heights, the depth step), the depths of the screens made in code,
-// and the few places the scenes and the layout checks measure the screens by.
+// and the battle command bar's buttons, whose strip the battle scene sizes. The checks measure the screens by their
+// built nodes, so moving a piece in its layout needs no change here.
 
 #include "platform/Maths.h"
 
@@ -54,35 +55,9 @@ struct ScreensLayout
     static constexpr float kSlotWordDrop = 6.0f;
     static constexpr float kSlotCaptionGap = 13.0f;
 
-    // What the scenes and the layout checks measure the screens by; the layouts hold the same numbers.
-    // Loading: a label over a bar near the bottom (the menu's loading screen stands the same).
-    static constexpr Vector2 kLoadingLabel{0.0f, -150.0f};
-    static constexpr Vector2 kLoadingBar{0.0f, -200.0f};
-    static constexpr Vector2 kLoadingBarSize{520.0f, 40.0f};
-    // Dialogs: a panel whose width follows the text, up to this.
-    static constexpr float kDialogMaxWidth = 780.0f;
-    static constexpr float kDialogHeader = 112.0f;
-    static constexpr float kDialogText = 10.0f;
-    static constexpr float kDialogButtons = -100.0f;
-    // The command bar: a strip at the right edge.
-    static constexpr float kBarWidth = 256.0f;
-    // Battle: the command bar along the bottom edge.
+    // Battle: the command bar along the bottom edge; the battle scene sizes the strip its buttons stand on by these.
     static constexpr Vector2 kCommandButton{112.0f, 112.0f};
     static constexpr float kCommandStep = 136.0f;
-    // The hero sheet, the settings and the maps: a panel in the area left of the command bar, whose centre is the
-    // same at every width.
-    static constexpr Vector2 kSheetCentre{-kBarWidth * 0.5f, 0.0f};
-    // Narrow enough for the area left of the bar at 4:3 (597 units).
-    static constexpr Vector2 kSheetPanel{590.0f, 600.0f};
-    static constexpr float kSheetHeaderY = 268.0f;
-    static constexpr float kTabsY = 212.0f;
-    static constexpr float kTabStep = 185.0f;
-    // The tabs' content, from the sheet's centre.
-    static constexpr Vector2 kTabContent{0.0f, -55.0f};
-    static constexpr Vector2 kPromotionPanel{580.0f, 440.0f};
-    static constexpr Vector2 kSettingsPanel{560.0f, 440.0f};
-    static constexpr Vector2 kMapPanel{580.0f, 600.0f};
-    static constexpr float kMapSize = 500.0f;
 };
 
 } // namespace screens

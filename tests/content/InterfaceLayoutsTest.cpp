@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/LoadResult.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -11,8 +12,10 @@
 #include "screens/ScreenBindings.h"
 #include "screens/ScreensBuilder.h"
 #include "tests/content/GameScenesFixture.h"
+#include "ui/RelativeLayout.h"
 #include "ui/UIBuilder.h"
 #include "ui/UIManager.h"
+#include "ui/UIText.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ TEST_F(InterfaceLayoutsTest, EveryScreenOfEverySceneIsReadWholeFromItsLayout)
          {"BattleScreen", "MagicScreen", "SurrenderScreen", "TutorialScreen", "PlayerBattleScreen", "StatisticsScreen",
           "LoadingScreen"}},
         {"Final", {"FinalScreen", "LoadingScreen"}},
-        {"Menu", {}},
+        {"Menu", {"MainMenuScreen", "StartScreen", "RateDialog", "LoadingScreen"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -145,6 +148,45 @@ TEST_F(InterfaceLayoutsTest, ABrokenLayoutFailsTheCheckNamingTheNodeAndTheField)
         EXPECT_EQ(problems.errors()[0], c.expected) << problems.ToString();
         platform::Destroy(b.root());
     }
+}
+
+// A scene drawn in a style of its own gives its pieces under the reader's names: its piece is made where the layout
+// names the kind, anchored as the layout says, and bound like any other; a kind it does not give is still the
+// reader's.
+TEST_F(InterfaceLayoutsTest, AScenesOwnPieceStandsInForTheReadersOfThatName)
+{
+    const std::string layout = R"({
+      "values": {"dynamicBackground": false, "backgroundBorder": 0, "backgroundMinWidth": 0, "backgroundMaxWidth": 0},
+      "children": [
+        {"kind": "picture", "sprite": "panels/dialog", "size": [600, 300]},
+        {"kind": "label", "at": [0, 40], "anchors": [{"edge": "top", "offset": 30}]},
+        {"kind": "label", "at": [0, -40]},
+        {"kind": "textButton", "name": "Ok"}
+      ],
+      "bind": {"backgroundEditor": "'panels/dialog'", "headerText": "Own", "dialogText": "Own[1]", "doneButton": "Ok"}
+    })";
+    screens::ScreensBuilder b;
+    b.MakeInterface();
+    b.AddKind("label", [](screens::LayoutReader& r, const platform::json::Value& j, Node* parent) {
+        Node* n = Node::Create("Own", parent);
+        n->SetLocalPosition(r.At(j));
+        n->AddComponent<ui::UIText>();
+        return n;
+    });
+    auto* dialog = b.ReadScreenText(layout, "layouts/Own", "Own", screens::MessageDialogFields());
+    const LoadResult problems = InterfaceProblems(b.root());
+    ASSERT_TRUE(problems.ok()) << problems.ToString();
+    ASSERT_TRUE(dialog->headerText && dialog->dialogText);
+    EXPECT_EQ(dialog->headerText->node()->name(), "Own");
+    EXPECT_EQ(dialog->dialogText->node()->localPosition().y, -40.0f);
+    // The anchor is the layout's, read for the scene's piece as for the reader's own.
+    const auto* pinned = dialog->headerText->node()->GetComponent<ui::RelativeLayout>();
+    ASSERT_NE(pinned, nullptr);
+    ASSERT_EQ(pinned->rules.size(), 1u);
+    EXPECT_EQ(pinned->rules[0].alignment, ui::RelativeLayout::Rule::Alignment::Top);
+    EXPECT_EQ(pinned->rules[0].offset, 30.0f);
+    EXPECT_EQ(dialog->dialogText->node()->GetComponent<ui::RelativeLayout>(), nullptr);
+    EXPECT_NE(dialog->node()->FindChild("Ok"), nullptr) << "the reader's own button";
 }
 
 } // namespace

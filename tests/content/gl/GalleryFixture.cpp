@@ -8,6 +8,7 @@
 #include "platform/Json.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "ui/UIBuilder.h"
 
 namespace gallery_testing {
 
@@ -93,6 +94,27 @@ int GalleryTest::Colours(const Image& frame)
     return static_cast<int>(seen.size());
 }
 
+Node* GalleryTest::NodeAt(const std::string& path) const
+{
+    Node* root = gallery ? gallery->node()->parent() : nullptr;
+    if (!root)
+        return nullptr;
+    ui::UIBuilder paths(root);
+    return paths.Of(root).Find(path).node();
+}
+
+Vector2 GalleryTest::CentreOf(const TextSpot& spot) const
+{
+    if (!spot.from)
+        return spot.centre;
+    Node* n = NodeAt(spot.from);
+    if (!n) {
+        ADD_FAILURE() << "no node at " << spot.from;
+        return spot.centre;
+    }
+    return Vector2(n->position()) + spot.centre;
+}
+
 void GalleryTest::CheckPages(const std::vector<PageCheck>& checks, const std::string& folder, int least,
                              bool inGalleryOrder)
 {
@@ -114,9 +136,12 @@ void GalleryTest::CheckPages(const std::vector<PageCheck>& checks, const std::st
             const std::string file = (out / ((language == 0 ? "en-" : "ru-") + std::to_string(p) + ".png")).string();
             EXPECT_TRUE(frame.WritePng(file)) << file;
             EXPECT_GT(Colours(frame), 60) << "a blank picture";
-            for (const TextSpot& spot : checks[p].spots)
-                EXPECT_GT(Count(frame, spot.centre, spot.size, Ink(spot.color), 40), least)
-                    << "no text at " << spot.centre.x << ", " << spot.centre.y;
+            for (const TextSpot& spot : checks[p].spots) {
+                const Vector2 centre = CentreOf(spot);
+                EXPECT_GT(Count(frame, centre, spot.size, Ink(spot.color), 40), least)
+                    << "no text at " << centre.x << ", " << centre.y << (spot.from ? " by " : "")
+                    << (spot.from ? spot.from : "");
+            }
         }
     }
 }

@@ -16,12 +16,15 @@ namespace gallery_testing {
 // The colour a text of this ink is drawn in.
 platform::Color32 Ink(platform::Color c);
 
-// Where a page must show text of a colour, in interface units from the centre of the window.
+// Where a page must show text of a colour: a rectangle in interface units about the node at the path from (from the
+// interface root, as the layouts write paths), or about the centre of the window without one, so that a label moved
+// in its layout is looked for where it went.
 struct TextSpot
 {
     platform::Vector2 centre;
     platform::Vector2 size;
     platform::Color color;
+    const char* from = nullptr;
 };
 
 struct PageCheck
@@ -44,6 +47,10 @@ protected:
     static int Count(const platform::Image& frame, platform::Vector2 centre, platform::Vector2 size,
                      platform::Color32 c, int tolerance);
     static int Colours(const platform::Image& frame);
+    // The node at the path from the interface root, as the layouts write paths; nullptr when there is none.
+    platform::Node* NodeAt(const std::string& path) const;
+    // The spot's centre in interface units from the centre of the window, a failure when its node is missing.
+    platform::Vector2 CentreOf(const TextSpot& spot) const;
 
     // Every page of the checks in both languages: a picture with content, and more than least pixels of the spot's
     // ink in each spot. The pictures are written to the temporary folder's folder for a look; with inGalleryOrder the

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Renderers.h"
 #include "screens/ScreensLayout.h"
 #include "tests/content/gl/GalleryFixture.h"
 
@@ -15,38 +16,32 @@ namespace {
 
 using L = ScreensLayout;
 
-// Spots measured from the sheet's centre, left of the command bar.
-Vector2 Sheet(float x, float y)
-{
-    return L::kSheetCentre + Vector2(x, y);
-}
-
 using HeroScreensGalleryTest = GalleryTest;
 
 TEST_F(HeroScreensGalleryTest, EachScreenShowsItsTextsWhereTheLayoutPutsThemInBothLanguages)
 {
-    const float tabsTop = L::kTabContent.y;
     const std::vector<PageCheck> checks = {
         {"HeroScreen info",
-         {{Sheet(0.0f, L::kSheetHeaderY), {160.0f, 30.0f}, L::kInk},
-          {Sheet(-L::kTabStep, L::kTabsY), {120.0f, 28.0f}, L::kGold},
-          {Sheet(-190.0f, (tabsTop + 45.0f)), {150.0f, 26.0f}, L::kGold},
-          {Sheet(100.0f, (tabsTop + 215.0f)), {280.0f, 20.0f}, L::kDimInk},
-          {Sheet(230.0f, (tabsTop + 111.0f)), {40.0f, 20.0f}, L::kGreen}}},
-        {"HeroScreen equip", {{Sheet(0.0f, L::kTabsY), {120.0f, 28.0f}, L::kGold}}},
-        {"HeroScreen scrolls", {{Sheet(L::kTabStep, L::kTabsY), {120.0f, 28.0f}, L::kGold}}},
+         {{{}, {160.0f, 30.0f}, L::kInk, "HeroScreen/Label"},
+          {{}, {120.0f, 28.0f}, L::kGold, "HeroScreen/Tab"},
+          {{}, {150.0f, 26.0f}, L::kGold, "HeroScreen/Tabs/Layer/Label"},
+          {{}, {280.0f, 20.0f}, L::kDimInk, "HeroScreen/Tabs/Layer/InfoBar/Info"},
+          // A stat's value, at the right end of its row.
+          {{130.0f, 0.0f}, {40.0f, 20.0f}, L::kGreen, "HeroScreen/Tabs/Layer/StatsBar/Stat"}}},
+        {"HeroScreen equip", {{{}, {120.0f, 28.0f}, L::kGold, "HeroScreen/Tab[1]"}}},
+        {"HeroScreen scrolls", {{{}, {120.0f, 28.0f}, L::kGold, "HeroScreen/Tab[2]"}}},
         {"HeroScreen artifact", {}},
-        {"CreatureDialog", {{Sheet(95.0f, 70.0f), {200.0f, 24.0f}, L::kDimInk}}},
+        {"CreatureDialog", {{{}, {200.0f, 24.0f}, L::kDimInk, "CreatureDialog/Param[1]"}}},
         {"PromotionScreen",
-         {{Sheet(0.0f, (L::kPromotionPanel.y * 0.5f - 34.0f)), {160.0f, 30.0f}, L::kInk},
-          {Sheet(0.0f, 110.0f), {400.0f, 26.0f}, L::kInk},
-          {Sheet(0.0f, 58.0f), {200.0f, 22.0f}, L::kDimInk}}},
+         {{{}, {160.0f, 30.0f}, L::kInk, "PromotionScreen/Label"},
+          {{}, {400.0f, 26.0f}, L::kInk, "PromotionScreen/Label[1]"},
+          {{}, {200.0f, 22.0f}, L::kDimInk, "PromotionScreen/Label[2]"}}},
         {"SettingsScreen",
-         {{Sheet(0.0f, (L::kSettingsPanel.y * 0.5f - 34.0f)), {160.0f, 30.0f}, L::kInk},
-          {Sheet(0.0f, 108.0f), {180.0f, 26.0f}, L::kInk},
-          {Sheet(0.0f, 20.0f), {400.0f, 22.0f}, L::kDimInk}}},
-        {"WorldMapScreen", {{Sheet(0.0f, (L::kMapPanel.y * 0.5f - 34.0f)), {160.0f, 30.0f}, L::kInk}}},
-        {"ArtifactMapScreen", {{Sheet(0.0f, (L::kMapPanel.y * 0.5f - 34.0f)), {160.0f, 30.0f}, L::kInk}}},
+         {{{}, {160.0f, 30.0f}, L::kInk, "SettingsScreen/Label"},
+          {{}, {180.0f, 26.0f}, L::kInk, "SettingsScreen/Label[1]"},
+          {{}, {400.0f, 22.0f}, L::kDimInk, "SettingsScreen/Labels"}}},
+        {"WorldMapScreen", {{{}, {160.0f, 30.0f}, L::kInk, "WorldMapScreen/Label"}}},
+        {"ArtifactMapScreen", {{{}, {160.0f, 30.0f}, L::kInk, "ArtifactMapScreen/Label"}}},
     };
     CheckPages(checks, "hero-screens", 30, false);
 }
@@ -66,16 +61,23 @@ TEST_F(HeroScreensGalleryTest, TheSheetFitsBesideTheBarFromFourByThreeToTwentyOn
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         window->Resize(size.width, size.height);
         const float halfWidth = 320.0f * static_cast<float>(size.width) / static_cast<float>(size.height);
-        // Inside the area left of the bar.
-        EXPECT_LE(L::kSheetCentre.x + L::kSheetPanel.x * 0.5f, halfWidth - L::kBarWidth);
-        EXPECT_GE(L::kSheetCentre.x - L::kSheetPanel.x * 0.5f, -halfWidth);
         Image frame = Show("HeroScreen info");
+        // The sheet's panel inside the area left of the bar.
+        Node* panel = NodeAt("HeroScreen/'panels/dialog'");
+        Node* bar = NodeAt("ControlBar/'controlbar/background'");
+        ASSERT_TRUE(panel && bar);
+        const Bounds sheet = panel->GetComponent<Renderer>()->bounds();
+        EXPECT_LE(sheet.max().x, bar->GetComponent<Renderer>()->bounds().min().x + 0.5f);
+        EXPECT_GE(sheet.min().x, -halfWidth - 0.5f);
         EXPECT_TRUE(frame.WritePng((out / ("hero-" + std::to_string(size.width) + ".png")).string()));
-        EXPECT_GT(Count(frame, Sheet(0.0f, L::kSheetHeaderY), {160.0f, 30.0f}, Ink(L::kInk), 40), 30);
-        EXPECT_GT(Count(frame, Sheet(100.0f, L::kTabContent.y + 215.0f), {280.0f, 20.0f}, Ink(L::kDimInk), 40), 30);
+        const auto inkAt = [&](const TextSpot& spot) {
+            return Count(frame, CentreOf(spot), spot.size, Ink(spot.color), 40);
+        };
+        EXPECT_GT(inkAt({{}, {160.0f, 30.0f}, L::kInk, "HeroScreen/Label"}), 30);
+        EXPECT_GT(inkAt({{}, {280.0f, 20.0f}, L::kDimInk, "HeroScreen/Tabs/Layer/InfoBar/Info"}), 30);
         frame = Show("SettingsScreen");
         EXPECT_TRUE(frame.WritePng((out / ("settings-" + std::to_string(size.width) + ".png")).string()));
-        EXPECT_GT(Count(frame, Sheet(0.0f, 20.0f), {400.0f, 22.0f}, Ink(L::kDimInk), 40), 30);
+        EXPECT_GT(inkAt({{}, {400.0f, 22.0f}, L::kDimInk, "SettingsScreen/Labels"}), 30);
     }
 }
 

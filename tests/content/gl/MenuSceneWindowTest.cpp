@@ -10,6 +10,7 @@
 #include "content/MenuScene.h"
 #include "content/Scenes.h"
 #include "foundation/Localizator.h"
+#include "foundation/MeshEditor.h"
 #include "gamedata/RulesTables.h"
 #include "interfaces/LoadingScreen.h"
 #include "platform/Log.h"
@@ -114,11 +115,13 @@ TEST_F(MenuSceneWindowTest, MenuAndStartScreenDrawTheirTextsInBothLanguages)
         Keep(frame, std::string("main-") + c.name);
         EXPECT_GT(Colours(frame), 200) << "the backdrop and the skin are drawn";
         EXPECT_EQ(dynamic_cast<ui::UITextButtonView*>(menu->newGameButton->view.get())->text(), c.newGame);
-        // Never played: New game alone, centred, with its caption in ink.
-        const float buttons = content::MenuLayout::kGameButtonsY;
+        // Never played: New game alone, centred in its group, with its caption in ink.
+        const float buttons = menu->newGameButton->node()->parent()->position().y;
         EXPECT_GT(Ink(frame, Vector2(0.0f, buttons), Vector2(200.0f, 40.0f)), 40);
         EXPECT_TRUE(menu->resumeGameButton->disable());
-        EXPECT_GT(Ink(frame, Vector2(0.0f, content::MenuLayout::kTitleY), Vector2(300.0f, 40.0f)), 60);
+        Node* title = menu->node()->FindChild("Label");
+        ASSERT_NE(title, nullptr);
+        EXPECT_GT(Ink(frame, Vector2(0.0f, title->position().y), Vector2(300.0f, 40.0f)), 60);
 
         menu->OnNewGameButtonClicked(nullptr);
         for (int i = 0; i < 3; ++i)
@@ -128,8 +131,8 @@ TEST_F(MenuSceneWindowTest, MenuAndStartScreenDrawTheirTextsInBothLanguages)
         screens::StartScreen* start = menu->startScreen.get();
         ASSERT_TRUE(start->show());
         EXPECT_EQ(dynamic_cast<ui::UITextButtonView*>(start->startButton->view.get())->text(), c.start);
-        EXPECT_GT(Ink(frame, Vector2(0.0f, content::MenuLayout::kStartY), Vector2(200.0f, 40.0f)), 30);
-        EXPECT_GT(Ink(frame, Vector2(0.0f, content::MenuLayout::kHeroNameY), Vector2(300.0f, 40.0f)), 30)
+        EXPECT_GT(Ink(frame, Vector2(0.0f, start->startButton->position().y), Vector2(200.0f, 40.0f)), 30);
+        EXPECT_GT(Ink(frame, Vector2(0.0f, start->titleLabel->position().y), Vector2(300.0f, 40.0f)), 30)
             << "the hero's name";
     }
 }
@@ -175,7 +178,7 @@ TEST_F(MenuSceneWindowTest, ResumeLanguagesAndRatePromptAreDrawnWhereTheLayoutPu
     }
     const Image frame = Picture();
     Keep(frame, "resume-languages-en");
-    const float buttons = content::MenuLayout::kGameButtonsY;
+    const float buttons = menu->newGameButton->node()->parent()->position().y;
     EXPECT_FALSE(menu->resumeGameButton->disable());
     EXPECT_GT(Ink(frame, Vector2(0.0f, buttons + 70.0f), Vector2(200.0f, 40.0f)), 40) << "Resume";
     EXPECT_GT(Ink(frame, Vector2(0.0f, buttons - 70.0f), Vector2(200.0f, 40.0f)), 40) << "New game";
@@ -205,7 +208,7 @@ TEST_F(MenuSceneWindowTest, CornerControlsStayInsideTheViewAtEveryRatio)
             SCOPED_TRACE(b->node()->name());
             const Vector3 at = b->position();
             EXPECT_LE(std::abs(at.x) + b->size.x * 0.5f, half);
-            EXPECT_GE(std::abs(at.x) - b->size.x * 0.5f, content::MenuLayout::kGameButtonSize.x * 0.5f);
+            EXPECT_GE(std::abs(at.x) - b->size.x * 0.5f, menu->newGameButton->size.x * 0.5f);
             EXPECT_LE(std::abs(at.y) + b->size.y * 0.5f, ui::UIManager::SIZE);
         }
     }
@@ -236,7 +239,9 @@ TEST_F(MenuSceneWindowTest, TheLoadingScreenShowsTheDialogsFaceDarkened)
     const Color face =
         pixels->GetPixel(static_cast<int>(sprite->rect.x + sprite->rect.width * 0.5f),
                          pixels->height() - 1 - static_cast<int>(sprite->rect.y + sprite->rect.height * 0.5f));
-    const Color tint = content::MenuLayout::kLoadingShade;
+    const auto* shade = loading->node()->child(0)->GetComponent<foundation::PlaneEditor>();
+    ASSERT_NE(shade, nullptr);
+    const Color tint = shade->colorSource;
     auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     const Color32 want = testing_support::Rgb(byte(face.r * tint.r), byte(face.g * tint.g), byte(face.b * tint.b));
     for (const Vector2 at : {Vector2(0.1f, 0.1f), Vector2(0.9f, 0.85f), Vector2(0.5f, 0.85f), Vector2(0.15f, 0.5f)}) {

@@ -21,20 +21,20 @@ TEST_F(ScreensGalleryTest, EveryPageShowsItsTextsInBothLanguages)
 {
     using L = ScreensLayout;
     const std::vector<PageCheck> checks = {
-        {"LoadingScreen", {{L::kLoadingLabel, {300.0f, 36.0f}, L::kInk}}},
-        {"LoadingScreen generating", {{L::kLoadingLabel, {300.0f, 36.0f}, L::kInk}}},
+        {"LoadingScreen", {{{}, {300.0f, 36.0f}, L::kInk, "LoadingScreen/Label"}}},
+        {"LoadingScreen generating", {{{}, {300.0f, 36.0f}, L::kInk, "LoadingScreen/Label"}}},
         {"FinalScreen victory",
          {{{0.0f, 238.0f}, {260.0f, 36.0f}, L::kGold}, {{330.0f, 73.0f}, {120.0f, 28.0f}, L::kGold}}},
         {"FinalScreen defeat", {{{0.0f, 238.0f}, {260.0f, 36.0f}, L::kRed}}},
         {"HUD", {{{450.0f, 290.0f}, {140.0f, 28.0f}, L::kGold}, {{448.0f, -262.0f}, {100.0f, 24.0f}, L::kInk}}},
         {"MessageDialog",
-         {{{0.0f, L::kDialogHeader}, {200.0f, 30.0f}, L::kInk},
-          {{0.0f, L::kDialogText}, {500.0f, 60.0f}, L::kInk},
-          {{0.0f, L::kDialogButtons}, {60.0f, 30.0f}, L::kInk}}},
+         {{{}, {200.0f, 30.0f}, L::kInk, "MessageDialog/Label"},
+          {{}, {500.0f, 60.0f}, L::kInk, "MessageDialog/Label[1]"},
+          {{}, {60.0f, 30.0f}, L::kInk, "MessageDialog/Ok"}}},
         {"ConfirmDialog",
-         {{{0.0f, L::kDialogText}, {500.0f, 60.0f}, L::kInk},
-          {{-120.0f, L::kDialogButtons}, {60.0f, 30.0f}, L::kInk},
-          {{120.0f, L::kDialogButtons}, {60.0f, 30.0f}, L::kInk}}},
+         {{{}, {500.0f, 60.0f}, L::kInk, "ConfirmDialog/Label[1]"},
+          {{}, {60.0f, 30.0f}, L::kInk, "ConfirmDialog/Yes"},
+          {{}, {60.0f, 30.0f}, L::kInk, "ConfirmDialog/No"}}},
         {"PlayerBattleScreen", {}},
         {"MagicScreen", {{{0.0f, 198.0f}, {200.0f, 36.0f}, L::kInk}}},
         {"SurrenderScreen", {{{0.0f, 134.0f}, {200.0f, 36.0f}, L::kInk}, {{0.0f, 40.0f}, {500.0f, 50.0f}, L::kInk}}},
@@ -90,10 +90,15 @@ TEST_F(ScreensGalleryTest, LayoutsHoldFromFourByThreeToTwentyOneByNine)
         window->Resize(size.width, size.height);
         const float halfWidth = 320.0f * static_cast<float>(size.width) / static_cast<float>(size.height);
         Image frame = ShowPage(PageOf("HUD"));
-        EXPECT_GT(Count(frame, {halfWidth - L::kBarWidth * 0.5f + 26.0f, 290.0f}, {110.0f, 28.0f}, Ink(L::kGold), 40),
+        // The gold, in the bar that keeps to the right edge.
+        const screens::ControlBar* bar = gallery->hud->controlBar.get();
+        EXPECT_NEAR(bar->node()->position().x + bar->size * 0.5f, halfWidth, 1.0f);
+        EXPECT_GT(Count(frame, CentreOf({{8.0f, 0.0f}, {110.0f, 28.0f}, L::kGold, "ControlBar/Resources/Label"}),
+                        {110.0f, 28.0f}, Ink(L::kGold), 40),
                   40);
         frame = ShowPage(PageOf("MessageDialog"));
-        EXPECT_GT(Count(frame, {0.0f, L::kDialogText}, {500.0f, 60.0f}, Ink(L::kInk), 40), 40);
+        EXPECT_GT(
+            Count(frame, CentreOf({{}, {}, L::kInk, "MessageDialog/Label[1]"}), {500.0f, 60.0f}, Ink(L::kInk), 40), 40);
         frame = ShowPage(PageOf("FinalScreen victory"));
         EXPECT_GT(Count(frame, {330.0f, 73.0f}, {120.0f, 28.0f}, Ink(L::kGold), 40), 40) << "the ladder's right edge";
         frame = ShowPage(PageOf("TownScreen shipyard"));

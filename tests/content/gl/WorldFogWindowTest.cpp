@@ -8,12 +8,12 @@
 
 #include "content/WorldFog.h"
 #include "content/WorldScene.h"
+#include "foundation/MeshEditor.h"
 #include "gamedata/ScenarioResources.h"
 #include "grid/Movement.h"
 #include "interfaces/HUD.h"
 #include "interfaces/WorldMapScreen.h"
 #include "platform/Scene.h"
-#include "screens/ScreensLayout.h"
 #include "tests/content/gl/WorldShore.h"
 #include "tests/content/gl/WorldWindowFixture.h"
 #include "tests/support/WindowFixture.h"
@@ -271,7 +271,9 @@ TEST_F(WorldFogWindowTest, TheWorldMapScreenShowsTheUncoveredLandWhereItLiesAndF
     // The picture frames the whole (square) map: a cell's place in it follows from the cell alone.
     const worldmap::FogOfWar::Point at = map->WorldToMapPoint(hero->position());
     const float side = static_cast<float>(std::max(map->width(), map->height()));
-    const float unit = screens::ScreensLayout::kMapSize / side;
+    const auto* picture = screen->mapView->node()->GetComponent<foundation::PlaneEditor>();
+    ASSERT_TRUE(picture);
+    const float unit = picture->sizeSource.x / side;
     const Vector3 middle = screen->mapView->node()->position();
     platform::Camera* ui = ui::UIManager::current()->uiCamera.get();
     auto pictured = [&](float x, float y) {

@@ -11,12 +11,12 @@
 #include "foundation/Effect.h"
 #include "foundation/Localizator.h"
 #include "gamedata/RulesTables.h"
+#include "interfaces/ControlBar.h"
 #include "interfaces/HUD.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/sdl/SdlInput.h"
-#include "screens/ScreensLayout.h"
 #include "tests/content/gl/WorldWindowFixture.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/UIDefaultButtonView.h"
@@ -264,8 +264,10 @@ TEST_F(WorldSceneWindowTest, TheHudIsDrawnInBothLanguagesAndItsBarAnswersTheMous
         frame = Picture();
         frame.WritePng(::testing::TempDir() + "world_hud_" + c.name + ".png");
         // The bar at the right edge: its gold number at the top in gold, the sea nowhere under it.
-        const float barX = static_cast<float>(frame.width) / static_cast<float>(frame.height) * ui::UIManager::SIZE -
-                           screens::ScreensLayout::kBarWidth * 0.5f;
+        const float barX = hud->controlBar->node()->position().x;
+        EXPECT_NEAR(barX + hud->controlBar->size * 0.5f,
+                    static_cast<float>(frame.width) / static_cast<float>(frame.height) * ui::UIManager::SIZE, 1.0f)
+            << "the bar keeps to the right edge";
         EXPECT_GT(Near(frame, {barX, 290.0f}, {200.0f, 30.0f}, Rgb(255, 214, 89), 60), 10) << "the gold";
         EXPECT_EQ(Near(frame, {barX, 0.0f}, {200.0f, 400.0f}, Rgb(15, 25, 51), 6), 0) << "the bar covers the sea";
 
