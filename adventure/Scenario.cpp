@@ -23,6 +23,7 @@
 #include "platform/Node.h"
 #include "platform/Numbers.h"
 #include "platform/SettingsStore.h"
+#include "platform/Time.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/Pointer.h"
 #include "worldmap/Ship.h"
@@ -191,10 +192,25 @@ void Scenario::OnGenerated()
     }
     ready = true;
     SaveRecords(false);
+    // The mini maps' pictures are painted from the map alone, in the next frame, behind the loading screen: this
+    // frame builds everything else.
+    miniMapsFrame = platform::Time::frameCount();
     StartScenario();
     // The new world is shown only once its first save is on the disk, so that a kill from then on finds it; the
     // commit has run beside the world's building just now, so little of it is left to wait for.
     platform::Settings().WaitForSaves();
+}
+
+void Scenario::InitMiniMaps()
+{
+    gamedata::ScenarioResources* records = resources.get();
+    worldmap::WorldMap* world = worldMap();
+    if (!records || !world)
+        return;
+    if (worldmap::MiniMap* mini = miniMap.get())
+        mini->Init(world, records);
+    if (worldmap::WorldMiniMap* whole = worldMiniMap.get())
+        whole->Init(*world, records);
 }
 
 bool Scenario::GenerateData()
@@ -265,10 +281,8 @@ void Scenario::StartScenario()
         watched.player = playerController.get();
         achievements->Init(&watched);
     }
-    if (worldmap::MiniMap* mini = miniMap.get())
-        mini->Init(world, records);
-    if (worldmap::WorldMiniMap* whole = worldMiniMap.get())
-        whole->Init(*world, records);
+    if (!miniMapsPending())
+        InitMiniMaps();
 
     const BattleData::Result result = battle.result;
     ScenarioData& scenario = records->scenarioData;
@@ -503,6 +517,10 @@ void Scenario::SaveRecords(bool untilOnDisk)
 
 void Scenario::Update()
 {
+    if (miniMapsFrame && platform::Time::frameCount() != *miniMapsFrame) {
+        miniMapsFrame.reset();
+        InitMiniMaps();
+    }
     if (!loadingProgress)
         return;
     if (screens::LoadingScreen* screen = localLoadingScreen.get())

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "adventure/NewsController.h"
@@ -110,6 +111,8 @@ public:
     float progress() const;
     // Saves on pause or quit only once the world's records are real: a template holder mid-generation is not.
     bool recordsReady() const { return ready; }
+    // A new world's mini maps are painted in the frame after the one that started it.
+    bool miniMapsPending() const { return miniMapsFrame.has_value(); }
 
     worldmap::WorldMap* worldMap() const { return dynamic_cast<worldmap::WorldMap*>(map.get()); }
     worldmap::WorldTimeEngine* clock() const { return dynamic_cast<worldmap::WorldTimeEngine*>(timeEngine.get()); }
@@ -140,6 +143,7 @@ protected:
 private:
     void Generate();
     void OnGenerated();
+    void InitMiniMaps();
     void OnGeneratorProgress(worldgen::WorldGenerator* generator, float value);
     void SaveRecords(bool untilOnDisk);
     void LoadLater(const char* scene, screens::LoadingScreen* screen);
@@ -147,6 +151,8 @@ private:
     std::shared_ptr<platform::AsyncOperation> loadingProgress;
     int32_t daysLimitValue = 0;
     bool ready = false;
+    // The frame a new world was started in, until its mini maps are painted.
+    std::optional<int> miniMapsFrame;
     platform::Ref<worldgen::WorldGenerator> subscribedGenerator;
     static inline platform::ContextSlot<platform::Ref<Scenario>> scenarioReference;
 };

@@ -687,11 +687,13 @@ void Session::Report() const
     battle.Print("battle");
     std::printf("camera dragged %.0f world units; battles %d; final scene %s\n", dragCells, battles,
                 sawFinal ? "reached" : "not reached");
-    std::printf("\nEvery frame by stage (wall time)\n");
+    std::printf("\nEvery frame by stage (wall time, and the main thread's own CPU time)\n");
     auto percentiles = [](const char* what, const FrameTimes& times) {
         std::printf("  %-12s %6zu frames  ", what, times.wall.size());
         times.PrintPercentiles();
-        std::printf("\n");
+        // The main thread's share tells a frame the game made long from one the rasteriser's threads did.
+        std::printf("  main p99 %6.2f ms  worst %7.2f ms\n", Percentile(times.cpu, 0.99),
+                    times.cpu.empty() ? 0.0 : *std::max_element(times.cpu.begin(), times.cpu.end()));
     };
     static constexpr const char* kStageNames[] = {"new game",  "walks", "drag",        "pause", "fight",
                                                   "final act", "final", "second game", "quit"};

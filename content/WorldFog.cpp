@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "adventure/Scenario.h"
 #include "foundation/Effect.h"
 #include "foundation/Sprite.h"
 #include "gamedata/ScenarioResources.h"
@@ -501,6 +502,8 @@ void WorldFogStarter::OnMapInitiated(grid::Map*)
 
 void WorldFogStarter::Update()
 {
+    if (const adventure::Scenario* scenario = adventure::Scenario::Find(); scenario && scenario->miniMapsPending())
+        return;
     if (pending)
         if (worldmap::WorldMap* m = map.get())
             OnWorldRendered(m);
@@ -508,6 +511,11 @@ void WorldFogStarter::Update()
 
 void WorldFogStarter::OnWorldRendered(worldmap::WorldMap* sender)
 {
+    // A new world's pictures are painted in a frame of their own, after the one its scenario started in.
+    if (const adventure::Scenario* scenario = adventure::Scenario::Find(); scenario && scenario->miniMapsPending()) {
+        pending = true;
+        return;
+    }
     pending = false;
     gamedata::ScenarioResources* resources = gamedata::ScenarioResources::Find();
     worldmap::MiniMap* mini = miniMap.get();

@@ -339,10 +339,26 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const s
         Log("Texture: SetPixels block does not match its colours");
         return;
     }
-    for (int by = 0; by < blockHeight; ++by)
-        for (int bx = 0; bx < blockWidth; ++bx)
-            SetPixel(x + bx, y + by,
-                     colors[static_cast<size_t>(by) * static_cast<size_t>(blockWidth) + static_cast<size_t>(bx)]);
+    // As SetPixel for each pixel of the block, with the clipping and the bookkeeping done once: the mini maps write
+    // a whole world's picture this way in the frame that builds it.
+    const int x0 = std::max(0, x);
+    const int y0 = std::max(0, y);
+    const int x1 = std::min(w, x + blockWidth);
+    const int y1 = std::min(h, y + blockHeight);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    Writing();
+    for (int py = y0; py < y1; ++py) {
+        const Color* from = colors.data() + static_cast<size_t>(py - y) * static_cast<size_t>(blockWidth) +
+                            static_cast<size_t>(x0 - x);
+        Color32* to = pixelData.data() + static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(x0);
+        for (int px = x0; px < x1; ++px, ++from, ++to) {
+            *to = ToColor32(*from);
+            if (fmt == Format::RGB24)
+                to->a = 255;
+        }
+    }
+    Written(x0, y0, x1 - x0, y1 - y0);
 }
 
 void Texture2D::SetPixels(const std::vector<Color>& colors)

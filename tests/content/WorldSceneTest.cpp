@@ -505,6 +505,38 @@ TEST_F(WorldSceneTest, TheSpawnedHeroLiftsTheFogCentresTheMiniMapAndBringsTheFis
     EXPECT_EQ(platform::FindAll<worldmap::EnvironmentController>().size(), 1u);
 }
 
+// A new world's mini maps are painted a frame after the world started, once the hero has lifted the fog round it:
+// their fog picture must show what the hero lifted all the same, and nothing more.
+TEST_F(WorldSceneTest, ANewWorldsMiniMapShowsTheFogTheHeroLiftedBeforeItWasPainted)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    auto* scenario = platform::FindFirst<adventure::Scenario>();
+    ASSERT_NE(scenario, nullptr);
+    ASSERT_TRUE(testing_support::PumpUntil([scenario] { return !scenario->miniMapsPending(); }, 10));
+    const gamedata::ScenarioResources* held = gamedata::ScenarioResources::Find();
+    ASSERT_TRUE(held && held->miniMapTexture && held->fogMapTexture);
+    auto* miniMap = platform::FindFirst<worldmap::MiniMap>();
+    ASSERT_NE(miniMap, nullptr);
+    const worldmap::WorldMap* map = demo->map.get();
+    const platform::Texture2D& fog = *held->fogMapTexture;
+    const int32_t m = miniMap->pixelsPerFog;
+    ASSERT_EQ(fog.width(), map->width() * m);
+    int32_t lifted = 0;
+    for (int32_t y = 0; y < map->height(); ++y)
+        for (int32_t x = 0; x < map->width(); ++x) {
+            const bool clear = map->GetFog(x, y) == worldmap::FogOfWar::INVISIBLE;
+            lifted += clear ? 1 : 0;
+            const platform::Color32 expected =
+                platform::ToColor32(clear ? miniMap->clearFogColor : miniMap->defaultFogColor);
+            for (int32_t py = 0; py < m; ++py)
+                for (int32_t px = 0; px < m; ++px)
+                    ASSERT_EQ(platform::ToColor32(fog.GetPixel(x * m + px, y * m + py)), expected)
+                        << "cell " << x << " " << y;
+        }
+    EXPECT_GT(lifted, 0) << "the hero lifted the fog round it";
+}
+
 TEST_F(WorldSceneTest, FogLiftsRoundTheHeroWhileAShipCarriesIt)
 {
     content::WorldDemo* demo = LoadWorld();

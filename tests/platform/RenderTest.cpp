@@ -110,4 +110,38 @@ TEST_F(RenderTest, TextureRemembersTheBoxWrittenSinceTheDeviceLastTookIt)
     }
 }
 
+TEST_F(RenderTest, ABlockOfPixelsLandsWhereEachOfItsPixelsWouldAlone)
+{
+    struct Case
+    {
+        const char* what;
+        int x, y, width, height;
+        Texture2D::Format format;
+    };
+    const Case cases[] = {
+        {"inside", 2, 1, 3, 2, Texture2D::Format::RGBA32},
+        {"over the left and bottom edges", -2, -1, 4, 3, Texture2D::Format::RGBA32},
+        {"over the right and top edges", 4, 3, 3, 3, Texture2D::Format::RGBA32},
+        {"wholly outside", 6, 0, 2, 2, Texture2D::Format::RGBA32},
+        {"without alpha", 1, 1, 2, 2, Texture2D::Format::RGB24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every pixel of the block its own colour, half see-through.
+        std::vector<Color> block;
+        for (int i = 0; i < c.width * c.height; ++i)
+            block.push_back(Color(static_cast<float>(i) / 16.0f, 0.25f, 1.0f - static_cast<float>(i) / 16.0f, 0.5f));
+        Texture2D together(5, 4, c.format);
+        Texture2D alone(5, 4, c.format);
+        together.ClearPendingRegion();
+        alone.ClearPendingRegion();
+        together.SetPixels(c.x, c.y, c.width, c.height, block);
+        for (int by = 0; by < c.height; ++by)
+            for (int bx = 0; bx < c.width; ++bx)
+                alone.SetPixel(c.x + bx, c.y + by, block[static_cast<size_t>(by * c.width + bx)]);
+        EXPECT_EQ(together.pixels32(), alone.pixels32());
+        EXPECT_EQ(together.pendingRegion(), alone.pendingRegion());
+    }
+}
+
 } // namespace
