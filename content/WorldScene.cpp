@@ -175,6 +175,8 @@ worldmap::WorldMap* BuildMap(worldmap::WorldView*& view)
 
 void BuildWorldScene(platform::Scene& scene)
 {
+    // A battle comes back to this world: its pictures and sounds stay on the device meanwhile.
+    scene.KeepAssetsThrough("Battle");
     // The pool the fog's dispersal, the splashes and the portal come from.
     Node::Create("SceneResources")->AddComponent<foundation::SceneResources>();
     // Before the rig, which looks for it as it wakes.

@@ -83,6 +83,9 @@ struct State
     bool inFixedStep = false;
     int frameCount = 0;
     double (*realClock)() = nullptr;
+    // Assets a scene kept through the one after it (Scene::KeepAssetsThrough), and the frame at whose end they go.
+    bool holdingAssets = false;
+    int releaseHeldAt = -1;
 
     std::vector<SceneDef> sceneDefs;
     std::optional<PendingLoad> pendingLoad;
@@ -429,6 +432,11 @@ bool Engine::RunUntil(const std::function<bool()>& pred, int maxSteps, float dt)
 
 void Engine::EndOfFrame()
 {
+    State& s = S();
+    if (s.releaseHeldAt >= 0 && s.frameCount >= s.releaseHeldAt) {
+        Resources::ReleaseHeld();
+        s.releaseHeldAt = -1;
+    }
     Reclaim();
     AdvanceLoad();
     Reclaim();
@@ -816,6 +824,16 @@ void Engine::UnloadScene(Scene& scene)
 void Engine::SwitchScene(std::unique_ptr<Scene> next)
 {
     State& s = S();
+    // A scene kept through the one that is leaving is coming back: what it kept goes once its first frame has run.
+    if (s.holdingAssets) {
+        s.holdingAssets = false;
+        s.releaseHeldAt = s.frameCount + 1;
+    }
+    if (!s.loaded->keepAssetsThrough.empty() && s.loaded->keepAssetsThrough == next->name()) {
+        Resources::HoldLoaded();
+        s.holdingAssets = true;
+        s.releaseHeldAt = -1;
+    }
     UnloadScene(*s.loaded);
     Reclaim();
 #ifdef __GLIBC__
@@ -899,6 +917,9 @@ void Engine::Reset()
     s.recordedRequests.clear();
     s.quit = false;
     s.buildTarget = nullptr;
+    s.holdingAssets = false;
+    s.releaseHeldAt = -1;
+    Resources::ReleaseHeld();
     Resources::ForgetBuilt();
     AudioMixer::Reset();
     Animator::ClearEventLog();

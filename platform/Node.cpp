@@ -1,6 +1,7 @@
 #include "platform/Node.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Component.h"
@@ -186,20 +187,37 @@ Matrix4 Node::worldToLocalMatrix()
     return glm::inverse(localToWorldMatrix());
 }
 
+namespace {
+// Bit for bit, so that a -0 or a NaN written is kept as written.
+template <class T> bool Same(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
+// Animations write the same pose frame after frame: a value written again leaves the matrices of the node and its
+// children, and the picture, as they are.
 void Node::SetLocalPosition(Vector3 p)
 {
+    if (Same(p, localPos))
+        return;
     localPos = p;
     MarkDirty();
 }
 
 void Node::SetLocalRotation(Quaternion q)
 {
-    localRot = glm::normalize(q);
+    const Quaternion normalized = glm::normalize(q);
+    if (Same(normalized, localRot))
+        return;
+    localRot = normalized;
     MarkDirty();
 }
 
 void Node::SetLocalScale(Vector3 s)
 {
+    if (Same(s, localScl))
+        return;
     localScl = s;
     MarkDirty();
 }

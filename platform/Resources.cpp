@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/Audio.h"
@@ -31,6 +32,8 @@ struct ResourceState
     std::map<std::string, std::weak_ptr<Texture2D>> textures;
     std::map<std::string, std::weak_ptr<AudioClip>> clips;
     std::map<std::string, std::shared_ptr<const json::Document>> tables;
+    std::vector<std::shared_ptr<Texture2D>> heldTextures;
+    std::vector<std::shared_ptr<AudioClip>> heldClips;
 };
 
 ResourceState& R()
@@ -92,6 +95,27 @@ void Resources::ForgetBuilt()
     for (auto& [name, entry] : R().templates)
         entry.built.reset();
     R().tables.clear();
+}
+
+void Resources::HoldLoaded()
+{
+    ResourceState& r = R();
+    std::vector<std::shared_ptr<Texture2D>> textures;
+    for (const auto& [name, texture] : r.textures)
+        if (auto t = texture.lock())
+            textures.push_back(std::move(t));
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (const auto& [name, clip] : r.clips)
+        if (auto c = clip.lock())
+            clips.push_back(std::move(c));
+    r.heldTextures = std::move(textures);
+    r.heldClips = std::move(clips);
+}
+
+void Resources::ReleaseHeld()
+{
+    R().heldTextures.clear();
+    R().heldClips.clear();
 }
 
 void Resources::ClearRegistrations()

@@ -47,6 +47,11 @@ public:
     // "data/creatures" reads assets/data/creatures.json, parsed once and cached. A missing file or a text that does
     // not parse fails, naming the asset, and leaves table empty.
     static LoadResult LoadJson(const std::string& name, std::shared_ptr<const json::Document>& table);
+
+    // Keeps every texture and clip loaded by name that is alive now loaded, with the device's copy, until
+    // ReleaseHeld, whoever else lets go of them; a second hold replaces the first.
+    static void HoldLoaded();
+    static void ReleaseHeld();
 };
 
 } // namespace platform

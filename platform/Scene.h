@@ -32,6 +32,10 @@ public:
     Node* root(int i) const { return roots[i].get(); }
     // The first node of that exact name, active or not, in pre-order.
     Node* FindNode(std::string_view name) const;
+    // Leaving for the scene of that name, this one keeps the textures and clips it loaded (Resources::HoldLoaded)
+    // until the scene after that one has run its first frame: a scene that is soon returned to (the world after a
+    // battle) then reads and uploads none of them again.
+    void KeepAssetsThrough(std::string next) { keepAssetsThrough = std::move(next); }
 
     // Scenes are made by the engine.
     Scene(std::string name, int index, Kind kind) : sceneName(std::move(name)), index(index), sceneKind(kind) {}
@@ -43,6 +47,7 @@ private:
     std::string sceneName;
     int index;
     Kind sceneKind;
+    std::string keepAssetsThrough;
     std::vector<std::unique_ptr<Node>> roots;
 };
 

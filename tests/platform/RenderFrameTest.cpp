@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -174,7 +175,21 @@ TEST_F(RenderFrameTest, WritingWhatIsThereAlreadyIsNoChange)
     s.renderer->SetClipRect(Rect{0, 0, 1, 1});
     s.renderer->node()->SetLayer(0);
     s.camera->orthographicSize = s.camera->orthographicSize;
+    // An animation writing the pose it wrote last frame, on a node and on its parent.
+    Node* quad = s.renderer->node();
+    quad->localToWorldMatrix();
+    const uint32_t matrix = quad->matrixVersion();
+    for (Node* n : {quad, s.parent}) {
+        n->SetLocalPosition(n->localPosition());
+        n->SetLocalRotation(n->localRotation());
+        n->SetLocalScale(n->localScale());
+    }
     EXPECT_FALSE(Draws(*s.camera));
+    quad->localToWorldMatrix();
+    EXPECT_EQ(quad->matrixVersion(), matrix);
+    // Equal is not the same: a -0 is written as it is.
+    quad->SetLocalPosition(Vector3(-0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(std::signbit(quad->localPosition().x));
 }
 
 TEST_F(RenderFrameTest, LiveParticlesDrawEveryFrameAndTheirEndOnceMore)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GatedBacking.h"
@@ -122,6 +126,83 @@ TEST_F(SceneLoadTest, UnknownSceneIsLoggedAndIgnored)
     EXPECT_EQ(SceneManager::LoadScene("Nowhere"), nullptr);
     EXPECT_TRUE(log.Contains("Nowhere"));
     EXPECT_FALSE(SceneManager::IsLoading());
+}
+
+// Home keeps what it loaded through Away, the scene it is soon back from, and through no other.
+class KeptAssetsTest : public SceneLoadTest
+{
+protected:
+    struct Holder : Component
+    {
+        PLATFORM_COMPONENT(Holder)
+    public:
+        std::shared_ptr<Texture2D> picture;
+    };
+    static constexpr const char* kPicture = "world/fog/FogAtlas";
+
+    void SetUp() override
+    {
+        SceneLoadTest::SetUp();
+        SceneManager::Register("Home", [](Scene& scene) {
+            scene.KeepAssetsThrough("Away");
+            Node::Create("home")->AddComponent<Holder>()->picture = Resources::LoadTexture(kPicture);
+        });
+        SceneManager::Register("Away", [](Scene&) { Node::Create("away"); });
+        SceneManager::Register("Elsewhere", [](Scene&) { Node::Create("elsewhere"); });
+    }
+
+    static void Switch(const char* name)
+    {
+        SceneManager::LoadScene(name);
+        Engine::Step();
+        ASSERT_EQ(SceneManager::activeSceneName(), name);
+    }
+
+    static Texture2D* HomePicture() { return FindFirst<Holder>() ? FindFirst<Holder>()->picture.get() : nullptr; }
+};
+
+TEST_F(KeptAssetsTest, AScenesPicturesStayLoadedOnlyThroughTheSceneItNamedAndAreFoundAgainOnTheReturn)
+{
+    const struct
+    {
+        const char* leaveFor;
+        bool kept;
+    } cases[] = {{"Away", true}, {"Elsewhere", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaveFor);
+        Switch("Home");
+        ASSERT_NE(HomePicture(), nullptr);
+        const std::weak_ptr<Texture2D> first = FindFirst<Holder>()->picture;
+        Switch(c.leaveFor);
+        Engine::StepFrames(3);
+        EXPECT_EQ(!first.expired(), c.kept);
+        Switch("Home");
+        EXPECT_EQ(HomePicture() == first.lock().get(), c.kept);
+        Switch("Test");
+        Engine::Step();
+    }
+}
+
+TEST_F(KeptAssetsTest, WhatWasKeptGoesOnceTheSceneAfterTheNamedOneHasRunItsFirstFrame)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<const char*> route; // after Home and Away
+    } cases[] = {{"back home, then elsewhere", {"Home", "Elsewhere"}}, {"elsewhere from away", {"Elsewhere"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switch("Home");
+        const std::weak_ptr<Texture2D> picture = FindFirst<Holder>()->picture;
+        Switch("Away");
+        for (const char* next : c.route) {
+            Switch(next);
+            Engine::Step();
+        }
+        EXPECT_TRUE(picture.expired());
+        Switch("Test");
+        Engine::Step();
+    }
 }
 
 TEST_F(SceneLoadTest, StubModeRecordsWithoutLoading)
