@@ -264,22 +264,26 @@ void Texture2D::Apply()
     NoteRenderChange();
 }
 
-void Texture2D::Written(int x, int y, int blockWidth, int blockHeight)
+Texture2D::Region Texture2D::Clipped(int x, int y, int blockWidth, int blockHeight) const
 {
     const int x0 = std::max(0, x);
     const int y0 = std::max(0, y);
-    const int x1 = std::min(w, x + blockWidth);
-    const int y1 = std::min(h, y + blockHeight);
-    if (x1 <= x0 || y1 <= y0)
+    return Region{x0, y0, std::min(w, x + blockWidth) - x0, std::min(h, y + blockHeight) - y0};
+}
+
+void Texture2D::Written(int x, int y, int blockWidth, int blockHeight)
+{
+    const Region block = Clipped(x, y, blockWidth, blockHeight);
+    if (block.empty())
         return;
     if (pending.empty()) {
-        pending = Region{x0, y0, x1 - x0, y1 - y0};
+        pending = block;
         return;
     }
-    const int px1 = std::max(pending.x + pending.width, x1);
-    const int py1 = std::max(pending.y + pending.height, y1);
-    pending.x = std::min(pending.x, x0);
-    pending.y = std::min(pending.y, y0);
+    const int px1 = std::max(pending.x + pending.width, block.x + block.width);
+    const int py1 = std::max(pending.y + pending.height, block.y + block.height);
+    pending.x = std::min(pending.x, block.x);
+    pending.y = std::min(pending.y, block.y);
     pending.width = px1 - pending.x;
     pending.height = py1 - pending.y;
 }
@@ -341,16 +345,17 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const s
     }
     // As SetPixel for each pixel of the block, with the clipping and the bookkeeping done once: the mini maps write
     // a whole world's picture this way in the frame that builds it.
-    const int x0 = std::max(0, x);
-    const int y0 = std::max(0, y);
-    const int x1 = std::min(w, x + blockWidth);
-    const int y1 = std::min(h, y + blockHeight);
-    if (x1 <= x0 || y1 <= y0)
+    const Region block = Clipped(x, y, blockWidth, blockHeight);
+    if (block.empty())
         return;
+    const int x0 = block.x;
+    const int y0 = block.y;
+    const int x1 = block.x + block.width;
+    const int y1 = block.y + block.height;
     Writing();
     for (int py = y0; py < y1; ++py) {
-        const Color* from = colors.data() + static_cast<size_t>(py - y) * static_cast<size_t>(blockWidth) +
-                            static_cast<size_t>(x0 - x);
+        const Color* from =
+            colors.data() + static_cast<size_t>(py - y) * static_cast<size_t>(blockWidth) + static_cast<size_t>(x0 - x);
         Color32* to = pixelData.data() + static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(x0);
         for (int px = x0; px < x1; ++px, ++from, ++to) {
             *to = ToColor32(*from);

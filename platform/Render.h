@@ -205,6 +205,8 @@ public:
     void ClearPendingRegion() { pending = Region(); }
 
 private:
+    // The part of a block that lies inside the picture; empty when none does.
+    Region Clipped(int x, int y, int blockWidth, int blockHeight) const;
     void Written(int x, int y, int blockWidth, int blockHeight);
     // Reads the file again when the pixels were dropped; a write also makes the picture the texture's own.
     void Restore() const;
