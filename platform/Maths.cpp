@@ -175,7 +175,12 @@ Color32 ToColor32(Color c)
         if (v >= 1.0f) {
             return 255;
         }
-        return static_cast<uint8_t>(std::nearbyint(v * 255.0f)); // default rounding mode: half to even
+        // Adding 1.5 * 2^23 leaves a float no fraction bits, so the sum is rounded to a whole number as the FPU
+        // rounds, half to even, as std::nearbyint does, without its library call: a new world's mini maps convert
+        // a million pixels in one frame.
+        constexpr float kRounder = 12582912.0f;
+        const float scaled = v * 255.0f;
+        return static_cast<uint8_t>((scaled + kRounder) - kRounder);
     };
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }

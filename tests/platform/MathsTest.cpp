@@ -1021,6 +1021,23 @@ TEST(MathsColor, Color32RoundsHalfToEven)
     EXPECT_EQ(ToColor32(Color::Clear()), (Color32{0, 0, 0, 0}));
 }
 
+TEST(MathsColor, Color32RoundsAsNearbyintEverywhere)
+{
+    // Every float in a band of ulps round each tie, and an even sweep of [0, 1] between them.
+    const auto expected = [](float v) { return static_cast<uint8_t>(std::nearbyint(v * 255.0f)); };
+    for (int k = 0; k < 255; ++k) {
+        float c = TieFor(k);
+        for (int i = 0; i < 64; ++i)
+            c = std::nextafter(c, 0.0f);
+        for (int i = 0; i < 128; ++i, c = std::nextafter(c, 2.0f))
+            ASSERT_EQ(ToColor32(Color{c, 0, 0, 0}).r, expected(c)) << k << " " << c;
+    }
+    for (int i = 1; i < 100000; ++i) {
+        const float c = static_cast<float>(i) / 100000.0f;
+        ASSERT_EQ(ToColor32(Color{0, 0, c, 0}).b, expected(c)) << c;
+    }
+}
+
 TEST(MathsColor, Color32RoundTrips)
 {
     for (int v = 0; v < 256; ++v) {
