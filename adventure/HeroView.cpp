@@ -82,7 +82,7 @@ void HeroView::PlayStep()
         return;
     const int32_t count = static_cast<int32_t>(steps.size());
     // Never the same clip twice running where there is another; a single clip always plays itself.
-    const int32_t offset = count > 1 ? platform::Random::Range(1, count - 1) : 0;
+    const int32_t offset = count > 1 ? platform::Random::Looks::Range(1, count - 1) : 0;
     audioClipIndex = (audioClipIndex % count + offset) % count;
     source->clip = steps[static_cast<size_t>(audioClipIndex)];
     source->Play();

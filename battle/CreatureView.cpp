@@ -212,9 +212,9 @@ void CreatureView::OnStepAnimation()
     if (count == 1)
         stepsClipIndex = 0;
     else
-        stepsClipIndex = (stepsClipIndex + (count == 2 ? 1 : platform::Random::Range(1, count - 1))) % count;
+        stepsClipIndex = (stepsClipIndex + (count == 2 ? 1 : platform::Random::Looks::Range(1, count - 1))) % count;
     source->clip = stepsClips[static_cast<size_t>(stepsClipIndex)];
-    source->pitch = platform::Random::Range(minPitch, maxPitch);
+    source->pitch = platform::Random::Looks::Range(minPitch, maxPitch);
     source->Play();
 }
 

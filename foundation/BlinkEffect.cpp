@@ -21,14 +21,14 @@ void BlinkEffect::Update()
     if (!mesh)
         return;
     const float dt = platform::Time::deltaTime();
-    timer += dt * animationSpeed.random();
+    timer += dt * animationSpeed.lookRandom();
     if (timer > 1.0f)
         timer -= 1.0f;
     const float alpha = alphaAnimationCurve.Evaluate(timer);
     for (platform::Color& c : colors)
         c = platform::Color{1.0f, 1.0f, 1.0f, alpha};
     mesh->SetColors(colors);
-    const float angle = dt * rotationSpeed.random() * std::numbers::pi_v<float> / 180.0f;
+    const float angle = dt * rotationSpeed.lookRandom() * std::numbers::pi_v<float> / 180.0f;
     const float cs = std::cos(angle);
     const float sn = std::sin(angle);
     for (platform::Vector2& p : uvs) {

@@ -98,7 +98,7 @@ void HitEffect::Init(Vector3 vector)
         }
     }
     if (platform::AudioSource* source = audioSource.get()) {
-        source->pitch = platform::Random::Range(pitch.min, pitch.max);
+        source->pitch = platform::Random::Looks::Range(pitch.min, pitch.max);
         source->Play();
     }
 }
@@ -178,7 +178,7 @@ void FogEffect::OnEnable()
     if (Sprite* s = sprite.get()) {
         s->SetFrame(0);
         // Adds to the current turn, so a reused effect keeps turning by random right angles.
-        const int k = platform::Random::Range(0, 4);
+        const int k = platform::Random::Looks::Range(0, 4);
         s->Rotate(Vector3(0.0f, 0.0f, 90.0f * static_cast<float>(k)), platform::Space::Self);
     }
 }

@@ -28,8 +28,8 @@ void Firework::Launch(Vector3 launchDirection, float flightTime, float launchSpe
         trail->Clear();
     if (platform::AudioSource* source = audioSource.get()) {
         // Pitch first, then volume.
-        source->pitch = pitch.random();
-        source->volume = volume.random();
+        source->pitch = pitch.lookRandom();
+        source->volume = volume.lookRandom();
         source->Play();
     }
 }
@@ -52,7 +52,7 @@ void Firework::Update()
     SetNormal(direction);
     if (direction.y < 0.0f || timer <= 0.0f) {
         if (!explosions.empty()) {
-            const int i = platform::Random::Range(0, static_cast<int>(explosions.size()));
+            const int i = platform::Random::Looks::Range(0, static_cast<int>(explosions.size()));
             if (Effect* explosion = explosions[static_cast<size_t>(i)].get())
                 explosion->Instantiate(position(), platform::kIdentity);
         }
@@ -82,12 +82,12 @@ void FireworkSystem::Update()
         timer -= platform::Time::deltaTime();
         return;
     }
-    timer = delay.random();
+    timer = delay.lookRandom();
     Firework* rocket = fireworkTemplate->Instantiate(position() + offset);
-    const float a = platform::Random::Range(-angle, angle);
+    const float a = platform::Random::Looks::Range(-angle, angle);
     const Vector3 launch = platform::maths::Rotate(platform::maths::AngleAxis(a, Vector3(0.0f, 0.0f, 1.0f)), direction);
-    const float flightTime = time.random();
-    const float launchSpeed = speed.random();
+    const float flightTime = time.lookRandom();
+    const float launchSpeed = speed.lookRandom();
     if (rocket)
         rocket->Launch(launch, flightTime, launchSpeed);
 }

@@ -22,8 +22,14 @@ float Sqr3(Vector3 a, Vector3 b)
 }
 } // namespace
 
-bool Utils::IsDistanceLow(Vector3 a, Vector3 b, float distance) { return Sqr3(a, b) < distance * distance; }
-bool Utils::IsDistanceHigh(Vector3 a, Vector3 b, float distance) { return Sqr3(a, b) >= distance * distance; }
+bool Utils::IsDistanceLow(Vector3 a, Vector3 b, float distance)
+{
+    return Sqr3(a, b) < distance * distance;
+}
+bool Utils::IsDistanceHigh(Vector3 a, Vector3 b, float distance)
+{
+    return Sqr3(a, b) >= distance * distance;
+}
 
 bool Utils::IsQuadRangeLow(Vector3 a, Vector3 b, float range)
 {
@@ -37,14 +43,20 @@ bool Utils::IsRangeLow(int x0, int y0, int x1, int y1, float range)
     return dx * dx + dy * dy < range * range;
 }
 
-bool Utils::IsRangeLow(Vector3 a, Vector3 b, float range) { return SqrXY(a, b) < range * range; }
+bool Utils::IsRangeLow(Vector3 a, Vector3 b, float range)
+{
+    return SqrXY(a, b) < range * range;
+}
 
 bool Utils::IsRangeLEqual(Vector3 a, Vector3 b, int range)
 {
     return platform::RoundToEvenInt(std::sqrt(SqrXY(a, b))) <= range;
 }
 
-bool Utils::IsRangeHigh(Vector3 a, Vector3 b, float range) { return SqrXY(a, b) >= range * range; }
+bool Utils::IsRangeHigh(Vector3 a, Vector3 b, float range)
+{
+    return SqrXY(a, b) >= range * range;
+}
 
 float Utils::DistanceToLine(const Ray& ray, Vector3 point)
 {
@@ -138,6 +150,11 @@ std::string Utils::Vector3ToString(Vector3 v)
 float Interval::random() const
 {
     return platform::Random::Range(min, max);
+}
+
+float Interval::lookRandom() const
+{
+    return platform::Random::Looks::Range(min, max);
 }
 
 float Interval::Lerp(float t) const

@@ -60,6 +60,8 @@ public:
 
     // In [min, max], both ends included.
     float random() const;
+    // The same, from the looks' stream: for what only shows or sounds.
+    float lookRandom() const;
     float Lerp(float t) const;
     // 1 at min, 0 at max.
     float Rate(float value) const;

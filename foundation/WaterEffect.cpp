@@ -33,9 +33,9 @@ void WaterEffect::Update()
     water->SetTexture(WAVES_TEX_B, wavesB[static_cast<size_t>(ib)]);
     // A new jitter on every frame in which a sequence is at its first texture.
     if (ia == 0)
-        water->SetTextureOffset(WAVES_TEX_A, wavesAOffset + platform::Random::insideUnitCircle());
+        water->SetTextureOffset(WAVES_TEX_A, wavesAOffset + platform::Random::Looks::insideUnitCircle());
     if (ib == 0)
-        water->SetTextureOffset(WAVES_TEX_B, wavesBOffset + platform::Random::insideUnitCircle());
+        water->SetTextureOffset(WAVES_TEX_B, wavesBOffset + platform::Random::Looks::insideUnitCircle());
 }
 
 } // namespace foundation

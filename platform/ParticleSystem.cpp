@@ -35,7 +35,7 @@ void ParticleSystem::Emit(int count)
 {
     for (int i = 0; i < count && static_cast<int>(particles.size()) < maxParticles; ++i) {
         Particle p;
-        Vector2 d = Random::insideUnitCircle();
+        Vector2 d = Random::Looks::insideUnitCircle();
         Vector3 dir = maths::Normalize(Vector3(d.x, d.y, 0.0f));
         p.velocity = (worldSpace ? node()->TransformDirection(dir) : dir) * startSpeed;
         p.position = worldSpace ? node()->position() : Vector3(0.0f);

@@ -133,12 +133,14 @@ namespace Random {
 
 namespace {
 constexpr uint64_t kSeedStream = 0x5851f42d4c957f2dULL;
+constexpr uint64_t kLooksStream = 0x14057b7ef767814fULL;
 
 struct RandomState
 {
     Pcg32 engine;
     // The seeds handed to generators, a stream apart from the draws.
     Pcg32 seeds{0x853c49e6748fea9bULL, kSeedStream};
+    Pcg32 looks{0x853c49e6748fea9bULL, kLooksStream};
     RandomSource* current = nullptr;
     uint64_t drawCount = 0;
 };
@@ -155,12 +157,27 @@ uint32_t Draw()
     ++G().drawCount;
     return raw;
 }
+
+uint32_t LooksDraw()
+{
+    RandomState& g = G();
+    return g.current != nullptr ? g.current->NextUInt() : g.looks.NextUInt();
+}
+
+Vector2 InsideUnitCircle(uint32_t (*draw)())
+{
+    constexpr double kTwoPi = 6.283185307179586476925;
+    const double angle = kTwoPi * UnitFromDraw(draw());
+    const double radius = std::sqrt(double(UnitFromDraw(draw())));
+    return {static_cast<float>(radius * std::cos(angle)), static_cast<float>(radius * std::sin(angle))};
+}
 } // namespace
 
 void Seed(uint64_t seed)
 {
     G().engine.Seed(seed);
     G().seeds.Seed(seed, kSeedStream);
+    G().looks.Seed(seed, kLooksStream);
 }
 
 uint64_t NextSeed()
@@ -222,11 +239,30 @@ float value()
 
 Vector2 insideUnitCircle()
 {
-    constexpr double kTwoPi = 6.283185307179586476925;
-    const double angle = kTwoPi * UnitFromDraw(Draw());
-    const double radius = std::sqrt(double(UnitFromDraw(Draw())));
-    return {static_cast<float>(radius * std::cos(angle)), static_cast<float>(radius * std::sin(angle))};
+    return InsideUnitCircle(&Draw);
 }
+
+namespace Looks {
+int Range(int a, int b)
+{
+    return IntFromDraw(LooksDraw(), a, b);
+}
+
+float Range(float a, float b)
+{
+    return RangeFromDraw(LooksDraw(), a, b);
+}
+
+float value()
+{
+    return UnitFromDraw(LooksDraw());
+}
+
+Vector2 insideUnitCircle()
+{
+    return InsideUnitCircle(&LooksDraw);
+}
+} // namespace Looks
 
 uint64_t DrawCount()
 {

@@ -50,12 +50,12 @@ private:
 
 // The engine's global source: gameplay draws from it. Main thread only.
 namespace Random {
-// Seeds the gameplay draws and, on a stream of its own, the seeds handed to generators.
+// Seeds the gameplay draws and, on streams of their own, the looks' draws and the seeds handed to generators.
 void Seed(uint64_t seed);
 // A seed for a generator that keeps its own stream (the world generator): the k-th seed after Seed(s) depends on s
 // and k alone, so gameplay draws, scripted sources and look-aheads never change what a generator makes.
 uint64_t NextSeed();
-// Replace the source (tests); nullptr restores the engine's own PCG32.
+// Replace the source of every draw, the looks' too (tests); nullptr restores the engine's own streams.
 void SetSource(RandomSource* source);
 RandomSource& Source();
 
@@ -68,7 +68,7 @@ float Range(float a, float b);
 float value();
 // A point in the unit disc, from exactly two draws (polar form).
 Vector2 insideUnitCircle();
-// Draws taken since start-up or the last ResetDrawCount.
+// Draws taken since start-up or the last ResetDrawCount; the looks' draws are not counted.
 uint64_t DrawCount();
 void ResetDrawCount();
 
@@ -77,6 +77,15 @@ int IntFromDraw(uint32_t x, int a, int b); // a + ((x * (b - a)) >> 32), in 64 b
 float UnitFromDraw(uint32_t x);            // (x >> 8) / (2^24 - 1)
 // a + (b - a) * UnitFromDraw(x), exactly b when the unit value is 1, and kept between a and b.
 float RangeFromDraw(uint32_t x, float a, float b);
+
+// The looks' stream: sway, jitter, sparks and footsteps, whose draws follow the frames and what is on screen.
+// Apart from the gameplay draws so that a run's rules depend on neither; the same mappings as above.
+namespace Looks {
+int Range(int a, int b);
+float Range(float a, float b);
+float value();
+Vector2 insideUnitCircle();
+} // namespace Looks
 
 // Installs a source for its lifetime and puts the previous one back (tests).
 class ScopedSource

@@ -38,8 +38,8 @@ void AnimatedTree::Start()
 {
     startRotation = platform::Quaternion(glm::radians(startAngle));
     endRotation = platform::Quaternion(glm::radians(endAngle));
-    swaySpeed = platform::Random::Range(minSpeed, maxSpeed);
-    swayRate = platform::Random::Range(minRate, maxRate);
+    swaySpeed = platform::Random::Looks::Range(minSpeed, maxSpeed);
+    swayRate = platform::Random::Looks::Range(minRate, maxRate);
 }
 
 void AnimatedTree::FixedUpdate()
@@ -48,8 +48,8 @@ void AnimatedTree::FixedUpdate()
     if (!renderer || !renderer->isVisible())
         return;
     const float dt = platform::Time::fixedDeltaTime();
-    swaySpeed = std::clamp(swaySpeed + dt * platform::Random::Range(-deltaSpeed, deltaSpeed), minSpeed, maxSpeed);
-    swayRate = std::clamp(swayRate + dt * platform::Random::Range(-deltaRate, deltaRate), minRate, maxRate);
+    swaySpeed = std::clamp(swaySpeed + dt * platform::Random::Looks::Range(-deltaSpeed, deltaSpeed), minSpeed, maxSpeed);
+    swayRate = std::clamp(swayRate + dt * platform::Random::Looks::Range(-deltaRate, deltaRate), minRate, maxRate);
     swayTimer += dt * swaySpeed;
     if (swayTimer > 1.0f)
         swayTimer -= 1.0f;

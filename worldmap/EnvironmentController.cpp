@@ -12,7 +12,7 @@ namespace worldmap {
 void EnvironmentController::Init(WorldMap* worldMap)
 {
     map = worldMap;
-    delayTimer = platform::Random::Range(fishDelay.min, fishDelay.max);
+    delayTimer = platform::Random::Looks::Range(fishDelay.min, fishDelay.max);
 }
 
 bool EnvironmentController::IsFishPlace(int32_t x, int32_t y) const
@@ -53,9 +53,9 @@ void EnvironmentController::SpawnFish()
     if (points.empty() || fishEffects.empty())
         return;
     foundation::Effect* fish =
-        fishEffects[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(fishEffects.size())))].get();
+        fishEffects[static_cast<size_t>(platform::Random::Looks::Range(0, static_cast<int>(fishEffects.size())))].get();
     const platform::Vector3 place =
-        points[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(points.size())))];
+        points[static_cast<size_t>(platform::Random::Looks::Range(0, static_cast<int>(points.size())))];
     if (!fish)
         return;
     platform::Ref<EnvironmentController> self(this);
@@ -77,7 +77,7 @@ void EnvironmentController::FixedUpdate()
     delayTimer -= platform::Time::fixedDeltaTime();
     if (delayTimer > 0.0f)
         return;
-    delayTimer = platform::Random::Range(fishDelay.min, fishDelay.max);
+    delayTimer = platform::Random::Looks::Range(fishDelay.min, fishDelay.max);
     SpawnFish();
 }
 

@@ -117,7 +117,7 @@ void ShipView::PlayStep()
         return;
     const int32_t count = static_cast<int32_t>(clips.size());
     // Never the same clip twice running where there is another; one clip always plays itself.
-    const int32_t step = count > 1 ? platform::Random::Range(1, count - 1) : 0;
+    const int32_t step = count > 1 ? platform::Random::Looks::Range(1, count - 1) : 0;
     audioClipIndex = (audioClipIndex % count + step) % count;
     source->clip = clips[static_cast<size_t>(audioClipIndex)];
     source->Play();

@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Renderers.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -29,6 +30,7 @@
 #include "worldmap/CameraBorder.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/ElementsSpawner.h"
+#include "worldmap/Environment.h"
 #include "worldmap/EnvironmentController.h"
 #include "worldmap/FogOfWar.h"
 #include "worldmap/MapRenderer.h"
@@ -474,6 +476,29 @@ TEST_F(WorldSceneTest, FishLeapInOpenWaterNearTheHero)
         }
     }
     EXPECT_TRUE(seen) << "a splash within six seconds";
+}
+
+// Trees sway only where they are seen, and the water and the fish keep their own time: were their draws the rules',
+// a run would change with the camera and with the frame the world's generation happened to finish in.
+TEST_F(WorldSceneTest, AnIdleWorldTakesNoGameplayDrawsWhateverMovesOnScreen)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(Ready(demo));
+    CloseTheCapitalsMessage();
+    // No picture is drawn here: every tree counts as on screen.
+    const worldmap::AnimatedTree* seen = nullptr;
+    for (worldmap::AnimatedTree* tree : platform::FindAll<worldmap::AnimatedTree>())
+        if (tree->mainRenderer) {
+            tree->mainRenderer->SetVisibleOverride(true);
+            seen = tree;
+        }
+    ASSERT_TRUE(seen) << "a tree";
+    const float swayed = seen->timer();
+    platform::Random::ResetDrawCount();
+    for (int i = 0; i < 600; ++i)
+        platform::Engine::Step(0.02f);
+    EXPECT_NE(seen->timer(), swayed) << "the tree swayed";
+    EXPECT_EQ(platform::Random::DrawCount(), 0u);
 }
 
 // Fog, mini map and fish sit below adventure play: the scene must tell them of the scenario's hero.

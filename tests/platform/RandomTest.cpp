@@ -392,6 +392,42 @@ TEST_F(RandomTest, GeneratorSeedsFollowTheSeedAloneAndTakeNoDraw)
     EXPECT_NE(Random::NextSeed(), first);
 }
 
+TEST_F(RandomTest, LooksDrawFromAStreamOfTheirOwn)
+{
+    // However many looks' draws fall between them, the gameplay draws are the same and counted alone.
+    Random::Seed(31);
+    std::vector<int> gameplay;
+    for (int i = 0; i < 8; ++i) {
+        gameplay.push_back(Random::Range(0, 1 << 30));
+    }
+    Random::Seed(31);
+    Random::ResetDrawCount();
+    std::vector<float> looks;
+    for (int i = 0; i < 8; ++i) {
+        for (int k = 0; k <= i; ++k) {
+            looks.push_back(Random::Looks::value());
+        }
+        Random::Looks::insideUnitCircle();
+        EXPECT_EQ(Random::Range(0, 1 << 30), gameplay[static_cast<size_t>(i)]) << "draw " << i;
+    }
+    EXPECT_EQ(Random::DrawCount(), 8u);
+
+    // Seed restarts the looks too, and they are not the gameplay stream.
+    Random::Seed(31);
+    EXPECT_EQ(Random::Looks::value(), looks[0]);
+    Random::Seed(31);
+    EXPECT_NE(Random::Looks::Range(0, 1 << 30), gameplay[0]);
+
+    // A scripted source serves the looks as well, so a test can pin a sway or a pitch.
+    ScriptedRandom scripted;
+    scripted.PushInt(0, 4, 3);
+    scripted.PushRange(0.8f, 1.2f, 1.1f);
+    Random::ScopedSource use(scripted);
+    EXPECT_EQ(Random::Looks::Range(0, 4), 3);
+    EXPECT_NEAR(Random::Looks::Range(0.8f, 1.2f), 1.1f, 1e-6f);
+    EXPECT_EQ(scripted.Remaining(), 0u);
+}
+
 TEST_F(RandomTest, SetSourceAndScopedSourceSwapTheSource)
 {
     ScriptedRandom outer;
