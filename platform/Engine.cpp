@@ -408,6 +408,7 @@ void Engine::Step(float dt)
     RunDueCalls();
     Animator::AdvanceAll(s.deltaTime);
     RunPhase(2);
+    Animator::PoseSeen();
     Devices::RenderFrame();
     AudioMixer::Update();
     Devices::audio().Update();
