@@ -356,6 +356,10 @@ void Animator::Advance(float dt)
 void Animator::Pose(const AnimationClip& clip, float time)
 {
     if (waits) {
+        if (!pending.empty() && pending.back().clip == &clip && pending.back().controller == controller) {
+            pending.back().time = time;
+            return;
+        }
         std::erase_if(pending, [&](const PendingPose& p) { return p.clip == &clip; });
         pending.push_back(PendingPose{&clip, time, controller});
         return;
@@ -494,7 +498,7 @@ bool Animator::Seen(const std::vector<CameraView>& views)
     return false;
 }
 
-void Animator::PoseSeen()
+void Animator::PoseSeen(const std::vector<Camera*>& cameras)
 {
     AnimatorState& s = A();
     const bool culls = Devices::renderer().drawsOnlySeen();
@@ -502,7 +506,7 @@ void Animator::PoseSeen()
         return;
     std::vector<CameraView> views;
     if (culls) {
-        for (Camera* camera : Camera::RenderOrder()) {
+        for (Camera* camera : cameras) {
             const Matrix4 viewProj = camera->projectionMatrix() * camera->viewMatrix();
             const Vector4 r0 = Row(viewProj, 0);
             const Vector4 r1 = Row(viewProj, 1);

@@ -408,7 +408,6 @@ void Engine::Step(float dt)
     RunDueCalls();
     Animator::AdvanceAll(s.deltaTime);
     RunPhase(2);
-    Animator::PoseSeen();
     Devices::RenderFrame();
     AudioMixer::Update();
     Devices::audio().Update();

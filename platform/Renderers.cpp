@@ -67,8 +67,25 @@ void Renderer::MarkStale()
     NoteRenderChange();
 }
 
+void Renderer::NodeMoved(Node& n)
+{
+    if (n.drawnBy) {
+        if (RenderEntry* e = n.drawnBy->OwnEntry())
+            e->moved = true;
+        if (n.drawnByCount == 1)
+            return;
+    }
+    for (int i = 0; i < n.componentCount(); ++i)
+        if (auto* r = dynamic_cast<Renderer*>(n.component(i)))
+            if (RenderEntry* e = r->OwnEntry())
+                e->moved = true;
+}
+
 void Renderer::OnEnable()
 {
+    Node* n = node();
+    if (n->drawnByCount++ == 0)
+        n->drawnBy = this;
     entry.layer = node()->layer();
     auto& list = Entries(entry.layer);
     entry.index = static_cast<int32_t>(list.size());
@@ -99,6 +116,10 @@ void Renderer::OnDisable()
 {
     if (!OwnEntry())
         return;
+    Node* n = node();
+    --n->drawnByCount;
+    if (n->drawnBy == this)
+        n->drawnBy = nullptr;
     Leave();
     NoteRenderChange();
 }
