@@ -114,12 +114,13 @@ void Renderer::Leave()
 
 void Renderer::OnDisable()
 {
-    if (!OwnEntry())
-        return;
+    // Before anything else: the node must never keep a pointer to a renderer that left.
     Node* n = node();
-    --n->drawnByCount;
+    n->drawnByCount = std::max(0, n->drawnByCount - 1);
     if (n->drawnBy == this)
         n->drawnBy = nullptr;
+    if (!OwnEntry())
+        return;
     Leave();
     NoteRenderChange();
 }
