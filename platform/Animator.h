@@ -133,10 +133,10 @@ public:
     static void ClearEventLog();
     // The engine steps every animator once per frame.
     static void AdvanceAll(float dt);
-    // Before the cameras (those that draw the frame) draw. On a device that draws only what its cameras see, an animator whose models no camera
-    // saw in the last frame keeps its time, its clips and its events but leaves its pose unwritten; here each such
-    // animator that a camera sees now gets its pose, as its last steps would have left it, and the ones no camera
-    // sees are told to wait in the next step. Headless every animator poses at every step.
+    // Before the cameras (those that draw the frame) draw. On a device that draws only what its cameras see, an
+    // animator whose models no camera saw in the last frame keeps its time, its clips and its events but leaves its
+    // pose unwritten; here each such animator that a camera sees now gets its pose, as its last steps would have left
+    // it, and the ones no camera sees are told to wait in the next step. Headless every animator poses at every step.
     static void PoseSeen(const std::vector<Camera*>& cameras);
     // Whether the last step left this animator's pose unwritten.
     bool poseWaiting() const { return !pending.empty(); }

@@ -497,10 +497,7 @@ protected:
     }
     static Node* Body(Animator* a) { return a->node()->child(0); }
     static Node* Arm(Animator* a) { return a->node()->child(0)->child(0); }
-    void LookAt(Animator* a)
-    {
-        camera->node()->SetPosition(a->node()->position() + Vector3(0.0f, 0.0f, -10.0f));
-    }
+    void LookAt(Animator* a) { camera->node()->SetPosition(a->node()->position() + Vector3(0.0f, 0.0f, -10.0f)); }
 
     SeeingRenderer* seeing = nullptr;
     Camera* camera = nullptr;
