@@ -5,10 +5,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/Devices.h"
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
 #include "platform/Log.h"
+#include "platform/Node.h"
 #include "platform/Renderers.h"
+#include "platform/Time.h"
 
 namespace platform {
 
@@ -34,6 +37,7 @@ struct AnimatorState
     std::unordered_map<const AnimationClip*, SharedPose> poses;
     uint64_t pass = 0;
     bool inPass = false;
+    bool anyWaits = false; // some animator was told to wait at the last render
 };
 
 AnimatorState& A()
@@ -194,6 +198,9 @@ void Animator::ResetTrigger(const std::string& n) { std::erase(triggers, n); }
 
 void Animator::OnDisable()
 {
+    // Left as it stands, its models show the pose its last step gave them.
+    CatchUp();
+    waits = false;
     A().orderStale = true;
 }
 
@@ -348,10 +355,35 @@ void Animator::Advance(float dt)
 
 void Animator::Pose(const AnimationClip& clip, float time)
 {
-    if (targets.clip != &clip || targets.controller != controller) {
+    if (waits) {
+        if (!pending.empty() && pending.back().clip == &clip && pending.back().controller == controller) {
+            pending.back().time = time;
+            return;
+        }
+        std::erase_if(pending, [&](const PendingPose& p) { return p.clip == &clip; });
+        pending.push_back(PendingPose{&clip, time, controller});
+        return;
+    }
+    CatchUp();
+    Write(clip, time, controller);
+}
+
+void Animator::CatchUp()
+{
+    if (pending.empty())
+        return;
+    std::vector<PendingPose> due = std::move(pending);
+    pending.clear();
+    for (const PendingPose& p : due)
+        Write(*p.clip, p.time, p.controller);
+}
+
+void Animator::Write(const AnimationClip& clip, float time, const std::shared_ptr<const AnimatorController>& owner)
+{
+    if (targets.clip != &clip || targets.controller != owner) {
         targets.nodes.clear();
         targets.clip = &clip;
-        targets.controller = controller;
+        targets.controller = owner;
     }
     AnimatorState& s = A();
     if (!s.inPass) {
@@ -360,10 +392,10 @@ void Animator::Pose(const AnimationClip& clip, float time)
     }
     const float at = clip.ClipTime(time);
     AnimatorState::SharedPose& shared = s.poses[&clip];
-    if (shared.pass != s.pass || shared.time != at || shared.controller != controller) {
+    if (shared.pass != s.pass || shared.time != at || shared.controller != owner) {
         shared.pass = s.pass;
         shared.time = at;
-        shared.controller = controller;
+        shared.controller = owner;
         clip.SampleValues(at, shared.values);
     }
     clip.ApplyValues(*node(), shared.values, &targets.nodes);
@@ -396,6 +428,105 @@ void Animator::AdvanceAll(float dt)
         if (Animator* a = s.order[i].get(); a && a->isActiveAndEnabled())
             a->Advance(dt);
     s.inPass = false;
+}
+
+struct Animator::CameraView
+{
+    Vector4 planes[6];
+    uint32_t mask = 0;
+};
+
+namespace {
+
+constexpr int kReachRefreshFrames = 60;
+
+bool Inside(const Vector4 (&planes)[6], const Bounds& b)
+{
+    for (const Vector4& p : planes) {
+        const Vector3 n(p);
+        const float r = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
+        if (glm::dot(n, b.center) + p.w + r < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+Vector4 Row(const Matrix4& m, int i)
+{
+    return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]);
+}
+
+} // namespace
+
+void Animator::MeasureReach()
+{
+    reachKnown = true;
+    reachEmpty = true;
+    reachFrame = Time::frameCount();
+    reachLayers = 0;
+    Node* root = node();
+    Bounds world;
+    for (Renderer* r : root->GetComponentsInChildren<Renderer>()) {
+        if (!r->isActiveAndEnabled())
+            continue;
+        const Bounds b = r->bounds();
+        if (reachEmpty)
+            world = b;
+        else
+            world.Encapsulate(b);
+        reachEmpty = false;
+        reachLayers |= 1u << static_cast<uint32_t>(std::clamp(r->node()->layer(), 0, Renderer::kLayers - 1));
+    }
+    if (reachEmpty)
+        return;
+    // Held in the node's own space, so that the models may walk and turn with it; grown to a cube round its
+    // centre half as wide again as its diagonal, which any swing of a part stays within.
+    const Bounds local = world.Transformed(root->worldToLocalMatrix());
+    reach = Bounds{local.center, Vector3(1.5f * glm::length(local.extents))};
+}
+
+bool Animator::Seen(const std::vector<CameraView>& views)
+{
+    if (!reachKnown || Time::frameCount() - reachFrame >= kReachRefreshFrames)
+        MeasureReach();
+    if (reachEmpty)
+        return true;
+    const Bounds world = reach.Transformed(node()->localToWorldMatrix());
+    for (const CameraView& view : views)
+        if ((view.mask & reachLayers) && Inside(view.planes, world))
+            return true;
+    return false;
+}
+
+void Animator::PoseSeen(const std::vector<Camera*>& cameras)
+{
+    AnimatorState& s = A();
+    const bool culls = Devices::renderer().drawsOnlySeen();
+    if (!culls && !s.anyWaits)
+        return;
+    std::vector<CameraView> views;
+    if (culls) {
+        for (Camera* camera : cameras) {
+            const Matrix4 viewProj = camera->projectionMatrix() * camera->viewMatrix();
+            const Vector4 r0 = Row(viewProj, 0);
+            const Vector4 r1 = Row(viewProj, 1);
+            const Vector4 r2 = Row(viewProj, 2);
+            const Vector4 r3 = Row(viewProj, 3);
+            CameraView view{{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}, camera->cullingMask};
+            views.push_back(view);
+        }
+    }
+    s.anyWaits = false;
+    for (const Ref<Animator>& ref : s.order) {
+        Animator* a = ref.get();
+        if (!a || !a->isActiveAndEnabled())
+            continue;
+        const bool seen = !culls || !a->controller || a->Seen(views);
+        if (seen)
+            a->CatchUp();
+        a->waits = !seen;
+        s.anyWaits = s.anyWaits || !seen;
+    }
 }
 
 } // namespace platform

@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class Camera;
+
 struct AnimationEvent
 {
     float time = 0.0f;
@@ -131,6 +133,13 @@ public:
     static void ClearEventLog();
     // The engine steps every animator once per frame.
     static void AdvanceAll(float dt);
+    // Before the cameras (those that draw the frame) draw. On a device that draws only what its cameras see, an
+    // animator whose models no camera saw in the last frame keeps its time, its clips and its events but leaves its
+    // pose unwritten; here each such animator that a camera sees now gets its pose, as its last steps would have left
+    // it, and the ones no camera sees are told to wait in the next step. Headless every animator poses at every step.
+    static void PoseSeen(const std::vector<Camera*>& cameras);
+    // Whether the last step left this animator's pose unwritten.
+    bool poseWaiting() const { return !pending.empty(); }
 
 protected:
     void OnEnable() override;
@@ -142,8 +151,16 @@ private:
     void Enter(const AnimationClip* clip);
     // At the end of a non-looping clip.
     void Finish(const AnimationClip& clip);
-    // Writes the clip's tracks at time, through the targets found for it.
+    // Writes the clip's tracks at time, through the targets found for it; or, while the animator waits, keeps it
+    // for later.
     void Pose(const AnimationClip& clip, float time);
+    void Write(const AnimationClip& clip, float time, const std::shared_ptr<const AnimatorController>& owner);
+    // Writes the poses kept while it waited, each clip's last, in the order they were taken.
+    void CatchUp();
+    struct CameraView;
+    // Whether one of the cameras may see the models under this animator.
+    bool Seen(const std::vector<CameraView>& views);
+    void MeasureReach();
     const AnimationClip* RestingClip() const;
     // False when a handler destroyed the animator or moved it to another clip.
     bool Fire(const AnimationClip& clip, float from, float to, bool includeFrom);
@@ -168,6 +185,22 @@ private:
         TrackTargets& operator=(const TrackTargets&) { return *this; }
     };
     TrackTargets targets;
+    // The poses not yet written, one per clip (a clip writes only its own tracks, so each clip's last pose counts).
+    struct PendingPose
+    {
+        const AnimationClip* clip = nullptr;
+        float time = 0.0f;
+        std::shared_ptr<const AnimatorController> controller;
+    };
+    std::vector<PendingPose> pending;
+    bool waits = false;
+    // Where the models under the animator may stand, in its node's space: their bounds when last measured, grown so
+    // that any pose within them stays inside; empty when no renderer stands under it, and then it never waits.
+    Bounds reach;
+    bool reachKnown = false;
+    bool reachEmpty = true;
+    int reachFrame = 0;
+    uint32_t reachLayers = 0;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/Animator.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -163,6 +164,8 @@ void RenderFrame()
 {
     DeviceSet& d = D();
     const std::vector<Camera*> cameras = Camera::RenderOrder();
+    // Before anything is compared: the poses written here are changes the frame shows.
+    Animator::PoseSeen(cameras);
     FrameState now;
     if (d.skipUnchanged) {
         now.version = RenderVersion();

@@ -21,6 +21,9 @@ public:
     virtual void RenderCamera(Camera& camera) = 0;
     // After all cameras of a frame.
     virtual void EndFrame() {}
+    // Whether the device draws only what a camera sees and marks it drawn; the headless device draws nothing, so
+    // the engine cannot tell what is unseen and poses every animator.
+    virtual bool drawsOnlySeen() const { return false; }
 };
 
 class InputDevice

@@ -162,6 +162,8 @@ void Node::MarkDirty()
     if (matrixDirty)
         return;
     matrixDirty = true;
+    if (drawnByCount > 0)
+        Renderer::NodeMoved(*this);
     for (auto& c : childNodes)
         c->MarkDirty();
 }

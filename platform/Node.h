@@ -13,6 +13,7 @@
 namespace platform {
 
 class Component;
+class Renderer;
 class Scene;
 
 enum class Space
@@ -174,6 +175,7 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Component;
+    friend class Renderer;
     explicit Node(std::string name);
 
     void Attach(std::unique_ptr<Component> component);
@@ -202,6 +204,10 @@ private:
     Matrix4 worldMatrix{1.0f};
     bool matrixDirty = true;
     uint32_t matrixStamp = 0;
+    // The renderers in the devices' lists, told when the matrix goes stale so that a camera need not look at every
+    // node each frame; drawnBy is the first of them (nullptr once it leaves while others stay).
+    Renderer* drawnBy = nullptr;
+    int drawnByCount = 0;
 };
 
 } // namespace platform

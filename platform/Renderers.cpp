@@ -67,8 +67,25 @@ void Renderer::MarkStale()
     NoteRenderChange();
 }
 
+void Renderer::NodeMoved(Node& n)
+{
+    if (n.drawnBy) {
+        if (RenderEntry* e = n.drawnBy->OwnEntry())
+            e->moved = true;
+        if (n.drawnByCount == 1)
+            return;
+    }
+    for (int i = 0; i < n.componentCount(); ++i)
+        if (auto* r = dynamic_cast<Renderer*>(n.component(i)))
+            if (RenderEntry* e = r->OwnEntry())
+                e->moved = true;
+}
+
 void Renderer::OnEnable()
 {
+    Node* n = node();
+    if (n->drawnByCount++ == 0)
+        n->drawnBy = this;
     entry.layer = node()->layer();
     auto& list = Entries(entry.layer);
     entry.index = static_cast<int32_t>(list.size());
@@ -97,6 +114,11 @@ void Renderer::Leave()
 
 void Renderer::OnDisable()
 {
+    // Before anything else: the node must never keep a pointer to a renderer that left.
+    Node* n = node();
+    n->drawnByCount = std::max(0, n->drawnByCount - 1);
+    if (n->drawnBy == this)
+        n->drawnBy = nullptr;
     if (!OwnEntry())
         return;
     Leave();

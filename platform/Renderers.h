@@ -31,8 +31,9 @@ class Renderer;
 
 // What the devices keep of every enabled renderer on an effectively active node, side by side so that culling
 // thousands of them touches little memory. The engine keeps one list per render layer, so that a camera walks only
-// the layers it draws, and marks an entry stale when its mesh holder changes; the cached fields belong to the device
-// that draws.
+// the layers it draws, marks an entry stale when its mesh holder changes and moved when its node's world matrix goes
+// stale (so a camera need not look at the node of an entry that did not move); the cached fields belong to the
+// device that draws.
 struct RenderEntry
 {
     Renderer* renderer = nullptr;
@@ -43,6 +44,7 @@ struct RenderEntry
     Matrix4 model{1.0f}; // the node's world matrix at that version
     Bounds world;
     bool stale = true;
+    bool moved = false;
     bool text = false; // a text mesh, whose mesh is new after every text change
 };
 
@@ -79,6 +81,8 @@ public:
     void MarkStale();
     // The node's layer changed: the entry moves to that layer's list.
     void FollowLayer();
+    // The node's world matrix went stale: the entries of its renderers are marked moved.
+    static void NodeMoved(Node& node);
 
     // A rectangle in world x and y (on the plane of the renderer's node) outside which nothing of this renderer is
     // drawn, for scrolling panels; each camera clips to where the rectangle falls on its picture.

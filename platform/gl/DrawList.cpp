@@ -299,6 +299,7 @@ void DrawList::Refresh(RenderEntry& e)
     }
     e.model = e.node->localToWorldMatrix();
     e.matrixVersion = e.node->matrixVersion();
+    e.moved = false;
     if (!e.mesh)
         return;
     e.meshVersion = e.mesh->version();
@@ -374,11 +375,10 @@ void DrawList::Emit(const Item& item)
 
 void DrawList::Gather(RenderEntry& e, Camera& camera)
 {
-    Node* node = e.node;
     ++frameStats.considered;
-    node->localToWorldMatrix(); // brings the version up to date
-    // Text meshes rebuild into new meshes, so they are looked at again each time; most others never change.
-    if (e.stale || e.text || e.matrixVersion != node->matrixVersion() || !e.mesh || e.mesh->version() != e.meshVersion)
+    // Text meshes rebuild into new meshes, so they are looked at again each time; most others never change. The
+    // node is not looked at unless it moved: thousands of them stand still off screen.
+    if (e.stale || e.moved || e.text || !e.mesh || e.mesh->version() != e.meshVersion)
         Refresh(e);
     if (!e.mesh || e.mesh->vertexCount() == 0)
         return;

@@ -28,6 +28,7 @@ public:
 
     void RenderCamera(Camera& camera) override;
     void EndFrame() override;
+    bool drawsOnlySeen() const override { return true; }
 
     // Copies the last frame to the window's framebuffer of that size.
     void Present(int width, int height);

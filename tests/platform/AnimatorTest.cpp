@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Animator.h"
+#include "platform/Devices.h"
 #include "platform/Engine.h"
 #include "platform/Renderers.h"
 #include "platform/Time.h"
@@ -418,6 +419,155 @@ TEST_F(AnimatorPassTest, LookAlikesAtDifferentTimesKeepTheirOwnPose)
     EXPECT_NEAR(first->localPosition().x, 5.0f, 1e-3f);
     EXPECT_EQ(second->localPosition().x, first->localPosition().x);
     EXPECT_NEAR(late->localPosition().x, 2.5f, 1e-3f) << "a quarter of a second behind";
+}
+
+} // namespace
+
+namespace {
+
+// A device that, like the window's, draws only what its cameras see; it draws nothing, but notes where the watched
+// node stands each time the main camera is drawn, which is what the picture would show.
+class SeeingRenderer final : public RenderDevice
+{
+public:
+    std::function<void()> onDraw;
+    void RenderCamera(Camera& camera) override
+    {
+        if (camera.isMain && onDraw)
+            onDraw();
+    }
+    bool drawsOnlySeen() const override { return true; }
+};
+
+struct Follow : Component
+{
+    PLATFORM_COMPONENT(Follow)
+    std::function<void()> late;
+    void LateUpdate() override { late(); }
+};
+
+class AnimatorOutOfViewTest : public testing_support::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        auto device = std::make_unique<SeeingRenderer>();
+        seeing = device.get();
+        Devices::SetRenderer(std::move(device));
+        camera = Node::Create("camera")->AddComponent<Camera>();
+        camera->isMain = true;
+        camera->orthographicSize = 5.0f;
+        camera->node()->SetPosition(Vector3(0.0f, 0.0f, -10.0f));
+    }
+    void TearDown() override
+    {
+        Devices::UseHeadless();
+        EngineTest::TearDown();
+    }
+
+    // A unit far to the right of the view: a quad on its body, an arm under the body, and two triggered clips: Wave
+    // moves the arm 0 -> 10 over a second, raising a step at its middle; Nod moves only the body, and loops.
+    Animator* MakeUnit()
+    {
+        Node* unit = Node::Create("unit");
+        unit->SetPosition(Vector3(100.0f, 0.0f, 0.0f));
+        unit->AddComponent<View>();
+        Node* body = Node::Create("Body", unit);
+        Node::Create("Arm", body);
+        auto quad = std::make_shared<Mesh>();
+        quad->SetVertices({{-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}});
+        quad->SetTriangles({0, 1, 2, 0, 2, 3});
+        body->AddComponent<MeshFilter>()->SetSharedMesh(quad);
+        body->AddComponent<MeshRenderer>();
+        auto c = std::make_shared<AnimatorController>();
+        c->name = "unit";
+        c->defaultClip = "Idle";
+        c->clips = {{"Idle", 1.0f, true, {}, "", "", {}},
+                    {"Wave", 1.0f, false, {{0.5f, "OnStepAnimation"}}, "Wave", "", {}},
+                    {"Nod", 1.0f, true, {}, "Nod", "", {}}};
+        c->clips[1].tracks = {Track(AnimatedProperty::LocalPosition, Interpolation::Linear, {0.0f, 1.0f},
+                                    {Vector4(0.0f), Vector4(10.0f, 0.0f, 0.0f, 0.0f)}, "Body/Arm")};
+        c->clips[1].hold = true;
+        c->clips[2].tracks = {Track(AnimatedProperty::LocalScale, Interpolation::Linear, {0.0f, 1.0f},
+                                    {Vector4(1.0f), Vector4(3.0f)}, "Body")};
+        auto* a = unit->AddComponent<Animator>();
+        a->controller = c;
+        return a;
+    }
+    static Node* Body(Animator* a) { return a->node()->child(0); }
+    static Node* Arm(Animator* a) { return a->node()->child(0)->child(0); }
+    void LookAt(Animator* a) { camera->node()->SetPosition(a->node()->position() + Vector3(0.0f, 0.0f, -10.0f)); }
+
+    SeeingRenderer* seeing = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(AnimatorOutOfViewTest, AnUnseenAnimatorKeepsItsTimeAndEventsAndIsPosedBeforeItIsDrawnAgain)
+{
+    Animator* a = MakeUnit();
+    Engine::StepFrames(2, 1.0f / 60.0f);
+    a->SetTrigger("Wave");
+    Engine::StepFrames(45, 1.0f / 60.0f);
+    EXPECT_EQ(JournalText(), "step") << "events fire out of view";
+    EXPECT_NEAR(a->clipTime(), 0.75f, 1e-3f);
+    EXPECT_TRUE(a->poseWaiting());
+    EXPECT_EQ(Arm(a)->localPosition().x, 0.0f) << "nothing sees the arm, so its pose waits";
+
+    // The camera comes round in the late update of a frame, after the animators stepped: the pose must still be
+    // the frame's own when it is drawn.
+    auto* follow = Node::Create("follow")->AddComponent<Follow>();
+    follow->late = [&] { LookAt(a); };
+    std::vector<float> drawn;
+    seeing->onDraw = [&] { drawn.push_back(Arm(a)->localPosition().x); };
+    Engine::StepFrames(2, 1.0f / 60.0f);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[0], 10.0f * 46.0f / 60.0f, 1e-3f);
+    EXPECT_NEAR(drawn[1], 10.0f * 47.0f / 60.0f, 1e-3f);
+    EXPECT_FALSE(a->poseWaiting());
+}
+
+// Clips write only their own tracks, so what an unseen animator shows when it comes back is each clip's last pose:
+// the arm where Wave left it, the body where Nod stands now.
+TEST_F(AnimatorOutOfViewTest, ComingBackIntoViewShowsEveryClipsLastPose)
+{
+    Animator* a = MakeUnit();
+    Engine::StepFrames(2, 1.0f / 60.0f);
+    a->SetTrigger("Wave");
+    Engine::StepFrames(70, 1.0f / 60.0f);
+    a->SetTrigger("Nod");
+    Engine::StepFrames(31, 1.0f / 60.0f);
+    EXPECT_EQ(a->currentClip(), "Nod");
+    EXPECT_EQ(Arm(a)->localPosition().x, 0.0f);
+    EXPECT_EQ(Body(a)->localScale().x, 1.0f);
+    LookAt(a);
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_EQ(Arm(a)->localPosition().x, 10.0f);
+    EXPECT_NEAR(Body(a)->localScale().x, 1.0f + 2.0f * 32.0f / 60.0f, 1e-3f) << "and the step before it was drawn";
+}
+
+// Whatever the game reads off a node must stay true: an animator with nothing drawn under it, one that is turned
+// off and one on the headless device pose as they always did.
+TEST_F(AnimatorOutOfViewTest, AnimatorsThatCannotBeSeenOrAreTurnedOffKeepTheirPoseWritten)
+{
+    Animator* bare = MakeUnit();
+    Destroy(Body(bare)->GetComponent<MeshRenderer>());
+    Animator* off = MakeUnit();
+    Engine::StepFrames(2, 1.0f / 60.0f);
+    bare->SetTrigger("Wave");
+    off->SetTrigger("Wave");
+    Engine::StepFrames(30, 1.0f / 60.0f);
+    EXPECT_NEAR(Arm(bare)->localPosition().x, 5.0f, 1e-3f) << "no renderer: always posed";
+    EXPECT_TRUE(off->poseWaiting());
+    off->SetEnabled(false);
+    EXPECT_NEAR(Arm(off)->localPosition().x, 5.0f, 1e-3f) << "turned off, it shows its last step's pose";
+
+    Devices::UseHeadless();
+    Animator* headless = MakeUnit();
+    Engine::StepFrames(2, 1.0f / 60.0f);
+    headless->SetTrigger("Wave");
+    Engine::StepFrames(30, 1.0f / 60.0f);
+    EXPECT_NEAR(Arm(headless)->localPosition().x, 5.0f, 1e-3f);
 }
 
 } // namespace

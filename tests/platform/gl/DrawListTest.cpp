@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/gl/DrawList.h"
 #include "tests/support/WindowFixture.h"
 
@@ -140,6 +143,65 @@ TEST_F(DrawListTest, AMovedNodeKeepsItsMeshUntilItsHolderChangesIt)
     large->SetVertices(far);
     list.Build(*camera);
     EXPECT_EQ(list.stats().culled, 1);
+}
+
+// A camera looks again only at the nodes that moved: every way a node's world matrix can change must reach it.
+TEST_F(DrawListTest, ARendererMovedIntoViewIsDrawnWhateverMovedIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Node& parent, MeshRenderer& r)> move;
+    };
+    const Vector3 far(40.0f, 0.0f, 0.0f);
+    const Case cases[] = {
+        {"its own node", [](Node&, MeshRenderer& r) { r.node()->SetPosition(Vector3(1.0f, 0.0f, 0.0f)); }},
+        {"its parent", [](Node& parent, MeshRenderer&) { parent.SetPosition(Vector3(1.0f, 0.0f, 0.0f)); }},
+        {"a new parent",
+         [](Node&, MeshRenderer& r) {
+             Node* there = Node::Create("there");
+             there->SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+             r.node()->SetParent(there, false);
+             r.node()->SetLocalPosition(Vector3(0.0f));
+         }},
+        {"a move read back before the next",
+         [](Node&, MeshRenderer& r) {
+             r.node()->SetPosition(Vector3(30.0f, 0.0f, 0.0f));
+             EXPECT_EQ(r.node()->position().x, 30.0f);
+             r.node()->SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+         }},
+        {"its node, after another renderer on it left",
+         [](Node&, MeshRenderer& r) {
+             auto* first = r.node()->GetComponent<MeshRenderer>();
+             first->SetEnabled(false);
+             r.node()->SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+         }},
+    };
+    auto mesh = QuadMesh(1.0f);
+    auto material = Solid({1, 1, 1, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Camera* camera = OrthoCamera(5.0f, 1u << 0);
+        Node* parent = Node::Create("parent");
+        parent->SetPosition(far);
+        MeshRenderer* r = Drawn(mesh, material, Vector3(0.0f), 0, parent);
+        if (std::string(c.name).find("another renderer") != std::string::npos) {
+            // The one that stays came second.
+            auto* second = r->node()->AddComponent<MeshRenderer>();
+            second->SetSharedMaterial(material);
+            r = second;
+        }
+        list.Build(*camera);
+        EXPECT_EQ(list.stats().instances, 0);
+        c.move(*parent, *r);
+        list.Build(*camera);
+        ASSERT_EQ(list.stats().instances, 1);
+        EXPECT_FLOAT_EQ(list.instances()[0].model[3].x, 1.0f);
+        r->node()->SetPosition(far);
+        list.Build(*camera);
+        EXPECT_EQ(list.stats().instances, 0) << "and moved out again";
+    }
 }
 
 } // namespace
