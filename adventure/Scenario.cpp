@@ -40,6 +40,9 @@ platform::ContextSlot<Scenario::Generator> generatorSlot;
 
 constexpr uint8_t kIntListKind = 1;
 
+// The frames from a new world's start to the painting of its mini maps.
+constexpr int kMiniMapsAfterStart = 2;
+
 } // namespace
 
 Scenario* Scenario::Find()
@@ -192,12 +195,21 @@ void Scenario::OnGenerated()
     }
     ready = true;
     SaveRecords(false);
-    // The mini maps' pictures are painted from the map alone, in the next frame, behind the loading screen: this
-    // frame builds everything else.
+    // The map's data, its cells and the scenario's record fill this frame; the world is built from them in the next
+    // one and its mini maps painted after that, all behind the loading screen, so that no frame holds it all.
+    // Nothing between draws on the rules' random source, so the world comes out as it would in one frame.
+    startFrame = platform::Time::frameCount();
+}
+
+void Scenario::StartGenerated()
+{
+    startFrame.reset();
+    // The mini maps' pictures are painted from the map alone, two frames on: the next one finds the camera on the hero
+    // and draws the world round it for the first time.
     miniMapsFrame = platform::Time::frameCount();
     StartScenario();
     // The new world is shown only once its first save is on the disk, so that a kill from then on finds it; the
-    // commit has run beside the world's building just now, so little of it is left to wait for.
+    // commit has run beside the world's building, so little of it is left to wait for.
     platform::Settings().WaitForSaves();
 }
 
@@ -517,7 +529,11 @@ void Scenario::SaveRecords(bool untilOnDisk)
 
 void Scenario::Update()
 {
-    if (miniMapsFrame && platform::Time::frameCount() != *miniMapsFrame) {
+    if (startFrame && platform::Time::frameCount() != *startFrame) {
+        StartGenerated();
+        return;
+    }
+    if (miniMapsFrame && platform::Time::frameCount() - *miniMapsFrame >= kMiniMapsAfterStart) {
         miniMapsFrame.reset();
         InitMiniMaps();
     }
