@@ -196,18 +196,25 @@ void Scenario::OnGenerated()
     ready = true;
     SaveRecords(false);
     // The map's data, its cells and the scenario's record fill this frame; the world is built from them in the next
-    // one and its mini maps painted after that, all behind the loading screen, so that no frame holds it all.
+    // two and its mini maps painted after that, all behind the loading screen, so that no frame holds it all.
     // Nothing between draws on the rules' random source, so the world comes out as it would in one frame.
-    startFrame = platform::Time::frameCount();
+    opening = Opening::Render;
+    openingFrame = platform::Time::frameCount();
 }
 
-void Scenario::StartGenerated()
+void Scenario::OpenGenerated()
 {
-    startFrame.reset();
+    openingFrame = platform::Time::frameCount();
+    if (opening == Opening::Render) {
+        // The map's cells and regions, and their first drawing; the elements and the controllers come next frame.
+        opening = BeginScenario() ? Opening::Start : Opening::None;
+        return;
+    }
+    opening = Opening::None;
     // The mini maps' pictures are painted from the map alone, two frames on: the next one finds the camera on the hero
-    // and draws the world round it for the first time.
+    // and draws the world round it.
     miniMapsFrame = platform::Time::frameCount();
-    StartScenario();
+    RunScenario();
     // The new world is shown only once its first save is on the disk, so that a kill from then on finds it; the
     // commit has run beside the world's building, so little of it is left to wait for.
     platform::Settings().WaitForSaves();
@@ -240,28 +247,43 @@ bool Scenario::GenerateData()
 
 void Scenario::StartScenario()
 {
+    if (BeginScenario())
+        RunScenario();
+}
+
+bool Scenario::BeginScenario()
+{
     gamedata::ScenarioResources* records = resources.get();
     worldmap::WorldMap* world = worldMap();
     if (!records || !world)
-        return;
+        return false;
     BattleData& battle = records->battleData;
     if (phase() == ScenarioData::Phase::Final &&
         (battle.result == BattleData::Result::Victory || battle.result == BattleData::Result::Defeat)) {
         StartFinalScene();
-        return;
+        return false;
     }
     if (battle.result == BattleData::Result::InProcess) {
         const std::vector<gamedata::Squad> squads = battle.targetSquads;
         StartBattle(battle.targetType, battle.targetId, squads, battle.setting, false);
-        return;
+        return false;
     }
     // A stored difficulty outside the authored limits takes the nearest one.
     if (configuration && !configuration->daysLimits.empty()) {
         const int32_t last = static_cast<int32_t>(configuration->daysLimits.size()) - 1;
         daysLimitValue = configuration->daysLimits[static_cast<size_t>(std::clamp(difficulty(), 0, last))];
     }
-
     world->RenderWorld();
+    return true;
+}
+
+void Scenario::RunScenario()
+{
+    gamedata::ScenarioResources* records = resources.get();
+    worldmap::WorldMap* world = worldMap();
+    if (!records || !world)
+        return;
+    BattleData& battle = records->battleData;
     if (worldmap::WorldTimeEngine* worldClock = clock())
         worldClock->Init(this);
     if (gamedata::PopulationController* population = populationController.get())
@@ -529,13 +551,17 @@ void Scenario::SaveRecords(bool untilOnDisk)
 
 void Scenario::Update()
 {
-    if (startFrame && platform::Time::frameCount() != *startFrame) {
-        StartGenerated();
+    if (opening != Opening::None && platform::Time::frameCount() != openingFrame) {
+        OpenGenerated();
         return;
     }
-    if (miniMapsFrame && platform::Time::frameCount() - *miniMapsFrame >= kMiniMapsAfterStart) {
-        miniMapsFrame.reset();
-        InitMiniMaps();
+    // The scenario's own mini maps in one frame; what waits for them (the marks of the fog's starter) in the next.
+    if (miniMapsFrame) {
+        const int since = platform::Time::frameCount() - *miniMapsFrame;
+        if (since == kMiniMapsAfterStart)
+            InitMiniMaps();
+        else if (since > kMiniMapsAfterStart)
+            miniMapsFrame.reset();
     }
     if (!loadingProgress)
         return;
