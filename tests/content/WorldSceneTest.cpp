@@ -531,8 +531,8 @@ TEST_F(WorldSceneTest, TheSpawnedHeroLiftsTheFogCentresTheMiniMapAndBringsTheFis
     EXPECT_EQ(platform::FindAll<worldmap::EnvironmentController>().size(), 1u);
 }
 
-// A new world is started a frame after the one that found it generated, behind the loading screen. In between the
-// scene is not playable: a tap, a drag or the wheel reaches nothing, the clock running on changes nothing, and the
+// A new world is started over the frames after the one that found it generated, behind the loading screen. Until it
+// is the scene is not playable: a tap, a drag or the wheel reaches nothing, the clock running on changes nothing, and the
 // world that starts is the one a start with nothing in between makes, its record, its hero and its draws alike.
 TEST_F(WorldSceneTest, ANewWorldStartedAFrameLaterIsTheSameWhateverCameInBetween)
 {
