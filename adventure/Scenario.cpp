@@ -40,6 +40,9 @@ platform::ContextSlot<Scenario::Generator> generatorSlot;
 
 constexpr uint8_t kIntListKind = 1;
 
+// The frames from a new world's start to the painting of its mini maps.
+constexpr int kMiniMapsAfterStart = 2;
+
 } // namespace
 
 Scenario* Scenario::Find()
@@ -192,12 +195,28 @@ void Scenario::OnGenerated()
     }
     ready = true;
     SaveRecords(false);
-    // The mini maps' pictures are painted from the map alone, in the next frame, behind the loading screen: this
-    // frame builds everything else.
+    // The map's data, its cells and the scenario's record fill this frame; the world is built from them in the next
+    // two and its mini maps painted after that, all behind the loading screen, so that no frame holds it all.
+    // Nothing between draws on the rules' random source, so the world comes out as it would in one frame.
+    opening = Opening::Render;
+    openingFrame = platform::Time::frameCount();
+}
+
+void Scenario::OpenGenerated()
+{
+    openingFrame = platform::Time::frameCount();
+    if (opening == Opening::Render) {
+        // The map's cells and regions, and their first drawing; the elements and the controllers come next frame.
+        opening = BeginScenario() ? Opening::Start : Opening::None;
+        return;
+    }
+    opening = Opening::None;
+    // The mini maps' pictures are painted from the map alone, two frames on: the next one finds the camera on the hero
+    // and draws the world round it.
     miniMapsFrame = platform::Time::frameCount();
-    StartScenario();
+    RunScenario();
     // The new world is shown only once its first save is on the disk, so that a kill from then on finds it; the
-    // commit has run beside the world's building just now, so little of it is left to wait for.
+    // commit has run beside the world's building, so little of it is left to wait for.
     platform::Settings().WaitForSaves();
 }
 
@@ -228,28 +247,43 @@ bool Scenario::GenerateData()
 
 void Scenario::StartScenario()
 {
+    if (BeginScenario())
+        RunScenario();
+}
+
+bool Scenario::BeginScenario()
+{
     gamedata::ScenarioResources* records = resources.get();
     worldmap::WorldMap* world = worldMap();
     if (!records || !world)
-        return;
+        return false;
     BattleData& battle = records->battleData;
     if (phase() == ScenarioData::Phase::Final &&
         (battle.result == BattleData::Result::Victory || battle.result == BattleData::Result::Defeat)) {
         StartFinalScene();
-        return;
+        return false;
     }
     if (battle.result == BattleData::Result::InProcess) {
         const std::vector<gamedata::Squad> squads = battle.targetSquads;
         StartBattle(battle.targetType, battle.targetId, squads, battle.setting, false);
-        return;
+        return false;
     }
     // A stored difficulty outside the authored limits takes the nearest one.
     if (configuration && !configuration->daysLimits.empty()) {
         const int32_t last = static_cast<int32_t>(configuration->daysLimits.size()) - 1;
         daysLimitValue = configuration->daysLimits[static_cast<size_t>(std::clamp(difficulty(), 0, last))];
     }
-
     world->RenderWorld();
+    return true;
+}
+
+void Scenario::RunScenario()
+{
+    gamedata::ScenarioResources* records = resources.get();
+    worldmap::WorldMap* world = worldMap();
+    if (!records || !world)
+        return;
+    BattleData& battle = records->battleData;
     if (worldmap::WorldTimeEngine* worldClock = clock())
         worldClock->Init(this);
     if (gamedata::PopulationController* population = populationController.get())
@@ -517,9 +551,17 @@ void Scenario::SaveRecords(bool untilOnDisk)
 
 void Scenario::Update()
 {
-    if (miniMapsFrame && platform::Time::frameCount() != *miniMapsFrame) {
-        miniMapsFrame.reset();
-        InitMiniMaps();
+    if (opening != Opening::None && platform::Time::frameCount() != openingFrame) {
+        OpenGenerated();
+        return;
+    }
+    // The scenario's own mini maps in one frame; what waits for them (the marks of the fog's starter) in the next.
+    if (miniMapsFrame) {
+        const int since = platform::Time::frameCount() - *miniMapsFrame;
+        if (since == kMiniMapsAfterStart)
+            InitMiniMaps();
+        else if (since > kMiniMapsAfterStart)
+            miniMapsFrame.reset();
     }
     if (!loadingProgress)
         return;

@@ -111,8 +111,10 @@ public:
     float progress() const;
     // Saves on pause or quit only once the world's records are real: a template holder mid-generation is not.
     bool recordsReady() const { return ready; }
-    // A new world's mini maps are painted in the frame after the one that started it.
-    bool miniMapsPending() const { return miniMapsFrame.has_value(); }
+    // A new world is started over the frames after the one that found it generated, behind the loading screen.
+    bool startPending() const { return opening != Opening::None; }
+    // A new world's mini maps are painted a little after the frame that started it, and not before.
+    bool miniMapsPending() const { return startPending() || miniMapsFrame.has_value(); }
 
     worldmap::WorldMap* worldMap() const { return dynamic_cast<worldmap::WorldMap*>(map.get()); }
     worldmap::WorldTimeEngine* clock() const { return dynamic_cast<worldmap::WorldTimeEngine*>(timeEngine.get()); }
@@ -143,6 +145,11 @@ protected:
 private:
     void Generate();
     void OnGenerated();
+    void OpenGenerated();
+    // The two halves of StartScenario: the checks and the map's rendering (false when the scene is left instead), and
+    // the rest.
+    bool BeginScenario();
+    void RunScenario();
     void InitMiniMaps();
     void OnGeneratorProgress(worldgen::WorldGenerator* generator, float value);
     void SaveRecords(bool untilOnDisk);
@@ -151,6 +158,15 @@ private:
     std::shared_ptr<platform::AsyncOperation> loadingProgress;
     int32_t daysLimitValue = 0;
     bool ready = false;
+    // A new world's start after the frame that found it generated: its map rendered, then the rest.
+    enum class Opening
+    {
+        None,
+        Render,
+        Start,
+    };
+    Opening opening = Opening::None;
+    int openingFrame = 0;
     // The frame a new world was started in, until its mini maps are painted.
     std::optional<int> miniMapsFrame;
     platform::Ref<worldgen::WorldGenerator> subscribedGenerator;

@@ -248,6 +248,9 @@ void WorldDemo::Update()
     worldmap::WorldMap* worldMap = map.get();
     if (!followsScenario || isReady || !worldMap || !worldMap->pathfinder() || !worldMap->resources)
         return;
+    // A new world's map is ready a frame before its scenario puts the hero in it, whom the camera must find.
+    if (const adventure::Scenario* scenario = adventure::Scenario::Find(); scenario && scenario->startPending())
+        return;
     resources = worldMap->resources;
     OnWorldReady();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -528,6 +529,81 @@ TEST_F(WorldSceneTest, TheSpawnedHeroLiftsTheFogCentresTheMiniMapAndBringsTheFis
     ASSERT_NE(fish, nullptr);
     EXPECT_FALSE(fish->fishEffects.empty());
     EXPECT_EQ(platform::FindAll<worldmap::EnvironmentController>().size(), 1u);
+}
+
+// A new world is started over the frames after the one that found it generated, behind the loading screen. Until it
+// is the scene is not playable: a tap, a drag or the wheel reaches nothing, the clock running on changes nothing, and the
+// world that starts is the one a start with nothing in between makes, its record, its hero and its draws alike.
+TEST_F(WorldSceneTest, ANewWorldStartedAFrameLaterIsTheSameWhateverCameInBetween)
+{
+    struct Outcome
+    {
+        std::string record;
+        Vector3 hero{0.0f};
+        Vector3 camera{0.0f};
+        uint64_t draws = 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> between;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a tap in the middle",
+         [] {
+             const Vector2 middle(640.0f, 360.0f);
+             platform::InputInjection::MouseDown(0, middle);
+             platform::Engine::Step(0.0f);
+             platform::InputInjection::MouseUp(0, middle);
+         }},
+        {"a drag and the wheel",
+         [] {
+             platform::InputInjection::MouseDown(0, Vector2(500.0f, 300.0f));
+             platform::Engine::Step(0.0f);
+             platform::InputInjection::MouseHeld(0, Vector2(580.0f, 300.0f), Vector2(80.0f, 0.0f));
+             platform::InputInjection::MouseWheel(2.0f, Vector2(640.0f, 360.0f));
+         }},
+        {"a second passing", [] { platform::Engine::Step(1.0f); }},
+    };
+    std::optional<Outcome> first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        content::WorldDemo* demo = LoadWorld();
+        platform::Random::Seed(7);
+        platform::Random::ResetDrawCount();
+        adventure::Scenario* scenario = platform::FindFirst<adventure::Scenario>();
+        ASSERT_NE(scenario, nullptr);
+        ASSERT_TRUE(testing_support::PumpUntil([scenario] { return scenario->startPending(); }, 100000));
+        EXPECT_TRUE(scenario->recordsReady());
+        EXPECT_EQ(platform::FindFirst<adventure::Hero>(), nullptr);
+        EXPECT_FALSE(demo->ready()) << "the camera waits for the hero";
+        ASSERT_TRUE(scenario->loadingScreen);
+        EXPECT_TRUE(scenario->loadingScreen->node()->activeInHierarchy());
+        ASSERT_TRUE(Hud());
+        EXPECT_FALSE(Hud()->show());
+        const gamedata::ScenarioResources* generated = gamedata::ScenarioResources::Find();
+        ASSERT_NE(generated, nullptr);
+        EXPECT_FALSE(generated->miniMapTexture) << "the mini maps wait for the hero";
+        c.between();
+        ASSERT_TRUE(Ready(demo));
+        EXPECT_FALSE(scenario->startPending());
+        adventure::Hero* hero = platform::FindFirst<adventure::Hero>();
+        ASSERT_NE(hero, nullptr);
+        const gamedata::ScenarioResources* held = gamedata::ScenarioResources::Find();
+        ASSERT_NE(held, nullptr);
+        const Outcome now{held->scenarioData.Save(), hero->position(), demo->rig->position(),
+                          platform::Random::DrawCount()};
+        EXPECT_EQ(Vector2(now.camera), Vector2(now.hero)) << "the camera found the hero";
+        if (!first) {
+            first = now;
+            continue;
+        }
+        EXPECT_EQ(now.record, first->record);
+        EXPECT_EQ(now.hero, first->hero);
+        EXPECT_EQ(now.camera, first->camera);
+        EXPECT_EQ(now.draws, first->draws);
+    }
 }
 
 // A new world's mini maps are painted a frame after the world started, once the hero has lifted the fog round it:
