@@ -91,9 +91,15 @@ Node* AnimationTrack::Target(Node& root) const
 void AnimationTrack::Apply(Node& target, Vector4 v) const
 {
     switch (property) {
-    case AnimatedProperty::LocalPosition: target.SetLocalPosition(Vector3(v)); break;
-    case AnimatedProperty::LocalRotation: target.SetLocalRotation(Quat(v.x, v.y, v.z, v.w)); break;
-    case AnimatedProperty::LocalScale: target.SetLocalScale(Vector3(v)); break;
+    case AnimatedProperty::LocalPosition:
+        target.SetLocalPosition(Vector3(v));
+        break;
+    case AnimatedProperty::LocalRotation:
+        target.SetLocalRotation(Quat(v.x, v.y, v.z, v.w));
+        break;
+    case AnimatedProperty::LocalScale:
+        target.SetLocalScale(Vector3(v));
+        break;
     case AnimatedProperty::Color:
         // The renderer's own instance, so the shared material of its look-alikes keeps its colour.
         if (auto* renderer = target.GetComponent<Renderer>())
@@ -173,17 +179,32 @@ AnimatorController::MissingEvents(const std::map<std::string, std::vector<std::s
     return missing;
 }
 
-void Animator::SetInstantMode(bool instant) { A().instantMode = instant; }
-const std::vector<AnimatorEventRecord>& Animator::EventLog() { return A().log; }
-void Animator::ClearEventLog() { A().log.clear(); }
+void Animator::SetInstantMode(bool instant)
+{
+    A().instantMode = instant;
+}
+const std::vector<AnimatorEventRecord>& Animator::EventLog()
+{
+    return A().log;
+}
+void Animator::ClearEventLog()
+{
+    A().log.clear();
+}
 
-void Animator::SetBool(const std::string& n, bool v) { bools[n] = v; }
+void Animator::SetBool(const std::string& n, bool v)
+{
+    bools[n] = v;
+}
 bool Animator::GetBool(const std::string& n) const
 {
     auto it = bools.find(n);
     return it != bools.end() && it->second;
 }
-void Animator::SetFloat(const std::string& n, float v) { floats[n] = v; }
+void Animator::SetFloat(const std::string& n, float v)
+{
+    floats[n] = v;
+}
 float Animator::GetFloat(const std::string& n) const
 {
     auto it = floats.find(n);
@@ -194,7 +215,10 @@ void Animator::SetTrigger(const std::string& n)
     if (std::find(triggers.begin(), triggers.end(), n) == triggers.end())
         triggers.push_back(n);
 }
-void Animator::ResetTrigger(const std::string& n) { std::erase(triggers, n); }
+void Animator::ResetTrigger(const std::string& n)
+{
+    std::erase(triggers, n);
+}
 
 void Animator::OnDisable()
 {
@@ -432,29 +456,13 @@ void Animator::AdvanceAll(float dt)
 
 struct Animator::CameraView
 {
-    Vector4 planes[6];
+    Frustum frustum;
     uint32_t mask = 0;
 };
 
 namespace {
 
 constexpr int kReachRefreshFrames = 60;
-
-bool Inside(const Vector4 (&planes)[6], const Bounds& b)
-{
-    for (const Vector4& p : planes) {
-        const Vector3 n(p);
-        const float r = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
-        if (glm::dot(n, b.center) + p.w + r < 0.0f)
-            return false;
-    }
-    return true;
-}
-
-Vector4 Row(const Matrix4& m, int i)
-{
-    return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]);
-}
 
 } // namespace
 
@@ -493,7 +501,7 @@ bool Animator::Seen(const std::vector<CameraView>& views)
         return true;
     const Bounds world = reach.Transformed(node()->localToWorldMatrix());
     for (const CameraView& view : views)
-        if ((view.mask & reachLayers) && Inside(view.planes, world))
+        if ((view.mask & reachLayers) && view.frustum.Overlaps(world))
             return true;
     return false;
 }
@@ -507,13 +515,8 @@ void Animator::PoseSeen(const std::vector<Camera*>& cameras)
     std::vector<CameraView> views;
     if (culls) {
         for (Camera* camera : cameras) {
-            const Matrix4 viewProj = camera->projectionMatrix() * camera->viewMatrix();
-            const Vector4 r0 = Row(viewProj, 0);
-            const Vector4 r1 = Row(viewProj, 1);
-            const Vector4 r2 = Row(viewProj, 2);
-            const Vector4 r3 = Row(viewProj, 3);
-            CameraView view{{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}, camera->cullingMask};
-            views.push_back(view);
+            views.push_back(
+                CameraView{Frustum::Of(camera->projectionMatrix() * camera->viewMatrix()), camera->cullingMask});
         }
     }
     s.anyWaits = false;

@@ -226,6 +226,27 @@ Bounds Bounds::Transformed(const Matrix4& m) const
     return Bounds{c, e};
 }
 
+Frustum Frustum::Of(const Matrix4& m)
+{
+    const auto row = [&m](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const Vector4 r0 = row(0);
+    const Vector4 r1 = row(1);
+    const Vector4 r2 = row(2);
+    const Vector4 r3 = row(3);
+    return Frustum{{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}};
+}
+
+bool Frustum::Overlaps(const Bounds& b) const
+{
+    for (const Vector4& p : planes) {
+        const Vector3 n(p);
+        const float r = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
+        if (glm::dot(n, b.center) + p.w + r < 0.0f)
+            return false;
+    }
+    return true;
+}
+
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const
 {
     DVec3 direction;

@@ -23,7 +23,10 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kMaxFloat = 3.4028235e38f;
 
 // glm's constructor takes w first; this one takes the components in (x, y, z, w) order.
-inline Quaternion Quat(float x, float y, float z, float w) { return Quaternion(w, x, y, z); }
+inline Quaternion Quat(float x, float y, float z, float w)
+{
+    return Quaternion(w, x, y, z);
+}
 inline const Quaternion kIdentity = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
 
 struct Vector2Int
@@ -90,6 +93,16 @@ struct Bounds
     bool IntersectRay(const Ray& ray, float& distance) const;
     // The axis-aligned box around this box carried through m.
     Bounds Transformed(const Matrix4& m) const;
+};
+
+// A view-projection's six clip planes, each with a*x + b*y + c*z + d >= 0 on the inside.
+struct Frustum
+{
+    Vector4 planes[6];
+
+    static Frustum Of(const Matrix4& viewProjection);
+    // Conservative: a box near a corner may pass though it lies outside.
+    bool Overlaps(const Bounds& b) const;
 };
 
 // Rectangle with half-open containment: x <= px < x + width, y <= py < y + height.

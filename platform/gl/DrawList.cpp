@@ -227,13 +227,7 @@ uint32_t DrawList::GroupOf(const MaterialInfo& info, Mesh* mesh, Texture* mainTe
 
 bool DrawList::Visible(const Bounds& b) const
 {
-    for (const Vector4& p : planes) {
-        const Vector3 n(p);
-        const float r = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
-        if (glm::dot(n, b.center) + p.w + r < 0.0f)
-            return false;
-    }
-    return true;
+    return frustum.Overlaps(b);
 }
 
 int32_t DrawList::ClipOf(const Camera::PixelBox& box)
@@ -435,13 +429,7 @@ void DrawList::Build(Camera& camera)
     const Matrix4 view = camera.viewMatrix();
     viewProj = camera.projectionMatrix() * view;
     viewRow = Row(view, 2);
-    const Vector4 r0 = Row(viewProj, 0);
-    const Vector4 r1 = Row(viewProj, 1);
-    const Vector4 r2 = Row(viewProj, 2);
-    const Vector4 r3 = Row(viewProj, 3);
-    const Vector4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (int i = 0; i < 6; ++i)
-        planes[i] = raw[i];
+    frustum = Frustum::Of(viewProj);
 
     const uint32_t mask = camera.cullingMask;
     for (int layer = 0; layer < Renderer::kLayers; ++layer) {

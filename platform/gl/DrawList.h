@@ -85,7 +85,7 @@ private:
 
     Matrix4 viewProj{1.0f};
     Vector4 viewRow{0.0f}; // camera-space z of a world point: dot(viewRow, (p, 1))
-    Vector4 planes[6];
+    Frustum frustum;
 
     std::vector<Item> opaque;
     std::vector<Item> transparent;
