@@ -91,15 +91,9 @@ Node* AnimationTrack::Target(Node& root) const
 void AnimationTrack::Apply(Node& target, Vector4 v) const
 {
     switch (property) {
-    case AnimatedProperty::LocalPosition:
-        target.SetLocalPosition(Vector3(v));
-        break;
-    case AnimatedProperty::LocalRotation:
-        target.SetLocalRotation(Quat(v.x, v.y, v.z, v.w));
-        break;
-    case AnimatedProperty::LocalScale:
-        target.SetLocalScale(Vector3(v));
-        break;
+    case AnimatedProperty::LocalPosition: target.SetLocalPosition(Vector3(v)); break;
+    case AnimatedProperty::LocalRotation: target.SetLocalRotation(Quat(v.x, v.y, v.z, v.w)); break;
+    case AnimatedProperty::LocalScale: target.SetLocalScale(Vector3(v)); break;
     case AnimatedProperty::Color:
         // The renderer's own instance, so the shared material of its look-alikes keeps its colour.
         if (auto* renderer = target.GetComponent<Renderer>())
@@ -179,32 +173,17 @@ AnimatorController::MissingEvents(const std::map<std::string, std::vector<std::s
     return missing;
 }
 
-void Animator::SetInstantMode(bool instant)
-{
-    A().instantMode = instant;
-}
-const std::vector<AnimatorEventRecord>& Animator::EventLog()
-{
-    return A().log;
-}
-void Animator::ClearEventLog()
-{
-    A().log.clear();
-}
+void Animator::SetInstantMode(bool instant) { A().instantMode = instant; }
+const std::vector<AnimatorEventRecord>& Animator::EventLog() { return A().log; }
+void Animator::ClearEventLog() { A().log.clear(); }
 
-void Animator::SetBool(const std::string& n, bool v)
-{
-    bools[n] = v;
-}
+void Animator::SetBool(const std::string& n, bool v) { bools[n] = v; }
 bool Animator::GetBool(const std::string& n) const
 {
     auto it = bools.find(n);
     return it != bools.end() && it->second;
 }
-void Animator::SetFloat(const std::string& n, float v)
-{
-    floats[n] = v;
-}
+void Animator::SetFloat(const std::string& n, float v) { floats[n] = v; }
 float Animator::GetFloat(const std::string& n) const
 {
     auto it = floats.find(n);
@@ -215,10 +194,7 @@ void Animator::SetTrigger(const std::string& n)
     if (std::find(triggers.begin(), triggers.end(), n) == triggers.end())
         triggers.push_back(n);
 }
-void Animator::ResetTrigger(const std::string& n)
-{
-    std::erase(triggers, n);
-}
+void Animator::ResetTrigger(const std::string& n) { std::erase(triggers, n); }
 
 void Animator::OnDisable()
 {

@@ -23,10 +23,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kMaxFloat = 3.4028235e38f;
 
 // glm's constructor takes w first; this one takes the components in (x, y, z, w) order.
-inline Quaternion Quat(float x, float y, float z, float w)
-{
-    return Quaternion(w, x, y, z);
-}
+inline Quaternion Quat(float x, float y, float z, float w) { return Quaternion(w, x, y, z); }
 inline const Quaternion kIdentity = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
 
 struct Vector2Int
