@@ -40,8 +40,7 @@ struct RenderEntry
     Node* node = nullptr;
     std::shared_ptr<Mesh> mesh; // as last seen by the device
     uint64_t meshVersion = 0;
-    uint32_t matrixVersion = 0;
-    Matrix4 model{1.0f}; // the node's world matrix at that version
+    Matrix4 model{1.0f}; // the node's world matrix when the entry was last refreshed
     Bounds world;
     bool stale = true;
     bool moved = false;

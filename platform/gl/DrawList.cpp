@@ -292,7 +292,6 @@ void DrawList::Refresh(RenderEntry& e)
         e.mesh = filter ? filter->sharedMesh() : nullptr;
     }
     e.model = e.node->localToWorldMatrix();
-    e.matrixVersion = e.node->matrixVersion();
     e.moved = false;
     if (!e.mesh)
         return;
