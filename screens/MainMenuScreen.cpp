@@ -12,6 +12,7 @@
 #include "interfaces/ScreenConventions.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
+#include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "screens/ScenarioBook.h"
 #include "ui/UIManager.h"
@@ -180,10 +181,13 @@ bool MainMenuScreen::BeginLoad()
 
 void MainMenuScreen::LoadWorld()
 {
+    // Built whole at the end of this frame, not a step a frame: with the menu's frames in between, a new world's
+    // scenario comes out otherwise for the same seeds in a window, and a run would no longer replay as it did.
+    auto load = [this] { loading = platform::SceneManager::LoadScene(WORLD_SCENE); };
     if (LoadingScreen* screen = loadingScreen.get())
-        screen->ShowLoadingScreen([this] { loading = foundation::Game::LoadScene(WORLD_SCENE); }, 0.0f);
+        screen->ShowLoadingScreen(load, 0.0f);
     else
-        loading = foundation::Game::LoadScene(WORLD_SCENE);
+        load();
 }
 
 void MainMenuScreen::OnNewGameButtonClicked(ui::UIButton*)
