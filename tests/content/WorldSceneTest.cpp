@@ -201,8 +201,8 @@ TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
     EXPECT_EQ(demo->rig->position(), Vector3(0.0f, 0.0f, 0.0f));
 }
 
-// The game loads the scene a step a frame behind the loading screen of the scene it leaves: the scene that comes in
-// must be the one built at once, the switch must wait for the last step, and a second load must start afresh.
+// The end of a battle loads the scene a step a frame behind the battle's loading screen: the scene that comes in must
+// be the one built at once, the switch must wait for the last step, and a second load must start afresh.
 TEST_F(WorldSceneTest, TheSceneBuiltAStepAFrameIsTheOneBuiltAtOnce)
 {
     auto* held = platform::Node::Create("Saved")->AddComponent<gamedata::ScenarioResources>();
