@@ -12,7 +12,6 @@
 #include "interfaces/ScreenConventions.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
-#include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "screens/ScenarioBook.h"
 #include "ui/UIManager.h"
@@ -181,13 +180,10 @@ bool MainMenuScreen::BeginLoad()
 
 void MainMenuScreen::LoadWorld()
 {
-    // Built whole at the end of this frame, not a step a frame: with the menu's frames in between, a new world's
-    // scenario comes out otherwise for the same seeds in a window, and a run would no longer replay as it did.
-    auto load = [this] { loading = platform::SceneManager::LoadScene(WORLD_SCENE); };
     if (LoadingScreen* screen = loadingScreen.get())
-        screen->ShowLoadingScreen(load, 0.0f);
+        screen->ShowLoadingScreen([this] { loading = foundation::Game::LoadScene(WORLD_SCENE); }, 0.0f);
     else
-        load();
+        loading = foundation::Game::LoadScene(WORLD_SCENE);
 }
 
 void MainMenuScreen::OnNewGameButtonClicked(ui::UIButton*)
