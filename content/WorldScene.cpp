@@ -188,6 +188,10 @@ std::vector<platform::SceneManager::BuildStep> WorldSceneSteps()
     return {
         [built](platform::Scene& scene) {
             *built = Built();
+            // Only the way back from a battle is spread, behind the battle's loading screen: from the menu the world
+            // comes in the frame it always did, so that a new game's scenario starts where it did on the rules' stream.
+            if (platform::SceneManager::activeSceneName() != "Battle")
+                scene.BuildTheRestAtOnce();
             // A battle comes back to this world: its pictures and sounds stay on the device meanwhile.
             scene.KeepAssetsThrough("Battle");
             // The pool the fog's dispersal, the splashes and the portal come from.

@@ -37,9 +37,9 @@ namespace content {
 // nearest and 22 at the farthest. The Final scene's camera shows the capital through the same reach.
 inline const foundation::Interval kWorldZoomRange{2.0f, 11.0f};
 
-// The scene's build in the steps an asynchronous load spreads over frames (behind the loading screen of the scene
-// that is left), so that no frame builds it all and a save made before the switch lands meanwhile; BuildWorldScene
-// runs them one after another.
+// The scene's build in steps, which an asynchronous load from the Battle scene spreads over frames behind the
+// battle's loading screen, so that no frame builds it all and the battle's save lands meanwhile; from any other scene
+// they run at once. BuildWorldScene runs them one after another.
 std::vector<platform::SceneManager::BuildStep> WorldSceneSteps();
 void BuildWorldScene(platform::Scene& scene);
 
