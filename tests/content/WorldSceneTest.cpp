@@ -268,6 +268,83 @@ TEST_F(WorldSceneTest, TheSceneBuiltAStepAFrameIsTheOneBuiltAtOnce)
     }
 }
 
+// The mini maps mark the record's roads and buildings over their background, map row 0 at the top as there: a road
+// a line through its cell to the roads and buildings beside it, a building a rimmed square, nothing elsewhere.
+TEST_F(WorldSceneTest, TheMiniMapsMarkTheRoadsAndBuildingsOfTheRecord)
+{
+    auto* held = platform::Node::Create("Saved")->AddComponent<gamedata::ScenarioResources>();
+    held->worldMapData = worldgen::WorldMapData(8,
+                                                testing_support::TilesFromRows({
+                                                    "........",
+                                                    ".g==TT..",
+                                                    ".gg=gg..",
+                                                    ".CggCC..",
+                                                    "........",
+                                                }),
+                                                {});
+    worldgen::WorldMapData::MapElement capital;
+    capital.x = 5;
+    capital.y = 3;
+    capital.type = worldgen::WorldGenerator::CASTLE;
+    held->worldMapData.capital = capital;
+    held->CreateScenarioData(nullptr);
+    ASSERT_TRUE(held->SaveAll());
+    content::WorldDemo* demo = LoadWorld();
+    platform::Engine::Step();
+    ASSERT_TRUE(demo->ready());
+    auto* mini = platform::FindFirst<worldmap::MiniMap>();
+    ASSERT_TRUE(mini);
+    const platform::Texture2D* marks = nullptr;
+    for (platform::MeshRenderer* r : platform::FindAll<platform::MeshRenderer>())
+        if (r->node()->name() == "Mini Map Marks")
+            marks = dynamic_cast<const platform::Texture2D*>(r->sharedMaterial()->mainTexture().get());
+    ASSERT_TRUE(marks);
+    const int32_t n = mini->pixelsPerTile;
+    ASSERT_EQ(marks->width(), 8 * n);
+    ASSERT_EQ(marks->height(), 8 * n) << "the world is square";
+    // Pixel (px, py) of map cell (x, y), py up from the cell's bottom row.
+    const auto at = [&](int32_t x, int32_t y, int32_t px, int32_t py) {
+        return marks->GetPixel(x * n + px, (8 - 1 - y) * n + py);
+    };
+    const platform::Color road = at(2, 1, n / 2, n / 2);
+    const platform::Color town = at(4, 1, n / 2, n / 2);
+    EXPECT_EQ(road.a, 1.0f) << "a road's middle";
+    EXPECT_EQ(town.a, 1.0f) << "a building's middle";
+    EXPECT_NE(town, road);
+    struct Case
+    {
+        int32_t x, y, px, py;
+        bool road;
+        const char* what;
+    };
+    for (const Case& c : {
+             Case{2, 1, 0, n / 2, false, "no arm towards the ground on the left"},
+             Case{2, 1, n - 1, n / 2, true, "the arm towards the road on the right"},
+             Case{3, 1, n / 2, 0, true, "the arm down to the road below"},
+             Case{3, 2, n / 2, n - 1, true, "and up from it"},
+             Case{3, 2, 0, n / 2, false, "none across to the ground beside"},
+             Case{3, 1, n / 2, n - 1, false, "none up into the sea"},
+             Case{1, 2, n / 2, n / 2, false, "ground is the background's"},
+             Case{6, 3, n / 2, n / 2, false, "so is the sea"},
+         }) {
+        const platform::Color none{0.0f, 0.0f, 0.0f, 0.0f};
+        EXPECT_EQ(at(c.x, c.y, c.px, c.py), c.road ? road : none) << c.what;
+    }
+    // The building's square is a cell and a half across, rimmed in a dark colour that lies over its neighbours.
+    const platform::Color rim = at(4, 1, -1, n / 2);
+    EXPECT_EQ(rim.a, 1.0f);
+    EXPECT_LT(rim.r + rim.g + rim.b, town.r + town.g + town.b);
+    EXPECT_EQ(at(4, 1, 0, n / 2), town) << "the building's own cell in its colour";
+    EXPECT_EQ(at(4, 1, n, n / 2), town) << "a building of two cells is one block, no rim between them";
+    EXPECT_EQ(at(5, 1, n, n / 2), rim) << "and rimmed past its last cell";
+    // The capital's block in a colour of its own, every cell of it; a castle elsewhere in the castles'.
+    const platform::Color castle = at(1, 3, n / 2, n / 2);
+    EXPECT_EQ(castle.a, 1.0f);
+    EXPECT_NE(at(4, 3, n / 2, n / 2), castle);
+    EXPECT_EQ(at(4, 3, n / 2, n / 2), at(5, 3, n / 2, n / 2));
+    EXPECT_NE(at(4, 3, n / 2, n / 2), town);
+}
+
 // Back from a battle the world's first frame has the whole world to start, so the mini map's marks wait for the
 // next one: they must come then, and be the marks a world loaded without a battle paints at once.
 TEST_F(WorldSceneTest, BackFromABattleTheMiniMapsMarksComeAFrameLaterAndTheSame)
