@@ -413,7 +413,7 @@ GLuint GlRenderer::Impl::Upload2D(Texture2D& texture)
                            texture.pixels32().data());
             current.texelsUploaded += static_cast<int64_t>(texture.width()) * texture.height();
             // A picture from a file is read again by whoever wants its pixels later.
-            if (texture.reloadable())
+            if (texture.reloadable() || texture.releasedAfterUpload())
                 texture.ReleasePixels();
         } else if (!r.empty()) {
             // Only the written box: fog and mini maps change a few cells at a time.
@@ -426,6 +426,8 @@ GLuint GlRenderer::Impl::Upload2D(Texture2D& texture)
             gl::PixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             gl::PixelStorei(GL_UNPACK_SKIP_ROWS, 0);
             current.texelsUploaded += static_cast<int64_t>(r.width) * r.height;
+            if (texture.releasedAfterUpload())
+                texture.ReleasePixels();
         }
         texture.ClearPendingRegion();
         g.version = texture.appliedVersion();

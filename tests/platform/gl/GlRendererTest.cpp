@@ -259,6 +259,34 @@ TEST_F(GlRendererTest, CpuCopiesGoOnceUploadedWhereNothingReadsThemBack)
     EXPECT_FALSE(picture->pixelsReleased());
 }
 
+TEST_F(GlRendererTest, AWrittenPictureMarkedSoDropsItsPixelsOnceUploadedAndKeepsWhatTheDeviceShows)
+{
+    Camera* camera = OrthoCamera();
+    auto picture = std::make_shared<Texture2D>(2, 1);
+    picture->filterMode = Texture::Filter::Point;
+    picture->SetPixels({Color{0, 1, 0, 1}, Color{0, 0, 1, 1}});
+    picture->Apply();
+    picture->SetReleasedAfterUpload(true);
+    auto look = std::make_shared<Material>("Unlit/Texture");
+    look->SetMainTexture(picture);
+    Drawn(QuadMesh(4.0f), look);
+    const Vector3 left(-1.0f, 0.0f, 0.0f);
+    const Vector3 right(1.0f, 0.0f, 0.0f);
+
+    Image frame = Picture();
+    EXPECT_TRUE(picture->pixelsReleased());
+    EXPECT_EQ(picture->GetPixel(0, 0), Color::Black()) << "read as black";
+    EXPECT_TRUE(Near(Seen(frame, *camera, left), Rgb(0, 255, 0)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, right), Rgb(0, 0, 255)));
+    // A write starts from black, and only the written box goes to the device: the rest shows as it did.
+    picture->SetPixel(1, 0, Color{1, 0, 0, 1});
+    picture->Apply();
+    frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, left), Rgb(0, 255, 0)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, right), Rgb(255, 0, 0)));
+    EXPECT_TRUE(picture->pixelsReleased()) << "dropped again once uploaded";
+}
+
 TEST_F(GlRendererTest, CpuWrittenTextureUploadsOnlyTheBoxWrittenSinceTheLastDraw)
 {
     // 32 x 32 texels over 8 x 8 units: a texel is a quarter unit, 16 pixels.
