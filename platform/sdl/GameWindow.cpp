@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <SDL.h>
 
@@ -49,14 +46,6 @@ public:
 bool VideoUp()
 {
     static const bool up = [] {
-#ifdef __GLIBC__
-        // The allocator maps a block from the system only above a limit that it raises to the largest mapped block
-        // freed so far (up to 32 MB). Once a few pictures have been decoded, the blocks of one to a few MB that the
-        // scenes, the saves and the driver make and free (decoded pictures, texts, vertex buffers) all come from the
-        // heap, and each freed one leaves a hole there that stays resident. Pinned at 1 MB, such a block goes back to
-        // the system as it is freed; the many small blocks of every frame stay on the heap.
-        mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log(std::string("Window: no video: ") + SDL_GetError());
             return false;
