@@ -16,7 +16,8 @@
 // the time of every save (and of making its texts again, to tell them from the commit) with the frame it fell in,
 // and of every wait of a scene switch or a new world for the save before it to land, and the peak resident memory.
 // The frames run back to back, without the frame rate cap, so the figures say what the machine can do. BENCH_LOG=1
-// adds the game's log, the world's readiness after Start and every frame from there over 40 ms or 15 ms of main thread.
+// adds the game's log, the world's readiness after Start and every frame from there over 40 ms or 15 ms of main thread,
+// with its stage and scene.
 //
 // startup [GAME [RUNS]]: starts the game binary (default: game beside this one) RUNS times (default 7) on one data
 // folder and prints the time to the first menu frame: when the menu logged its start, and when a game told to stop
@@ -412,10 +413,15 @@ void Session::Frame()
         saves[i].frame = frame;
     }
 
-    if ((wall > 40.0 || cpu > 15.0) && std::getenv("BENCH_LOG") && stage == Stage::Menu && startPressed)
-        std::printf("  %8.1f ms  frame %d took %.1f ms, %.1f ms on the main thread\n", Ms(Clock::now() - *startPressed),
-                    frame, wall, cpu);
     const std::string after = platform::SceneManager::activeSceneName();
+    if ((wall > 40.0 || cpu > 15.0) && std::getenv("BENCH_LOG")) {
+        if (stage == Stage::Menu && startPressed)
+            std::printf("  %8.1f ms  frame %d took %.1f ms, %.1f ms on the main thread\n",
+                        Ms(Clock::now() - *startPressed), frame, wall, cpu);
+        else if (stage != Stage::Menu)
+            std::printf("  frame %d (%s, %s -> %s) took %.1f ms, %.1f ms on the main thread\n", frame, StageName(),
+                        before.c_str(), after.c_str(), wall, cpu);
+    }
     const bool loadedScene = after != before;
     if (loadedScene) {
         changeStart = start;

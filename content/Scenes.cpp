@@ -35,7 +35,7 @@ void RegisterScenes()
     RegisterFoundationResources();
     platform::SceneManager::Register("Boot", BuildBoot);
     platform::SceneManager::Register("Menu", BuildMenuScene);
-    platform::SceneManager::Register("World", BuildWorldScene);
+    platform::SceneManager::Register("World", WorldSceneSteps());
     platform::SceneManager::Register("Battle", BuildBattleScene);
     platform::SceneManager::Register("Final", BuildFinalScene);
     platform::SceneManager::Register("DeviceTest", BuildDeviceTestScene);

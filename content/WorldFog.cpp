@@ -18,6 +18,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
+#include "platform/Time.h"
 #include "screens/ScreensLayout.h"
 #include "touch/InteractiveElementController.h"
 #include "ui/RelativeLayout.h"
@@ -506,9 +507,15 @@ void WorldFogStarter::Update()
 {
     if (const adventure::Scenario* scenario = adventure::Scenario::Find(); scenario && scenario->miniMapsPending())
         return;
-    if (pending)
-        if (worldmap::WorldMap* m = map.get())
-            OnWorldRendered(m);
+    worldmap::WorldMap* m = map.get();
+    if (pending) {
+        if (m)
+            Paint(*m, true);
+    } else if (marksFrame && platform::Time::frameCount() > *marksFrame) {
+        marksFrame.reset();
+        if (m)
+            PaintMarks(*m);
+    }
 }
 
 void WorldFogStarter::OnWorldRendered(worldmap::WorldMap* sender)
@@ -518,23 +525,47 @@ void WorldFogStarter::OnWorldRendered(worldmap::WorldMap* sender)
         pending = true;
         return;
     }
+    if (!sender)
+        return;
+    // The world's first frame after a battle has the whole world to start, so the marks wait for the next one: the
+    // mini map shows its background alone for that frame.
+    const gamedata::ScenarioResources* resources = gamedata::ScenarioResources::Find();
+    Paint(*sender, !resources || resources->battleData.result == gamedata::BattleData::Result::None);
+}
+
+void WorldFogStarter::Paint(worldmap::WorldMap& sender, bool marksNow)
+{
     pending = false;
     gamedata::ScenarioResources* resources = gamedata::ScenarioResources::Find();
-    worldmap::MiniMap* mini = miniMap.get();
-    if (mini)
-        mini->Init(sender, resources);
-    if (platform::Node* marks = marksPlane.get(); marks && mini && sender) {
-        const worldgen::WorldMapData& record = sender->data();
-        auto* renderer = marks->GetComponent<platform::MeshRenderer>();
-        renderer->sharedMaterial()->SetMainTexture(DrawMapMarks(record, mini->pixelsPerTile));
-        // Over the map's cells as the background lies.
-        const float w = static_cast<float>(record.width);
-        const float h = static_cast<float>(record.height);
-        marks->SetLocalPosition(Vector3((w - 1.0f) * 0.5f, -(h - 1.0f) * 0.5f, kMarksDepth));
-        marks->SetLocalScale(Vector3(w, h, 1.0f));
+    if (worldmap::MiniMap* mini = miniMap.get())
+        mini->Init(&sender, resources);
+    if (marksNow) {
+        PaintMarks(sender);
+    } else {
+        marksFrame = platform::Time::frameCount();
+        if (platform::Node* marks = marksPlane.get())
+            if (auto* renderer = marks->GetComponent<platform::MeshRenderer>())
+                renderer->SetEnabled(false);
     }
     if (worldmap::WorldMiniMap* world = worldMiniMap.get())
-        world->Init(*sender, resources);
+        world->Init(sender, resources);
+}
+
+void WorldFogStarter::PaintMarks(worldmap::WorldMap& sender)
+{
+    const worldmap::MiniMap* mini = miniMap.get();
+    platform::Node* marks = marksPlane.get();
+    if (!marks || !mini)
+        return;
+    const worldgen::WorldMapData& record = sender.data();
+    auto* renderer = marks->GetComponent<platform::MeshRenderer>();
+    renderer->sharedMaterial()->SetMainTexture(DrawMapMarks(record, mini->pixelsPerTile));
+    renderer->SetEnabled(true);
+    // Over the map's cells as the background lies.
+    const float w = static_cast<float>(record.width);
+    const float h = static_cast<float>(record.height);
+    marks->SetLocalPosition(Vector3((w - 1.0f) * 0.5f, -(h - 1.0f) * 0.5f, kMarksDepth));
+    marks->SetLocalScale(Vector3(w, h, 1.0f));
 }
 
 } // namespace content

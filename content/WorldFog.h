@@ -6,6 +6,7 @@
 // calls); until it does, the fog's own starter draws the mini maps once the world is rendered.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -69,8 +70,12 @@ protected:
 private:
     void OnMapInitiated(grid::Map* sender);
     void OnWorldRendered(worldmap::WorldMap* sender);
+    void Paint(worldmap::WorldMap& sender, bool marksNow);
+    void PaintMarks(worldmap::WorldMap& sender);
 
     bool pending = false;
+    // The frame after which the marks are painted, when they wait.
+    std::optional<int> marksFrame;
 };
 
 } // namespace content

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "adventure/Hero.h"
 #include "adventure/Scenario.h"
@@ -173,35 +174,65 @@ worldmap::WorldMap* BuildMap(worldmap::WorldView*& view)
 
 } // namespace
 
+std::vector<platform::SceneManager::BuildStep> WorldSceneSteps()
+{
+    // What one step leaves for the next; the first step of each load starts afresh.
+    struct Built
+    {
+        worldmap::DynamicCamera* rig = nullptr;
+        WorldHud interface;
+        worldmap::WorldView* view = nullptr;
+        worldmap::WorldMap* map = nullptr;
+    };
+    auto built = std::make_shared<Built>();
+    return {
+        [built](platform::Scene& scene) {
+            *built = Built();
+            // Only the way back from a battle is spread, behind the battle's loading screen: from the menu the world
+            // comes in the frame it always did, so that a new game's scenario starts where it did on the rules' stream.
+            if (platform::SceneManager::activeSceneName() != "Battle")
+                scene.BuildTheRestAtOnce();
+            // A battle comes back to this world: its pictures and sounds stay on the device meanwhile.
+            scene.KeepAssetsThrough("Battle");
+            // The pool the fog's dispersal, the splashes and the portal come from.
+            Node::Create("SceneResources")->AddComponent<foundation::SceneResources>();
+            // Before the rig, which looks for it as it wakes.
+            Node::Create("Camera Border")->AddComponent<worldmap::CameraBorder>();
+            built->rig = BuildRig();
+            built->interface = BuildWorldHud(scene);
+        },
+        [built](platform::Scene&) {
+            AddMousePinch(built->interface.touchLayer);
+            built->map = BuildMap(built->view);
+        },
+        [built](platform::Scene&) {
+            touch::InteractiveElementController* layer = built->interface.touchLayer;
+            const WorldFogObjects fog = AddWorldFog(built->map, built->rig, layer);
+            ShowWorldMiniMap(built->interface, fog.worldMiniMap);
+            auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
+            ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
+
+            auto* demo = Node::Create("World")->AddComponent<WorldDemo>();
+            demo->map = built->map;
+            demo->view = built->view;
+            demo->rig = built->rig;
+            demo->touchLayer = layer;
+            demo->ground = ground;
+            BuildWorldScenario(built->map, built->rig, layer, fog);
+        },
+        [built](platform::Scene& scene) {
+            ConnectWorldHud(built->interface, scene);
+            AddWorldTutorial(built->interface.hud);
+            AddInterfaceSounds(built->interface.hud ? built->interface.hud->node()->parent() : nullptr);
+            *built = Built();
+        },
+    };
+}
+
 void BuildWorldScene(platform::Scene& scene)
 {
-    // A battle comes back to this world: its pictures and sounds stay on the device meanwhile.
-    scene.KeepAssetsThrough("Battle");
-    // The pool the fog's dispersal, the splashes and the portal come from.
-    Node::Create("SceneResources")->AddComponent<foundation::SceneResources>();
-    // Before the rig, which looks for it as it wakes.
-    Node::Create("Camera Border")->AddComponent<worldmap::CameraBorder>();
-    worldmap::DynamicCamera* rig = BuildRig();
-    const WorldHud interface = BuildWorldHud(scene);
-    touch::InteractiveElementController* layer = interface.touchLayer;
-    AddMousePinch(layer);
-    worldmap::WorldView* view = nullptr;
-    worldmap::WorldMap* map = BuildMap(view);
-    const WorldFogObjects fog = AddWorldFog(map, rig, layer);
-    ShowWorldMiniMap(interface, fog.worldMiniMap);
-    auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
-    ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
-
-    auto* demo = Node::Create("World")->AddComponent<WorldDemo>();
-    demo->map = map;
-    demo->view = view;
-    demo->rig = rig;
-    demo->touchLayer = layer;
-    demo->ground = ground;
-    BuildWorldScenario(map, rig, layer, fog);
-    ConnectWorldHud(interface, scene);
-    AddWorldTutorial(interface.hud);
-    AddInterfaceSounds(interface.hud ? interface.hud->node()->parent() : nullptr);
+    for (const platform::SceneManager::BuildStep& step : WorldSceneSteps())
+        step(scene);
 }
 
 void WorldDemo::Start()

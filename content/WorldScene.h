@@ -6,18 +6,17 @@
 // zooms).
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/Utils.h"
 #include "platform/Component.h"
 #include "platform/Maths.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
+#include "platform/Scene.h"
 #include "ui/UIElement.h"
 #include "ui/UIEventListener.h"
 
-namespace platform {
-class Scene;
-}
 namespace gamedata {
 class ScenarioResources;
 }
@@ -38,6 +37,10 @@ namespace content {
 // nearest and 22 at the farthest. The Final scene's camera shows the capital through the same reach.
 inline const foundation::Interval kWorldZoomRange{2.0f, 11.0f};
 
+// The scene's build in steps, which an asynchronous load from the Battle scene spreads over frames behind the
+// battle's loading screen, so that no frame builds it all and the battle's save lands meanwhile; from any other scene
+// they run at once. BuildWorldScene runs them one after another.
+std::vector<platform::SceneManager::BuildStep> WorldSceneSteps();
 void BuildWorldScene(platform::Scene& scene);
 
 // Starts the world at the scene's first frame and fits the camera, its border and the ground to it once it is built.

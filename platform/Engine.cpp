@@ -798,7 +798,7 @@ void Engine::AdvanceLoad()
         }
         load.op->progressValue =
             def.steps.empty() ? 1.0f : static_cast<float>(load.stepsDone) / static_cast<float>(def.steps.size());
-    } while (!load.async && load.stepsDone < def.steps.size());
+    } while ((!load.async || load.scene->restAtOnce) && load.stepsDone < def.steps.size());
     if (load.stepsDone < def.steps.size())
         return;
     // A save made before the change lands first, so that a kill in the next scene finds it. The switch is not put

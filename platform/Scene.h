@@ -36,6 +36,8 @@ public:
     // until the scene after that one has run its first frame: a scene that is soon returned to (the world after a
     // battle) then reads and uploads none of them again.
     void KeepAssetsThrough(std::string next) { keepAssetsThrough = std::move(next); }
+    // Called by a build step: the steps after it run in the same frame, even in an asynchronous load.
+    void BuildTheRestAtOnce() { restAtOnce = true; }
 
     // Scenes are made by the engine.
     Scene(std::string name, int index, Kind kind) : sceneName(std::move(name)), index(index), sceneKind(kind) {}
@@ -48,6 +50,7 @@ private:
     int index;
     Kind sceneKind;
     std::string keepAssetsThrough;
+    bool restAtOnce = false;
     std::vector<std::unique_ptr<Node>> roots;
 };
 

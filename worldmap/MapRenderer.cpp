@@ -540,8 +540,10 @@ void MapRenderer::OnTileMade(int32_t x, int32_t y, MapTile* tile)
 void MapRenderer::MarkDirty(int32_t x, int32_t y)
 {
     const size_t index = RegionOf(x, y);
-    if (std::find(dirty.begin(), dirty.end(), index) == dirty.end())
-        dirty.push_back(index);
+    if (regions[index].queued)
+        return;
+    regions[index].queued = true;
+    dirty.push_back(index);
 }
 
 void MapRenderer::BatchCell(int32_t x, int32_t y, int32_t landMask, const MapTileData& art, uint8_t t)
@@ -760,10 +762,12 @@ void MapRenderer::LateUpdate()
     // What cannot be seen waits until it can.
     std::vector<size_t> waiting;
     for (size_t region : dirty) {
-        if (regions[region].drawn())
+        if (regions[region].drawn()) {
             Merge(region);
-        else
+            regions[region].queued = false;
+        } else {
             waiting.push_back(region);
+        }
     }
     dirty = std::move(waiting);
 }

@@ -200,6 +200,8 @@ private:
         // Under fog to a cell beyond its edges: its meshes would only be hidden by the fog, so they are not drawn
         // (nor made). Its trees follow the view alone.
         bool fogged = false;
+        // In the dirty list: the walk of a whole map marks each region once per cell.
+        bool queued = false;
         bool drawn() const { return shown && !fogged; }
     };
     void CullRegions();

@@ -201,6 +201,73 @@ TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
     EXPECT_EQ(demo->rig->position(), Vector3(0.0f, 0.0f, 0.0f));
 }
 
+// The end of a battle loads the scene a step a frame behind the battle's loading screen, the menu at once: the scene
+// that comes in must be the one built in one go, the switch must wait for the last step, and a second load must start
+// afresh.
+TEST_F(WorldSceneTest, TheSceneBuiltAStepAFrameIsTheOneBuiltAtOnce)
+{
+    auto* held = platform::Node::Create("Saved")->AddComponent<gamedata::ScenarioResources>();
+    held->worldMapData = worldgen::WorldMapData(12,
+                                                testing_support::TilesFromRows({
+                                                    "............",
+                                                    "..gggggg....",
+                                                    "..g====g....",
+                                                    "..gggggg....",
+                                                    "............",
+                                                }),
+                                                {});
+    held->CreateScenarioData(nullptr);
+    ASSERT_TRUE(held->SaveAll());
+    const worldgen::WorldMapData saved = held->worldMapData;
+    // Every node of the loaded scene in pre-order, with its components' kinds.
+    auto nodes = [] {
+        std::vector<std::string> out;
+        const platform::Scene* scene = platform::SceneManager::activeScene();
+        for (int i = 0; i < scene->rootCount(); ++i)
+            scene->root(i)->Visit([&](platform::Node& n) {
+                std::string line = n.name();
+                for (int c = 0; c < n.componentCount(); ++c)
+                    line += " " + std::string(n.component(c)->TypeName());
+                out.push_back(line);
+                return true;
+            });
+        return out;
+    };
+    platform::SceneManager::LoadScene("World");
+    platform::Engine::Step(0.0f);
+    const std::vector<std::string> atOnce = nodes();
+    ASSERT_GT(atOnce.size(), 100u);
+
+    const std::vector<platform::SceneManager::BuildStep> steps = content::WorldSceneSteps();
+    ASSERT_GT(steps.size(), 1u);
+    platform::SceneManager::Register("World in steps", steps);
+    platform::SceneManager::Register("Battle", [](platform::Scene&) {});
+    platform::SceneManager::LoadScene("Battle");
+    platform::Engine::Step(0.0f);
+    // From the battle a step a frame; then from the world itself, all at once, as from the menu.
+    for (const char* from : {"Battle", "World in steps"}) {
+        SCOPED_TRACE(from);
+        ASSERT_EQ(platform::SceneManager::activeSceneName(), from);
+        platform::SceneManager::LoadSceneAsync("World in steps");
+        const size_t frames = std::string(from) == "Battle" ? steps.size() : 1;
+        for (size_t frame = 1; frame < frames; ++frame) {
+            platform::Engine::Step(0.0f);
+            EXPECT_EQ(platform::SceneManager::activeSceneName(), from) << "the scene left stays until the last step";
+        }
+        platform::Engine::Step(0.0f);
+        ASSERT_EQ(platform::SceneManager::activeSceneName(), "World in steps");
+        EXPECT_EQ(nodes(), atOnce);
+        platform::Engine::Step();
+        const content::WorldDemo* demo = platform::FindFirst<content::WorldDemo>();
+        ASSERT_TRUE(demo && demo->ready()) << "ready at its first frame";
+        ExpectTilesOf(*worldmap::WorldMap::Find(), saved);
+        const adventure::Hero* hero = platform::FindFirst<adventure::Hero>();
+        ASSERT_NE(hero, nullptr);
+        const Vector3 onHero = const_cast<adventure::Hero*>(hero)->position();
+        EXPECT_EQ(demo->rig->position(), Vector3(onHero.x, onHero.y, 0.0f)) << "on the hero";
+    }
+}
+
 // The mini maps mark the record's roads and buildings over their background, map row 0 at the top as there: a road
 // a line through its cell to the roads and buildings beside it, a building a rimmed square, nothing elsewhere.
 TEST_F(WorldSceneTest, TheMiniMapsMarkTheRoadsAndBuildingsOfTheRecord)
@@ -276,6 +343,57 @@ TEST_F(WorldSceneTest, TheMiniMapsMarkTheRoadsAndBuildingsOfTheRecord)
     EXPECT_NE(at(4, 3, n / 2, n / 2), castle);
     EXPECT_EQ(at(4, 3, n / 2, n / 2), at(5, 3, n / 2, n / 2));
     EXPECT_NE(at(4, 3, n / 2, n / 2), town);
+}
+
+// Back from a battle the world's first frame has the whole world to start, so the mini map's marks wait for the
+// next one: they must come then, and be the marks a world loaded without a battle paints at once.
+TEST_F(WorldSceneTest, BackFromABattleTheMiniMapsMarksComeAFrameLaterAndTheSame)
+{
+    using Result = gamedata::BattleData::Result;
+    auto marksOf = [] {
+        for (platform::MeshRenderer* r : platform::FindAll<platform::MeshRenderer>())
+            if (r->node()->name() == "Mini Map Marks")
+                return r;
+        return static_cast<platform::MeshRenderer*>(nullptr);
+    };
+    std::vector<platform::Color> painted;
+    for (const Result result : {Result::None, Result::Victory, Result::Defeat}) {
+        SCOPED_TRACE(static_cast<int>(result));
+        SetUp();
+        auto* held = platform::Node::Create("Saved")->AddComponent<gamedata::ScenarioResources>();
+        held->worldMapData = worldgen::WorldMapData(8,
+                                                    testing_support::TilesFromRows({
+                                                        "........",
+                                                        ".g==TT..",
+                                                        ".gg=gg..",
+                                                        ".CggCC..",
+                                                        "........",
+                                                    }),
+                                                    {});
+        held->CreateScenarioData(nullptr);
+        held->battleData.result = result;
+        ASSERT_TRUE(held->SaveAll());
+        content::WorldDemo* demo = LoadWorld();
+        platform::Engine::Step();
+        ASSERT_TRUE(demo->ready());
+        platform::MeshRenderer* marks = marksOf();
+        ASSERT_TRUE(marks);
+        if (result != Result::None) {
+            EXPECT_FALSE(marks->enabled()) << "no marks yet, nor a blank plane in their place";
+            platform::Engine::Step();
+        }
+        EXPECT_TRUE(marks->enabled());
+        const auto* picture = dynamic_cast<const platform::Texture2D*>(marks->sharedMaterial()->mainTexture().get());
+        ASSERT_TRUE(picture);
+        std::vector<platform::Color> pixels;
+        for (int32_t y = 0; y < picture->height(); ++y)
+            for (int32_t x = 0; x < picture->width(); ++x)
+                pixels.push_back(picture->GetPixel(x, y));
+        if (painted.empty())
+            painted = pixels;
+        else
+            EXPECT_EQ(pixels, painted);
+    }
 }
 
 TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)

@@ -55,6 +55,30 @@ TEST_F(SceneLoadTest, AsyncLoadBuildsOneStepPerFrameAndSwitchesAtTheEnd)
     EXPECT_EQ(JournalText(), "t.Awake t.OnEnable");
 }
 
+// A step that asks for the rest at once has the steps after it run in its own frame; those before it kept theirs.
+TEST_F(SceneLoadTest, AStepCanHaveTheRestOfAnAsyncLoadBuiltInItsFrame)
+{
+    SceneManager::Register("Four", std::vector<SceneManager::BuildStep>{
+                                       [](Scene&) { Node::Create("one"); },
+                                       [](Scene& scene) { scene.BuildTheRestAtOnce(); },
+                                       [](Scene&) { Node::Create("three"); },
+                                       [](Scene&) { Node::Create("four"); },
+                                   });
+    auto op = SceneManager::LoadSceneAsync("Four");
+    Engine::Step();
+    EXPECT_NEAR(op->progress(), 0.25f, 1e-6);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Test");
+    Engine::Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(SceneManager::activeSceneName(), "Four");
+    EXPECT_NE(FindActiveNode("four"), nullptr);
+    // The next load of the scene starts one step a frame again.
+    op = SceneManager::LoadSceneAsync("Four");
+    Engine::Step();
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::activeSceneName(), "Four");
+}
+
 // The saves made before a scene change are on the disk before the new scene is live, so that a kill there finds
 // them, and the switch still comes in the frame it would without them: the gate lets the commits through only once
 // the switch waits for them.
