@@ -1147,6 +1147,11 @@ void SettingsStore::SetString(std::string_view key, std::string_view value)
     SetValue(values, written, deleted, key, std::string(value));
 }
 
+void SettingsStore::SetString(std::string_view key, std::string&& value)
+{
+    SetValue(values, written, deleted, key, std::move(value));
+}
+
 bool SettingsStore::HasKey(std::string_view key) const
 {
     return values.find(key) != values.end();

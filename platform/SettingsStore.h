@@ -93,6 +93,9 @@ public:
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // Takes the text over for the pending write: a saved record's text is copied only into memory, not twice.
+    void SetString(std::string_view key, std::string&& value);
+    void SetString(std::string_view key, const char* value) { SetString(key, std::string_view(value)); }
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();

@@ -154,6 +154,22 @@ TEST_P(SettingsSemanticsTest, SetIsVisibleAtOnceAndSaveKeepsIt)
     EXPECT_EQ(store->GetString("localizator.language"), "ru");
 }
 
+// A saved record's text is handed over, not copied: memory and the disk both get it whole, for a new key, in
+// place of a longer or a shorter text, and when it changes nothing.
+TEST_P(SettingsSemanticsTest, ATextHandedOverIsReadFromMemoryAndSavedWhole)
+{
+    const std::string texts[] = {std::string(300000, 'a'), std::string(700000, 'b'), std::string(5, 'c'),
+                                 std::string(5, 'c')};
+    for (const std::string& text : texts) {
+        std::string handed = text;
+        store->SetString("scenario.1.map.data", std::move(handed));
+        EXPECT_EQ(store->GetString("scenario.1.map.data"), text);
+        ASSERT_TRUE(store->Save());
+        store->SimulateKill();
+        EXPECT_EQ(store->GetString("scenario.1.map.data"), text);
+    }
+}
+
 TEST_P(SettingsSemanticsTest, AKeyHoldsOneTypeAndASetOfAnotherReplacesIt)
 {
     store->SetInt("k", 7);
