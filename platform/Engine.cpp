@@ -839,7 +839,8 @@ bool Engine::LandSavesBeforeNextFrame()
         Settings().WaitForSaves();
         return true;
     }
-    if (Settings().WaitForSavesFor(kSaveWaitSlice))
+    // Only a look: the frame that asks may have made a save already, and the held frames wait for the rest.
+    if (Settings().WaitForSavesFor(std::chrono::microseconds(0)))
         return true;
     s.savesAwaited = true;
     return false;
