@@ -297,6 +297,8 @@ private:
     int dragFrames = 0;
     int heldFrames = 0;
     double heldMs = 0.0;
+    Clock::time_point lastStart;
+    std::optional<Clock::time_point> heldFrom;
     bool sawFinal = false;
     platform::Vector3 lastHero{0.0f};
     platform::Vector2 dragAt{0.0f};
@@ -399,11 +401,17 @@ void Session::Frame()
     window.PumpEvents();
     window.StepAt(Seconds(start));
     if (platform::Engine::frameHeld()) {
-        // Not a frame of the game's: nothing ran or was drawn while a save's landing was awaited.
+        // Not a frame of the game's: nothing ran or was drawn while a save's landing was awaited. A switch put off
+        // by it began with the frame before.
         ++heldFrames;
         heldMs += Ms(Clock::now() - start);
+        if (!heldFrom)
+            heldFrom = lastStart;
         return;
     }
+    const std::optional<Clock::time_point> putOffFrom = heldFrom;
+    heldFrom.reset();
+    lastStart = start;
     const bool drawn = platform::Devices::lastFrameDrawn();
     if (drawn)
         window.renderer().Present(window.pixelWidth(), window.pixelHeight());
@@ -424,7 +432,7 @@ void Session::Frame()
     const std::string after = platform::SceneManager::activeSceneName();
     const bool loadedScene = after != before;
     if (loadedScene) {
-        changeStart = start;
+        changeStart = putOffFrom ? *putOffFrom : start;
         changeFrom = before;
         changeFrames = 0;
     } else if (changeStart) {
