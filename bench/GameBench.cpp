@@ -189,10 +189,12 @@ struct FrameTimes
         if (probes == 0 || floorWall.empty())
             return;
         const double floorMs = Sum(floorWall) / static_cast<double>(floorWall.size());
-        std::printf("%-14s floor %5.2f ms (main %5.2f ms, %zu frames; the quad alone %5.2f ms)  frame %5.2f x floor  "
-                    "overdraw %4.2f (floor %4.2f)  vertices %7.0f  batches %5.1f a drawn frame\n",
-                    "", floorMs, Sum(floorCpu) / static_cast<double>(floorCpu.size()), floorWall.size(),
-                    quadWall / probes, total / n / floorMs, overdraw / probes, floorOverdraw / probes,
+        // The floor's own spread says how much of the frames' spread is the machine's rather than the picture's.
+        std::printf("%-14s floor %5.2f ms (median %5.2f, worst %6.2f; main %5.2f ms, %zu frames; the quad alone %5.2f ms)"
+                    "  frame %5.2f x floor  overdraw %4.2f (floor %4.2f)  vertices %7.0f  batches %5.1f a drawn frame\n",
+                    "", floorMs, Median(floorWall), *std::max_element(floorWall.begin(), floorWall.end()),
+                    Sum(floorCpu) / static_cast<double>(floorCpu.size()), floorWall.size(), quadWall / probes,
+                    total / n / floorMs, overdraw / probes, floorOverdraw / probes,
                     vertices / std::max(1, drawn), batches / std::max(1, drawn));
     }
 };
