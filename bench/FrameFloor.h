@@ -48,12 +48,14 @@ public:
     // the picture's upload falls outside the timed frames. The fragments per pixel of that floor.
     double Prepare()
     {
-        const platform::Image shot = window.renderer().ReadScreen();
+        platform::Image shot = window.renderer().ReadScreen();
         if (shot.empty())
             return 0.0;
         if (!camera.get() || shot.width != width || shot.height != height)
             Build(shot.width, shot.height);
-        picture->SetPixels32(shot.pixels);
+        // Moved in, and dropped once uploaded: the bench's copies of the screen add as little as they can to the
+        // memory it measures.
+        picture->SetPixels32(std::move(shot.pixels));
         picture->Apply();
         platform::GlRenderer& renderer = window.renderer();
         renderer.SetCountOverdraw(true);
@@ -116,6 +118,7 @@ private:
         height = h;
         picture = std::make_shared<platform::Texture2D>(w, h, platform::Texture2D::Format::RGB24);
         picture->filterMode = platform::Texture::Filter::Point;
+        picture->SetReleasedAfterUpload(true);
         auto material = std::make_shared<platform::Material>("Unlit/Texture");
         material->SetMainTexture(picture);
         // A unit is a pixel.

@@ -347,9 +347,12 @@ void Session::Enter(Stage next, const char* why)
     stageFrames = 0;
     // What malloc holds for the game (and the software renderer) against what the process keeps resident.
     const struct mallinfo2 heap = mallinfo2();
-    std::printf("%s (%s), VmHWM %.0f MB, VmRSS %.0f MB, malloc in use %.0f MB of %.0f MB, load %s\n", StageName(), why,
-                StatusMb("VmHWM"), StatusMb("VmRSS"), static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0,
-                static_cast<double>(heap.arena + heap.hblkhd) / 1048576.0, LoadAverage().c_str());
+    std::printf("%s (%s), VmHWM %.0f MB, VmRSS %.0f MB, malloc in use %.0f MB of %.0f MB, textures in the renderer "
+                "%.1f MB, load %s\n",
+                StageName(), why, StatusMb("VmHWM"), StatusMb("VmRSS"),
+                static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0,
+                static_cast<double>(heap.arena + heap.hblkhd) / 1048576.0,
+                static_cast<double>(window.renderer().textureBytes()) / 1048576.0, LoadAverage().c_str());
     std::fflush(stdout);
 }
 

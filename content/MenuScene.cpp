@@ -235,13 +235,19 @@ public:
         const int h = static_cast<int>(s->rect.height);
         auto texture = std::make_shared<Texture2D>(w, h);
         std::vector<Color32> pixels(static_cast<size_t>(w * h));
+        // The atlas's pixels are read again from its file when the renderer has dropped them; they go again after
+        // the cut, or the whole atlas would stay in memory beside its copy in the renderer for as long as it lives.
+        const bool dropped = atlas->pixelsReleased();
+        const std::vector<Color32>& source = atlas->pixels32();
         // The sprite's rectangle counts rows from the top; textures from the bottom.
         for (int row = 0; row < h; ++row) {
             const int from = atlas->height() - 1 - (static_cast<int>(s->rect.y) + (h - 1 - row));
             for (int x = 0; x < w; ++x)
                 pixels[static_cast<size_t>(row * w + x)] =
-                    atlas->pixels32()[static_cast<size_t>(from * atlas->width() + static_cast<int>(s->rect.x) + x)];
+                    source[static_cast<size_t>(from * atlas->width() + static_cast<int>(s->rect.x) + x)];
         }
+        if (dropped)
+            atlas->ReleasePixels();
         texture->SetPixels32(std::move(pixels));
         texture->Apply();
         return texture;

@@ -132,15 +132,21 @@ LoadResult AudioClip::LoadOgg(const std::string& path, std::shared_ptr<AudioClip
 {
     clip.reset();
     auto fail = [&](const std::string& why) { return LoadResult::Fail(path, {}, why); };
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return fail("missing or unreadable");
-    auto data = std::make_shared<VorbisData>();
-    data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
+    const std::streamoff size = in.tellg();
+    if (size < 0)
         return fail("cannot be read");
-    if (data->bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+    if (size > std::numeric_limits<int>::max())
         return fail("too large");
+    // Read at its size: the bytes stay for as long as the clip, and a vector grown byte by byte would keep up to
+    // twice them.
+    auto data = std::make_shared<VorbisData>();
+    data->bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data->bytes.data()), size))
+        return fail("cannot be read");
     if (std::string problem = CheckPages(data->bytes); !problem.empty())
         return fail(problem);
 

@@ -233,7 +233,7 @@ Texture2D::Texture2D(int width, int height, Format format) : fmt(format)
 
 void Texture2D::ReleasePixels()
 {
-    if (source.empty() || dropped)
+    if ((source.empty() && !releaseAfterUpload) || dropped)
         return;
     std::vector<Color32>().swap(pixelData);
     dropped = true;
@@ -244,11 +244,11 @@ void Texture2D::Restore() const
     if (!dropped)
         return;
     dropped = false;
-    const std::shared_ptr<Texture2D> again = LoadPng(source);
+    const std::shared_ptr<Texture2D> again = source.empty() ? nullptr : LoadPng(source);
     if (again && again->w == w && again->h == h)
         pixelData = std::move(again->pixelData);
     else
-        // The file changed or went: what the device shows stays, the pixels read as black.
+        // Written and released, or the file changed or went: what the device shows stays, the pixels read as black.
         pixelData.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Color32{0, 0, 0, 255});
 }
 

@@ -173,6 +173,11 @@ public:
     // A picture read from a file and not written since: the device may drop the pixels once it has its copy, and
     // whatever reads them later reads the file again.
     bool reloadable() const { return !source.empty(); }
+    // A picture the game writes once and nothing reads back: the device drops its pixels once it has its copy, as it
+    // does a file's. A read afterwards reads black; a write starts from black, and the device shows what it wrote
+    // over what it had.
+    void SetReleasedAfterUpload(bool value) { releaseAfterUpload = value; }
+    bool releasedAfterUpload() const { return releaseAfterUpload; }
     void ReleasePixels();
     bool pixelsReleased() const { return dropped; }
     Color GetPixel(int x, int y) const;
@@ -215,6 +220,7 @@ private:
     mutable std::vector<Color32> pixelData;
     std::string source;
     mutable bool dropped = false;
+    bool releaseAfterUpload = false;
     uint64_t version = 1;
     Region pending;
 };

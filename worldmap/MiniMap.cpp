@@ -128,6 +128,8 @@ std::shared_ptr<Texture2D> MiniMap::RenderBackground(WorldMap& worldMap) const
     auto picture = std::make_shared<Texture2D>(n * width, n * height, backgroundFormat);
     picture->wrapMode = platform::Texture::Wrap::Clamp;
     picture->name = "Mini Map Background";
+    // Painted once a scenario and never read back: the renderer's copy is the only one kept.
+    picture->SetReleasedAfterUpload(true);
     const std::vector<Color> water = GenerateWaterTile(n);
     const std::vector<Color> reef = GenerateReefTile(n);
     const MapRenderer* renderer = worldMap.mapRenderer.get();

@@ -46,6 +46,9 @@ struct GpuTexture
     Texture::Filter filter = Texture::Filter::Bilinear;
     Texture::Wrap wrap = Texture::Wrap::Clamp;
     bool paramsSet = false;
+    // Kept as the picture's alpha alone, read as white (see Upload2D).
+    bool alphaOnly = false;
+    int64_t bytes = 0;
 };
 
 struct GpuTarget
@@ -148,6 +151,7 @@ struct GlRenderer::Impl
     GpuTarget blurTemp;
     FrameStats current;
     FrameStats last;
+    int64_t textureBytes = 0;
     OverdrawCounter counter;
     bool countOverdraw = false;
     bool countedFrame = false; // a screen camera drew into the counter since the last EndFrame
@@ -210,6 +214,7 @@ void GlRenderer::Impl::Released(uint64_t id)
         self->meshes.erase(it);
     } else if (auto t = self->textures.find(id); t != self->textures.end()) {
         gl::DeleteTextures(1, &t->second.id);
+        self->textureBytes -= t->second.bytes;
         self->textures.erase(t);
     } else if (auto r = self->targets.find(id); r != self->targets.end()) {
         self->DestroyTarget(r->second);
@@ -407,13 +412,38 @@ GLuint GlRenderer::Impl::Upload2D(Texture2D& texture)
         gl::BindTexture(GL_TEXTURE_2D, g.id);
         gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const Texture2D::Region& r = texture.pendingRegion();
-        if (added) {
-            const GLint internal = texture.format() == Texture2D::Format::RGB24 ? GL_RGB8 : GL_RGBA8;
-            gl::TexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                           texture.pixels32().data());
+        // A picture kept as its alpha that the game has since written is given all its channels again.
+        if (added || g.alphaOnly) {
+            const std::vector<Color32>& pixels = texture.pixels32();
+            // A picture from a file that is white in every pixel, differing only in its alpha (the fonts), is kept as
+            // that alpha alone, a quarter of the memory, and read through the swizzle as white with that alpha: the
+            // same texels, so it samples as the whole picture would.
+            const bool alphaOnly = texture.reloadable() && texture.format() == Texture2D::Format::RGBA32 &&
+                                   std::all_of(pixels.begin(), pixels.end(),
+                                               [](const Color32& p) { return p.r == 255 && p.g == 255 && p.b == 255; });
+            if (alphaOnly) {
+                std::vector<uint8_t> alpha(pixels.size());
+                std::transform(pixels.begin(), pixels.end(), alpha.begin(), [](const Color32& p) { return p.a; });
+                gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width(), texture.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                               alpha.data());
+            } else {
+                const GLint internal = texture.format() == Texture2D::Format::RGB24 ? GL_RGB8 : GL_RGBA8;
+                gl::TexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA,
+                               GL_UNSIGNED_BYTE, pixels.data());
+            }
+            if (alphaOnly || g.alphaOnly) {
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alphaOnly ? GL_ONE : GL_RED);
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alphaOnly ? GL_ONE : GL_GREEN);
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, alphaOnly ? GL_ONE : GL_BLUE);
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, alphaOnly ? GL_RED : GL_ALPHA);
+            }
+            g.alphaOnly = alphaOnly;
+            textureBytes -= g.bytes;
+            g.bytes = static_cast<int64_t>(texture.width()) * texture.height() * (alphaOnly ? 1 : 4);
+            textureBytes += g.bytes;
             current.texelsUploaded += static_cast<int64_t>(texture.width()) * texture.height();
             // A picture from a file is read again by whoever wants its pixels later.
-            if (texture.reloadable())
+            if (texture.reloadable() || texture.releasedAfterUpload())
                 texture.ReleasePixels();
         } else if (!r.empty()) {
             // Only the written box: fog and mini maps change a few cells at a time.
@@ -426,6 +456,8 @@ GLuint GlRenderer::Impl::Upload2D(Texture2D& texture)
             gl::PixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             gl::PixelStorei(GL_UNPACK_SKIP_ROWS, 0);
             current.texelsUploaded += static_cast<int64_t>(r.width) * r.height;
+            if (texture.releasedAfterUpload())
+                texture.ReleasePixels();
         }
         texture.ClearPendingRegion();
         g.version = texture.appliedVersion();
@@ -885,6 +917,11 @@ void GlRenderer::Finish()
 void GlRenderer::SetCountOverdraw(bool on)
 {
     impl->countOverdraw = on;
+}
+
+int64_t GlRenderer::textureBytes() const
+{
+    return impl->textureBytes;
 }
 
 const GlRenderer::FrameStats& GlRenderer::lastFrame() const

@@ -59,6 +59,9 @@ public:
 
     // Totals of the last finished frame.
     const FrameStats& lastFrame() const;
+    // The bytes of texels the device holds for the game's 2-D textures, four a texel and one for a picture it keeps as
+    // its alpha alone (benchmarks).
+    int64_t textureBytes() const;
     // What the last rendered camera drew.
     const DrawList& lastDrawList() const;
 

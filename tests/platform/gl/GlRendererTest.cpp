@@ -259,6 +259,80 @@ TEST_F(GlRendererTest, CpuCopiesGoOnceUploadedWhereNothingReadsThemBack)
     EXPECT_FALSE(picture->pixelsReleased());
 }
 
+TEST_F(GlRendererTest, AWrittenPictureMarkedSoDropsItsPixelsOnceUploadedAndKeepsWhatTheDeviceShows)
+{
+    Camera* camera = OrthoCamera();
+    auto picture = std::make_shared<Texture2D>(2, 1);
+    picture->filterMode = Texture::Filter::Point;
+    picture->SetPixels({Color{0, 1, 0, 1}, Color{0, 0, 1, 1}});
+    picture->Apply();
+    picture->SetReleasedAfterUpload(true);
+    auto look = std::make_shared<Material>("Unlit/Texture");
+    look->SetMainTexture(picture);
+    Drawn(QuadMesh(4.0f), look);
+    const Vector3 left(-1.0f, 0.0f, 0.0f);
+    const Vector3 right(1.0f, 0.0f, 0.0f);
+
+    Image frame = Picture();
+    EXPECT_TRUE(picture->pixelsReleased());
+    EXPECT_EQ(picture->GetPixel(0, 0), Color::Black()) << "read as black";
+    EXPECT_TRUE(Near(Seen(frame, *camera, left), Rgb(0, 255, 0)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, right), Rgb(0, 0, 255)));
+    // A write starts from black, and only the written box goes to the device: the rest shows as it did.
+    picture->SetPixel(1, 0, Color{1, 0, 0, 1});
+    picture->Apply();
+    frame = Picture();
+    EXPECT_TRUE(Near(Seen(frame, *camera, left), Rgb(0, 255, 0)));
+    EXPECT_TRUE(Near(Seen(frame, *camera, right), Rgb(255, 0, 0)));
+    EXPECT_TRUE(picture->pixelsReleased()) << "dropped again once uploaded";
+}
+
+TEST_F(GlRendererTest, APictureWhiteButForItsAlphaIsKeptAsItsAlphaAndDrawsAsItsWholeSelf)
+{
+    // White in every pixel with an alpha that varies, as the fonts are; drawn blended, filtered and off the pixel
+    // grid, so that every texel and every weight of the filter shows.
+    Image white;
+    white.width = white.height = 16;
+    for (int i = 0; i < 16 * 16; ++i)
+        white.pixels.push_back(Color32{255, 255, 255, static_cast<uint8_t>((i * 37 + i / 16 * 11) % 256)});
+    const std::string file = (std::filesystem::path(::testing::TempDir()) / "white-alpha.png").string();
+    ASSERT_TRUE(white.WritePng(file));
+    std::shared_ptr<Texture2D> fromFile = Texture2D::LoadPng(file);
+    ASSERT_TRUE(fromFile);
+    // The same pixels written by the game, which the device keeps whole.
+    auto written = std::make_shared<Texture2D>(16, 16);
+    written->SetPixels32(fromFile->pixels32());
+    written->Apply();
+
+    OrthoCamera(5.0f, ~0u, 0.0f, Color{0.2f, 0.5f, 0.7f, 1.0f});
+    auto look = std::make_shared<Material>("Unlit/Transparent");
+    look->SetColor(Color{1.0f, 0.8f, 0.3f, 1.0f});
+    MeshRenderer* drawn = Drawn(QuadMesh(7.3f), look, Vector3(0.37f, 0.21f, 0.0f));
+    drawn->node()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, 17.0f));
+    auto frameWith = [&](const std::shared_ptr<Texture2D>& picture) {
+        look->SetMainTexture(picture);
+        return Picture();
+    };
+
+    const int64_t before = window->renderer().textureBytes();
+    const Image wholeFrame = frameWith(written);
+    EXPECT_EQ(window->renderer().textureBytes() - before, 16 * 16 * 4);
+    const Image alphaFrame = frameWith(fromFile);
+    EXPECT_EQ(window->renderer().textureBytes() - before, 16 * 16 * 4 + 16 * 16) << "a byte a texel";
+    EXPECT_TRUE(alphaFrame.pixels == wholeFrame.pixels) << "the same picture, pixel for pixel";
+
+    // Written by the game, the picture is kept whole again and shows its colours.
+    for (const std::shared_ptr<Texture2D>& picture : {fromFile, written}) {
+        picture->SetPixels(4, 4, 3, 3, std::vector<Color>(9, Color{1.0f, 0.0f, 0.5f, 0.75f}));
+        picture->Apply();
+    }
+    const Image wholeAgain = frameWith(written);
+    const Image alphaAgain = frameWith(fromFile);
+    EXPECT_EQ(window->renderer().textureBytes() - before, 2 * 16 * 16 * 4);
+    EXPECT_TRUE(alphaAgain.pixels == wholeAgain.pixels);
+    EXPECT_FALSE(alphaAgain.pixels == alphaFrame.pixels) << "the write shows";
+}
+
 TEST_F(GlRendererTest, CpuWrittenTextureUploadsOnlyTheBoxWrittenSinceTheLastDraw)
 {
     // 32 x 32 texels over 8 x 8 units: a texel is a quarter unit, 16 pixels.
