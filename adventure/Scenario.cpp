@@ -217,7 +217,7 @@ void Scenario::OpenGenerated()
     RunScenario();
     // The new world is shown only once its first save is on the disk, so that a kill from then on finds it; the
     // commit has run beside the world's building, so little of it is left to wait for.
-    platform::Settings().WaitForSaves();
+    platform::Engine::LandSavesBeforeNextFrame();
 }
 
 void Scenario::InitMiniMaps()

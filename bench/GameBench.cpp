@@ -216,6 +216,9 @@ struct Save
     size_t bytes = 0;
     double frameMs = -1.0; // the wall time of the frame it fell in; -1 between frames
     int frame = -1;        // that frame's number
+    // A landing awaited: the waits it took (one, unless frames were held for it) and their sum; ms is the longest.
+    int waits = 0;
+    double waitedMs = 0.0;
 };
 
 // --- Play
@@ -295,6 +298,10 @@ private:
     int battles = 0;
     int battlesBeforeFight = 0;
     int dragFrames = 0;
+    int heldFrames = 0;
+    double heldMs = 0.0;
+    Clock::time_point lastStart;
+    std::optional<Clock::time_point> heldFrom;
     bool sawFinal = false;
     platform::Vector3 lastHero{0.0f};
     platform::Vector2 dragAt{0.0f};
@@ -399,6 +406,18 @@ void Session::Frame()
     const double cpuStart = ThreadCpuMs();
     window.PumpEvents();
     window.StepAt(Seconds(start));
+    if (platform::Engine::frameHeld()) {
+        // Not a frame of the game's: nothing ran or was drawn while a save's landing was awaited. A switch put off
+        // by it began with the frame before.
+        ++heldFrames;
+        heldMs += Ms(Clock::now() - start);
+        if (!heldFrom)
+            heldFrom = lastStart;
+        return;
+    }
+    const std::optional<Clock::time_point> putOffFrom = heldFrom;
+    heldFrom.reset();
+    lastStart = start;
     const bool drawn = platform::Devices::lastFrameDrawn();
     if (drawn)
         window.renderer().Present(window.pixelWidth(), window.pixelHeight());
@@ -424,7 +443,7 @@ void Session::Frame()
     }
     const bool loadedScene = after != before;
     if (loadedScene) {
-        changeStart = start;
+        changeStart = putOffFrom ? *putOffFrom : start;
         changeFrom = before;
         changeFrames = 0;
     } else if (changeStart) {
@@ -643,15 +662,29 @@ void Session::Play()
             platform::Settings().SaveInBackground();
         saves.push_back({std::string("store commit, ") + StageName(), Ms(Clock::now() - began)});
     };
-    // A scene switch and a new world wait for the save made before them at the end of their frame's building.
+    // A scene switch and a new world wait for the save made before them at the end of their frame's building, as
+    // the game's window does: at most a slice at once, the frames held until it has landed.
+    platform::Engine::SetHoldFramesForSaves(true);
     platform::SettingsStore::onWaiting = [this, began = Clock::time_point()](bool waited) mutable {
         if (!waited) {
             began = Clock::now();
             return;
         }
-        saves.push_back(
-            {std::string("its landing awaited, ") + StageName() + " in " + platform::SceneManager::activeSceneName(),
-             Ms(Clock::now() - began)});
+        const double ms = Ms(Clock::now() - began);
+        // Frames are held for the landing the last wait began.
+        if (platform::Engine::savesAwaited() && !saves.empty() && saves.back().waits > 0) {
+            Save& awaited = saves.back();
+            ++awaited.waits;
+            awaited.waitedMs += ms;
+            awaited.ms = std::max(awaited.ms, ms);
+            return;
+        }
+        Save awaited{std::string("its landing awaited, ") + StageName() + " in " +
+                         platform::SceneManager::activeSceneName(),
+                     ms};
+        awaited.waits = 1;
+        awaited.waitedMs = ms;
+        saves.push_back(awaited);
     };
     platform::SceneManager::LoadScene(0);
     std::string lastScene;
@@ -687,6 +720,7 @@ void Session::Play()
     gamedata::ScenarioResources::onSaving = nullptr;
     platform::SettingsStore::onWaiting = nullptr;
     platform::Engine::afterLifecycle = nullptr;
+    platform::Engine::SetHoldFramesForSaves(false);
 }
 
 void Session::Report() const
@@ -729,6 +763,9 @@ void Session::Report() const
         if (s.textsMs >= 0.0)
             std::printf("  %-26s %8.2f ms  (texts %6.2f ms, %7zu bytes; commit %7.2f ms)", s.where.c_str(), s.ms,
                         s.textsMs, s.bytes, s.ms - s.textsMs);
+        else if (s.waits > 1)
+            std::printf("  %-26s %8.2f ms  (the longest of %d waits, %.2f ms in all, frames held between them)",
+                        s.where.c_str(), s.ms, s.waits, s.waitedMs);
         else
             std::printf("  %-26s %8.2f ms", s.where.c_str(), s.ms);
         if (s.frameMs >= 0.0)
@@ -751,6 +788,7 @@ void Session::Report() const
         longestFrame = std::max(longestFrame, ms);
     std::printf("  a frame's saves with their awaited landing: longest %.2f ms, of %zu frames\n", longestFrame,
                 byFrame.size());
+    std::printf("  frames held for a landing: %d, %.2f ms in all\n", heldFrames, heldMs);
     for (const std::string& note : notes)
         std::printf("note: %s\n", note.c_str());
     std::printf("\nPeak resident memory (VmHWM) %.1f MB, now %.1f MB\n", StatusMb("VmHWM"), StatusMb("VmRSS"));

@@ -340,6 +340,8 @@ int RunWindow(const Options& options)
         std::fputs("game: cannot open the game window (try --headless)\n", stderr);
         return 1;
     }
+    // A save's landing holds frames in place of blocking one, so the window goes on answering while the disk is slow.
+    platform::Engine::SetHoldFramesForSaves(true);
     LoadFirstScene(options);
     window->Run(options.frames, [] { return quitSignal != 0; });
     LogQuitSignal();

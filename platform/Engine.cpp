@@ -50,6 +50,7 @@ struct PendingLoad
     bool async = false;
     size_t stepsDone = 0;
     std::unique_ptr<Scene> scene;
+    bool built = false; // every step done; the switch waits for the saves before it
 };
 
 struct State
@@ -92,6 +93,11 @@ struct State
     bool stubMode = false;
     std::vector<std::string> recordedRequests;
     bool quit = false;
+    // Frames are held while the saves before a switch land (Engine::SetHoldFramesForSaves); one is awaited now, the
+    // last Step was held for it.
+    bool holdFramesForSaves = false;
+    bool savesAwaited = false;
+    bool frameHeld = false;
 
     State()
         : loaded(new Scene("", -1, Scene::Kind::Loaded)),
@@ -384,6 +390,21 @@ void Engine::RunDueCalls()
 void Engine::Step(float dt)
 {
     State& s = S();
+    s.frameHeld = false;
+    if (s.savesAwaited) {
+        if (!Settings().WaitForSavesFor(kSaveWaitSlice)) {
+            // Nothing moves, so there is nothing new to draw; the sound goes on.
+            s.frameHeld = true;
+            AudioMixer::Update();
+            Devices::audio().Update();
+            return;
+        }
+        // Landed: what the last frame's end put off comes now, before this frame counts.
+        s.savesAwaited = false;
+        if (s.pendingLoad && s.pendingLoad->built)
+            FinishLoad();
+        Reclaim();
+    }
     if (dt < 0.0f)
         dt = 0.0f;
     s.unscaledDeltaTime = dt;
@@ -785,6 +806,8 @@ void Engine::AdvanceLoad()
         return;
     PendingLoad& load = *s.pendingLoad;
     const SceneDef& def = s.sceneDefs[static_cast<size_t>(load.index)];
+    if (load.built)
+        return; // the saves before the switch are awaited
     if (!load.scene)
         load.scene.reset(new Scene(def.name, load.index, Scene::Kind::Building));
     // An asynchronous load builds one step per frame; a synchronous one all at once.
@@ -801,10 +824,36 @@ void Engine::AdvanceLoad()
     } while ((!load.async || load.scene->restAtOnce) && load.stepsDone < def.steps.size());
     if (load.stepsDone < def.steps.size())
         return;
-    // A save made before the change lands first, so that a kill in the next scene finds it. The switch is not put
-    // off to a later frame for it: the frames would no longer follow one another as they do without a save under
-    // way, and a tap made meanwhile would go to the scene that is leaving.
-    Settings().WaitForSaves();
+    // A save made before the change lands first, so that a kill in the next scene finds it. The old scene does not
+    // play on meanwhile: the frames follow one another as they do without a save under way, and a tap made meanwhile
+    // does not go to the scene that is leaving.
+    load.built = true;
+    if (LandSavesBeforeNextFrame())
+        FinishLoad();
+}
+
+bool Engine::LandSavesBeforeNextFrame()
+{
+    State& s = S();
+    if (!s.holdFramesForSaves) {
+        Settings().WaitForSaves();
+        return true;
+    }
+    // Only a look: the frame that asks may have made a save already, and the held frames wait for the rest.
+    if (Settings().WaitForSavesFor(std::chrono::microseconds(0)))
+        return true;
+    s.savesAwaited = true;
+    return false;
+}
+
+void Engine::SetHoldFramesForSaves(bool hold) { S().holdFramesForSaves = hold; }
+bool Engine::savesAwaited() { return S().savesAwaited; }
+bool Engine::frameHeld() { return S().frameHeld; }
+
+void Engine::FinishLoad()
+{
+    State& s = S();
+    PendingLoad& load = *s.pendingLoad;
     std::unique_ptr<Scene> next = std::move(load.scene);
     std::shared_ptr<AsyncOperation> op = load.op;
     s.pendingLoad.reset();
@@ -903,6 +952,8 @@ void Engine::Reset()
     for (Scene* scene : {s.loaded.get(), s.persistent.get(), s.templates.get()})
         UnloadScene(*scene);
     s.pendingLoad.reset();
+    s.savesAwaited = false;
+    s.frameHeld = false;
     Reclaim();
     s.loaded.reset(new Scene("", -1, Scene::Kind::Loaded));
     s.calls.clear();

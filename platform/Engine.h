@@ -8,6 +8,7 @@
 // first activated; objects added during a phase are not called in it; destroyed ones are skipped at once.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,21 @@ public:
     // Steps until pred() holds (checked before each step); false when maxSteps ran out first.
     static bool RunUntil(const std::function<bool()>& pred, int maxSteps, float dt = kDefaultStep);
     static void StepFrames(int frames, float dt = kDefaultStep);
+
+    // A scene switch, and whoever asks through LandSavesBeforeNextFrame, waits for the background saves under way to
+    // land before the next frame runs, so that a kill from then on finds them. By default the frame blocks for them.
+    // With frames held (the game's window turns it on) the main thread waits at most kSaveWaitSlice at once: a Step
+    // that finds them still under way is held, neither stepping nor drawing anything (nothing moves until they land,
+    // so the frames follow one another as they would with the saves made on the spot), and the first Step that finds
+    // them landed does what was put off (the switch) before its frame runs.
+    static void SetHoldFramesForSaves(bool hold);
+    static constexpr std::chrono::microseconds kSaveWaitSlice{2000};
+    // True when the saves were waited for and have landed; false when the next frames are held until they do.
+    static bool LandSavesBeforeNextFrame();
+    // Saves are awaited: the next Step is held unless they land within its slice.
+    static bool savesAwaited();
+    // The last Step was held: nothing ran and nothing was drawn.
+    static bool frameHeld();
 
     // Destroys every scene, persistent object and template and resets clocks and timed calls. Registrations of
     // scenes and templates, the settings and the devices stay: for shutdown, and for tests that play a second run in
@@ -110,6 +126,7 @@ private:
     static void DestroyTree(Node* node);
     static void DestroyComponentNow(Component* c);
     static void RunPhase(int phase);
+    static void FinishLoad();
     static void RunPendingStarts();
     static void RunDueCalls();
     static void EndOfFrame();

@@ -164,46 +164,61 @@ void Writer::Byte(uint8_t value)
     needComma = true;
 }
 
+// The long lists go through a chunk on the stack, appended whole: room made in the text for the longest a list could
+// be would be filled with zeros first, several times the list's own text touched (each fresh page a fault) and the
+// text grown to hold it.
+constexpr size_t kListChunk = 4096;
+
 void Writer::Bytes(std::span<const uint8_t> bytes)
 {
     BeforeValue();
-    // Room for "[", each byte with its comma (at most 4 characters) and "]"; each byte copies all 3 characters of its
-    // text and advances by its length, so the copy stays inside that room.
-    const size_t start = out.size();
-    out.resize(start + 2 + 4 * bytes.size());
-    char* q = out.data() + start;
-    *q++ = '[';
+    char chunk[kListChunk];
+    size_t n = 0;
+    chunk[n++] = '[';
     for (size_t i = 0; i < bytes.size(); ++i) {
+        // A comma and all 3 characters of the byte's text, which advances by its length.
+        if (n + 4 > kListChunk) {
+            out.append(chunk, n);
+            n = 0;
+        }
+        if (i > 0)
+            chunk[n++] = ',';
         const ByteText& t = kByteTexts[bytes[i]];
-        std::memcpy(q, t.text, 3);
-        q += t.length;
-        *q++ = ',';
+        std::memcpy(chunk + n, t.text, 3);
+        n += t.length;
     }
-    if (!bytes.empty())
-        --q; // the last comma
-    *q++ = ']';
-    out.resize(static_cast<size_t>(q - out.data()));
+    if (n + 1 > kListChunk) {
+        out.append(chunk, n);
+        n = 0;
+    }
+    chunk[n++] = ']';
+    out.append(chunk, n);
     needComma = true;
 }
 
-// A world's creep layer is 65536 of them, written at every save: straight into the text, as Bytes does.
+// A world's creep layer is 65536 of them, written at every save: a chunk at a time, as Bytes does.
 void Writer::Ints(std::span<const int32_t> values)
 {
     BeforeValue();
-    // Room for "[", each number with its comma (at most 12 characters: "-2147483648,") and "]".
-    const size_t start = out.size();
-    out.resize(start + 2 + 12 * values.size());
-    char* q = out.data() + start;
-    char* const end = out.data() + out.size();
-    *q++ = '[';
-    for (const int32_t value : values) {
-        q = std::to_chars(q, end, value).ptr;
-        *q++ = ',';
+    char chunk[kListChunk];
+    size_t n = 0;
+    chunk[n++] = '[';
+    for (size_t i = 0; i < values.size(); ++i) {
+        // A comma and at most 11 characters ("-2147483648").
+        if (n + 12 > kListChunk) {
+            out.append(chunk, n);
+            n = 0;
+        }
+        if (i > 0)
+            chunk[n++] = ',';
+        n = static_cast<size_t>(std::to_chars(chunk + n, chunk + kListChunk, values[i]).ptr - chunk);
     }
-    if (!values.empty())
-        --q; // the last comma
-    *q++ = ']';
-    out.resize(static_cast<size_t>(q - out.data()));
+    if (n + 1 > kListChunk) {
+        out.append(chunk, n);
+        n = 0;
+    }
+    chunk[n++] = ']';
+    out.append(chunk, n);
     needComma = true;
 }
 

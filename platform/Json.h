@@ -73,6 +73,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -647,12 +648,16 @@ template <class T> void WriteTo(std::string& out, const T& value)
     writer.Value(value);
 }
 
-// The compact JSON text of a record.
+// The compact JSON text of a record. It starts as large as the last text of its type (a saved world's 600 KB grown
+// from 64 KB is copied four times over, onto fresh pages that fault one by one after a scene switch trimmed the heap).
 template <class T> std::string Write(const T& record)
 {
+    static std::atomic<size_t> lastSize{0};
+    const size_t last = lastSize.load(std::memory_order_relaxed);
     std::string out;
-    out.reserve(64 * 1024);
+    out.reserve(std::max<size_t>(64 * 1024, last + last / 16));
     WriteTo(out, record);
+    lastSize.store(out.size(), std::memory_order_relaxed);
     return out;
 }
 

@@ -1011,6 +1011,12 @@ public:
         std::unique_lock lock(mutex);
         landed.wait(lock, [this] { return state != State::Handed; });
     }
+    // False when the commit is still running at the deadline.
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline) const
+    {
+        std::unique_lock lock(mutex);
+        return landed.wait_until(lock, deadline, [this] { return state != State::Handed; });
+    }
     // When done.
     Outcome Take()
     {
@@ -1147,6 +1153,11 @@ void SettingsStore::SetString(std::string_view key, std::string_view value)
     SetValue(values, written, deleted, key, std::string(value));
 }
 
+void SettingsStore::SetString(std::string_view key, std::string&& value)
+{
+    SetValue(values, written, deleted, key, std::move(value));
+}
+
 bool SettingsStore::HasKey(std::string_view key) const
 {
     return values.find(key) != values.end();
@@ -1247,6 +1258,27 @@ void SettingsStore::WaitForSaves()
     if (onWaiting)
         onWaiting(true);
     RunAfterLanding();
+}
+
+bool SettingsStore::WaitForSavesFor(std::chrono::microseconds limit)
+{
+    if (!saving())
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    if (onWaiting)
+        onWaiting(false);
+    while (saving()) {
+        if (writer && writer->busy() && !writer->WaitUntil(deadline))
+            break;
+        Land(false);
+        HandOverWanted();
+    }
+    if (onWaiting)
+        onWaiting(true);
+    if (saving())
+        return false;
+    RunAfterLanding();
+    return true;
 }
 
 void SettingsStore::WaitForWriter()

@@ -21,6 +21,7 @@
 // whenever nothing was committed, and status() with onStatusChanged says why, for a screen to show; a background
 // commit that fails puts its changes back among the pending ones and says so in the same way, from Update.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -93,6 +94,9 @@ public:
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // Takes the text over for the pending write: a saved record's text is copied only into memory, not twice.
+    void SetString(std::string_view key, std::string&& value);
+    void SetString(std::string_view key, const char* value) { SetString(key, std::string_view(value)); }
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
@@ -120,8 +124,11 @@ public:
     // engine calls it before a scene switch, so that a kill in the next scene finds the save made before it: the
     // commit has run beside the next scene's building, so little of it is usually left to wait for.
     void WaitForSaves();
-    // Told before (false) and after (true) WaitForSaves waits for the writer, for timing that wait from a benchmark;
-    // nothing in the game sets it.
+    // WaitForSaves for at most limit: true once every save has landed, false while one is still under way, to be
+    // waited for again or taken back by Update.
+    bool WaitForSavesFor(std::chrono::microseconds limit);
+    // Told before (false) and after (true) WaitForSaves or WaitForSavesFor waits for the writer, for timing that
+    // wait from a benchmark; nothing in the game sets it.
     static inline std::function<void(bool waited)> onWaiting;
     // Blocks until the commit running on the writer, if any, is done, leaving its outcome to Update (tests).
     void WaitForWriter();

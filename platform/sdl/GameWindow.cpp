@@ -222,14 +222,18 @@ void GameWindow::RunFrame()
     PumpEvents();
     ApplyVsync();
     StepAt(start);
+    // A frame held for a save draws nothing and comes again at once, so that the switch it waits for is not late.
+    const bool held = Engine::frameHeld();
     // An unchanged frame is not drawn; the window keeps showing the last one.
-    const bool shown = Devices::lastFrameDrawn() || presentPending;
+    const bool shown = (!held && Devices::lastFrameDrawn()) || presentPending;
     if (shown) {
         gl->Present(pixelWidth(), pixelHeight());
         SDL_GL_SwapWindow(window);
         presentPending = false;
         ++presented;
     }
+    if (held)
+        return;
     const int fps = Application::targetFrameRate();
     // Minimised, nothing is seen: no need to spin. Without a swap to wait on vsync, an unlimited frame rate still
     // waits a display refresh.

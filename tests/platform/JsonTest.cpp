@@ -372,6 +372,31 @@ TEST(JsonTest, Int32ListsWriteEachNumberExactlyAndReadBack)
     EXPECT_EQ(written, "[[],[-2147483648],[3,4]]");
 }
 
+// A saved world's layers are tens of thousands long, written a piece at a time: every length across the pieces'
+// seams, with numbers of every width, gives the text written number by number.
+TEST(JsonTest, LongListsAreWrittenWholeAtEveryLength)
+{
+    std::mt19937 rng(7);
+    const int32_t extremes[] = {0, -1, 9, 2147483647, -2147483647 - 1, 1000000000};
+    for (const size_t length : {size_t{1}, size_t{1023}, size_t{1024}, size_t{1025}, size_t{1365}, size_t{1366},
+                                size_t{1367}, size_t{4096}, size_t{65536}}) {
+        SCOPED_TRACE(length);
+        Lists lists;
+        for (size_t i = 0; i < length; ++i) {
+            lists.a.push_back(i % 3 ? extremes[rng() % std::size(extremes)] : static_cast<int32_t>(rng()));
+            lists.c.push_back(i % 2 ? 255 : static_cast<uint8_t>(rng()));
+        }
+        std::string expected = R"({"a":[)";
+        for (size_t i = 0; i < length; ++i)
+            expected += (i ? "," : "") + std::to_string(lists.a[i]);
+        expected += R"(],"b":[],"c":[)";
+        for (size_t i = 0; i < length; ++i)
+            expected += (i ? "," : "") + std::to_string(lists.c[i]);
+        expected += R"(],"d":[]})";
+        EXPECT_EQ(Write(lists), expected);
+    }
+}
+
 TEST(JsonTest, EmptyListsAreWrittenAsBrackets)
 {
     Lists lists;

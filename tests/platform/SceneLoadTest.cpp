@@ -6,6 +6,7 @@
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "platform/Time.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GatedBacking.h"
 
@@ -112,6 +113,66 @@ TEST_F(SceneLoadTest, ASwitchWaitsInItsOwnFrameForTheBackgroundSavesUnderWay)
         EXPECT_EQ(std::get<int32_t>(disk->Disk().at("saved")), 2);
         SceneManager::LoadScene("Test");
         Engine::Step();
+    }
+}
+
+// With frames held (the game's window), the saves before a switch, or before the next frame when a scene asks for
+// it, are waited for a slice at a time: each Step that finds them under way runs nothing (no frame counted, no
+// update, the old scene live), and the first that finds them landed switches before its frame runs, so that the
+// frames and what each sees are those of a wait in the frame, and the save is on the disk before the next scene
+// is live.
+TEST_F(SceneLoadTest, WithFramesHeldTheSavesAreAwaitedWithoutRunningAFrameAndTheSwitchComesBeforeTheNextOne)
+{
+    struct Holding
+    {
+        Holding() { Engine::SetHoldFramesForSaves(true); }
+        ~Holding() { Engine::SetHoldFramesForSaves(false); }
+    } holding;
+    for (const bool switching : {true, false}) {
+        SCOPED_TRACE(switching ? "a scene switch" : "asked for between frames");
+        const testing_support::GatedSettings gated;
+        Recorder* old = Node::Create("old")->AddComponent<Recorder>();
+        Engine::Step();
+        Settings().SetInt("saved", 1);
+        ASSERT_TRUE(Settings().SaveInBackground());
+        std::shared_ptr<AsyncOperation> op;
+        if (switching)
+            op = SceneManager::LoadScene("Three");
+        const int frame = Time::frameCount();
+        const int updates = old->updates;
+        Engine::Step();
+        if (!switching) {
+            EXPECT_FALSE(Engine::LandSavesBeforeNextFrame());
+        }
+        EXPECT_TRUE(Engine::savesAwaited());
+        EXPECT_EQ(Time::frameCount(), frame + 1);
+        Engine::StepFrames(3);
+        EXPECT_TRUE(Engine::frameHeld());
+        EXPECT_EQ(Time::frameCount(), frame + 1);
+        EXPECT_EQ(old->updates, updates + 1) << "a held frame ran an update";
+        EXPECT_TRUE(gated.gate->Disk().empty());
+        if (switching) {
+            EXPECT_FALSE(op->isDone());
+            EXPECT_EQ(FindActiveNode("old"), old->node());
+        }
+        gated.gate->Let();
+        gated.gate->WaitForFinish(1);
+        Engine::Step();
+        EXPECT_FALSE(Engine::frameHeld());
+        EXPECT_FALSE(Engine::savesAwaited());
+        EXPECT_EQ(Time::frameCount(), frame + 2);
+        EXPECT_EQ(std::get<int32_t>(gated.gate->Disk().at("saved")), 1);
+        if (switching) {
+            EXPECT_TRUE(op->isDone());
+            EXPECT_EQ(SceneManager::activeSceneName(), "Three");
+            EXPECT_EQ(FindActiveNode("three")->GetComponent<Recorder>()->updates, 1) << "switched after its frame";
+            SceneManager::LoadScene("Test");
+            Engine::Step();
+        } else {
+            EXPECT_EQ(old->updates, updates + 2);
+            Destroy(old->node());
+            Engine::Step();
+        }
     }
 }
 

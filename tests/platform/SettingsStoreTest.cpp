@@ -154,6 +154,22 @@ TEST_P(SettingsSemanticsTest, SetIsVisibleAtOnceAndSaveKeepsIt)
     EXPECT_EQ(store->GetString("localizator.language"), "ru");
 }
 
+// A saved record's text is handed over, not copied: memory and the disk both get it whole, for a new key, in
+// place of a longer or a shorter text, and when it changes nothing.
+TEST_P(SettingsSemanticsTest, ATextHandedOverIsReadFromMemoryAndSavedWhole)
+{
+    const std::string texts[] = {std::string(300000, 'a'), std::string(700000, 'b'), std::string(5, 'c'),
+                                 std::string(5, 'c')};
+    for (const std::string& text : texts) {
+        std::string handed = text;
+        store->SetString("scenario.1.map.data", std::move(handed));
+        EXPECT_EQ(store->GetString("scenario.1.map.data"), text);
+        ASSERT_TRUE(store->Save());
+        store->SimulateKill();
+        EXPECT_EQ(store->GetString("scenario.1.map.data"), text);
+    }
+}
+
 TEST_P(SettingsSemanticsTest, AKeyHoldsOneTypeAndASetOfAnotherReplacesIt)
 {
     store->SetInt("k", 7);
@@ -718,6 +734,35 @@ TEST(SettingsBackgroundTest, WaitForSavesLandsEverySaveUnderWayAndRunsWhatWaited
         EXPECT_EQ(log.Contains("Save failed"), firstFails);
         EXPECT_EQ(gated.gate->MostAtOnce(), 1);
     }
+}
+
+// The window's bounded wait: a commit still held at the deadline leaves the save under way and what waits for it
+// waiting; once the gate opens, a later wait lands it with the one asked for behind it, and runs what waited.
+TEST(SettingsBackgroundTest, ABoundedWaitGivesUpAtItsDeadlineAndALaterOneLandsEverySave)
+{
+    GatedStore gated;
+    SettingsStore& store = *gated.store;
+    std::vector<bool> hook;
+    const testing_support::WaitHook told([&](bool waited) { hook.push_back(waited); });
+    EXPECT_TRUE(store.WaitForSavesFor(std::chrono::milliseconds(1))) << "nothing is under way";
+    EXPECT_TRUE(hook.empty()) << "nothing to wait for is not a wait";
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.SaveInBackground());
+    gated.gate->WaitForArrival(1);
+    store.SetInt("b", 2);
+    ASSERT_TRUE(store.SaveInBackground());
+    int ran = 0;
+    store.WhenSaved([&] { ++ran; });
+    EXPECT_FALSE(store.WaitForSavesFor(std::chrono::milliseconds(5)));
+    EXPECT_TRUE(store.saving());
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(hook, (std::vector<bool>{false, true}));
+    gated.gate->Let(2);
+    EXPECT_TRUE(store.WaitForSavesFor(std::chrono::seconds(30)));
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(gated.gate->Disk(), (Values{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(gated.gate->Commits().size(), 2u);
 }
 
 // A backing that cannot commit off its thread (the in-memory store of every engine test) commits at once, with

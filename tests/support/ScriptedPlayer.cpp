@@ -140,6 +140,9 @@ void ScriptedPlayer::EnterPhase(const std::string& phase)
 
 void ScriptedPlayer::Tick()
 {
+    // A frame held for a save's landing shows nothing new and takes no taps; the player waits with it.
+    if (platform::Engine::savesAwaited())
+        return;
     ++tickCount;
     // A run replays from its seed only if every frame sees the same world: the world's blocks are laid out on a
     // worker, in however many frames the machine needs, while the frames go on drawing from the game's random
