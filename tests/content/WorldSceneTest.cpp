@@ -71,6 +71,23 @@ protected:
         map->generator->seed = 5;
         return platform::FindFirst<content::WorldDemo>();
     }
+    // Saves a scenario of a 12-cell world: an island of ground and a road, and sea; `saved` is its map as saved.
+    static void SaveTheRoadIsland(worldgen::WorldMapData& saved)
+    {
+        auto* held = platform::Node::Create("Saved")->AddComponent<gamedata::ScenarioResources>();
+        held->worldMapData = worldgen::WorldMapData(12,
+                                                    testing_support::TilesFromRows({
+                                                        "............",
+                                                        "..gggggg....",
+                                                        "..g====g....",
+                                                        "..gggggg....",
+                                                        "............",
+                                                    }),
+                                                    {});
+        held->CreateScenarioData(nullptr);
+        ASSERT_TRUE(held->SaveAll());
+        saved = held->worldMapData;
+    }
     bool Ready(content::WorldDemo* demo)
     {
         return testing_support::PumpUntil([demo] { return demo->ready(); }, 100000);
@@ -175,20 +192,8 @@ TEST_F(WorldSceneTest, TheOpeningViewIsHeldToTheExploredCells)
 
 TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
 {
-    // A saved scenario of a 12-cell world: an island of ground and a road, and sea.
-    auto* held = platform::Node::Create("Saved")->AddComponent<gamedata::ScenarioResources>();
-    held->worldMapData = worldgen::WorldMapData(12,
-                                                testing_support::TilesFromRows({
-                                                    "............",
-                                                    "..gggggg....",
-                                                    "..g====g....",
-                                                    "..gggggg....",
-                                                    "............",
-                                                }),
-                                                {});
-    held->CreateScenarioData(nullptr);
-    ASSERT_TRUE(held->SaveAll());
-    const worldgen::WorldMapData saved = held->worldMapData;
+    worldgen::WorldMapData saved;
+    ASSERT_NO_FATAL_FAILURE(SaveTheRoadIsland(saved));
 
     platform::LogCapture log;
     content::WorldDemo* demo = LoadWorld();
@@ -206,19 +211,8 @@ TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
 // afresh.
 TEST_F(WorldSceneTest, TheSceneBuiltAStepAFrameIsTheOneBuiltAtOnce)
 {
-    auto* held = platform::Node::Create("Saved")->AddComponent<gamedata::ScenarioResources>();
-    held->worldMapData = worldgen::WorldMapData(12,
-                                                testing_support::TilesFromRows({
-                                                    "............",
-                                                    "..gggggg....",
-                                                    "..g====g....",
-                                                    "..gggggg....",
-                                                    "............",
-                                                }),
-                                                {});
-    held->CreateScenarioData(nullptr);
-    ASSERT_TRUE(held->SaveAll());
-    const worldgen::WorldMapData saved = held->worldMapData;
+    worldgen::WorldMapData saved;
+    ASSERT_NO_FATAL_FAILURE(SaveTheRoadIsland(saved));
     // Every node of the loaded scene in pre-order, with its components' kinds.
     auto nodes = [] {
         std::vector<std::string> out;
