@@ -27,6 +27,7 @@
 #include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,15 @@ double ThreadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The main thread's page faults so far: a fresh page costs a few microseconds, so a frame that grows the heap into
+// pages handed back to the system shows here long before it shows in a time.
+long ThreadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 std::string LoadAverage()
@@ -206,6 +216,7 @@ struct SceneChange
     std::string to;
     double ms = 0.0;
     int frames = 0;
+    long pageFaults = 0; // the main thread's, over the change's frames
 };
 
 struct Save
@@ -288,6 +299,7 @@ private:
     std::optional<Clock::time_point> changeStart;
     std::string changeFrom;
     int changeFrames = 0;
+    long changeFaults = 0;
 
     std::optional<Clock::time_point> newGamePressed;
     std::optional<Clock::time_point> startPressed;
@@ -404,6 +416,7 @@ void Session::Frame()
     const size_t savesBefore = saves.size();
     const Clock::time_point start = Clock::now();
     const double cpuStart = ThreadCpuMs();
+    const long faultsStart = ThreadPageFaults();
     window.PumpEvents();
     window.StepAt(Seconds(start));
     if (platform::Engine::frameHeld()) {
@@ -422,6 +435,7 @@ void Session::Frame()
     if (drawn)
         window.renderer().Present(window.pixelWidth(), window.pixelHeight());
     const double cpu = ThreadCpuMs() - cpuStart;
+    const long faults = ThreadPageFaults() - faultsStart;
     window.renderer().Finish();
     const Clock::time_point end = Clock::now();
     const double wall = Ms(end - start);
@@ -435,21 +449,23 @@ void Session::Frame()
     const std::string after = platform::SceneManager::activeSceneName();
     if ((wall > 40.0 || cpu > 15.0) && std::getenv("BENCH_LOG")) {
         if (stage == Stage::Menu && startPressed)
-            std::printf("  %8.1f ms  frame %d took %.1f ms, %.1f ms on the main thread\n",
-                        Ms(Clock::now() - *startPressed), frame, wall, cpu);
+            std::printf("  %8.1f ms  frame %d took %.1f ms, %.1f ms on the main thread, %ld page faults\n",
+                        Ms(Clock::now() - *startPressed), frame, wall, cpu, faults);
         else if (stage != Stage::Menu)
-            std::printf("  frame %d (%s, %s -> %s) took %.1f ms, %.1f ms on the main thread\n", frame, StageName(),
-                        before.c_str(), after.c_str(), wall, cpu);
+            std::printf("  frame %d (%s, %s -> %s) took %.1f ms, %.1f ms on the main thread, %ld page faults\n", frame,
+                        StageName(), before.c_str(), after.c_str(), wall, cpu, faults);
     }
     const bool loadedScene = after != before;
     if (loadedScene) {
         changeStart = putOffFrom ? *putOffFrom : start;
         changeFrom = before;
         changeFrames = 0;
+        changeFaults = faults;
     } else if (changeStart) {
         ++changeFrames;
+        changeFaults += faults;
         if (drawn) {
-            changes.push_back({changeFrom, after, Ms(end - *changeStart), changeFrames + 1});
+            changes.push_back({changeFrom, after, Ms(end - *changeStart), changeFrames + 1, changeFaults});
             changeStart.reset();
         }
     }
@@ -756,7 +772,8 @@ void Session::Report() const
                 toPlayableFromStart, toPlayableFromNewGame, secondToPlayable);
     std::printf("\nScene changes (start of the loading frame to the end of the first frame drawn)\n");
     for (const SceneChange& c : changes)
-        std::printf("  %-8s -> %-8s %8.1f ms  %3d frames\n", c.from.c_str(), c.to.c_str(), c.ms, c.frames);
+        std::printf("  %-8s -> %-8s %8.1f ms  %3d frames  %6ld page faults\n", c.from.c_str(), c.to.c_str(), c.ms,
+                    c.frames, c.pageFaults);
     std::printf("\nSaves (texts made and committed; the frame each fell in)\n");
     std::vector<double> holds;
     for (const Save& s : saves) {

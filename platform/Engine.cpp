@@ -874,11 +874,13 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next)
 {
     State& s = S();
     // A scene kept through the one that is leaving is coming back: what it kept goes once its first frame has run.
+    const bool comingBack = s.holdingAssets;
     if (s.holdingAssets) {
         s.holdingAssets = false;
         s.releaseHeldAt = s.frameCount + 1;
     }
-    if (!s.loaded->keepAssetsThrough.empty() && s.loaded->keepAssetsThrough == next->name()) {
+    const bool keptThrough = !s.loaded->keepAssetsThrough.empty() && s.loaded->keepAssetsThrough == next->name();
+    if (keptThrough) {
         Resources::HoldLoaded();
         s.holdingAssets = true;
         s.releaseHeldAt = -1;
@@ -887,8 +889,11 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next)
     Reclaim();
 #ifdef __GLIBC__
     // The old scene's memory goes back to the system before the next one grows: the allocator keeps freed pages
-    // otherwise, and each scene would stand on top of the last one's peak.
-    malloc_trim(0);
+    // otherwise, and each scene would stand on top of the last one's peak. Not between a scene and the one it is kept
+    // through: the two stand on each other's pages, and pages handed back would all be faulted in again, zeroed, in
+    // the next scene's first frame (some 2,500 of them on the way back from a battle).
+    if (!comingBack && !keptThrough)
+        malloc_trim(0);
 #endif
     s.calls.erase(std::remove_if(s.calls.begin(), s.calls.end(), [](const Call& c) { return !c.target.get(); }),
                   s.calls.end());
