@@ -167,58 +167,53 @@ void Writer::Byte(uint8_t value)
 // The long lists go through a chunk on the stack, appended whole: room made in the text for the longest a list could
 // be would be filled with zeros first, several times the list's own text touched (each fresh page a fault) and the
 // text grown to hold it.
+namespace {
 constexpr size_t kListChunk = 4096;
+
+// `widest` is the most characters one item's text can take; `write` puts an item's text at a place and returns its
+// end.
+template <typename T, typename Write>
+void AppendList(std::string& out, std::span<const T> items, size_t widest, Write write)
+{
+    char chunk[kListChunk];
+    size_t n = 0;
+    chunk[n++] = '[';
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (n + 1 + widest > kListChunk) {
+            out.append(chunk, n);
+            n = 0;
+        }
+        if (i > 0)
+            chunk[n++] = ',';
+        n = static_cast<size_t>(write(chunk + n, chunk + kListChunk, items[i]) - chunk);
+    }
+    if (n + 1 > kListChunk) {
+        out.append(chunk, n);
+        n = 0;
+    }
+    chunk[n++] = ']';
+    out.append(chunk, n);
+}
+} // namespace
 
 void Writer::Bytes(std::span<const uint8_t> bytes)
 {
     BeforeValue();
-    char chunk[kListChunk];
-    size_t n = 0;
-    chunk[n++] = '[';
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        // A comma and all 3 characters of the byte's text, which advances by its length.
-        if (n + 4 > kListChunk) {
-            out.append(chunk, n);
-            n = 0;
-        }
-        if (i > 0)
-            chunk[n++] = ',';
-        const ByteText& t = kByteTexts[bytes[i]];
-        std::memcpy(chunk + n, t.text, 3);
-        n += t.length;
-    }
-    if (n + 1 > kListChunk) {
-        out.append(chunk, n);
-        n = 0;
-    }
-    chunk[n++] = ']';
-    out.append(chunk, n);
+    // All 3 characters of a byte's text are copied; the text advances by its length.
+    AppendList(out, bytes, 3, [](char* at, char*, uint8_t byte) {
+        const ByteText& t = kByteTexts[byte];
+        std::memcpy(at, t.text, 3);
+        return at + t.length;
+    });
     needComma = true;
 }
 
-// A world's creep layer is 65536 of them, written at every save: a chunk at a time, as Bytes does.
+// A world's creep layer is 65536 of them, written at every save.
 void Writer::Ints(std::span<const int32_t> values)
 {
     BeforeValue();
-    char chunk[kListChunk];
-    size_t n = 0;
-    chunk[n++] = '[';
-    for (size_t i = 0; i < values.size(); ++i) {
-        // A comma and at most 11 characters ("-2147483648").
-        if (n + 12 > kListChunk) {
-            out.append(chunk, n);
-            n = 0;
-        }
-        if (i > 0)
-            chunk[n++] = ',';
-        n = static_cast<size_t>(std::to_chars(chunk + n, chunk + kListChunk, values[i]).ptr - chunk);
-    }
-    if (n + 1 > kListChunk) {
-        out.append(chunk, n);
-        n = 0;
-    }
-    chunk[n++] = ']';
-    out.append(chunk, n);
+    // At most 11 characters ("-2147483648").
+    AppendList(out, values, 11, [](char* at, char* end, int32_t value) { return std::to_chars(at, end, value).ptr; });
     needComma = true;
 }
 
