@@ -508,6 +508,16 @@ public:
         store->WaitForWriter();
         store->Update();
     }
+    // "a" = 1 held at the gate, "b" = 2 asked to be saved behind it, and `ran` counted up once both have landed.
+    void HoldASaveWithAnotherBehindIt(int& ran)
+    {
+        store->SetInt("a", 1);
+        ASSERT_TRUE(store->SaveInBackground());
+        gate->WaitForArrival(1);
+        store->SetInt("b", 2);
+        ASSERT_TRUE(store->SaveInBackground());
+        store->WhenSaved([&ran] { ++ran; });
+    }
 
     GatedBacking* gate = nullptr;
     std::unique_ptr<SettingsStore> store;
@@ -708,13 +718,8 @@ TEST(SettingsBackgroundTest, WaitForSavesLandsEverySaveUnderWayAndRunsWhatWaited
         SettingsStore& store = *gated.store;
         StatusLog statuses(store);
         QuietLog log;
-        store.SetInt("a", 1);
-        ASSERT_TRUE(store.SaveInBackground());
-        gated.gate->WaitForArrival(1);
-        store.SetInt("b", 2);
-        ASSERT_TRUE(store.SaveInBackground());
         int ran = 0;
-        store.WhenSaved([&] { ++ran; });
+        ASSERT_NO_FATAL_FAILURE(gated.HoldASaveWithAnotherBehindIt(ran));
         gated.gate->SetFailing(firstFails);
         std::thread opener([&] {
             gated.gate->Let();
@@ -746,13 +751,8 @@ TEST(SettingsBackgroundTest, ABoundedWaitGivesUpAtItsDeadlineAndALaterOneLandsEv
     const testing_support::WaitHook told([&](bool waited) { hook.push_back(waited); });
     EXPECT_TRUE(store.WaitForSavesFor(std::chrono::milliseconds(1))) << "nothing is under way";
     EXPECT_TRUE(hook.empty()) << "nothing to wait for is not a wait";
-    store.SetInt("a", 1);
-    ASSERT_TRUE(store.SaveInBackground());
-    gated.gate->WaitForArrival(1);
-    store.SetInt("b", 2);
-    ASSERT_TRUE(store.SaveInBackground());
     int ran = 0;
-    store.WhenSaved([&] { ++ran; });
+    ASSERT_NO_FATAL_FAILURE(gated.HoldASaveWithAnotherBehindIt(ran));
     EXPECT_FALSE(store.WaitForSavesFor(std::chrono::milliseconds(5)));
     EXPECT_TRUE(store.saving());
     EXPECT_EQ(ran, 0);
