@@ -1247,30 +1247,25 @@ void SettingsStore::Update()
 
 void SettingsStore::WaitForSaves()
 {
-    if (!saving())
-        return;
-    if (onWaiting)
-        onWaiting(false);
-    while (saving()) {
-        Land(true);
-        HandOverWanted();
-    }
-    if (onWaiting)
-        onWaiting(true);
-    RunAfterLanding();
+    WaitForSavesUntil(std::nullopt);
 }
 
 bool SettingsStore::WaitForSavesFor(std::chrono::microseconds limit)
 {
+    return WaitForSavesUntil(std::chrono::steady_clock::now() + limit);
+}
+
+bool SettingsStore::WaitForSavesUntil(std::optional<std::chrono::steady_clock::time_point> deadline)
+{
     if (!saving())
         return true;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
     if (onWaiting)
         onWaiting(false);
     while (saving()) {
-        if (writer && writer->busy() && !writer->WaitUntil(deadline))
+        if (deadline && writer && writer->busy() && !writer->WaitUntil(*deadline))
             break;
-        Land(false);
+        // Without a deadline the writer is waited for here.
+        Land(!deadline);
         HandOverWanted();
     }
     if (onWaiting)

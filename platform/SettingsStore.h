@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -161,6 +162,8 @@ private:
     void RunAfterLanding();
     // Waits for the writer when wait is set; otherwise takes its outcome only when it is done.
     void Land(bool wait);
+    // WaitForSaves, or WaitForSavesFor with a deadline.
+    bool WaitForSavesUntil(std::optional<std::chrono::steady_clock::time_point> deadline);
     void Failed(const std::string& reason);
     void PutBack(Batch failed);
 
