@@ -13,7 +13,8 @@
 // batches a drawn frame submitted; the median, 99th percentile and worst frame of every stage of the session and of
 // all play (the World and Battle scenes, each scene's first frame apart); the time of every scene change (from the
 // start of the frame that loads the next scene to the end of its first drawn frame), New game to a playable world,
-// the time of every save (and of making its texts again, to tell them from the commit) with the frame it fell in,
+// the time of every save with the main thread's CPU time and page faults in it (a hold far over its CPU time is the
+// thread kept off the processor, not work) and the time of making its texts again, with the frame it fell in,
 // and of every wait of a scene switch or a new world for the save before it to land, and the peak resident memory.
 // The frames run back to back, without the frame rate cap, so the figures say what the machine can do. BENCH_LOG=1
 // adds the game's log, the world's readiness after Start and every frame from there over 40 ms or 15 ms of main thread,
@@ -223,8 +224,10 @@ struct Save
 {
     std::string where;
     double ms = 0.0;
-    double textsMs = -1.0; // of which making the texts, when known
+    double textsMs = -1.0; // making the texts again, untimed by the game, when known
     size_t bytes = 0;
+    double cpuMs = -1.0; // the main thread's CPU time in the save, when known
+    long pageFaults = 0;
     double frameMs = -1.0; // the wall time of the frame it fell in; -1 between frames
     int frame = -1;        // that frame's number
     // A landing awaited: the waits it took (one, unless frames were held for it) and their sum; ms is the longest.
@@ -651,13 +654,18 @@ void Session::Drive()
 
 void Session::Play()
 {
-    gamedata::ScenarioResources::onSaving = [this, began = Clock::time_point()](bool saved) mutable {
+    gamedata::ScenarioResources::onSaving = [this, began = Clock::time_point(), cpuBegan = 0.0,
+                                              faultsBegan = 0L](bool saved) mutable {
         if (!saved) {
             began = Clock::now();
+            cpuBegan = ThreadCpuMs();
+            faultsBegan = ThreadPageFaults();
             return;
         }
         const double total = Ms(Clock::now() - began);
-        // The same texts made again, untimed by the game, to tell making them from committing them.
+        const double cpu = ThreadCpuMs() - cpuBegan;
+        const long faults = ThreadPageFaults() - faultsBegan;
+        // The same texts made again, untimed by the game, to tell making them from handing them to the store.
         double texts = 0.0;
         size_t bytes = 0;
         if (const gamedata::ScenarioResources* records = gamedata::ScenarioResources::Find()) {
@@ -667,7 +675,8 @@ void Session::Play()
             texts = Ms(Clock::now() - made);
         }
         saves.push_back(
-            {std::string(StageName()) + " in " + platform::SceneManager::activeSceneName(), total, texts, bytes});
+            {std::string(StageName()) + " in " + platform::SceneManager::activeSceneName(), total, texts, bytes, cpu,
+             faults});
     };
     // The game commits the store after every pause, resume and quit: on the store's writer, and on the quit waiting.
     platform::Engine::afterLifecycle = [this](platform::Engine::Lifecycle lifecycle) {
@@ -774,12 +783,13 @@ void Session::Report() const
     for (const SceneChange& c : changes)
         std::printf("  %-8s -> %-8s %8.1f ms  %3d frames  %6ld page faults\n", c.from.c_str(), c.to.c_str(), c.ms,
                     c.frames, c.pageFaults);
-    std::printf("\nSaves (texts made and committed; the frame each fell in)\n");
+    std::printf("\nSaves (the main thread's hold, its CPU time and page faults in it, the texts made again; the frame "
+                "each fell in)\n");
     std::vector<double> holds;
     for (const Save& s : saves) {
-        if (s.textsMs >= 0.0)
-            std::printf("  %-26s %8.2f ms  (texts %6.2f ms, %7zu bytes; commit %7.2f ms)", s.where.c_str(), s.ms,
-                        s.textsMs, s.bytes, s.ms - s.textsMs);
+        if (s.cpuMs >= 0.0)
+            std::printf("  %-26s %8.2f ms  (CPU %5.2f ms, %4ld page faults; texts %5.2f ms, %7zu bytes)",
+                        s.where.c_str(), s.ms, s.cpuMs, s.pageFaults, s.textsMs, s.bytes);
         else if (s.waits > 1)
             std::printf("  %-26s %8.2f ms  (the longest of %d waits, %.2f ms in all, frames held between them)",
                         s.where.c_str(), s.ms, s.waits, s.waitedMs);
@@ -796,6 +806,14 @@ void Session::Report() const
     std::printf("  main thread's hold: longest %.2f ms, 99th percentile %.2f ms, of %zu\n",
                 holds.empty() ? 0.0 : *std::max_element(holds.begin(), holds.end()), Percentile(holds, 0.99),
                 saves.size());
+    // The quit waits for the disk by design; the longest of the save points is the one play feels.
+    const Save* longestPoint = nullptr;
+    for (const Save& s : saves)
+        if (s.cpuMs >= 0.0 && s.where.rfind("quit", 0) != 0 && (!longestPoint || s.ms > longestPoint->ms))
+            longestPoint = &s;
+    if (longestPoint)
+        std::printf("  longest save point in play: %s, %.2f ms, of it %.2f ms of the main thread's CPU\n",
+                    longestPoint->where.c_str(), longestPoint->ms, longestPoint->cpuMs);
     std::map<int, double> byFrame;
     for (const Save& s : saves)
         if (s.frame >= 0)
