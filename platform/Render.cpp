@@ -336,10 +336,25 @@ void Texture2D::SetPixel(int x, int y, Color c)
     Written(x, y, 1, 1);
 }
 
-void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors)
+namespace {
+
+Color32 AsBytes(Color c)
+{
+    return ToColor32(c);
+}
+
+Color32 AsBytes(Color32 c)
+{
+    return c;
+}
+
+} // namespace
+
+template <typename Pixel>
+void Texture2D::WriteBlock(int x, int y, int blockWidth, int blockHeight, const std::vector<Pixel>& pixels)
 {
     if (blockWidth <= 0 || blockHeight <= 0 ||
-        colors.size() < static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight)) {
+        pixels.size() < static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight)) {
         Log("Texture: SetPixels block does not match its colours");
         return;
     }
@@ -354,16 +369,26 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const s
     const int y1 = block.y + block.height;
     Writing();
     for (int py = y0; py < y1; ++py) {
-        const Color* from =
-            colors.data() + static_cast<size_t>(py - y) * static_cast<size_t>(blockWidth) + static_cast<size_t>(x0 - x);
+        const Pixel* from =
+            pixels.data() + static_cast<size_t>(py - y) * static_cast<size_t>(blockWidth) + static_cast<size_t>(x0 - x);
         Color32* to = pixelData.data() + static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(x0);
         for (int px = x0; px < x1; ++px, ++from, ++to) {
-            *to = ToColor32(*from);
+            *to = AsBytes(*from);
             if (fmt == Format::RGB24)
                 to->a = 255;
         }
     }
     Written(x0, y0, x1 - x0, y1 - y0);
+}
+
+void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors)
+{
+    WriteBlock(x, y, blockWidth, blockHeight, colors);
+}
+
+void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& pixels)
+{
+    WriteBlock(x, y, blockWidth, blockHeight, pixels);
 }
 
 void Texture2D::SetPixels(const std::vector<Color>& colors)

@@ -192,6 +192,8 @@ public:
         return pixelData;
     }
     void SetPixels32(std::vector<Color32> pixels);
+    // As SetPixels, already in bytes: a block written many times is converted once.
+    void SetPixels32(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& pixels);
     // One upload after many writes.
     void Apply();
     uint64_t appliedVersion() const { return version; }
@@ -216,6 +218,8 @@ private:
     // Reads the file again when the pixels were dropped; a write also makes the picture the texture's own.
     void Restore() const;
     void Writing();
+    template <typename Pixel>
+    void WriteBlock(int x, int y, int blockWidth, int blockHeight, const std::vector<Pixel>& pixels);
     Format fmt;
     mutable std::vector<Color32> pixelData;
     std::string source;

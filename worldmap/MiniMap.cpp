@@ -130,25 +130,32 @@ std::shared_ptr<Texture2D> MiniMap::RenderBackground(WorldMap& worldMap) const
     picture->name = "Mini Map Background";
     // Painted once a scenario and never read back: the renderer's copy is the only one kept.
     picture->SetReleasedAfterUpload(true);
-    const std::vector<Color> water = GenerateWaterTile(n);
-    const std::vector<Color> reef = GenerateReefTile(n);
+    // In bytes once: most of an archipelago is sea, and the picture is a world's cells times n x n pixels.
+    const auto bytes = [](const std::vector<Color>& colors) {
+        std::vector<platform::Color32> converted(colors.size());
+        std::transform(colors.begin(), colors.end(), converted.begin(), platform::ToColor32);
+        return converted;
+    };
+    const std::vector<platform::Color32> water = bytes(GenerateWaterTile(n));
+    const std::vector<platform::Color32> reef = bytes(GenerateReefTile(n));
     const MapRenderer* renderer = worldMap.mapRenderer.get();
     const worldgen::WorldMapData& data = worldMap.data();
     std::vector<Color> block;
-    for (int32_t x = 0; x < width; ++x) {
-        for (int32_t i = 0; i < height; ++i) {
-            // Map row 0, the northern edge, is the top of the picture.
-            const int32_t y = height - 1 - i;
+    // Row by row of the picture, as it lies in memory.
+    for (int32_t i = 0; i < height; ++i) {
+        // Map row 0, the northern edge, is the top of the picture.
+        const int32_t y = height - 1 - i;
+        for (int32_t x = 0; x < width; ++x) {
             const uint8_t tile = data.GetTile(x, y);
             if (tile == worldgen::WorldGenerator::WATER) {
-                picture->SetPixels(x * n, i * n, n, n, water);
+                picture->SetPixels32(x * n, i * n, n, n, water);
             } else if (tile == worldgen::WorldGenerator::REEF) {
-                picture->SetPixels(x * n, i * n, n, n, reef);
+                picture->SetPixels32(x * n, i * n, n, n, reef);
             } else if (renderer && renderer->GetMiniMap(x, y, n, waterColor, block)) {
                 // The tile's block, asked of the renderer, which need not make the tile for it.
                 picture->SetPixels(x * n, i * n, n, n, block);
             } else {
-                picture->SetPixels(x * n, i * n, n, n, water);
+                picture->SetPixels32(x * n, i * n, n, n, water);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -131,16 +132,23 @@ TEST_F(RenderTest, ABlockOfPixelsLandsWhereEachOfItsPixelsWouldAlone)
         std::vector<Color> block;
         for (int i = 0; i < c.width * c.height; ++i)
             block.push_back(Color(static_cast<float>(i) / 16.0f, 0.25f, 1.0f - static_cast<float>(i) / 16.0f, 0.5f));
+        std::vector<Color32> bytes(block.size());
+        std::transform(block.begin(), block.end(), bytes.begin(), platform::ToColor32);
         Texture2D together(5, 4, c.format);
+        Texture2D inBytes(5, 4, c.format);
         Texture2D alone(5, 4, c.format);
         together.ClearPendingRegion();
+        inBytes.ClearPendingRegion();
         alone.ClearPendingRegion();
         together.SetPixels(c.x, c.y, c.width, c.height, block);
+        inBytes.SetPixels32(c.x, c.y, c.width, c.height, bytes);
         for (int by = 0; by < c.height; ++by)
             for (int bx = 0; bx < c.width; ++bx)
                 alone.SetPixel(c.x + bx, c.y + by, block[static_cast<size_t>(by * c.width + bx)]);
         EXPECT_EQ(together.pixels32(), alone.pixels32());
         EXPECT_EQ(together.pendingRegion(), alone.pendingRegion());
+        EXPECT_EQ(inBytes.pixels32(), alone.pixels32()) << "the same block given in bytes";
+        EXPECT_EQ(inBytes.pendingRegion(), alone.pendingRegion());
     }
 }
 
