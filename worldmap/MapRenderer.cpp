@@ -266,16 +266,25 @@ bool MapRenderer::GetMiniMap(int32_t x, int32_t y, int32_t pixels, const platfor
         block = tile->GetMiniMap(pixels, waterColor);
         return true;
     }
-    if (cellsMap.empty() || !cellsMap[Index(x, y)].data)
+    int32_t environmentMask = 0;
+    const MapTileData* art = MiniMapArt(x, y, environmentMask);
+    if (!art)
         return false;
-    const MapTileData& art = *cellsMap[Index(x, y)].data;
+    block = environmentMask != 0 ? art->GenerateEnvironmentMiniMap(pixels, environmentMask)
+                                 : art->GenerateTileMiniMap(pixels, waterColor);
+    return true;
+}
+
+const MapTileData* MapRenderer::MiniMapArt(int32_t x, int32_t y, int32_t& environmentMask) const
+{
+    environmentMask = 0;
+    if (!Contains(x, y) || tilesMap[Index(x, y)].get() || cellsMap.empty() || !cellsMap[Index(x, y)].data)
+        return nullptr;
     const uint8_t t = TileAt(x, y);
     // As SetEnvironment leaves it on a forest or rock tile, model or none.
-    const int32_t environmentMask =
-        t == WorldGenerator::FOREST || t == WorldGenerator::ROCK ? GetEnvironmentMask(x, y) : 0;
-    block = environmentMask != 0 ? art.GenerateEnvironmentMiniMap(pixels, environmentMask)
-                                 : art.GenerateTileMiniMap(pixels, waterColor);
-    return true;
+    if (t == WorldGenerator::FOREST || t == WorldGenerator::ROCK)
+        environmentMask = GetEnvironmentMask(x, y);
+    return cellsMap[Index(x, y)].data;
 }
 
 void MapRenderer::SetTile(int32_t x, int32_t y, MapTile* tile)

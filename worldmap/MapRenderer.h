@@ -123,6 +123,9 @@ public:
     // a tile. Makes no tile.
     bool GetMiniMap(int32_t x, int32_t y, int32_t pixels, const platform::Color& waterColor,
                     std::vector<platform::Color>& block) const;
+    // What GetMiniMap paints a cell without a made tile from: its art, and the environment mask it is painted with.
+    // Cells that share both share the block. Nullptr for a cell with a made tile (which paints its own) or no art.
+    const MapTileData* MiniMapArt(int32_t x, int32_t y, int32_t& environmentMask) const;
 
     // 3x3 masks, bit (dy + 1) * 3 + (dx + 1); cells off the map never set a bit.
     int32_t GetTileMask(int32_t x, int32_t y) const;

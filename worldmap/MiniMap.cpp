@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "foundation/Game.h"
 #include "gamedata/InteractiveElement.h"
@@ -141,18 +143,26 @@ std::shared_ptr<Texture2D> MiniMap::RenderBackground(WorldMap& worldMap) const
     const MapRenderer* renderer = worldMap.mapRenderer.get();
     const worldgen::WorldMapData& data = worldMap.data();
     std::vector<Color> block;
+    // Land cells without a made tile of their own share a few hundred blocks between them.
+    std::map<std::pair<const MapTileData*, int32_t>, std::vector<platform::Color32>> painted;
     // Row by row of the picture, as it lies in memory.
     for (int32_t i = 0; i < height; ++i) {
         // Map row 0, the northern edge, is the top of the picture.
         const int32_t y = height - 1 - i;
         for (int32_t x = 0; x < width; ++x) {
             const uint8_t tile = data.GetTile(x, y);
+            int32_t environmentMask = 0;
             if (tile == worldgen::WorldGenerator::WATER) {
                 picture->SetPixels32(x * n, i * n, n, n, water);
             } else if (tile == worldgen::WorldGenerator::REEF) {
                 picture->SetPixels32(x * n, i * n, n, n, reef);
+            } else if (const MapTileData* art = renderer ? renderer->MiniMapArt(x, y, environmentMask) : nullptr) {
+                std::vector<platform::Color32>& bytesOfArt = painted[{art, environmentMask}];
+                if (bytesOfArt.empty() && renderer->GetMiniMap(x, y, n, waterColor, block))
+                    bytesOfArt = bytes(block);
+                picture->SetPixels32(x * n, i * n, n, n, bytesOfArt);
             } else if (renderer && renderer->GetMiniMap(x, y, n, waterColor, block)) {
-                // The tile's block, asked of the renderer, which need not make the tile for it.
+                // A made tile paints its own block.
                 picture->SetPixels(x * n, i * n, n, n, block);
             } else {
                 picture->SetPixels32(x * n, i * n, n, n, water);

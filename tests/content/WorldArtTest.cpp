@@ -23,6 +23,7 @@
 #include "worldmap/MapTile.h"
 #include "worldmap/MapTileBorderData.h"
 #include "worldmap/MapTileData.h"
+#include "worldmap/MiniMap.h"
 #include "worldmap/Road.h"
 #include "worldmap/WorldMap.h"
 
@@ -148,7 +149,8 @@ std::multiset<std::tuple<std::string, std::array<float, 9>>> DrawnTriangles(plat
 
 // The same world, rendered once with a node for every cell and once in batched regions, under the real art, with
 // creep over a road crossing, a rock and a forest edge: the regions draw the very triangles the tiles, their coast
-// pieces, rocks, props, road pieces, creep frames and reefs would, and make no node for a cell.
+// pieces, rocks, props, road pieces, creep frames and reefs would, and make no node for a cell; the mini map paints
+// the same picture of either.
 class WorldArtBatchTest : public testing_support::EngineTest
 {
 };
@@ -177,6 +179,7 @@ TEST_F(WorldArtBatchTest, BatchedRegionsDrawWhatTheTilesWouldWithoutANodePerCell
         "..........", //
     };
     std::multiset<std::tuple<std::string, std::array<float, 9>>> looks[2];
+    std::vector<platform::Color32> miniMaps[2];
     for (const bool batched : {false, true}) {
         if (batched)
             Restart();
@@ -217,6 +220,8 @@ TEST_F(WorldArtBatchTest, BatchedRegionsDrawWhatTheTilesWouldWithoutANodePerCell
         renderer->UpdateCreep(0, record.height - 1, record.width, record.height);
         platform::Engine::Step();
         looks[batched ? 1 : 0] = DrawnTriangles(art);
+        miniMaps[batched ? 1 : 0] =
+            platform::Node::Create("Mini Map")->AddComponent<worldmap::MiniMap>()->RenderBackground(*map)->pixels32();
         if (batched) {
             int32_t others = 0;
             for (int i = 0; i < art->childCount(); ++i) {
@@ -231,6 +236,7 @@ TEST_F(WorldArtBatchTest, BatchedRegionsDrawWhatTheTilesWouldWithoutANodePerCell
     EXPECT_FALSE(looks[0].empty());
     EXPECT_EQ(looks[0].size(), looks[1].size());
     EXPECT_TRUE(looks[0] == looks[1]);
+    EXPECT_TRUE(miniMaps[0] == miniMaps[1]) << "the mini map's picture";
 }
 
 // Every stretch of shore on a small map, just inside the land, lies under an opaque part of some coast piece (foam,
