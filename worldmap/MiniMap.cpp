@@ -143,7 +143,7 @@ std::shared_ptr<Texture2D> MiniMap::RenderBackground(WorldMap& worldMap) const
     const MapRenderer* renderer = worldMap.mapRenderer.get();
     const worldgen::WorldMapData& data = worldMap.data();
     std::vector<Color> block;
-    // Land cells without a made tile of their own share a few hundred blocks between them.
+    // Land cells without a made tile of their own that share their art and environment mask share one block.
     std::map<std::pair<const MapTileData*, int32_t>, std::vector<platform::Color32>> painted;
     // Row by row of the picture, as it lies in memory.
     for (int32_t i = 0; i < height; ++i) {
