@@ -875,7 +875,7 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next)
     State& s = S();
     // A scene kept through the one that is leaving is coming back: what it kept goes once its first frame has run.
     const bool comingBack = s.holdingAssets;
-    if (s.holdingAssets) {
+    if (comingBack) {
         s.holdingAssets = false;
         s.releaseHeldAt = s.frameCount + 1;
     }
