@@ -416,6 +416,11 @@ struct BalanceRun
     int day = -1;
     int battlesWon = 0;
     int battlesLost = 0;
+    // The careful player's own faults: voyages that landed where they boarded, days with 9,999 gold or more
+    // unspent, days on the home island with pieces of the map missing.
+    int sameShore = 0;
+    int richDays = 0;
+    int homeDays = 0;
     double seconds = 0.0;
     std::string tail;
 };
@@ -502,6 +507,9 @@ public:
             run.day = ResultValue(line, "day", -1);
             run.battlesWon = ResultValue(line, "battlesWon", 0);
             run.battlesLost = ResultValue(line, "battlesLost", 0);
+            run.sameShore = ResultValue(line, "sameShore", 0);
+            run.richDays = ResultValue(line, "richDays", 0);
+            run.homeDays = ResultValue(line, "homeDays", 0);
         }
         run.done = true;
         return true;
@@ -581,8 +589,9 @@ void PlayBalance(int perCell, uint64_t firstSeed, const std::vector<std::string>
                     difficulty >= 0 && difficulty < 3 ? kDifficultyNames[difficulty] : "?", difficulty, perCell,
                     static_cast<unsigned long long>(firstSeed),
                     static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(perCell) - 1));
-        std::printf("  %-9s %-9s %9s %9s %11s %11s %12s %6s %8s %12s\n", "template", "policy", "scenarios", "victories",
-                    "median day", "battles won", "battles lost", "hangs", "crashes", "wall s/run");
+        std::printf("  %-9s %-9s %9s %9s %11s %11s %12s %6s %8s %12s %11s %10s %10s\n", "template", "policy",
+                    "scenarios", "victories", "median day", "battles won", "battles lost", "hangs", "crashes",
+                    "wall s/run", "same shore", "rich days", "home days");
         for (const std::string& name : templates)
             for (const std::string& policy : policies) {
                 int count = 0;
@@ -593,6 +602,9 @@ void PlayBalance(int perCell, uint64_t firstSeed, const std::vector<std::string>
                 int crashes = 0;
                 std::vector<double> days;
                 std::vector<double> seconds;
+                std::vector<double> sameShore;
+                std::vector<double> richDays;
+                std::vector<double> homeDays;
                 for (const BalanceRun& r : runs) {
                     if (r.difficulty != difficulty || r.mapTemplate != name || r.policy != policy)
                         continue;
@@ -605,15 +617,27 @@ void PlayBalance(int perCell, uint64_t firstSeed, const std::vector<std::string>
                     if (r.victory)
                         days.push_back(r.day);
                     seconds.push_back(r.seconds);
+                    sameShore.push_back(r.sameShore);
+                    richDays.push_back(r.richDays);
+                    homeDays.push_back(r.homeDays);
                 }
                 std::sort(days.begin(), days.end());
                 std::sort(seconds.begin(), seconds.end());
                 char median[16] = "-";
                 if (!days.empty())
                     std::snprintf(median, sizeof median, "%.0f", days[days.size() / 2]);
-                std::printf("  %-9s %-9s %9d %9d %11s %11d %12d %6d %8d %12.1f\n", name.c_str(), policy.c_str(), count,
-                            victories, median, won, lost, hangs, crashes,
-                            seconds.empty() ? 0.0 : seconds[seconds.size() / 2]);
+                // A game's faults: the median and the worst game's, "median/most".
+                const auto faults = [](std::vector<double> perGame) {
+                    std::sort(perGame.begin(), perGame.end());
+                    char text[24] = "-";
+                    if (!perGame.empty())
+                        std::snprintf(text, sizeof text, "%.0f/%.0f", perGame[perGame.size() / 2], perGame.back());
+                    return std::string(text);
+                };
+                std::printf("  %-9s %-9s %9d %9d %11s %11d %12d %6d %8d %12.1f %11s %10s %10s\n", name.c_str(),
+                            policy.c_str(), count, victories, median, won, lost, hangs, crashes,
+                            seconds.empty() ? 0.0 : seconds[seconds.size() / 2], faults(sameShore).c_str(),
+                            faults(richDays).c_str(), faults(homeDays).c_str());
             }
     }
     std::printf("\nbalance: %zu scenarios in %.0f s of wall time, %d at a time\n", runs.size(), total, jobs);

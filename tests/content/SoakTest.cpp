@@ -164,7 +164,7 @@ TEST(SoakTest, TheCarefulPlayerWinsOnEasyAndTheIdleOneLoses)
     {
         const char* policy;
         uint64_t seed;
-    } runs[] = {{"idle", 1}, {"careful", 61}, {"careful", 38}};
+    } runs[] = {{"idle", 1}, {"careful", 5}, {"careful", 25}};
     const size_t count = kSanitized ? 1 : std::size(runs);
     int carefulVictories = 0;
     for (size_t i = 0; i < count; ++i) {

@@ -27,6 +27,9 @@
 
 namespace testing_support {
 
+// The pieces the treasure map is cut into, as its picture shows them.
+int32_t MapPiecesShown();
+
 class CarefulPlayer
 {
 public:
@@ -56,6 +59,19 @@ public:
         Treasure,
         Ship,
     };
+
+    // What the player's own faults cost a scenario, counted for the balance run.
+    struct Faults
+    {
+        // Landings after a voyage, and those of them on the island the ship left from.
+        int32_t voyages = 0;
+        int32_t sameShore = 0;
+        // Days with 9,999 gold or more unspent, the most the command bar shows.
+        int32_t richDays = 0;
+        // Days on the home island while pieces of the treasure map are missing.
+        int32_t homeDays = 0;
+    };
+    const Faults& faults() const { return faultCounts; }
 
 private:
     // The army and the accounts as the hero sheet and the command bar last showed them.
@@ -136,14 +152,19 @@ private:
     void Inspect(const Element& element, platform::Vector2 screen);
     void FinishInspect();
     bool Plan(const std::vector<ShownButton>& shown);
+    // Whether the island stood on has a place to recruit that the player knows of.
+    bool RecruitsHere() const;
     bool WalkTo(const Element& element, const std::string& why, bool fight);
     void DragIntoView(platform::Vector2 screen);
     bool WalkToward(platform::Vector3 world, const std::string& why);
     bool Explore();
-    bool Sail(const std::vector<ShownButton>& shown, std::optional<platform::Vector3> overseas);
+    // Toward the open ground at the fog's edge nearest the cell.
+    bool ExploreToward(Cell target, const std::string& why);
     std::optional<platform::Vector3> SeaFrontier() const;
     bool ConfirmWalk();
-    bool Dangerous(platform::Vector3 world, const void* except) const;
+    // What makes it dangerous goes to what, when given.
+    bool Dangerous(platform::Vector3 world, const void* except, std::string* what = nullptr,
+                   std::optional<Cell>* unseen = nullptr) const;
     double OwnStrength() const;
     double Margin(Kind kind) const;
     bool Beatable(const Element& element, const Memory& memory) const;
@@ -161,6 +182,78 @@ private:
     bool Dig(const std::vector<ShownButton>& shown);
     bool PressOn(const std::vector<ShownButton>& shown, const std::string& name, const std::string& owner);
     void Note(const std::string& line) const;
+    // With AUTOPLAY_TRACE set, once a day: what the world holds, knights and all, for studying a run; it reads and
+    // never decides.
+    void Trace();
+    int32_t tracedDay = -1;
+
+    // --- the knight hunt and the voyages (CarefulHunt.cpp) ---
+    // A knight as last seen: knights walk, and their objects are made anew with every visit of the world scene.
+    struct Sighting
+    {
+        Cell cell{0, 0};
+        int32_t zone = 0;
+        // From its long-tap details; below 0 when never looked at.
+        double strength = -1.0;
+        int32_t day = 0;
+    };
+    // What the player knows of an island, by the map's zone.
+    struct Island
+    {
+        platform::Vector3 point{0.0f};
+        // The ruins on it, where the knights come out: a point beside one.
+        std::optional<platform::Vector3> gate;
+        int32_t knightDay = -1000;
+        int32_t knightsBeaten = 0;
+        bool building = false;
+    };
+    // Where the player wants the hero to be, and why.
+    struct Destination
+    {
+        // The island; none for the unexplored sea, where any island not yet set foot on will do.
+        std::optional<int32_t> zone;
+        platform::Vector3 toward{0.0f};
+        std::string why;
+    };
+    // A voyage keeps its destination until it lands there or is given up, with its reason.
+    struct Voyage
+    {
+        Destination to;
+        int32_t fromZone = 0;
+        int32_t since = 0;
+        float nearest = 1e9f;
+        int32_t nearestDay = 0;
+        bool aboard = false;
+    };
+    void LearnWorld(const std::vector<Element>& seen, int32_t today);
+    void CountFaults();
+    void ReadNews(const std::vector<ShownButton>& shown);
+    void KnightBeaten(Cell near);
+    double StrongestKnight(int32_t today) const;
+    bool Hunting(int32_t today) const;
+    std::optional<Destination> WhereToBe(int32_t today) const;
+    bool Travel(const std::vector<ShownButton>& shown, const Destination& where);
+    bool ContinueVoyage(const std::vector<ShownButton>& shown);
+    bool ToTheShip(const std::vector<ShownButton>& shown);
+    bool Land(Cell cell, platform::Vector2 screen);
+    // Aboard, a step along the way by sea to the cell, the fog taken for sea.
+    bool SailToward(Cell target, const std::string& why);
+    void GiveUpVoyage(const std::string& reason);
+    bool WaitAtGate(int32_t today);
+    std::string IslandText(std::optional<int32_t> zone) const;
+
+    std::vector<Sighting> sightings;
+    std::map<int32_t, Island> islands;
+    std::optional<Voyage> voyage;
+    // Destinations given up, by zone (-1 the unexplored sea), until that day.
+    std::map<int32_t, int32_t> givenUpVoyages;
+    // Knights the towns' news told of.
+    int32_t knightsHeardOf = 0;
+    std::set<std::string> newsRead;
+    Faults faultCounts;
+    int32_t faultsDay = -1;
+    bool wasAboard = false;
+    int32_t boardedZone = 0;
 
     // --- the battle (CarefulBattle.cpp) ---
     void PlayTurn(const std::vector<ShownButton>& shown);
@@ -180,8 +273,6 @@ private:
     bool needCatapult = false;
     bool wantShip = false;
     bool landing = false;
-    std::optional<Cell> sailingTo;
-    std::set<Cell> sailedTo;
     // Where the hero last stood on land: the island a voyage leaves.
     platform::Vector3 lastLand{0.0f};
     std::optional<Cell> digSpot;
@@ -254,11 +345,6 @@ private:
     // since a lost battle sends it home while waiting only lets the scenario run out.
     int32_t idleWeeks = 0;
     bool pressOn = false;
-    // An island longest not set foot on (-1: never) and a place on it.
-    std::optional<std::pair<platform::Vector3, int32_t>> Unvisited(const std::vector<Element>& seen,
-                                                                   int32_t today) const;
-    // The day a voyage was set off for (to the ship, or to a town that rents one).
-    std::optional<int32_t> voyage;
     // Drags of the map toward a place under the bar, since the hero last moved.
     std::map<Cell, int> dragsToward;
     platform::Vector3 lastHeroPosition{0.0f};
@@ -274,6 +360,8 @@ private:
         platform::Vector2 screen{0.0f};
     };
     std::optional<Inspection> inspecting;
+    // A foe a way passed by that was never looked at: looked at next, far or near.
+    std::optional<Cell> inspectNext;
     // The step reached on the screen up now; reset when it goes.
     std::string screenUp;
     int screenStep = 0;

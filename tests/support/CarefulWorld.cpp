@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "adventure/Capital.h"
@@ -78,8 +79,11 @@ constexpr double kGangBoldness = 2.0;
 constexpr float kInspectDistance = 9.0f;
 // How far round the hero the ground is searched for a cell to tap toward something off the screen.
 constexpr int32_t kStepSearch = 14;
-// What a fight or a find is worth beside recruiting or a garrison: the errands a voyage may come before.
-constexpr double kErrandValue = 40.0;
+// A find or a fight this close, and worth this much, is taken before a voyage.
+constexpr int32_t kOnTheWaySteps = 6;
+constexpr double kOnTheWayValue = 45.0;
+// Gold enough to recruit with before setting off.
+constexpr int32_t kSpendBeforeVoyage = 200;
 // A week of the HUD's date.
 constexpr int32_t kWeek = 7;
 // Below this share of its best strength the army is rebuilt first: recruiting counts this many times more.
@@ -90,6 +94,8 @@ constexpr double kPurseGold = 400.0;
 constexpr double kPurseBoost = 4.0;
 // How far round the treasure map's mark the hero digs when the mark's own cell gives nothing.
 constexpr int32_t kDigRound = 2;
+// Steps along the way from which the spot to dig is tapped at once rather than walked toward.
+constexpr int32_t kDigWalkSteps = 8;
 // Where in a cell to dig the taps go, in cells from its middle, one per tap that drew no path.
 constexpr std::pair<float, float> kDigNudges[] = {
     {0.0f, 0.0f}, {0.0f, 0.35f}, {0.0f, -0.35f}, {0.35f, 0.0f}, {-0.35f, 0.0f}};
@@ -104,13 +110,6 @@ constexpr int32_t kCommitDays = 3;
 // lost battle costs more (the hero is already where a defeat would send it).
 constexpr int32_t kIdleWeeksAway = 2;
 constexpr int32_t kIdleWeeksHome = 3;
-
-// The pieces the treasure map is cut into, as its picture shows them.
-int32_t MapPieces()
-{
-    const auto* treasure = platform::FindFirst<worldmap::TreasureMap>();
-    return treasure ? treasure->mapPieces() : 6;
-}
 
 const char* KindName(Kind kind)
 {
@@ -194,6 +193,12 @@ int32_t SkillRank(const std::vector<std::string>& texts)
 
 } // namespace
 
+int32_t MapPiecesShown()
+{
+    const auto* treasure = platform::FindFirst<worldmap::TreasureMap>();
+    return treasure ? treasure->mapPieces() : 6;
+}
+
 CarefulPlayer::CarefulPlayer(PlayerHands& playerHands, platform::Prng& prng) : hands(playerHands), random(prng) {}
 
 void CarefulPlayer::Note(const std::string& line) const
@@ -201,8 +206,39 @@ void CarefulPlayer::Note(const std::string& line) const
     platform::Log("Autoplay: " + line);
 }
 
+void CarefulPlayer::Trace()
+{
+    static const bool tracing = std::getenv("AUTOPLAY_TRACE") != nullptr;
+    const int32_t today = firstDaysLeft - daysLeft;
+    if (!tracing || daysLeft < 0 || today == tracedDay)
+        return;
+    tracedDay = today;
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    auto* hero = platform::FindFirst<adventure::Hero>();
+    if (!map || !hero)
+        return;
+    auto* grid = static_cast<grid::Map*>(map);
+    const auto h = grid->WorldToMapPoint(hero->position());
+    std::string line = "Trace: day " + platform::FormatInt(today) + ", gold " + platform::FormatInt(gold) +
+                       ", pieces " + platform::FormatInt(mapPieces) + ", hero " + CellText(Cell{h.x, h.y}) + " zone " +
+                       platform::FormatInt(map->GetZone(hero->position())) +
+                       (hero->movementType() == grid::Movement::Type::Water ? " aboard" : "") + ", home " +
+                       (homeZone ? platform::FormatInt(*homeZone) : std::string("?")) + "; knights:";
+    for (auto* knight : platform::FindAll<adventure::FallenKnight>()) {
+        const auto* record = knight->data();
+        if (!record)
+            continue;
+        const auto k = grid->WorldToMapPoint(knight->position());
+        line += " [" + platform::FormatInt(record->id) + " at " + CellText(Cell{k.x, k.y}) + " zone " +
+                platform::FormatInt(map->GetZone(knight->position())) + " spot " + platform::FormatInt(record->spot) +
+                " res " + platform::FormatInt(record->resources) + "]";
+    }
+    Note(line);
+}
+
 void CarefulPlayer::NewScenario()
 {
+    tracedDay = -1;
     army = Army();
     gold = 0;
     daysLeft = -1;
@@ -224,7 +260,16 @@ void CarefulPlayer::NewScenario()
     memories.clear();
     units.clear();
     dangerSpots.clear();
-    sailedTo.clear();
+    sightings.clear();
+    islands.clear();
+    voyage.reset();
+    givenUpVoyages.clear();
+    knightsHeardOf = 0;
+    newsRead.clear();
+    faultCounts = Faults();
+    faultsDay = -1;
+    wasAboard = false;
+    boardedZone = 0;
     zoneVisits.clear();
     heroSeen.reset();
     lastBattle.reset();
@@ -239,13 +284,13 @@ void CarefulPlayer::EnterWorld()
     failedTaps.clear();
     dragsToward.clear();
     commitment.reset();
-    voyage.reset();
     stillFrames = 0;
     sheetOpened = false;
     mapOpened = false;
     digAsked = false;
     skipAsked = false;
     inspecting.reset();
+    inspectNext.reset();
     screenUp.clear();
     screenStep = 0;
     units.clear();
@@ -386,7 +431,7 @@ bool CarefulPlayer::Beatable(const Element& element, const Memory& memory) const
     return OwnStrength() >= Margin(element.kind) * memory.strength;
 }
 
-bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
+bool CarefulPlayer::Dangerous(Vector3 world, const void* except, std::string* what, std::optional<Cell>* unseen) const
 {
     worldmap::WorldMap* map = worldmap::WorldMap::Find();
     if (!map)
@@ -399,8 +444,11 @@ bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
         return false;
     // Where the hero was fallen upon and beaten.
     for (const auto& [spot, until] : dangerSpots)
-        if (until > today && CellDistance(cell, spot) < kBeatenDistance)
+        if (until > today && CellDistance(cell, spot) < kBeatenDistance) {
+            if (what)
+                *what = "where it was beaten at " + CellText(spot);
             return true;
+        }
     std::optional<Cell> heroCell;
     if (auto* hero = platform::FindFirst<adventure::Hero>()) {
         const auto h = grid->WorldToMapPoint(hero->position());
@@ -422,8 +470,14 @@ bool CarefulPlayer::Dangerous(Vector3 world, const void* except) const
             if (memory->strength < bound)
                 continue;
         }
-        if (CellDistance(cell, e.cell) < (e.kind == Kind::Gang ? kGangReach : kSafeDistance))
+        if (CellDistance(cell, e.cell) < (e.kind == Kind::Gang ? kGangReach : kSafeDistance)) {
+            if (what)
+                *what = std::string(KindName(e.kind)) + " at " + CellText(e.cell) +
+                        (memory && memory->strength >= 0.0 ? " of " + Figure(memory->strength) : ", not looked at");
+            if (unseen && !(memory && memory->inspected))
+                *unseen = e.cell;
             return true;
+        }
     }
     return false;
 }
@@ -549,6 +603,8 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
     }
     ReadBar();
     ReadMessage();
+    CountFaults();
+    Trace();
     if (HandleScreens(shown))
         return;
     screenUp.clear();
@@ -647,6 +703,7 @@ bool CarefulPlayer::HandleScreens(const std::vector<ShownButton>& shown)
     } else if (up == "RecruitScreen") {
         AnswerRecruit(shown);
     } else if (up == "TownScreen") {
+        ReadNews(shown);
         AnswerTown(shown);
     } else if (up == "CastleScreen") {
         AnswerCastle(shown);
@@ -985,6 +1042,8 @@ void CarefulPlayer::AnswerMessage(const std::vector<ShownButton>& shown, const s
             memories[*lastBattle->goal].avoidUntilDay = today + 3 * kWeek;
         Note("beaten near " + CellText(lastBattle->cell) + ": keeping away from there");
         lastBattle.reset();
+        // Home again, without the ship.
+        voyage.reset();
     }
     if (Says(texts, "CastleNoCatapult"))
         needCatapult = true;
@@ -1003,6 +1062,8 @@ void CarefulPlayer::AnswerReward(const std::vector<ShownButton>& shown)
         // The content's third look is the piece of the treasure map.
         if (content->state == 2) {
             ++mapPieces;
+            if (lastBattle)
+                KnightBeaten(lastBattle->cell);
             lookAtTreasureMap = true;
             Note("a piece of the treasure map: " + platform::FormatInt(mapPieces));
         } else if (content->state == 1) {
@@ -1088,8 +1149,19 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
     const Vector3 along = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.x, cell.y + 1}, true) - spot;
     const Vector2 screen = Project(camera, spot + across * nudgeX + along * nudgeY);
     goal.reset();
-    if (!OnMap(screen) || Blocked(*digSpot))
-        return WalkToward(spot, "the dig");
+    // A tap plans only a walk of bounded length: the spot is first come near along the way there, which may wind
+    // round woods far longer than the crow flies.
+    const Reach back = Flood(*digSpot, hero->movementType());
+    const int32_t stepsThere = back.At(Cell{at.x, at.y});
+    // No way there in sight: the fog may hide the one way in. Its edge nearest the spot is walked to first.
+    if (stepsThere < 0 && ExploreToward(*digSpot, "a way to the dig"))
+        return true;
+    if (!OnMap(screen) || Blocked(*digSpot) || stepsThere > kDigWalkSteps) {
+        if (WalkToward(spot, "the dig"))
+            return true;
+        if (!OnMap(screen) || Blocked(*digSpot))
+            return false;
+    }
     // The one cell that matters is tapped well inside the map, away from the panels along the screen's edges that
     // would take the touch: the map is dragged to bring it there first.
     const float w = static_cast<float>(platform::Screen::width());
@@ -1200,25 +1272,24 @@ bool CarefulPlayer::ConfirmWalk()
     const void* target = goal ? goal->element.id : nullptr;
     for (const auto& ref : markers->activePoints()) {
         const worldmap::PathPoint* marker = ref.get();
-        if (marker && Dangerous(const_cast<worldmap::PathPoint*>(marker)->position(), target)) {
+        std::string foe;
+        std::optional<Cell> unseen;
+        if (marker && Dangerous(const_cast<worldmap::PathPoint*>(marker)->position(), target, &foe, &unseen)) {
+            // A foe on the way not looked at yet is looked at next, wherever it stands.
+            if (unseen)
+                inspectNext = unseen;
             if (pendingCell)
                 blocked[*pendingCell] = firstDaysLeft - daysLeft;
-            Note("the way to " + (pendingCell ? CellText(*pendingCell) : std::string("there")) +
-                 " passes a foe too strong");
+            Note("the way to " + (pendingCell ? CellText(*pendingCell) : std::string("there")) + " passes " + foe);
             stillFrames = kStillFrames;
             if (goal)
                 Remember(goal->element).avoidUntilDay = firstDaysLeft - daysLeft + 2;
             goal.reset();
             commitment.reset();
-            voyage.reset();
             // A tap elsewhere plans anew; the shown path is simply left.
             return false;
         }
     }
-    // Sailed to once, a spot is not chosen again, whatever fog the ship's sight left there.
-    if (sailingTo && pendingCell == sailingTo)
-        sailedTo.insert(*sailingTo);
-    sailingTo.reset();
     hands.Tap(point, "confirm");
     stillFrames = 0;
     return true;
@@ -1311,6 +1382,48 @@ bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
     return true;
 }
 
+bool CarefulPlayer::ExploreToward(Cell target, const std::string& why)
+{
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    platform::Camera* camera = platform::Camera::main();
+    if (!map || !camera)
+        return false;
+    auto* grid = static_cast<grid::Map*>(map);
+    std::optional<Cell> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int32_t y = 0; y < reach.height; ++y)
+        for (int32_t x = 0; x < reach.width; ++x) {
+            const Cell cell{x, y};
+            if (reach.At(cell) < 1 || Blocked(cell) || GivenUp(cell))
+                continue;
+            const float d = CellDistance(cell, target);
+            if (d >= bestDistance)
+                continue;
+            bool fogNear = false;
+            for (int32_t dy = -2; dy <= 2 && !fogNear; ++dy)
+                for (int32_t dx = -2; dx <= 2 && !fogNear; ++dx)
+                    fogNear = map->Contains(x + dx, y + dy) &&
+                              !map->CheckFogVisibility(worldmap::WorldMap::Point{x + dx, y + dy});
+            if (!fogNear || Dangerous(grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true), nullptr))
+                continue;
+            best = cell;
+            bestDistance = d;
+        }
+    if (!best)
+        return false;
+    const Vector3 world = grid->MapToWorldPoint(worldmap::WorldMap::Point{best->first, best->second}, true);
+    const Vector2 screen = Project(camera, world);
+    goal.reset();
+    if (!OnMap(screen))
+        return WalkToward(world, why);
+    Tried(*best);
+    Note("exploring toward " + CellText(target) + ": " + why);
+    hands.Tap(screen, "ground");
+    pendingConfirm = screen;
+    pendingCell = best;
+    return true;
+}
+
 bool CarefulPlayer::Explore()
 {
     worldmap::WorldMap* map = worldmap::WorldMap::Find();
@@ -1362,186 +1475,6 @@ bool CarefulPlayer::Explore()
     return true;
 }
 
-bool CarefulPlayer::Sail(const std::vector<ShownButton>& shown, std::optional<Vector3> overseas)
-{
-    (void)shown;
-    auto* hero = platform::FindFirst<adventure::Hero>();
-    worldmap::WorldMap* map = worldmap::WorldMap::Find();
-    platform::Camera* camera = platform::Camera::main();
-    if (!hero || !map || !camera)
-        return false;
-    auto* grid = static_cast<grid::Map*>(map);
-    const Vector3 from = hero->position();
-    const bool aboard = hero->movementType() == grid::Movement::Type::Water;
-    const int32_t today = firstDaysLeft - daysLeft;
-    if (!aboard) {
-        // Over the sea there is something to do: to the ship, or to a town that rents one.
-        if (!overseas && !SeaFrontier())
-            return false;
-        // The plan that called has mapped the hero's reach already.
-        const std::vector<Element> seen = SeeElements();
-        for (const Element& e : seen) {
-            if (e.kind != Kind::Ship)
-                continue;
-            // A ship left at another island's shore (the hero came home beaten) is out of reach, and one that the
-            // hero's walks do not reach either: a town brings the hero's ship to its own port for the rent.
-            const Memory* memory = Recall(e);
-            if (StepsTo(e) >= 0 && !Blocked(e.cell) && (!memory || memory->avoidUntilDay <= today))
-                return WalkTo(e, "the ship", false);
-        }
-        const Element* town = nullptr;
-        float nearest = std::numeric_limits<float>::max();
-        const auto heroCell = grid->WorldToMapPoint(from);
-        for (const Element& e : seen) {
-            const Memory* memory = Recall(e);
-            if (e.kind != Kind::Town || Blocked(e.cell) || !map->CheckZone(from, e.world) ||
-                (memory && memory->noShip > today))
-                continue;
-            const float d = CellDistance(Cell{heroCell.x, heroCell.y}, e.cell);
-            if (d < nearest) {
-                nearest = d;
-                town = &e;
-            }
-        }
-        if (!town)
-            return false;
-        wantShip = true;
-        return WalkTo(*town, "a ship", false);
-    }
-    // Aboard: land on another island worth it when its coast is in sight, else sail toward it or the unexplored.
-    MapReach();
-    const auto heroCell = grid->WorldToMapPoint(from);
-    const Cell here{heroCell.x, heroCell.y};
-    std::optional<Cell> targetCell;
-    if (overseas) {
-        const auto c = grid->WorldToMapPoint(*overseas);
-        targetCell = Cell{c.x, c.y};
-    }
-    const auto fogWithin = [&](Cell cell, int32_t range) {
-        for (int32_t dy = -range; dy <= range; ++dy)
-            for (int32_t dx = -range; dx <= range; ++dx)
-                if (map->Contains(cell.first + dx, cell.second + dy) &&
-                    !map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first + dx, cell.second + dy}))
-                    return true;
-        return false;
-    };
-    std::optional<Cell> shore;
-    Vector2 shoreScreen(0.0f);
-    float shoreScore = std::numeric_limits<float>::max();
-    // The nearest shore of any island, home included: where a voyage with nowhere left to go ends.
-    std::optional<Cell> anyShore;
-    Vector2 anyShoreScreen(0.0f);
-    float anyShoreDistance = std::numeric_limits<float>::max();
-    for (int32_t dy = -kStepSearch; dy <= kStepSearch; ++dy)
-        for (int32_t dx = -kStepSearch; dx <= kStepSearch; ++dx) {
-            const Cell cell{here.first + dx, here.second + dy};
-            if (!map->Contains(cell.first, cell.second) || Blocked(cell) ||
-                !map->CheckFogVisibility(worldmap::WorldMap::Point{cell.first, cell.second}))
-                continue;
-            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.first, cell.second}, true);
-            if (!map->CheckPoint(point, grid::Movement::Type::Land) || Dangerous(point, nullptr))
-                continue;
-            // A shore the ship can come to: one of its sides is sea the ship reaches.
-            bool landable = false;
-            for (const auto& [sx, sy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
-                landable = landable || reach.At(Cell{cell.first + sx, cell.second + sy}) >= 0;
-            const Vector2 screen = Project(camera, point);
-            if (!landable || !OnMap(screen))
-                continue;
-            if (const float d = CellDistance(cell, here); d < anyShoreDistance) {
-                anyShoreDistance = d;
-                anyShore = cell;
-                anyShoreScreen = screen;
-            }
-            if (map->CheckZone(lastLand, point))
-                continue;
-            // Toward what the voyage is for, else onto an island whose inland the fog still hides.
-            float score = 0.0f;
-            if (targetCell) {
-                score = CellDistance(cell, *targetCell);
-            } else if (fogWithin(cell, 4)) {
-                // An island stood on these two weeks is not what a voyage of discovery is for.
-                const auto visit = zoneVisits.find(map->GetZone(point));
-                if (visit != zoneVisits.end() && today - visit->second < 2 * kWeek)
-                    continue;
-                score = CellDistance(cell, here);
-            } else {
-                continue;
-            }
-            if (score < shoreScore) {
-                shoreScore = score;
-                shore = cell;
-                shoreScreen = screen;
-            }
-        }
-    const auto land = [&](Cell cell, Vector2 screen) {
-        Note("landing at " + CellText(cell));
-        goal.reset();
-        landing = true;
-        hands.Tap(screen, "shore");
-        pendingConfirm = screen;
-        pendingCell = cell;
-        return true;
-    };
-    if (shore && (!targetCell || shoreScore < 12.0f))
-        return land(*shore, shoreScreen);
-    if (targetCell) {
-        // Toward the open water nearest to what the voyage is for, along the way there: round the home island or
-        // out of a bay first, when that is where the way goes.
-        std::optional<Cell> nearest;
-        float nearestDistance = CellDistance(here, *targetCell) - 1.0f;
-        for (int32_t y = 0; y < reach.height; ++y)
-            for (int32_t x = 0; x < reach.width; ++x) {
-                const Cell cell{x, y};
-                if (reach.At(cell) < 1 || Blocked(cell))
-                    continue;
-                if (const float d = CellDistance(cell, *targetCell); d < nearestDistance) {
-                    nearestDistance = d;
-                    nearest = cell;
-                }
-            }
-        const Vector3 toward =
-            nearest ? grid->MapToWorldPoint(worldmap::WorldMap::Point{nearest->first, nearest->second}, true)
-                    : *overseas;
-        if (WalkToward(toward, "sailing"))
-            return true;
-    }
-    // The open sea at the edge of the fog farthest out from the island left behind: the fog over that island's
-    // inland is no voyage's goal, and outward the other islands lie.
-    const auto home = grid->WorldToMapPoint(lastLand);
-    std::optional<Cell> sea;
-    float seaDistance = -1.0f;
-    for (int32_t y = 0; y < reach.height; ++y)
-        for (int32_t x = 0; x < reach.width; ++x) {
-            const Cell cell{x, y};
-            const int32_t steps = reach.At(cell);
-            if (steps < 2 || Blocked(cell) || sailedTo.count(cell))
-                continue;
-            const float out = CellDistance(cell, Cell{home.x, home.y});
-            if (out <= seaDistance || !fogWithin(cell, 2))
-                continue;
-            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{x, y}, true);
-            if (Dangerous(point, nullptr))
-                continue;
-            sea = cell;
-            seaDistance = out;
-        }
-    // Nothing left to sail to: ashore again, where recruits and the week's errands wait.
-    if (!sea)
-        return anyShore ? land(*anyShore, anyShoreScreen) : false;
-    const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{sea->first, sea->second}, true);
-    const Vector2 screen = Project(camera, point);
-    if (!OnMap(screen))
-        return WalkToward(point, "sailing") || (anyShore && land(*anyShore, anyShoreScreen));
-    Note("sailing to " + CellText(*sea));
-    goal.reset();
-    sailingTo = sea;
-    hands.Tap(screen, "sea");
-    pendingConfirm = screen;
-    pendingCell = sea;
-    return true;
-}
-
 std::optional<Vector3> CarefulPlayer::SeaFrontier() const
 {
     auto* hero = platform::FindFirst<adventure::Hero>();
@@ -1584,34 +1517,20 @@ bool CarefulPlayer::Committed(const Element& element, int32_t today) const
                                                                       : element.cell == commitment->cell;
 }
 
-std::optional<std::pair<Vector3, int32_t>> CarefulPlayer::Unvisited(const std::vector<Element>& seen,
-                                                                    int32_t today) const
+bool CarefulPlayer::RecruitsHere() const
 {
     worldmap::WorldMap* map = worldmap::WorldMap::Find();
-    auto* hero = platform::FindFirst<adventure::Hero>();
-    if (!map || !hero)
-        return std::nullopt;
-    const Vector3 from = hero->position();
-    std::optional<std::pair<Vector3, int32_t>> best;
-    int32_t bestVisit = today - kWeek + 1;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (const Element& e : seen) {
-        if (e.kind != Kind::Town && e.kind != Kind::Village && e.kind != Kind::Castle && e.kind != Kind::Tavern &&
-            e.kind != Kind::Dungeon)
-            continue;
-        const int32_t zone = map->GetZone(e.world);
-        if (map->CheckZone(from, e.world) || map->CheckZone(lastLand, e.world))
-            continue;
-        const auto at = zoneVisits.find(zone);
-        const int32_t visit = at == zoneVisits.end() ? -1 : at->second;
-        const float distance = glm::length(e.world - from);
-        if (visit < bestVisit || (visit == bestVisit && distance < bestDistance)) {
-            best = std::pair{e.world, visit};
-            bestVisit = visit;
-            bestDistance = distance;
-        }
+    if (!map || !standingZone)
+        return false;
+    for (const auto& [key, memory] : memories) {
+        const auto& [kind, cell] = key;
+        const bool recruits = (kind == Kind::Village && (memory.questDone || memory.peaceful)) ||
+                              kind == Kind::Tavern || (kind == Kind::Dungeon && memory.peaceful) ||
+                              (kind == Kind::Castle && memory.own);
+        if (recruits && map->GetZone(worldmap::WorldMap::Point{cell.first, cell.second}) == *standingZone)
+            return true;
     }
-    return best;
+    return false;
 }
 
 bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
@@ -1629,6 +1548,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     const std::vector<Element> seen = SeeElements();
     const bool aboard = hero->movementType() == grid::Movement::Type::Water;
     MapReach();
+    LearnWorld(seen, today);
     if (!aboard) {
         lastLand = from;
         const int32_t zone = map->GetZone(from);
@@ -1641,24 +1561,6 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             pressOn = false;
         }
     }
-    // The whole treasure map puts its mark on the world's picture: looked at once a week, and at once when the
-    // last piece came; then to the mark, and dig.
-    if (!digSpot && (mapPieces >= MapPieces() || today - mapLookDay >= kWeek)) {
-        mapLookDay = today;
-        mapOpened = PressOn(shown, "WorldMap", "ControlBar");
-        if (mapOpened)
-            return true;
-    }
-    if (digSpot && Dig(shown))
-        return true;
-    // The mark on another island: that voyage is what the whole map was gathered for.
-    std::optional<Vector3> digOverseas;
-    if (digSpot && !dug.count(*digSpot)) {
-        const Vector3 spot = grid->MapToWorldPoint(worldmap::WorldMap::Point{digSpot->first, digSpot->second}, true);
-        if (!map->CheckZone(from, spot))
-            digOverseas = spot;
-    }
-
     // A drag of the map to look at something leaves the view there until the hero moves: it is brought back over
     // the hero, since every walk is tapped near it.
     const Vector2 heroScreen = Project(camera, from);
@@ -1674,7 +1576,24 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     const Element* look = nullptr;
     Vector2 lookScreen(0.0f);
     float lookDistance = kInspectDistance;
+    if (inspectNext) {
+        for (const Element& e : seen)
+            if ((e.kind == Kind::Gang || e.kind == Kind::Knight) && CellDistance(e.cell, *inspectNext) < 2.0f) {
+                const Memory* memory = Recall(e);
+                const Vector2 screen = Project(camera, e.world);
+                if (!(memory && memory->inspected) && OnScreen(screen)) {
+                    look = &e;
+                    lookScreen = screen;
+                } else if (!(memory && memory->inspected) && dragsToward[e.cell]++ < 2) {
+                    DragIntoView(screen);
+                    return true;
+                }
+            }
+        inspectNext.reset();
+    }
     for (const Element& e : seen) {
+        if (look)
+            break;
         const bool inspectable = e.kind == Kind::Gang || e.kind == Kind::Knight || e.kind == Kind::Castle ||
                                  e.kind == Kind::Village || e.kind == Kind::Dungeon;
         const Memory* memory = Recall(e);
@@ -1699,9 +1618,16 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         return true;
     }
 
-    if (digOverseas && Sail(shown, digOverseas))
+    // The whole treasure map puts its mark on the world's picture: looked at once a week, and at once when the
+    // last piece came; then to the mark, and dig.
+    if (!digSpot && (mapPieces >= MapPiecesShown() || today - mapLookDay >= kWeek)) {
+        mapLookDay = today;
+        mapOpened = PressOn(shown, "WorldMap", "ControlBar");
+        if (mapOpened)
+            return true;
+    }
+    if (digSpot && Dig(shown))
         return true;
-
     // Then the best thing to do for the way there.
     const Element* best = nullptr;
     double bestScore = 0.0;
@@ -1713,9 +1639,6 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     // Gold in the purse buys nothing: the more of it, the more recruiting outweighs the other errands and a voyage.
     const double recruiting = (army.read && OwnStrength() < kRebuildShare * bestStrength ? kRebuildBoost : 1.0) *
                               std::clamp(static_cast<double>(spare) / kPurseGold, 1.0, kPurseBoost);
-    std::optional<Vector3> overseas;
-    double overseasScore = 0.0;
-    bool overseasKnight = false;
     for (const Element& e : seen) {
         if (Blocked(e.cell))
             continue;
@@ -1806,6 +1729,9 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             if (!catapult && needCatapult && spare >= 100 && (!memory || aged(memory->visitDay, 1))) {
                 value = 70.0;
                 why = "a catapult";
+            } else if (!memory || aged(memory->visitDay, 2 * kWeek)) {
+                value = 20.0;
+                why = "the news";
             }
             break;
         default:
@@ -1813,19 +1739,9 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         }
         if (value <= 0.0)
             continue;
-        if (!here) {
-            // Over the sea: worth a voyage only when nothing on this island is; aboard, the island left behind
-            // is not what the voyage is for.
-            if (aboard && map->CheckZone(lastLand, e.world))
-                continue;
-            const double score = value / (CellDistance(hereCell, e.cell) + 30.0);
-            if (score > overseasScore) {
-                overseasScore = score;
-                overseas = e.world;
-                overseasKnight = e.kind == Kind::Knight;
-            }
+        // What lies over the sea is a voyage's business.
+        if (!here)
             continue;
-        }
         const double score = value / (static_cast<double>(steps) + 4.0) * (committed ? kCommitBonus : 1.0);
         if (score > bestScore) {
             bestScore = score;
@@ -1835,29 +1751,17 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             bestFight = fight;
         }
     }
-    // Once the first weeks are spent at home, the knights with the treasure map's pieces are over the sea: a voyage
-    // comes before the small errands of this island.
-    // While pieces are missing, the voyage is for the knights: one in sight over the sea, else an island never set
-    // foot on, else the sea not yet explored, where the other islands lie, and only then the errands over the sea
-    // or the island longest unvisited (the knights come and go on the outer islands).
-    if (mapPieces < MapPieces() && !overseasKnight) {
-        const std::optional<std::pair<Vector3, int32_t>> island = Unvisited(seen, today);
-        if (island && island->second < 0)
-            overseas = island->first;
-        else if (SeaFrontier())
-            overseas.reset();
-        else if (!overseas && island)
-            overseas = island->first;
-    }
-    if (aboard)
-        voyage.reset();
-    const bool voyaging = voyage && today - *voyage <= kCommitDays;
-    if ((voyaging || (best && !aboard && bestValue < kErrandValue && mapPieces < MapPieces() && today >= 2 * kWeek)) &&
-        Sail(shown, overseas)) {
-        if (!aboard && !voyaging)
-            voyage = today;
-        commitment.reset();
-        return true;
+    // Where the hunt, or the treasure map's mark, wants the hero: a find or a fight close by is taken on the way.
+    const std::optional<Destination> where = WhereToBe(today);
+    const bool elsewhere = where && (aboard || !standingZone || !where->zone || *where->zone != *standingZone);
+    const bool onTheWay = best && StepsTo(*best) >= 0 && StepsTo(*best) <= kOnTheWaySteps &&
+                          bestValue >= kOnTheWayValue && (!aboard || best->kind == Kind::Treasure);
+    // The purse is spent on recruits before a voyage, not carried over the sea.
+    const bool spendFirst =
+        best && !aboard && bestWhy == "recruits" && spare >= kSpendBeforeVoyage && !(voyage && voyage->aboard);
+    if (!onTheWay && !spendFirst && (voyage || elsewhere)) {
+        if (voyage ? ContinueVoyage(shown) : Travel(shown, *where))
+            return true;
     }
     // Aboard, only what floats is within reach: the barrels.
     if (best && (!aboard || best->kind == Kind::Treasure)) {
@@ -1871,9 +1775,23 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             return true;
         }
     }
-    if (!aboard && Explore())
+    if (aboard) {
+        // At sea with nowhere to go: ashore again, wherever the way leads.
+        if (where)
+            return Travel(shown, *where);
+        return Travel(shown, Destination{homeZone, lastLand, "ashore, with nothing left at sea"});
+    }
+    if (Explore())
         return true;
-    return Sail(shown, overseas);
+    // Hunting on an island of the knights: by the ruins they come out of, letting the weeks pass.
+    if (Hunting(today) && WaitAtGate(today))
+        return true;
+    // Worn down away from home: the army is rebuilt where it stands, at this island's places to recruit as they
+    // fill again each week; only an island without any sends it home.
+    if (!Hunting(today) && homeZone && standingZone && *standingZone != *homeZone && !RecruitsHere())
+        return Travel(shown, Destination{homeZone, islands.count(*homeZone) ? islands[*homeZone].point : lastLand,
+                                         "recruits at home"});
+    return false;
 }
 
 } // namespace testing_support

@@ -724,6 +724,11 @@ void ScriptedPlayer::CountFinal(const std::vector<ShownButton>& shown)
     if (!content)
         return;
     finalCounted = true;
+    if (careful) {
+        playing.sameShore = careful->faults().sameShore;
+        playing.richDays = careful->faults().richDays;
+        playing.homeDays = careful->faults().homeDays;
+    }
     // The first look is the victory's, the second the defeat's; a victory's picture tells its kind.
     playing.victory = content->state == 0;
     const ui::UIIndicator* kind = screen->victoryType.get();

@@ -54,6 +54,10 @@ struct ScenarioOutcome
     // The difficulty tab pressed on the start screen, -1 when none was; the world's side in cells.
     int32_t difficulty = -1;
     int32_t worldSize = 0;
+    // The careful player's own faults (its CarefulPlayer::Faults); zero for the other policies.
+    int32_t sameShore = 0;
+    int32_t richDays = 0;
+    int32_t homeDays = 0;
 };
 
 class CarefulPlayer;

@@ -235,7 +235,9 @@ void LogResult(const testing_support::ScriptedPlayer& player, testing_support::A
                   " difficulty=" + platform::FormatInt(o.difficulty) + " template=" + name +
                   " victory=" + platform::FormatInt(o.victory ? 1 : 0) + " kind=" + platform::FormatInt(o.kind) +
                   " day=" + platform::FormatInt(o.day) + " score=" + platform::FormatInt(o.score) + " battlesWon=" +
-                  platform::FormatInt(o.battlesWon) + " battlesLost=" + platform::FormatInt(o.battlesLost));
+                  platform::FormatInt(o.battlesWon) + " battlesLost=" + platform::FormatInt(o.battlesLost) +
+                  " sameShore=" + platform::FormatInt(o.sameShore) + " richDays=" + platform::FormatInt(o.richDays) +
+                  " homeDays=" + platform::FormatInt(o.homeDays));
 }
 
 bool lastSaveCommitted = true;
