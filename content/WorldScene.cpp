@@ -209,6 +209,7 @@ std::vector<platform::SceneManager::BuildStep> WorldSceneSteps()
             touch::InteractiveElementController* layer = built->interface.touchLayer;
             const WorldFogObjects fog = AddWorldFog(built->map, built->rig, layer);
             ShowWorldMiniMap(built->interface, fog.worldMiniMap);
+            ShowTreasureMap(built->interface, fog.treasureMap);
             auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
             ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
 
