@@ -44,6 +44,7 @@
 #include "interfaces/FinalScreen.h"
 #include "interfaces/HUD.h"
 #include "interfaces/HeroScreen.h"
+#include "interfaces/MessageDialog.h"
 #include "interfaces/PlayerBattleScreen.h"
 #include "interfaces/StatisticsScreen.h"
 #include "interfaces/SurrenderScreen.h"
@@ -543,8 +544,13 @@ void ScreenshotTourTest::Tour()
     ASSERT_TRUE(demo && demo->ready()) << "the world never became playable";
     auto* hud = FindFirst<screens::HUD>();
     ASSERT_NE(hud, nullptr);
-    // The capital's message greets a new game; its Ok leaves the map and the HUD.
+    // The capital's message greets a new game with the way to win; its Ok leaves the map and the HUD.
     if (Until([&] { return hud->capitalScreen->show() && Shown("Ok"); }, 200)) {
+        Settle(20);
+        const Image frame = Keep(3, "quest");
+        ExpectLocalised(hud->capitalScreen->dialogText.get(), "the opening quest");
+        ExpectInk(frame, hud->capitalScreen->dialogText.get(), "the opening quest");
+        ExpectNoStrayTexts("quest");
         ASSERT_TRUE(Press("Ok"));
     }
     ASSERT_TRUE(Until([&] { return hud->show() && Shown("Hero"); }, 300));
