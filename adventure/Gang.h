@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adventure/MapActor.h"
+#include "worldmap/ShipView.h"
 
 namespace adventure {
 
@@ -128,6 +129,9 @@ class Pirate : public Gang
 {
     PLATFORM_COMPONENT(Pirate)
 public:
+    // Rocks, swells its sails and faces the way it sails on its own, from the gang's mover.
+    platform::Ref<worldmap::ShipView> view;
+
     void Interact(gamedata::InteractiveElement*) override {}
     void SetAnimationSpeed(float value) override { Unit::SetAnimationSpeed(value); }
 };

@@ -78,9 +78,11 @@ constexpr float kFogPlaneDepth = -0.1f;
 constexpr float kHeroMarkLift = -0.5f;
 // What the treasure map's camera shows round the artifact, in cells each way.
 constexpr float kTreasureView = 4.0f;
-// Every layer the world camera draws but the interface's.
-constexpr uint32_t kWorldLayers =
-    ~((1u << ui::UIElement::UI_LAYER) | (1u << ui::UIElement::INVISIBLE_LAYER) | (1u << kMiniMapLayer));
+// What the treasure map's camera films: every layer of the world's art, without the fog.
+constexpr uint32_t kTreasureLayers = ~((1u << ui::UIElement::UI_LAYER) | (1u << ui::UIElement::INVISIBLE_LAYER) |
+                                       (1u << kMiniMapLayer) | (1u << kFogLayer));
+// The mark on the dig spot, in cells across.
+constexpr float kTreasureMarkSize = 1.4f;
 
 std::shared_ptr<platform::Mesh> UnitQuad()
 {
@@ -135,7 +137,7 @@ worldmap::FogOfWar* BuildFog(const worldmap::DynamicCamera* rig)
     fog->width = cells(farthest * kWidestAspect);
     fog->height = cells(farthest);
 
-    Node* quad = Quad("FogElement", node, Colored("Unlit/Transparent", kFogColor, kFogQueue), 0);
+    Node* quad = Quad("FogElement", node, Colored("Unlit/Transparent", kFogColor, kFogQueue), kFogLayer);
     // Towards the camera, over the world's art.
     quad->SetLocalPosition(Vector3(0.0f, 0.0f, kFogLift));
     auto* element = quad->AddComponent<worldmap::FogElement>();
@@ -144,8 +146,10 @@ worldmap::FogOfWar* BuildFog(const worldmap::DynamicCamera* rig)
     fog->fogTemplate = element;
 
     Node* effectNode = Node::Create("FogEffect", node);
+    effectNode->SetLayer(kFogLayer);
     auto* effect = effectNode->AddComponent<foundation::FogEffect>();
     Node* spriteNode = Node::Create("Sprite", effectNode);
+    spriteNode->SetLayer(kFogLayer);
     spriteNode->SetLocalPosition(Vector3(0.0f, 0.0f, kFogLift));
     spriteNode->AddComponent<platform::MeshFilter>();
     auto atlasMaterial = Colored("Unlit/Transparent", Color::White(), kFogQueue + 1);
@@ -329,11 +333,37 @@ std::shared_ptr<platform::Texture2D> DrawMapMarks(const worldgen::WorldMapData& 
     return picture;
 }
 
+// A red cross with a dark rim, transparent round it: where the whole treasure map says to dig.
+std::shared_ptr<platform::Texture2D> CrossTexture()
+{
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<platform::Texture2D>(kSize, kSize, platform::Texture2D::Format::RGBA32);
+    texture->name = "Treasure Mark";
+    const Color red{0.78f, 0.12f, 0.1f, 1.0f};
+    const Color rim{0.25f, 0.08f, 0.05f, 1.0f};
+    std::vector<platform::Color32> pixels;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+            // Distance to the nearer diagonal, and how far along it: the bars end short of the corners.
+            const float across = std::min(std::fabs(u - v), std::fabs(u + v)) / std::sqrt(2.0f);
+            const float along = std::max(std::fabs(u), std::fabs(v));
+            Color c = across < 0.13f ? red : rim;
+            const float edge = std::min(0.21f - across, 0.9f - along);
+            c.a = std::clamp(edge * kSize * 0.5f, 0.0f, 1.0f);
+            pixels.push_back(platform::ToColor32(c));
+        }
+    texture->SetPixels32(std::move(pixels));
+    texture->Apply();
+    return texture;
+}
+
 worldmap::TreasureMap* BuildTreasureMap()
 {
     Node* node = Node::Create("Treasure Map");
     auto* treasure = node->AddComponent<worldmap::TreasureMap>();
-    platform::Camera* camera = FilmCamera("Treasure Map Camera", node, kWorldLayers);
+    platform::Camera* camera = FilmCamera("Treasure Map Camera", node, kTreasureLayers);
     camera->orthographicSize = kTreasureView;
     treasure->mapCamera = camera;
     treasure->mapMaterial = std::make_shared<Material>("Game/Treasure");
@@ -347,6 +377,14 @@ worldmap::TreasureMap* BuildTreasureMap()
     marker->SetLocalScale(Vector3(2.0f, 2.0f, 1.0f));
     treasure->miniMapRenderer = marker->GetComponent<platform::MeshRenderer>();
     treasure->miniMapRenderer->SetEnabled(false);
+    // In front of the artifact cell's art, behind the camera's near plane.
+    auto crossMaterial = Colored("Unlit/Transparent", Color::White(), kFogQueue);
+    crossMaterial->SetMainTexture(CrossTexture());
+    Node* cross = Quad("Treasure Map Mark", node, std::move(crossMaterial), kTreasureMarkLayer);
+    cross->SetLocalPosition(Vector3(0.0f, 0.0f, kFogLift));
+    cross->SetLocalScale(Vector3(kTreasureMarkSize, kTreasureMarkSize, 1.0f));
+    treasure->mapMarkRenderer = cross->GetComponent<platform::MeshRenderer>();
+    treasure->mapMarkRenderer->SetEnabled(false);
     return treasure;
 }
 
@@ -464,7 +502,7 @@ WorldFogObjects AddWorldFog(worldmap::WorldMap* map, worldmap::DynamicCamera* ri
     worldmap::RegisterWorldShaders();
     if (rig)
         if (platform::Camera* camera = rig->gameCamera.get())
-            camera->cullingMask &= ~(1u << kMiniMapLayer);
+            camera->cullingMask &= ~((1u << kMiniMapLayer) | (1u << kTreasureMarkLayer));
     WorldFogObjects objects;
     objects.fog = BuildFog(rig);
     objects.miniMap = BuildMiniMap(touchLayer ? touchLayer->node()->parent() : nullptr);

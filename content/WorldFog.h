@@ -33,6 +33,11 @@ namespace content {
 
 // The mini-map pictures' render layer, which only the mini-map cameras draw.
 constexpr int32_t kMiniMapLayer = 8;
+// The fog's plane and its dispersal: the world camera draws them, the treasure map's camera leaves them out, since the
+// treasure map shows its ground whatever the hero has seen.
+constexpr int32_t kFogLayer = 9;
+// The treasure map's mark on the dig spot, which only the treasure map's camera draws.
+constexpr int32_t kTreasureMarkLayer = 10;
 
 struct WorldFogObjects
 {

@@ -179,4 +179,12 @@ void ShowWorldMiniMap(const WorldHud& built, worldmap::WorldMiniMap* miniMap)
     };
 }
 
+void ShowTreasureMap(const WorldHud& built, worldmap::TreasureMap* treasureMap)
+{
+    screens::ArtifactMapScreen* screen = built.hud ? built.hud->artifactMapScreen.get() : nullptr;
+    // The material is the treasure map's from its creation; its picture and mask come when the scenario starts it.
+    if (screen && treasureMap)
+        screen->SetMapMaterial(treasureMap->mapMaterial);
+}
+
 } // namespace content

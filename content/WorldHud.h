@@ -31,5 +31,7 @@ void ConnectWorldHud(const WorldHud& built, platform::Scene& scene);
 
 // The world map screen shows the world mini map's picture, rendered afresh at each opening.
 void ShowWorldMiniMap(const WorldHud& built, worldmap::WorldMiniMap* miniMap);
+// The treasure map screen shows the treasure map's picture through its material, which masks the pieces not found.
+void ShowTreasureMap(const WorldHud& built, worldmap::TreasureMap* treasureMap);
 
 } // namespace content

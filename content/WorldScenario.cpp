@@ -259,6 +259,20 @@ void DressElement(adventure::Barrel& barrel, Node* model, const std::string&)
     barrel.floatingCurve = platform::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.1f}, {1.0f, 0.0f}});
 }
 
+void RigShip(worldmap::ShipView& view, Node* ship, Node* model);
+
+// A pirate gang is its ship, which rocks and faces the way it sails as the hero's does.
+void DressElement(adventure::Pirate& gang, Node* model, const std::string&)
+{
+    if (!model)
+        return;
+    auto* view = model->AddComponent<worldmap::ShipView>();
+    view->movement = gang.movement;
+    view->shipRenderer = model->GetComponentInChildren<platform::MeshRenderer>(true);
+    RigShip(*view, gang.node(), model);
+    gang.view = view;
+}
+
 template <class T>
 void RegisterElement(const std::string& name, const std::string& model,
                      grid::Movement::Type type = grid::Movement::Type::Land)
@@ -390,7 +404,7 @@ void RegisterTemplates()
     RegisterElement<adventure::Bandit>("Bandit", "Bandit");
     RegisterElement<adventure::Barbarian>("Barbarian", "Barbarian");
     RegisterElement<adventure::Brigand>("Brigand", "Brigand");
-    RegisterElement<adventure::Pirate>("Pirate", "Pirate", grid::Movement::Type::Water);
+    RegisterElement<adventure::Pirate>("Pirate", "PirateShip", grid::Movement::Type::Water);
     RegisterElement<adventure::Warlock>("Warlock", "Warlock");
     RegisterElement<adventure::FallenKnight>("FallenKnight", "FallenKnight");
     RegisterElement<adventure::Morthane>("Morthane", "Morthane");

@@ -48,10 +48,15 @@ using platform::Vector3;
 namespace {
 
 // The creation values are for a view of 40 to 60 cells; what is measured in world units on the screen scales with the
-// view at the default zoom, about a quarter of theirs: a release glides past about as many pixels a frame as it did
-// there, and following clings to the hero over as much of the view.
-constexpr float kMinAcceleration = 0.03f;
+// view at the default zoom, about a quarter of theirs: following clings to the hero over as much of the view.
 constexpr float kGluingRange = 3.0f;
+// A drag moves the map as far as the pointer, at every zoom: the world units a pixel stands for already follow the
+// zoom. The pinch keeps the pace it had at the default zoom, where the drag's sensitivity was twice this.
+const foundation::Interval kDragSensitivity{1.0f, 1.0f};
+constexpr float kZoomSensitivityRate = 0.5f;
+// A release glides only when its last step was a fling's, some five pixels a frame at the default zoom: the few
+// pixels a finger or a mouse wanders during a tap must not carry the map off under the next one.
+constexpr float kMinAcceleration = 0.1f;
 // The HUD's mini map spans 30 cells across, as wide as the farthest view and half as wide again as the default one:
 // the hero's surroundings, the sight round it a third of them.
 constexpr float kMiniMapReach = 30.0f;
@@ -82,6 +87,8 @@ worldmap::DynamicCamera* BuildRig()
     auto* dynamic = rig->AddComponent<worldmap::DynamicCamera>();
     dynamic->gameCamera = camera;
     dynamic->zoomRange = kWorldZoomRange;
+    dynamic->sensitivityRange = kDragSensitivity;
+    dynamic->zoomSensitivityRate = kZoomSensitivityRate;
     dynamic->minAcceleration = kMinAcceleration;
     dynamic->gluingRange = kGluingRange;
     dynamic->visionRange = kMiniMapReach;
@@ -89,10 +96,12 @@ worldmap::DynamicCamera* BuildRig()
 }
 
 // The desktop's right-button drags, in front of the map's touch layer.
-void AddMousePinch(touch::InteractiveElementController* layer)
+void AddMousePinch(touch::InteractiveElementController* layer, worldmap::DynamicCamera* rig)
 {
     Node* pinch = Node::Create("Mouse Pinch", layer->node()->parent());
-    pinch->AddComponent<MousePinch>()->touchLayer = layer;
+    auto* mouse = pinch->AddComponent<MousePinch>();
+    mouse->touchLayer = layer;
+    mouse->rig = rig;
     pinch->SetLocalPosition(layer->node()->localPosition() + Vector3(0.0f, 0.0f, -0.01f));
 }
 
@@ -202,13 +211,14 @@ std::vector<platform::SceneManager::BuildStep> WorldSceneSteps()
             built->interface = BuildWorldHud(scene);
         },
         [built](platform::Scene&) {
-            AddMousePinch(built->interface.touchLayer);
+            AddMousePinch(built->interface.touchLayer, built->rig);
             built->map = BuildMap(built->view);
         },
         [built](platform::Scene&) {
             touch::InteractiveElementController* layer = built->interface.touchLayer;
             const WorldFogObjects fog = AddWorldFog(built->map, built->rig, layer);
             ShowWorldMiniMap(built->interface, fog.worldMiniMap);
+            ShowTreasureMap(built->interface, fog.treasureMap);
             auto* ground = Node::Create("Ground")->AddComponent<platform::RectCollider>();
             ground->node()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
 
@@ -336,8 +346,16 @@ void MousePinch::Update()
     if (notches == 0.0f || platform::Application::isTouchMode() || !show())
         return;
     touch::InteractiveElementController* layer = touchLayer.get();
-    if (layer && !layer->disable && PointerOnTheMap())
-        layer->OnZoom(notches * kWheelNotch * static_cast<float>(platform::Screen::height()));
+    if (!layer || layer->disable || !PointerOnTheMap())
+        return;
+    const Vector3 pointer = platform::Input::mousePosition();
+    worldmap::DynamicCamera* camera = rig.get();
+    platform::Camera* lens = camera ? camera->gameCamera.get() : nullptr;
+    const Vector3 under = lens ? lens->ScreenToWorldPoint(pointer) : Vector3(0.0f);
+    layer->OnZoom(notches * kWheelNotch * static_cast<float>(platform::Screen::height()));
+    // About the pointer: what was under it stays there.
+    if (lens)
+        camera->HoldUnder(Vector2(pointer.x, pointer.y), under);
 }
 
 bool MousePinch::PointerOnTheMap() const

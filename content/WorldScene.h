@@ -74,8 +74,9 @@ private:
 
 // A desktop has no second finger: the right mouse button dragged up spreads a pinch, down closes it, and the wheel
 // turned away from the player spreads one too, by kWheelNotch of the screen's height a notch, wherever the pointer
-// lies over the map with nothing of the interface in front of it. It sits in front of the touch layer and takes only
-// the right button's touches, and none at all on a touch screen.
+// lies over the map with nothing of the interface in front of it, zooming about the pointer where the player may move
+// the view. It sits in front of the touch layer and takes only the right button's touches, and none at all on a touch
+// screen.
 class MousePinch final : public ui::UIElement, public ui::UIEventListener
 {
     PLATFORM_COMPONENT(MousePinch)
@@ -84,6 +85,7 @@ public:
     static constexpr float kWheelNotch = 1.0f / 48.0f;
 
     platform::Ref<touch::InteractiveElementController> touchLayer;
+    platform::Ref<worldmap::DynamicCamera> rig;
 
     int32_t order() override { return depth(); }
     bool Contains(const platform::Ray&) override { return show(); }

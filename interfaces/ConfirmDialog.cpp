@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 
 namespace screens {
@@ -19,11 +20,13 @@ void ConfirmDialog::Start()
 
 void ConfirmDialog::Show(const std::string& title, const std::string& text, Callback confirm)
 {
+    ScreenCalls::Note("ConfirmDialog::Show");
     Show(title, text, std::move(confirm), Callback());
 }
 
 void ConfirmDialog::Show(const std::string& title, const std::string& text, Callback confirm, Callback cancel)
 {
+    ScreenCalls::Note("ConfirmDialog::Show");
     SetText(headerText, title);
     SetText(textView, text);
     if (dynamicBackground)

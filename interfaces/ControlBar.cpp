@@ -1,5 +1,6 @@
 #include "interfaces/ControlBar.h"
 
+#include "interfaces/ScreenCalls.h"
 #include "platform/Renderers.h"
 #include "ui/UIManager.h"
 
@@ -48,6 +49,7 @@ void ControlBar::OnButton(ui::UIButton* button)
 
 void ControlBar::Init()
 {
+    ScreenCalls::Note("ControlBar::Init");
     ui::UIManager* manager = ui::UIManager::current();
     platform::Camera* uiCamera = manager ? manager->uiCamera.get() : nullptr;
     platform::Camera* mainCamera = platform::Camera::main();
@@ -100,6 +102,7 @@ void ControlBar::SetDisable(bool value)
 
 void ControlBar::SetSelectButton(int32_t buttonId)
 {
+    ScreenCalls::Note("ControlBar::SetSelectButton");
     const auto buttons = Buttons();
     for (size_t i = 0; i < buttons.size(); ++i)
         if (ui::UIButton* button = buttons[i].get())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 #include "platform/Numbers.h"
 #include "platform/Renderers.h"
@@ -44,6 +45,7 @@ void FinalScreen::OnDone(ui::UIButton*)
 
 void FinalScreen::Show(const std::string& title, std::function<void()> done)
 {
+    ScreenCalls::Note("FinalScreen::Show");
     callback = std::move(done);
     SetText(defaeatTitle, title);
     if (ui::UIIndicator* content = contentType.get())
@@ -54,6 +56,7 @@ void FinalScreen::Show(const std::string& title, std::function<void()> done)
 void FinalScreen::Show(const std::string& title, int32_t type, int32_t score, const std::vector<int32_t>& scores,
                        int32_t highlight, std::function<void()> done)
 {
+    ScreenCalls::Note("FinalScreen::Show");
     callback = std::move(done);
     SetText(victoryTitle, title);
     if (ui::UIIndicator* content = contentType.get())

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "interfaces/ScreenCalls.h"
 #include "platform/Numbers.h"
 #include "ui/UIManager.h"
 
@@ -77,6 +78,7 @@ void HUD::OnScreenClosed(ui::UIScreen*)
 
 void HUD::Show()
 {
+    ScreenCalls::Note("HUD::Show");
     if (ControlBar* bar = controlBar.get())
         bar->SetSelectButton(-1);
     UIScreen::Show();
@@ -107,6 +109,7 @@ platform::Vector3 HUD::WorldToUIPoint(platform::Vector3 point) const
 
 platform::Bounds HUD::WorldToUIBounds(const platform::Bounds& bounds) const
 {
+    ScreenCalls::Note("HUD::WorldToUIBounds");
     const platform::Vector3 c = UIPoint(bounds.center);
     // The far corner is the centre plus the whole size, not half of it.
     const platform::Vector3 e = UIPoint(bounds.center + bounds.size());

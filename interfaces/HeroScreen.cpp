@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 #include "platform/Numbers.h"
 #include "platform/Resources.h"
@@ -387,6 +388,7 @@ void HeroScreen::Start()
 void HeroScreen::Show(gamedata::PlayerDataProvider* dataProvider, UnitsCallback onUnitsSwitched,
                       EquipCallback onArtifactEquipped, SlotCallback onArtifactUnequipped, SlotCallback onUnitDismissed)
 {
+    ScreenCalls::Note("HeroScreen::Show");
     provider = dataProvider;
     onUnitsReplacedCallback = std::move(onUnitsSwitched);
     onArtifactEquippedCallback = std::move(onArtifactEquipped);
@@ -405,6 +407,7 @@ bool HeroScreen::handleEscapeButton()
 
 void HeroScreen::UpdateInfo(gamedata::PlayerDataProvider* p)
 {
+    ScreenCalls::Note("HeroScreen::UpdateInfo");
     if (!p || !p->playerData())
         return;
     SetText(heroTitleText, Text(TitleTag(p->GetPlayerTitle())));

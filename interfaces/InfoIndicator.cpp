@@ -1,5 +1,6 @@
 #include "interfaces/InfoIndicator.h"
 
+#include "interfaces/ScreenCalls.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
 
@@ -7,6 +8,7 @@ namespace screens {
 
 void InfoIndicator::Show(platform::Vector3 point, float progress)
 {
+    ScreenCalls::Note("InfoIndicator::Show");
     timerValue = autoHideDelay;
     SetPosition(point);
     SetProgress(progress);
@@ -20,12 +22,14 @@ void InfoIndicator::Show(platform::Vector3 point, float progress)
 
 void InfoIndicator::SetProgress(float progress)
 {
+    ScreenCalls::Note("InfoIndicator::SetProgress");
     if (ui::ProgressBar* bar = progressBar.get())
         bar->SetProgress(progress);
 }
 
 void InfoIndicator::Hide()
 {
+    ScreenCalls::Note("InfoIndicator::Hide");
     timerValue = 0.0f;
     ui::ProgressBar* bar = progressBar.get();
     if (!bar)

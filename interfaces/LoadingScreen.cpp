@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 
 namespace screens {
 
 void LoadingScreen::SetProgress(float progress)
 {
+    ScreenCalls::Note("LoadingScreen::SetProgress");
     if (ui::UIProgressBar* bar = progressBar.get())
         bar->SetProgress(progress);
 }
@@ -20,18 +22,21 @@ void LoadingScreen::Fill(const char* tag, float progress)
 
 void LoadingScreen::ShowGeneratingScreen(float progress)
 {
+    ScreenCalls::Note("LoadingScreen::ShowGeneratingScreen");
     Fill(GENERATING, progress);
     Show();
 }
 
 void LoadingScreen::ShowLoadingScreen(float progress)
 {
+    ScreenCalls::Note("LoadingScreen::ShowLoadingScreen");
     Fill(LOADING, progress);
     Show();
 }
 
 void LoadingScreen::ShowLoadingScreen(std::function<void()> callback, float progress)
 {
+    ScreenCalls::Note("LoadingScreen::ShowLoadingScreen");
     Fill(LOADING, progress);
     Show();
     ui::UIAnimation* appear = appearAnimation.get();

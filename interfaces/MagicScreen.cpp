@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 #include "interfaces/ScreenIcons.h"
 #include "ui/UIScrollButtonView.h"
@@ -25,6 +26,7 @@ void MagicScreen::Start()
 void MagicScreen::Show(std::vector<gamedata::MagicScroll::Pack> list, SelectedCallback onSelected,
                        ClosedCallback onClosedByButton)
 {
+    ScreenCalls::Note("MagicScreen::Show");
     scrolls = std::move(list);
     selectedCallback = std::move(onSelected);
     closedCallback = std::move(onClosedByButton);

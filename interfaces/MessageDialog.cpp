@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 
 namespace screens {
@@ -16,11 +17,13 @@ void MessageDialog::Start()
 
 void MessageDialog::Show(const std::string& text, Callback done)
 {
+    ScreenCalls::Note("MessageDialog::Show");
     Show(Text(MESSAGE), text, std::move(done));
 }
 
 void MessageDialog::Show(const std::string& title, const std::string& text, Callback done)
 {
+    ScreenCalls::Note("MessageDialog::Show");
     SetText(headerText, title);
     SetText(dialogText, text);
     callback = std::move(done);

@@ -1,5 +1,6 @@
 #include "interfaces/PlayerBattleScreen.h"
 
+#include "interfaces/ScreenCalls.h"
 #include "platform/Renderers.h"
 #include "ui/UIManager.h"
 
@@ -7,6 +8,7 @@ namespace screens {
 
 void PlayerBattleScreen::Init()
 {
+    ScreenCalls::Note("PlayerBattleScreen::Init");
     ui::UIManager* manager = ui::UIManager::current();
     if (ui::UIBackgroundEffect* effect = backgroundEffect.get(); effect && manager)
         effect->Init(platform::Camera::main(), manager->uiCamera.get());
@@ -53,6 +55,7 @@ void PlayerBattleScreen::SetCommandMode(bool castAvailable)
 
 void PlayerBattleScreen::ShowCommandMode(bool castAvailable)
 {
+    ScreenCalls::Note("PlayerBattleScreen::ShowCommandMode");
     SetCommandMode(castAvailable);
     ShowIfHidden();
 }
@@ -69,6 +72,7 @@ void PlayerBattleScreen::SetCastMode(const gamedata::MagicScroll*)
 
 void PlayerBattleScreen::ShowCastMode(const gamedata::MagicScroll* scroll)
 {
+    ScreenCalls::Note("PlayerBattleScreen::ShowCastMode");
     SetCastMode(scroll);
     ShowIfHidden();
 }
@@ -81,6 +85,7 @@ void PlayerBattleScreen::ShowIfHidden()
 
 void PlayerBattleScreen::Hide()
 {
+    ScreenCalls::Note("PlayerBattleScreen::Hide");
     if (BattleScreen* passive = battleScreen.get())
         passive->Show();
 }

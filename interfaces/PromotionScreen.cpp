@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "interfaces/HeroScreen.h"
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 #include "platform/Numbers.h"
 #include "ui/UITabButtonView.h"
@@ -39,6 +40,7 @@ void PromotionScreen::Start()
 void PromotionScreen::Show(const std::string& rank, std::vector<gamedata::PlayerDataProvider::PlayerSkillInfo> offered,
                            Callback done)
 {
+    ScreenCalls::Note("PromotionScreen::Show");
     skills = std::move(offered);
     callback = std::move(done);
     SetText(dialogText, platform::Format(Localizator::GetTextByTag("PromotionDialog"), {rank}));

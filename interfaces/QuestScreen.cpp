@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 #include "interfaces/ScreenIcons.h"
 #include "platform/Numbers.h"
@@ -40,6 +41,7 @@ void QuestScreen::Start()
 
 void QuestScreen::Show(VillageModel* village, gamedata::PlayerDataProvider* dataProvider, Callback onQuestCompleted)
 {
+    ScreenCalls::Note("QuestScreen::Show");
     model = village;
     onQuestCompletedCallback = std::move(onQuestCompleted);
     bool completable = false;
@@ -101,6 +103,7 @@ void FindsScreen::SetGold(int32_t amount)
 
 void RewardScreen::Show(const Reward& reward, gamedata::PlayerDataProvider* dataProvider, Callback done)
 {
+    ScreenCalls::Note("RewardScreen::Show");
     stored = reward;
     callback = std::move(done);
     const char* header = REWARD;
@@ -164,6 +167,7 @@ void RewardScreen::OnDone(ui::UIButton*)
 void TreasureScreen::Show(const std::string& treasureTag, const Reward& reward,
                           gamedata::PlayerDataProvider* dataProvider, Callback done)
 {
+    ScreenCalls::Note("TreasureScreen::Show");
     stored = reward;
     callback = std::move(done);
     SetText(headerText, Text(treasureTag));
@@ -214,6 +218,7 @@ void PointerScreen::Start()
 
 void PointerScreen::Show(PointerModel* pointer)
 {
+    ScreenCalls::Note("PointerScreen::Show");
     activeLabels.clear();
     std::array<std::optional<std::string>, 4> titles;
     if (pointer)

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 
 namespace screens {
@@ -34,6 +35,7 @@ void SettingsScreen::Start()
 
 void SettingsScreen::Show(int32_t sound, int32_t speed, Callback onSound, Callback onSpeed)
 {
+    ScreenCalls::Note("SettingsScreen::Show");
     // Before the callbacks change: the old ones would not be called either, the flag is false.
     if (ui::UISlider* s = soundsSlider.get())
         s->SetValue(sound, false);

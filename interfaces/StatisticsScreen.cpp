@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 #include "platform/Numbers.h"
 
@@ -31,6 +32,7 @@ void StatisticsScreen::SetStatistics(bool victory, int32_t score, int32_t exp,
                                      const std::vector<gamedata::SquadInfo>& playerLosses,
                                      const std::vector<gamedata::SquadInfo>& enemyLosses)
 {
+    ScreenCalls::Note("StatisticsScreen::SetStatistics");
     if (ui::UIButton* b = doneButton.get())
         b->SetDisable(false);
     if (ui::UIIndicator* banner = bannerView.get())

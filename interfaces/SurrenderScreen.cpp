@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 #include "platform/Numbers.h"
 
@@ -20,6 +21,7 @@ void SurrenderScreen::Start()
 
 void SurrenderScreen::Show(int32_t money, const std::string& text, Callback confirm)
 {
+    ScreenCalls::Note("SurrenderScreen::Show");
     confirmCallback = std::move(confirm);
     if (ui::UIIndicator* c = content.get())
         c->SetState(MONEY_STATE);
@@ -30,6 +32,7 @@ void SurrenderScreen::Show(int32_t money, const std::string& text, Callback conf
 
 void SurrenderScreen::Show(const std::string& text, Callback confirm)
 {
+    ScreenCalls::Note("SurrenderScreen::Show");
     confirmCallback = std::move(confirm);
     if (ui::UIIndicator* c = content.get())
         c->SetState(NO_MONEY_STATE);

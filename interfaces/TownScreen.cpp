@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/Saturating.h"
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 #include "interfaces/ScreenIcons.h"
 #include "platform/Numbers.h"
@@ -45,6 +46,7 @@ void TownScreen::Start()
 void TownScreen::Show(TownModel* town, gamedata::PlayerDataProvider* dataProvider, Callback rentShip,
                       Callback purchaseCatapult, Callback purchaseScroll)
 {
+    ScreenCalls::Note("TownScreen::Show");
     model = town;
     provider = dataProvider;
     rentShipCallback = std::move(rentShip);
@@ -62,6 +64,7 @@ void TownScreen::Show(TownModel* town, gamedata::PlayerDataProvider* dataProvide
 
 void TownScreen::UpdateInfo(TownModel* town, gamedata::PlayerDataProvider* dataProvider)
 {
+    ScreenCalls::Note("TownScreen::UpdateInfo");
     model = town;
     provider = dataProvider;
     UpdateInfo();
@@ -69,6 +72,7 @@ void TownScreen::UpdateInfo(TownModel* town, gamedata::PlayerDataProvider* dataP
 
 void TownScreen::UpdateInfo()
 {
+    ScreenCalls::Note("TownScreen::UpdateInfo");
     gamedata::PlayerDataProvider* player = provider.get();
     if (!model)
         return;
@@ -135,6 +139,7 @@ void CastleScreen::Start()
 void CastleScreen::Show(CastleModel* castle, gamedata::PlayerDataProvider* dataProvider, Callback sendUnits,
                         Callback takeUnits)
 {
+    ScreenCalls::Note("CastleScreen::Show");
     sendUnitsCallback = std::move(sendUnits);
     takeUnitsCallback = std::move(takeUnits);
     if (castle)
@@ -145,6 +150,7 @@ void CastleScreen::Show(CastleModel* castle, gamedata::PlayerDataProvider* dataP
 
 void CastleScreen::UpdateInfo(CastleModel* castle, gamedata::PlayerDataProvider* dataProvider)
 {
+    ScreenCalls::Note("CastleScreen::UpdateInfo");
     model = castle;
     if (castle)
         if (ui::UIParamField* income = incomeParam.get())
@@ -203,6 +209,7 @@ void RecruitScreen::Start()
 
 bool RecruitScreen::Show(BarrackModel* structure, gamedata::PlayerDataProvider* dataProvider, Callback recruit)
 {
+    ScreenCalls::Note("RecruitScreen::Show");
     const gamedata::Creature* offered = structure ? structure->GetCreature() : nullptr;
     if (!offered)
         return false;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 #include "platform/Renderers.h"
 
@@ -28,6 +29,7 @@ void WorldMapScreen::Start()
 
 void WorldMapScreen::Show()
 {
+    ScreenCalls::Note("WorldMapScreen::Show");
     if (const std::function<void()>& render = renderMiniMap)
         render();
     UIScreen::Show();
@@ -35,6 +37,7 @@ void WorldMapScreen::Show()
 
 void WorldMapScreen::SetMapMaterial(std::shared_ptr<platform::Material> material)
 {
+    ScreenCalls::Note("WorldMapScreen::SetMapMaterial");
     SetPictureMaterial(mapView.get(), std::move(material));
 }
 
@@ -47,6 +50,7 @@ void ArtifactMapScreen::Start()
 
 void ArtifactMapScreen::SetMapMaterial(std::shared_ptr<platform::Material> material)
 {
+    ScreenCalls::Note("ArtifactMapScreen::SetMapMaterial");
     SetPictureMaterial(mapView.get(), std::move(material));
 }
 

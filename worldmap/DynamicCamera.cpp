@@ -198,6 +198,16 @@ void DynamicCamera::OnZoom(float delta)
     SetZoom(zoomLevel - sensitivity() * delta * scaleRatio * zoomSensitivityRate, true);
 }
 
+void DynamicCamera::HoldUnder(Vector2 screenPoint, Vector3 worldPoint)
+{
+    platform::Camera* camera = gameCamera.get();
+    if (ControlBlocked() || !camera)
+        return;
+    Vector3 shift = worldPoint - camera->ScreenToWorldPoint(Vector3(screenPoint, 0.0f));
+    shift.z = 0.0f;
+    SetPosition(CheckPosition(position() + shift));
+}
+
 void DynamicCamera::LateUpdate()
 {
     const float dt = platform::Time::deltaTime();

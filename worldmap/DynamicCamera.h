@@ -120,6 +120,10 @@ public:
     void OnMultiTouch(int32_t count);
     // The change of the pinch distance in pixels, positive when the fingers spread (zooming in).
     void OnZoom(float delta);
+    // After a zoom about a screen point (the mouse wheel's pointer): the view moves so that the world point that was
+    // under the screen point is under it again, as far as the border lets it. Nothing while a target is followed or
+    // control is off, when the view may not be moved.
+    void HoldUnder(Vector2 screenPoint, Vector3 worldPoint);
 
 protected:
     void Awake() override;

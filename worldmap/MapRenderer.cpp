@@ -768,6 +768,11 @@ void MapRenderer::LateUpdate()
         CullRegions();
     if (!cellsMap.empty())
         MakeTrees(rendering);
+    MergeDrawn();
+}
+
+void MapRenderer::MergeDrawn()
+{
     // What cannot be seen waits until it can.
     std::vector<size_t> waiting;
     for (size_t region : dirty) {
@@ -779,6 +784,29 @@ void MapRenderer::LateUpdate()
         }
     }
     dirty = std::move(waiting);
+}
+
+void MapRenderer::DrawCellsForFilm(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    if (regions.empty() || width <= 0 || height <= 0)
+        return;
+    const int32_t columns = RegionColumns();
+    const int32_t rows = static_cast<int32_t>(regions.size()) / columns;
+    const auto span = [&](int32_t from, int32_t count, int32_t limit) {
+        return std::pair{std::clamp(from / regionSize, 0, limit - 1),
+                         std::clamp((from + count - 1) / regionSize, 0, limit - 1)};
+    };
+    const auto [x0, x1] = span(std::max(left, 0), width, columns);
+    const auto [y0, y1] = span(std::max(top, 0), height, rows);
+    for (int32_t ry = y0; ry <= y1; ++ry)
+        for (int32_t rx = x0; rx <= x1; ++rx) {
+            Region& region = regions[static_cast<size_t>(rx + ry * columns)];
+            // The culling finds both changed at its next pass and puts them back.
+            region.fogged = false;
+            ShowRegion(region, true);
+        }
+    MakeTrees(false);
+    MergeDrawn();
 }
 
 void MapRenderer::CullRegions()

@@ -108,6 +108,10 @@ public:
     // Cells x = left .. left + width - 1, rows y = top .. top + height - 1 (rows counted downward), each once; then
     // the dig heaps of the whole map.
     virtual void RenderRect(int32_t left, int32_t top, int32_t width, int32_t height);
+    // With batches: the regions over cells left .. left + width - 1, rows top .. top + height - 1, are drawn whatever
+    // the fog and the main camera's view, until the next frame's culling: for a camera that films the map away from
+    // the view (the treasure map).
+    void DrawCellsForFilm(int32_t left, int32_t top, int32_t width, int32_t height);
     // One dig heap on the cell.
     virtual void RenderHeap(int32_t x, int32_t y);
     // Re-applies creep to columns left .. left + width - 1 and rows top down to top - height + 1: here top is the
@@ -217,6 +221,8 @@ private:
         return static_cast<size_t>(x / regionSize + (y / regionSize) * RegionColumns());
     }
     void Merge(size_t region);
+    // Merges the dirty regions that are drawn; the others wait.
+    void MergeDrawn();
     void AddRegionNode(Region& region, size_t index, std::shared_ptr<platform::Mesh> mesh,
                        std::shared_ptr<platform::Material> material);
     // With batches: what the region's cells show, for the meshes kept across scenes.

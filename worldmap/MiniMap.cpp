@@ -290,10 +290,9 @@ void TreasureMap::Init(Vector3 point, gamedata::ScenarioResources* resources)
     if (!resources->treasureMapTexture) {
         auto texture = std::make_shared<platform::RenderTexture>(mapWidth, mapHeight, DEFAULT_DEPTH, textureFormat);
         texture->name = "Treasure Map";
-        if (c) {
+        if (c)
             c->targetTexture = texture;
-            c->Render();
-        }
+        Film();
         if (mapMaterial)
             mapMaterial->SetMainTexture(texture);
         resources->treasureMapTexture = texture;
@@ -309,10 +308,9 @@ void TreasureMap::Init(Vector3 point, gamedata::ScenarioResources* resources)
         UpdateTreasureMap(found);
         return;
     }
-    if (c) {
+    if (c)
         c->targetTexture = resources->treasureMapTexture;
-        c->Render();
-    }
+    Film();
     mask = std::shared_ptr<Texture2D>(resources->treasureMaskTexture);
     if (mapMaterial) {
         mapMaterial->SetMainTexture(resources->treasureMapTexture);
@@ -344,6 +342,27 @@ void TreasureMap::OnMapDiscovered()
 {
     if (platform::Renderer* marker = miniMapRenderer.get())
         marker->SetEnabled(true);
+    // The picture was filmed without its mark: the whole map shows where to dig.
+    platform::Renderer* mark = mapMarkRenderer.get();
+    if (!mark || mark->enabled())
+        return;
+    mark->SetEnabled(true);
+    Film();
+}
+
+void TreasureMap::Film()
+{
+    platform::Camera* c = mapCamera.get();
+    if (!c || !c->targetTexture)
+        return;
+    // The map's art is drawn only round the world camera and out of the fog: round the artifact, for this film.
+    WorldMap* world = WorldMap::Find();
+    if (MapRenderer* art = world ? world->mapRenderer.get() : nullptr) {
+        const grid::Pathfinder::Point cell = static_cast<grid::Map*>(world)->WorldToMapPoint(position());
+        const int32_t reach = static_cast<int32_t>(std::ceil(c->orthographicSize * std::max(1.0f, c->aspect()))) + 1;
+        art->DrawCellsForFilm(cell.x - reach, cell.y - reach, 2 * reach + 1, 2 * reach + 1);
+    }
+    c->Render();
 }
 
 } // namespace worldmap

@@ -119,7 +119,8 @@ public:
 };
 
 // The treasure map: the surroundings of the hidden artifact filmed once, cut out piece by piece by a mask of the
-// pieces found. When all are found its marker shows on the mini map.
+// pieces found. When all are found its marker shows on the mini map, and the picture is filmed again with its own
+// mark on the dig spot.
 class TreasureMap : public foundation::AObject
 {
     PLATFORM_COMPONENT(TreasureMap)
@@ -128,6 +129,8 @@ public:
 
     platform::Ref<platform::Camera> mapCamera;
     platform::Ref<platform::Renderer> miniMapRenderer;
+    // The dig spot's mark in the picture, on a layer only mapCamera films; the scene may give none.
+    platform::Ref<platform::Renderer> mapMarkRenderer;
     // Reads the mask of found pieces as "_MaskTex".
     std::shared_ptr<platform::Material> mapMaterial;
     int32_t cols = 1;
@@ -148,6 +151,9 @@ public:
     const std::shared_ptr<platform::Texture2D>& maskTexture() const { return mask; }
 
 private:
+    // One picture into the camera's texture.
+    void Film();
+
     // Kept by the scenario resources holder.
     std::shared_ptr<platform::Texture2D> mask;
 };

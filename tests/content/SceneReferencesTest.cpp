@@ -374,6 +374,14 @@ std::vector<Row> WorldRows()
         {"Barbarian template: view", [spawner] { return GangView<adventure::Barbarian>(*spawner); }},
         {"Brigand template: view", [spawner] { return GangView<adventure::Brigand>(*spawner); }},
         {"Warlock template: view", [spawner] { return GangView<adventure::Warlock>(*spawner); }},
+        {"Pirate template: view, a ship on the gang's own mover",
+         [spawner] {
+             const auto* pirate = Template<adventure::Pirate>(*spawner);
+             const worldmap::ShipView* view = pirate ? pirate->view.get() : nullptr;
+             if (!view)
+                 return std::string("unset");
+             return view->movement == pirate->movement ? std::string() : std::string("it follows another mover");
+         }},
         {"FallenKnight template: view",
          [spawner] {
              const auto* knight = Template<adventure::FallenKnight>(*spawner);

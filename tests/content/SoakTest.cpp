@@ -1,12 +1,15 @@
 // Whole scenarios played by the scripted player, each from the menu through the world, its battles and the final
 // act to the final screen and back to the menu, on the small and the medium world and every difficulty: no crash,
 // no hang (every run is over within its frames and its time), a clean exit, and a store that reads clean with the
-// scenario marked played. The long form of these runs, with kills and damaged stores, is bench/SoakBench.
+// scenario marked played; and the careful player's games call every screen operation play has. The long form of
+// these runs, with kills and damaged stores, is bench/SoakBench.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,57 @@ TEST(SoakTest, ARunReplaysFromItsSeed)
     EXPECT_EQ(one.size(), other.size());
 }
 
+// The screen operations a run's play called, from the line autoplay prints at its end.
+std::set<std::string> ScreenCalls(const std::string& output)
+{
+    const std::string mark = "Autoplay: screen calls";
+    std::set<std::string> calls;
+    const size_t at = output.rfind(mark);
+    if (at == std::string::npos)
+        return calls;
+    std::istringstream line(output.substr(at + mark.size(), output.find('\n', at) - at - mark.size()));
+    for (std::string name; line >> name;)
+        calls.insert(name);
+    return calls;
+}
+
+// Every screen operation that play calls on its own or at a scripted player's choice: one that no whole game calls is
+// a screen wired to nothing. Left out are those a person reaches only by choices no policy makes: the castle's
+// garrison (CastleScreen::Show, UpdateInfo), a signpost (PointerScreen::Show), the settings (SettingsScreen::Show), a
+// surrender (SurrenderScreen::Show) and a scroll aimed (PlayerBattleScreen::ShowCastMode).
+const char* const kScreenCallsOfPlay[] = {
+    "ArtifactMapScreen::SetMapMaterial",
+    "ConfirmDialog::Show",
+    "ControlBar::Init",
+    "ControlBar::SetSelectButton",
+    "FinalScreen::Show",
+    "HUD::Show",
+    "HUD::WorldToUIBounds",
+    "HeroScreen::Show",
+    "HeroScreen::UpdateInfo",
+    "InfoIndicator::Hide",
+    "InfoIndicator::SetProgress",
+    "InfoIndicator::Show",
+    "LoadingScreen::SetProgress",
+    "LoadingScreen::ShowGeneratingScreen",
+    "LoadingScreen::ShowLoadingScreen",
+    "MagicScreen::Show",
+    "MessageDialog::Show",
+    "PlayerBattleScreen::Hide",
+    "PlayerBattleScreen::Init",
+    "PlayerBattleScreen::ShowCommandMode",
+    "PromotionScreen::Show",
+    "QuestScreen::Show",
+    "RecruitScreen::Show",
+    "RewardScreen::Show",
+    "StatisticsScreen::SetStatistics",
+    "TownScreen::Show",
+    "TownScreen::UpdateInfo",
+    "TreasureScreen::Show",
+    "WorldMapScreen::SetMapMaterial",
+    "WorldMapScreen::Show",
+};
+
 // The value of key=N in autoplay's result line; -2 when the line or the key is missing.
 int ResultValue(const std::string& output, const std::string& key)
 {
@@ -167,6 +221,7 @@ TEST(SoakTest, TheCarefulPlayerWinsOnEasyAndTheIdleOneLoses)
     } runs[] = {{"idle", 1}, {"careful", 5}, {"careful", 25}};
     const size_t count = kSanitized ? 1 : std::size(runs);
     int carefulVictories = 0;
+    std::set<std::string> screenCalls;
     for (size_t i = 0; i < count; ++i) {
         const auto& run = runs[i];
         SCOPED_TRACE(std::string(run.policy) + " seed " + std::to_string(run.seed));
@@ -182,6 +237,7 @@ TEST(SoakTest, TheCarefulPlayerWinsOnEasyAndTheIdleOneLoses)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ":\n" << game.output;
         const int victory = ResultValue(game.output, "victory");
         ASSERT_GE(victory, 0) << "no result line:\n" << game.output;
+        screenCalls.merge(ScreenCalls(game.output));
         const testing_support::SavedStore saved = testing_support::ReadSavedStore(data / "settings.db");
         EXPECT_TRUE(saved.problems.empty()) << Lines(saved.problems);
         if (std::string(run.policy) == "idle") {
@@ -195,6 +251,9 @@ TEST(SoakTest, TheCarefulPlayerWinsOnEasyAndTheIdleOneLoses)
     }
     if (count > 1) {
         EXPECT_GE(carefulVictories, 1) << "no careful scenario on Easy was won";
+        // These whole games, the careful player's above all, reach every screen play opens.
+        for (const char* operation : kScreenCallsOfPlay)
+            EXPECT_TRUE(screenCalls.count(operation)) << operation << ": no whole game calls it";
     }
 }
 

@@ -452,3 +452,34 @@ TEST(WorldArtFacesTest, FlatColouredFacesShareTheirCornersAndStillEndOnTheirOwnC
 }
 
 } // namespace
+
+namespace {
+
+// The fog's dispersal breaks up rather than fading: whatever a frame still covers is as dense as the fog, so that no
+// cell's trees show through a thinning veil as grey ghosts along the fog's edge.
+TEST(FogArtTest, TheDispersalPuffIsDenseWhereverItStillCovers)
+{
+    const auto atlas = platform::Texture2D::LoadPng(std::string(GAME_SOURCE_DIR) + "/assets/world/fog/FogAtlas.png");
+    ASSERT_NE(atlas, nullptr);
+    // 3 x 3 frames.
+    const int32_t side = atlas->width() / 3;
+    ASSERT_EQ(atlas->height(), side * 3);
+    const std::vector<platform::Color32> pixels = atlas->pixels32();
+    for (int32_t frame = 0; frame < 9; ++frame) {
+        int covered = 0;
+        int thin = 0;
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x) {
+                const int32_t px = (frame % 3) * side + x;
+                const int32_t py = (frame / 3) * side + y;
+                const uint8_t a = pixels[static_cast<size_t>(px + py * atlas->width())].a;
+                covered += a > 12 ? 1 : 0;
+                thin += a > 12 && a < 230 ? 1 : 0;
+            }
+        // A frame's soft rim is all that may be see-through.
+        EXPECT_LE(thin * 2, covered) << "frame " << frame << ": " << thin << " of the " << covered
+                                     << " pixels it covers are see-through";
+    }
+}
+
+} // namespace

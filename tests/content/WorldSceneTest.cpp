@@ -9,6 +9,7 @@
 
 #include "adventure/Hero.h"
 #include "adventure/Scenario.h"
+#include "adventure/Tutorial.h"
 #include "content/WorldScene.h"
 #include "foundation/Effect.h"
 #include "gamedata/RulesTables.h"
@@ -17,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Renderers.h"
 #include "platform/Scene.h"
@@ -25,6 +27,7 @@
 #include "tests/content/Process.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WorldFixtures.h"
+#include "touch/InteractiveElementController.h"
 #include "ui/UIManager.h"
 #include "worldgen/MapTemplate.h"
 #include "worldgen/WorldGenerator.h"
@@ -36,6 +39,7 @@
 #include "worldmap/FogOfWar.h"
 #include "worldmap/MapRenderer.h"
 #include "worldmap/MiniMap.h"
+#include "worldmap/PathRenderer.h"
 #include "worldmap/Ship.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldView.h"
@@ -409,10 +413,11 @@ TEST_F(WorldSceneTest, MouseDragsTheMapAndTheRightButtonZooms)
         platform::InputInjection::MouseHeld(0, at, Vector2(16.0f, 0.0f));
         platform::Engine::Step();
     }
+    EXPECT_NEAR(rig->position().x, start.x - 64.0f * rig->scaleRatio, 1e-3f) << "the map stays under the pointer";
+    EXPECT_FLOAT_EQ(rig->position().y, start.y);
     platform::InputInjection::MouseUp(0, at);
     platform::Engine::Step();
-    EXPECT_LT(rig->position().x, start.x - 64.0f * rig->scaleRatio) << "at least as far as the pointer went";
-    EXPECT_FLOAT_EQ(rig->position().y, start.y);
+    EXPECT_LT(rig->position().x, start.x - 64.0f * rig->scaleRatio) << "released at speed, it glides on";
     EXPECT_FLOAT_EQ(rig->zoom(), zoom) << "one button does not zoom";
 
     // Right button dragged up: fingers spreading, zooming in; the view stays put.
@@ -644,8 +649,8 @@ TEST_F(WorldSceneTest, TheSpawnedHeroLiftsTheFogCentresTheMiniMapAndBringsTheFis
 }
 
 // A new world is started over the frames after the one that found it generated, behind the loading screen. Until it
-// is the scene is not playable: a tap, a drag or the wheel reaches nothing, the clock running on changes nothing, and the
-// world that starts is the one a start with nothing in between makes, its record, its hero and its draws alike.
+// is the scene is not playable: a tap, a drag or the wheel reaches nothing, the clock running on changes nothing, and
+// the world that starts is the one a start with nothing in between makes, its record, its hero and its draws alike.
 TEST_F(WorldSceneTest, ANewWorldStartedAFrameLaterIsTheSameWhateverCameInBetween)
 {
     struct Outcome
@@ -777,6 +782,171 @@ TEST_F(WorldSceneTest, FogLiftsRoundTheHeroWhileAShipCarriesIt)
     ship->movement->onTurnStart.Raise(ship->movement.get());
     EXPECT_EQ(map->GetFog(sea->x, sea->y), worldmap::FogOfWar::INVISIBLE) << "the ship's cell";
     EXPECT_EQ(map->GetFog(sea->x + 2, sea->y), worldmap::FogOfWar::INVISIBLE) << "within the sailing hero's sight";
+}
+
+// The map's view as the player moves it with the mouse, on a new game's world: the first steps' guide has been seen.
+class WorldCameraTest : public WorldSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldSceneTest::SetUp();
+        adventure::Tutorial::SetCompleted(1);
+        demo = LoadWorld();
+        ASSERT_TRUE(Ready(demo));
+        CloseTheCapitalsMessage();
+        platform::Engine::StepFrames(30);
+        rig = demo->rig.get();
+        map = worldmap::WorldMap::Find();
+        hero = platform::FindFirst<adventure::Hero>();
+        markers = platform::FindFirst<worldmap::PathRenderer>();
+        ASSERT_TRUE(rig && map && hero && markers);
+    }
+
+    Vector2 ScreenOf(Vector3 world) const
+    {
+        const Vector3 s = rig->gameCamera->WorldToScreenPoint(world);
+        return Vector2(s.x, s.y);
+    }
+    // The map's cell under the screen point, as the view stands now.
+    grid::Pathfinder::Point CellUnder(Vector2 screen) const
+    {
+        platform::RaycastHit hit;
+        EXPECT_TRUE(platform::Physics::Raycast(rig->gameCamera->ScreenPointToRay(Vector3(screen, 0.0f)), hit, 1000.0f));
+        return map->WorldToMapPoint(hit.point);
+    }
+    // The last cell of the hero's planned path, while its markers show it.
+    std::optional<grid::Pathfinder::Point> PlanEnd() const
+    {
+        const auto path = hero->path();
+        if (!path || path->empty() || markers->activePoints().empty())
+            return std::nullopt;
+        return map->WorldToMapPoint(path->back());
+    }
+    // A screen point near the middle of the view over no map element.
+    Vector2 OpenGround() const
+    {
+        const Vector2 middle = rig->gameCamera->pixelRect().center();
+        for (float r = 0.0f; r < 300.0f; r += 20.0f)
+            for (const Vector2 at : {middle + Vector2(r, 0.0f), middle - Vector2(r, 0.0f), middle + Vector2(0.0f, r),
+                                     middle - Vector2(0.0f, r)}) {
+                platform::RaycastHit hit;
+                if (platform::Physics::Raycast(rig->gameCamera->ScreenPointToRay(Vector3(at, 0.0f)), hit, 1000.0f) &&
+                    !demo->touchLayer->GetElementAtPoint(hit.point))
+                    return at;
+            }
+        ADD_FAILURE() << "no open ground in view";
+        return middle;
+    }
+    // A drag with the left button, in even steps a frame each, released where it ends.
+    static void Drag(Vector2 from, Vector2 by, int steps)
+    {
+        platform::InputInjection::MouseDown(0, from);
+        platform::Engine::Step();
+        for (int i = 1; i <= steps; ++i) {
+            platform::InputInjection::MouseHeld(0, from + by * (static_cast<float>(i) / static_cast<float>(steps)),
+                                                by / static_cast<float>(steps));
+            platform::Engine::Step();
+        }
+        platform::InputInjection::MouseUp(0, from + by);
+        platform::Engine::Step();
+    }
+
+    content::WorldDemo* demo = nullptr;
+    worldmap::DynamicCamera* rig = nullptr;
+    worldmap::WorldMap* map = nullptr;
+    adventure::Hero* hero = nullptr;
+    worldmap::PathRenderer* markers = nullptr;
+};
+
+TEST_F(WorldCameraTest, ADragMovesTheMapAsFarAsThePointerAtEveryZoom)
+{
+    // As once the whole map is explored: the border holds the view nowhere near the hero.
+    const worldgen::WorldMapData& record = map->data();
+    rig->SetBorderRect(platform::Rect{0.0f, 0.0f, static_cast<float>(record.width), static_cast<float>(record.height)});
+    for (const float zoom : {0.5f, 0.0f, 1.0f}) {
+        SCOPED_TRACE(zoom);
+        rig->SetZoom(zoom, false);
+        rig->MoveTo(hero->position(), false);
+        platform::Engine::StepFrames(60);
+        const Vector2 before = ScreenOf(hero->position());
+        // Slowly, so that the release does not glide, from open ground, where no element's long tap waits.
+        Drag(OpenGround(), Vector2(-40.0f, 30.0f), 20);
+        const Vector2 moved = ScreenOf(hero->position()) - before;
+        EXPECT_NEAR(moved.x, -40.0f, 1.0f);
+        EXPECT_NEAR(moved.y, 30.0f, 1.0f);
+    }
+}
+
+// A person's tap wanders a few pixels between press and release. Made while a fling still glides, it lands on the
+// cell it went down on, the view stays still after it, and the same tap again confirms the route it planned.
+TEST_F(WorldCameraTest, ATapDuringAGlideLandsWhereItWentDownAndTheSameTapConfirms)
+{
+    const grid::Pathfinder::Point home = map->WorldToMapPoint(hero->position());
+    std::optional<grid::Pathfinder::Point> goal;
+    for (const auto& [dx, dy] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}, {2, 1}, {-2, 1}})
+        if (const grid::Pathfinder::Point c{home.x + dx, home.y + dy};
+            map->CheckFogVisibility(c) && map->CheckPoint(map->MapToWorldPoint(c, true), hero->movementType())) {
+            goal = c;
+            break;
+        }
+    ASSERT_TRUE(goal) << "open ground two cells from the hero";
+    // A fling: fast steps, released at speed.
+    Drag(Vector2(520.0f, 300.0f), Vector2(-90.0f, 0.0f), 3);
+    ASSERT_TRUE(rig->kineticMotion) << "the fling glides";
+    platform::Engine::StepFrames(2);
+
+    // Pressed nearer the cell's left edge than its middle, released 12 pixels to the right over four frames.
+    const float cellPixels = ScreenOf(Vector3(1.0f, 0.0f, 0.0f)).x - ScreenOf(Vector3(0.0f)).x;
+    Vector2 down = ScreenOf(map->MapToWorldPoint(*goal, true)) - Vector2(cellPixels * 0.36f, 0.0f);
+    ASSERT_EQ(CellUnder(down), *goal);
+    const auto tap = [&] {
+        platform::InputInjection::MouseDown(0, down);
+        platform::Engine::Step();
+        for (int i = 1; i <= 4; ++i) {
+            platform::InputInjection::MouseHeld(0, down + Vector2(3.0f * static_cast<float>(i), 0.0f),
+                                                Vector2(3.0f, 0.0f));
+            platform::Engine::Step();
+        }
+        platform::InputInjection::MouseUp(0, down + Vector2(12.0f, 0.0f));
+        platform::Engine::Step();
+    };
+    tap();
+    const std::optional<grid::Pathfinder::Point> planned = PlanEnd();
+    ASSERT_TRUE(planned) << "the tap planned a route";
+    EXPECT_EQ(*planned, *goal) << "the route ends on the cell the tap went down on";
+    const Vector3 still = rig->position();
+    platform::Engine::StepFrames(10);
+    EXPECT_EQ(rig->position(), still) << "the tap's wandering does not fling the map";
+
+    // The map went along with the wandering pointer: the same tap again, on the cell where it now shows.
+    down = ScreenOf(map->MapToWorldPoint(*goal, true)) - Vector2(cellPixels * 0.36f, 0.0f);
+    tap();
+    EXPECT_TRUE(hero->isMoving()) << "the same tap confirms the route instead of planning another";
+}
+
+// A notch of the wheel zooms about the pointer: what lies under it stays under it. While the view follows the walking
+// hero, which the player cannot drag it away from, the wheel zooms about the view's middle.
+TEST_F(WorldCameraTest, TheWheelZoomsAboutThePointerUnlessTheViewFollowsTheHero)
+{
+    const Vector3 aside = hero->position() + Vector3(3.0f, -1.0f, 0.0f);
+    const Vector2 pointer = ScreenOf(aside);
+    const Vector3 under = rig->gameCamera->ScreenToWorldPoint(Vector3(pointer, 0.0f));
+    const float size = rig->gameCamera->orthographicSize;
+    platform::InputInjection::MouseWheel(1.0f, pointer);
+    platform::Engine::Step();
+    ASSERT_LT(rig->gameCamera->orthographicSize, size) << "zoomed in";
+    const Vector3 after = rig->gameCamera->ScreenToWorldPoint(Vector3(pointer, 0.0f));
+    EXPECT_NEAR(after.x, under.x, 0.01f);
+    EXPECT_NEAR(after.y, under.y, 0.01f);
+
+    rig->Follow(hero);
+    platform::Engine::StepFrames(60);
+    const Vector3 followed = rig->position();
+    platform::InputInjection::MouseWheel(-1.0f, pointer);
+    platform::Engine::Step();
+    EXPECT_GT(rig->gameCamera->orthographicSize, size * 0.9f) << "zoomed out";
+    EXPECT_NEAR(glm::length(rig->position() - followed), 0.0f, 1e-3f) << "the view stays on the hero";
 }
 
 } // namespace

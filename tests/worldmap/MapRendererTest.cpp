@@ -409,6 +409,17 @@ TEST_F(CreepOnTilesTest, BatchedRegionsUnderFogToABeyondTheirEdgesAreNeitherMade
     for (platform::Node* merged : east)
         EXPECT_TRUE(merged->activeInHierarchy());
     EXPECT_TRUE(renderer->RegionNodes(2, 1).empty()) << "the lifted cell is beyond its ring";
+
+    // A film of the south-east, all fog: its region is made and drawn for it, and the next frame's culling puts it
+    // back under the fog.
+    renderer->DrawCellsForFilm(8, 4, 2, 2);
+    const std::vector<platform::Node*> filmed = renderer->RegionNodes(2, 1);
+    ASSERT_FALSE(filmed.empty()) << "made for the film";
+    for (platform::Node* merged : filmed)
+        EXPECT_TRUE(merged->activeInHierarchy()) << "drawn for the film";
+    platform::Engine::Step();
+    for (platform::Node* merged : renderer->RegionNodes(2, 1))
+        EXPECT_FALSE(merged->activeInHierarchy()) << "under the fog again";
 }
 
 TEST_F(CreepOnTilesTest, BatchedRegionsDrawLookAlikeMaterialsOnceWithTheAtlasFrameInTheUvs)

@@ -285,6 +285,10 @@ protected:
         marker->AddComponent<platform::MeshFilter>();
         treasure->miniMapRenderer = marker->AddComponent<platform::MeshRenderer>();
         treasure->miniMapRenderer->SetEnabled(false);
+        platform::Node* mark = platform::Node::Create("Mark", node);
+        mark->AddComponent<platform::MeshFilter>();
+        treasure->mapMarkRenderer = mark->AddComponent<platform::MeshRenderer>();
+        treasure->mapMarkRenderer->SetEnabled(false);
         treasure->mapMaterial = std::make_shared<platform::Material>("Game/Treasure");
         treasure->cols = 2;
         treasure->rows = 2;
@@ -318,10 +322,17 @@ TEST_F(TreasureMapTest, MaskClearsEveryPieceNotFoundAndLeavesTheRemainderStrip)
     // Piece 0 is (col 0, row 0), piece 3 is (col 1, row 1).
     EXPECT_EQ(Mask(*treasure->maskTexture()), (std::vector<std::string>{"..###", "..###", "##..#", "##..#"}));
     EXPECT_FALSE(treasure->miniMapRenderer->enabled());
+    EXPECT_FALSE(treasure->mapMarkRenderer->enabled());
+    EXPECT_EQ(treasure->mapCamera->renderCount, 1);
 
     treasure->UpdateTreasureMap({0, 1, 2, 3});
     EXPECT_EQ(Mask(*treasure->maskTexture()), std::vector<std::string>(4, "#####"));
     EXPECT_TRUE(treasure->miniMapRenderer->enabled());
+    // The picture is filmed again, now with the dig spot's mark; a second call changes nothing.
+    EXPECT_TRUE(treasure->mapMarkRenderer->enabled());
+    EXPECT_EQ(treasure->mapCamera->renderCount, 2);
+    treasure->UpdateTreasureMap({0, 1, 2, 3});
+    EXPECT_EQ(treasure->mapCamera->renderCount, 2);
 }
 
 TEST_F(TreasureMapTest, FilmsOnceEachSceneAndKeepsTheMaskAcrossScenes)
@@ -344,7 +355,9 @@ TEST_F(TreasureMapTest, FilmsOnceEachSceneAndKeepsTheMaskAcrossScenes)
     resources->scenarioData.player.map = {0, 1, 2, 3};
     TreasureMap* again = MakeTreasureMap();
     again->Init(Vector3(4.0f, -2.0f, 0.0f), resources);
-    EXPECT_EQ(again->mapCamera->renderCount, 1);
+    // Once for the scene, once more with the mark, the map being whole.
+    EXPECT_EQ(again->mapCamera->renderCount, 2);
+    EXPECT_TRUE(again->mapMarkRenderer->enabled());
     EXPECT_EQ(again->mapCamera->targetTexture, picture);
     EXPECT_EQ(again->maskTexture(), resources->treasureMaskTexture);
     EXPECT_EQ(Mask(*again->maskTexture()), found);

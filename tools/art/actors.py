@@ -1,6 +1,7 @@
-"""The ship, the sheep and the catapult.
+"""The ship, the pirates' ship, the sheep and the catapult.
 
-The ship has no clips: its code rocks "Board", swells "Sails" and waves "Flag". The sheep walks while "Move" is
+The ships have no clips: their code rocks "Board", swells "Sails" and waves "Flag"; the pirates' is the hero's hull
+under black sails with a skull and a black flag. The sheep walks while "Move" is
 set. The catapult throws on the trigger "Fire": OnFire at the release, OnFireComplete when the arm is back.
 
 blender -b --factory-startup -P tools/art/actors.py -- [OUT_FOLDER [NAME...]]
@@ -28,14 +29,14 @@ def hull_rings(length, width, height, bow=0.35, keel=0.7):
     return [ring(0.0, keel), ring(height * 0.6, 0.95), ring(height, 1.0)]
 
 
-def ship(name):
+def ship(name, sail=C["white"], emblem=None, banner=lp.OWNERS["hero"]["banner"], wood=C["wood"],
+         dark=C["wood_dark"]):
     m = lp.Model(name)
     shadow = m.part("Shadow", None, (0, 0, 0))  # flat under the hull, not turned
     m.plate(shadow, [(-0.65, -0.3), (0.55, -0.3), (0.85, 0), (0.55, 0.3), (-0.65, 0.3)], SHADOW, y=0.005)
     # Turned a little toward the viewer like the figures; the code rocks Board and swells Sails under it.
     view = m.turn(m.part("View", None, (0, 0, 0)), (0, -20, 0))
     board = m.part("Board", view, (0, 0.1, 0))
-    wood, dark = C["wood"], C["wood_dark"]
     m.loft(board, [[(x, y + 0.02, z) for x, y, z in r] for r in hull_rings(1.4, 0.5, 0.32)], wood,
            colors=[dark, wood, wood])
     m.box(board, (0, 0.345, 0), (1.25, 0.02, 0.44), lp.hexcolor("b88a56"))  # deck
@@ -49,13 +50,32 @@ def ship(name):
     # A square sail bellied toward the bow, and a jib before the mast: both show broadside in profile.
     sails = m.part("Sails", board, (0.05, 1.1, 0))
     m.loft(sails, [[(0.0, 1.08, -0.05), (-0.5, 1.08, -0.05), (-0.46, 0.5, -0.05), (0.0, 0.5, -0.05)],
-                   [(0.02, 1.08, 0.0), (-0.48, 1.06, 0.02), (-0.44, 0.52, 0.02), (0.02, 0.52, 0.0)]], C["white"])
-    m.box(sails, (-0.24, 0.8, 0.02), (0.16, 0.16, 0.02), C["red"])  # an emblem
-    m.slab(sails, [(0.12, 1.22), (0.12, 0.42), (0.62, 0.42)], 0.015, lp.shade(C["white"], 0.92), center=(0, 0, 0.01))
+                   [(0.02, 1.08, 0.0), (-0.48, 1.06, 0.02), (-0.44, 0.52, 0.02), (0.02, 0.52, 0.0)]], sail)
+    if emblem:
+        emblem(m, sails)
+    else:
+        m.box(sails, (-0.24, 0.8, 0.02), (0.16, 0.16, 0.02), C["red"])  # an emblem
+    m.slab(sails, [(0.12, 1.22), (0.12, 0.42), (0.62, 0.42)], 0.015, lp.shade(sail, 0.92), center=(0, 0, 0.01))
     flag = m.part("Flag", board, (0.05, 1.35, 0))
-    m.slab(flag, [(0, 0), (0.22, -0.03), (0.18, -0.07), (0.22, -0.12), (0, -0.12)], 0.01, lp.OWNERS["hero"]["banner"],
+    m.slab(flag, [(0, 0), (0.22, -0.03), (0.18, -0.07), (0.22, -0.12), (0, -0.12)], 0.01, banner,
            center=(0.06, 1.35, 0))
     return m
+
+
+def skull(m, sails):
+    """A white skull over crossed bones on the sail, its eyes dark."""
+    bone = C["white"]
+    for turn in (35, -35):
+        m.box(sails, (-0.24, 0.72, 0.03), (0.26, 0.035, 0.01), bone, rot=(0, 0, turn))
+    m.box(sails, (-0.24, 0.84, 0.035), (0.15, 0.13, 0.01), bone)  # cranium
+    m.box(sails, (-0.24, 0.76, 0.035), (0.09, 0.05, 0.01), bone)  # jaw
+    for dx in (-0.035, 0.035):
+        m.box(sails, (-0.24 + dx, 0.84, 0.042), (0.04, 0.04, 0.005), C["black"])
+
+
+def pirate_ship(name):
+    return ship(name, sail=lp.hexcolor("2b2b33"), emblem=skull, banner=C["black"], wood=lp.hexcolor("6e4a2c"),
+                dark=lp.hexcolor("3f2818"))
 
 
 def sheep(name):
@@ -116,7 +136,7 @@ def catapult(name):
     return m
 
 
-BUILDERS = [("Ship", ship), ("Sheep", sheep), ("Catapult", catapult)]
+BUILDERS = [("Ship", ship), ("PirateShip", pirate_ship), ("Sheep", sheep), ("Catapult", catapult)]
 
 if __name__ == "__main__":
     lp.run(BUILDERS)

@@ -19,6 +19,7 @@
 #include "content/Scenes.h"
 #include "content/StoredSettings.h"
 #include "gamedata/RulesTables.h"
+#include "interfaces/ScreenCalls.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
@@ -353,6 +354,10 @@ int main(int argc, char** argv)
         }
         platform::Engine::SendQuit();
     }
+    std::string calls;
+    for (const std::string& name : screens::ScreenCalls::Noted())
+        calls += " " + name;
+    platform::Log("Autoplay: screen calls" + calls);
     platform::Log("Autoplay: stopped after " + platform::FormatInt(player.taps()) + " taps and " +
                   platform::FormatInt(frame) + " frames");
     if (options.scenarios > 0 && !played() && !quitSignal) {

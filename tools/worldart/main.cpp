@@ -74,8 +74,9 @@ uint8_t Byte(float v)
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// Frame 0 covers its cell as the fog quad did; later frames thin out from the edges and through holes the noise
-// opens, and drift outwards a little, until the last is nearly clear.
+// Frame 0 covers its cell as the fog quad did; later frames break up from the edges and through holes the noise
+// opens, and drift outwards a little, until the last is nearly clear. What is left of the puff stays as dense as the
+// fog: a veil that thinned all over would show the cell's trees and hills through it as grey ghosts.
 Image FogAtlas()
 {
     Image atlas;
@@ -94,11 +95,11 @@ Image FogAtlas()
                 const float p = 2.0f + 10.0f * (1.0f - t);
                 const float square = std::pow(std::pow(std::fabs(cx), p) + std::pow(std::fabs(cy), p), 1.0f / p);
                 const float reach = 0.7f + 0.25f * t;
-                const float edge = std::clamp((reach + 0.3f - square) / (0.3f + 0.3f * t), 0.0f, 1.0f);
+                const float edge = std::clamp((reach + 0.3f - square) / 0.06f, 0.0f, 1.0f);
                 const float drift = 6.0f * t;
                 const float n = Fractal(static_cast<float>(x) + drift * cx, static_cast<float>(y) + drift * cy, 7u);
-                const float holes = std::clamp((n - t * 1.05f + 0.15f) / 0.2f, 0.0f, 1.0f);
-                const float alpha = (f == 0 ? 1.0f : edge * holes) * (1.0f - 0.55f * t);
+                const float holes = std::clamp((n - t * 1.05f + 0.15f) / 0.03f, 0.0f, 1.0f);
+                const float alpha = f == 0 ? 1.0f : edge * holes;
                 const float light = 0.1f * (n - 0.5f);
                 Color32& px = atlas.pixels[static_cast<size_t>(ox + x) + static_cast<size_t>(oy + y) * atlas.width];
                 px = Color32{Byte(kFog.r / 255.0f + light), Byte(kFog.g / 255.0f + light),

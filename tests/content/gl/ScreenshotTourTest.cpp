@@ -44,9 +44,11 @@
 #include "interfaces/FinalScreen.h"
 #include "interfaces/HUD.h"
 #include "interfaces/HeroScreen.h"
+#include "interfaces/MessageDialog.h"
 #include "interfaces/PlayerBattleScreen.h"
 #include "interfaces/StatisticsScreen.h"
 #include "interfaces/SurrenderScreen.h"
+#include "interfaces/WorldMapScreen.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
@@ -74,6 +76,7 @@
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/FogOfWar.h"
+#include "worldmap/MiniMap.h"
 #include "worldmap/PathRenderer.h"
 #include "worldmap/WorldMap.h"
 
@@ -474,6 +477,8 @@ protected:
     void ExpectVictoryKind(const Image& frame, screens::FinalScreen* final, int kind);
     void CapitalVictory(screens::FinalScreen* final);
     void DetailsBubble(screens::HUD* hud, gamedata::InteractiveElement* element, const std::string& name);
+    void TreasureMapPictures(screens::HUD* hud);
+    Image TreasureMapPicture(screens::HUD* hud, const std::string& name);
     // The generated world of the tour: a town and a gang lie within a few walks of the capital.
     static constexpr uint64_t kWorldSeed = 5;
 
@@ -539,8 +544,13 @@ void ScreenshotTourTest::Tour()
     ASSERT_TRUE(demo && demo->ready()) << "the world never became playable";
     auto* hud = FindFirst<screens::HUD>();
     ASSERT_NE(hud, nullptr);
-    // The capital's message greets a new game; its Ok leaves the map and the HUD.
+    // The capital's message greets a new game with the way to win; its Ok leaves the map and the HUD.
     if (Until([&] { return hud->capitalScreen->show() && Shown("Ok"); }, 200)) {
+        Settle(20);
+        const Image frame = Keep(3, "quest");
+        ExpectLocalised(hud->capitalScreen->dialogText.get(), "the opening quest");
+        ExpectInk(frame, hud->capitalScreen->dialogText.get(), "the opening quest");
+        ExpectNoStrayTexts("quest");
         ASSERT_TRUE(Press("Ok"));
     }
     ASSERT_TRUE(Until([&] { return hud->show() && Shown("Hero"); }, 300));
@@ -623,6 +633,7 @@ void ScreenshotTourTest::Tour()
     ASSERT_TRUE(Until([&] { return !hud->heroScreen->show() && hud->show(); }, 200));
     Settle(20);
     ExpectInk(Picture(), hud->messageView->textView.get(), "the hint, back over the map with the HUD");
+    TreasureMapPictures(hud);
 
     // 5. A town: the nearest one to the hero, walked into. A starting army meets a gang's leader and his spells:
     // made larger, it lives to be pictured mid-fight, and the gangs that weigh it let it pass on the way to the town.
@@ -904,6 +915,82 @@ void ScreenshotTourTest::DetailsBubble(screens::HUD* hud, gamedata::InteractiveE
     EXPECT_TRUE(layout.empty()) << tour_checks::Lines(layout);
     Click(at);
     EXPECT_TRUE(details->hidden) << "the next touch hides the bubble";
+}
+
+// The treasure map screen from the bar's Map button, pictured and closed again.
+Image ScreenshotTourTest::TreasureMapPicture(screens::HUD* hud, const std::string& name)
+{
+    screens::ArtifactMapScreen* screen = hud->artifactMapScreen.get();
+    EXPECT_TRUE(Press("Map"));
+    EXPECT_TRUE(Until([&] { return screen->show(); }, 200)) << "the treasure map did not open";
+    Settle(30);
+    Image frame = Keep(4, name);
+    ExpectLocalised(screen->headerText.get(), "the treasure map's header");
+    ExpectNoStrayTexts(name);
+    EXPECT_TRUE(Press("Close"));
+    EXPECT_TRUE(Until([&] { return !screen->show() && hud->show(); }, 200));
+    Settle(10);
+    return frame;
+}
+
+// The treasure map as the pieces come: nothing of it before the first, the quarters of the pieces found, and the
+// mark on the dig spot only once it is whole. The pieces are given as a beaten knight's rewards leave them.
+void ScreenshotTourTest::TreasureMapPictures(screens::HUD* hud)
+{
+    gamedata::ScenarioResources* records = gamedata::ScenarioResources::Find();
+    auto* treasure = FindFirst<worldmap::TreasureMap>();
+    ui::UIView* view = hud->artifactMapScreen->mapView.get();
+    ASSERT_TRUE(records && treasure && view);
+    std::vector<int32_t>& pieces = records->scenarioData.player.map;
+    ASSERT_TRUE(pieces.empty()) << "a new game starts with no piece";
+    const Image none = TreasureMapPicture(hud, "treasure-map-none");
+    // The picture's quarters on the screen, one per piece: piece col + 2 row, row 0 at the bottom.
+    auto* renderer = view->node()->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    Camera* ui = ui::UIManager::current()->uiCamera.get();
+    const Vector3 lo = ui->WorldToScreenPoint(renderer->bounds().min());
+    const Vector3 hi = ui->WorldToScreenPoint(renderer->bounds().max());
+    ASSERT_EQ(treasure->cols, 2);
+    ASSERT_EQ(treasure->rows, 2);
+    const auto quarter = [&](int32_t piece) {
+        const float w = (hi.x - lo.x) / 2.0f;
+        const float h = (hi.y - lo.y) / 2.0f;
+        const float x = lo.x + w * static_cast<float>(piece % 2);
+        const float y = lo.y + h * static_cast<float>(piece / 2);
+        // Inside the quarter, clear of the sheet's torn edge and of the other quarters.
+        return Box{static_cast<int>(x + w * 0.2f), static_cast<int>(y + h * 0.2f), static_cast<int>(x + w * 0.8f),
+                   static_cast<int>(y + h * 0.8f)};
+    };
+    const auto changed = [&](const Image& frame, const Box& box) {
+        int count = 0;
+        for (int y = box.y0; y <= box.y1; ++y)
+            for (int x = box.x0; x <= box.x1; ++x)
+                count += testing_support::Near(frame.At(x, y), none.At(x, y), 12) ? 0 : 1;
+        return count;
+    };
+    const auto area = [](const Box& box) { return (box.x1 - box.x0 + 1) * (box.y1 - box.y0 + 1); };
+
+    pieces = {0, 3};
+    treasure->UpdateTreasureMap(pieces);
+    const Image two = TreasureMapPicture(hud, "treasure-map-two");
+    for (int32_t piece = 0; piece < 4; ++piece) {
+        const bool found = piece == 0 || piece == 3;
+        const int shown = changed(two, quarter(piece));
+        if (found) {
+            EXPECT_GT(shown, area(quarter(piece)) / 2) << "piece " << piece << " was found but is not shown";
+        } else {
+            EXPECT_EQ(shown, 0) << "piece " << piece << " is shown before it was found";
+        }
+    }
+    // No mark before the map is whole: no red at the picture's middle.
+    const Vector2 middle((lo.x + hi.x) / 2.0f, (lo.y + hi.y) / 2.0f);
+    const auto red = [](Color32 c) { return c.r > 150 && c.g < 70 && c.b < 70; };
+    EXPECT_EQ(Count(two, Around(middle, 20, 20), red), 0) << "the dig spot is marked before the map is whole";
+
+    pieces = {0, 1, 2, 3};
+    treasure->UpdateTreasureMap(pieces);
+    const Image whole = TreasureMapPicture(hud, "treasure-map-whole");
+    EXPECT_GT(Count(whole, Around(middle, 20, 20), red), 100) << "the whole map marks no dig spot at its middle";
 }
 
 // Frames while the fireworks fly, none of whose sparks may cover the panel.

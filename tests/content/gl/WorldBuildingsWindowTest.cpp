@@ -5,6 +5,7 @@
 #include <string>
 
 #include "adventure/Dungeon.h"
+#include "adventure/Gang.h"
 #include "adventure/Tavern.h"
 #include "content/ModelTemplates.h"
 #include "gamedata/RulesTables.h"
@@ -15,6 +16,7 @@
 #include "worldmap/FogOfWar.h"
 #include "worldmap/MapRenderer.h"
 #include "worldmap/Sheep.h"
+#include "worldmap/ShipView.h"
 #include "worldmap/WorldMap.h"
 
 namespace {
@@ -132,6 +134,34 @@ TEST_F(WorldBuildingsWindowTest, AVillagesSheepGrazesBesideItAndTheCreepHidesAll
         EXPECT_FALSE(part->enabled()) << part->node()->name() << " shows on the creep";
     // The sheep and the ground under it change: no leg or head is left standing on the creep.
     EXPECT_GT(Changed(grazing, creeped, sheep->model->position(), 12), 50);
+}
+
+// A pirate gang is its ship on the water, under black sails, rocking and turning as it sails.
+TEST_F(WorldBuildingsWindowTest, APirateGangIsDrawnAsItsShipUnderBlackSails)
+{
+    ASSERT_TRUE(StartWorld()) << ::testing::PrintToString(run.problems);
+    adventure::Pirate* pirate = platform::FindFirst<adventure::Pirate>();
+    ASSERT_NE(pirate, nullptr) << "the world has pirates";
+    worldmap::ShipView* view = pirate->view.get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->movement.get(), pirate->movement.get()) << "the ship turns with the gang's own mover";
+    EXPECT_TRUE(view->boardAnimation.sailsTransform && view->boardAnimation.boardTransform &&
+                !view->flagAnimation.points.empty())
+        << "its hull rocks, its sails swell and its flag waves";
+    const platform::Image frame = Look(pirate->position(), "world_pirate");
+    // The black sails stand above the water: dark pixels, neither the sea's blue nor the fog's.
+    platform::Camera* camera = platform::Camera::main();
+    const Vector3 p = camera->WorldToScreenPoint(pirate->position());
+    const float cell = static_cast<float>(frame.height) / (2.0f * camera->orthographicSize);
+    // Half a cell to a cell above the hull, half a cell either side.
+    int sail = 0;
+    int all = 0;
+    for (int y = static_cast<int>(p.y + 0.5f * cell); y <= static_cast<int>(p.y + cell); ++y)
+        for (int x = static_cast<int>(p.x - 0.5f * cell); x <= static_cast<int>(p.x + 0.5f * cell); ++x, ++all) {
+            const platform::Color32 c = frame.At(x, y);
+            sail += c.r < 70 && c.g < 70 && c.b < 80 && std::abs(c.b - c.r) < 20 ? 1 : 0;
+        }
+    EXPECT_GT(sail * 4, all) << "no black sail over the pirates' cell";
 }
 
 } // namespace
