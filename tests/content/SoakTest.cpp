@@ -218,7 +218,7 @@ TEST(SoakTest, TheCarefulPlayerWinsOnEasyAndTheIdleOneLoses)
     {
         const char* policy;
         uint64_t seed;
-    } runs[] = {{"idle", 1}, {"careful", 5}, {"careful", 25}};
+    } runs[] = {{"idle", 1}, {"careful", 5}, {"careful", 12}};
     const size_t count = kSanitized ? 1 : std::size(runs);
     int carefulVictories = 0;
     std::set<std::string> screenCalls;

@@ -134,6 +134,8 @@ private:
         int32_t height = 0;
         std::vector<int32_t> steps;
         int32_t At(Cell cell) const;
+        // The steps to the cell, or through a neighbour when something stands on it.
+        int32_t From(Cell cell) const;
     };
 
     // --- the world (CarefulWorld.cpp) ---
@@ -293,8 +295,9 @@ private:
         float nearest = 1e9f;
     };
     std::map<Cell, Tries> walkTries;
-    // The strongest the army has been this scenario, by the hero sheet.
+    // The strongest the army has been this scenario, by the hero sheet, and the army it started with.
     double bestStrength = 0.0;
+    double startStrength = 0.0;
     // Where the map ends and the control bar begins on the screen, read at each look.
     float mapRight = 0.0f;
     bool OnMap(platform::Vector2 p) const;

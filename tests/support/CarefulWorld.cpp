@@ -99,8 +99,10 @@ constexpr int32_t kDigWalkSteps = 8;
 // Where in a cell to dig the taps go, in cells from its middle, one per tap that drew no path.
 constexpr std::pair<float, float> kDigNudges[] = {
     {0.0f, 0.0f}, {0.0f, 0.35f}, {0.0f, -0.35f}, {0.35f, 0.0f}, {-0.35f, 0.0f}};
-// A drag of the map, in frames.
+// A drag of the map, in frames, and how far it goes of the way from the place to the middle of the view: the map
+// stays under the finger, and a little past the middle leaves room on the far side.
 constexpr int kDragFrames = 20;
+constexpr float kDragShare = 1.2f;
 // Walks toward one place within a week before it is given up for the rest of the week.
 constexpr int32_t kWalkTries = 4;
 // A plan's goal counts this much more while the hero is on its way there, for this many days.
@@ -252,6 +254,7 @@ void CarefulPlayer::NewScenario()
     dug.clear();
     walkTries.clear();
     bestStrength = 0.0;
+    startStrength = 0.0;
     homeZone.reset();
     standingZone.reset();
     idleWeeks = 0;
@@ -523,6 +526,20 @@ int32_t CarefulPlayer::Reach::At(Cell cell) const
     return steps[static_cast<size_t>(cell.second * width + cell.first)];
 }
 
+int32_t CarefulPlayer::Reach::From(Cell cell) const
+{
+    // The hero's own cell is taken by the hero, so the ground a flood spreads over never holds it: its
+    // neighbours tell.
+    int32_t best = At(cell);
+    if (best >= 0)
+        return best;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+        if (const int32_t steps = At(Cell{cell.first + dx, cell.second + dy});
+            steps >= 0 && (best < 0 || steps + 1 < best))
+            best = steps + 1;
+    return best;
+}
+
 void CarefulPlayer::MapReach()
 {
     reach = Reach();
@@ -754,6 +771,8 @@ void CarefulPlayer::ReadSheet(const std::vector<ShownButton>& shown)
     }
     army.read = true;
     bestStrength = std::max(bestStrength, OwnStrength());
+    if (startStrength <= 0.0)
+        startStrength = OwnStrength();
     Note("day " + platform::FormatInt(firstDaysLeft - daysLeft) + ", gold " + platform::FormatInt(gold) +
          ": the hero sheet shows " + Describe(army.squads) + ", attack " + platform::FormatInt(army.attack) +
          ", defence " + platform::FormatInt(army.defence) + ", income " + platform::FormatInt(army.income) +
@@ -1152,7 +1171,7 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
     // A tap plans only a walk of bounded length: the spot is first come near along the way there, which may wind
     // round woods far longer than the crow flies.
     const Reach back = Flood(*digSpot, hero->movementType());
-    const int32_t stepsThere = back.At(Cell{at.x, at.y});
+    const int32_t stepsThere = back.From(Cell{at.x, at.y});
     // No way there in sight: the fog may hide the one way in. Its edge nearest the spot is walked to first.
     if (stepsThere < 0 && ExploreToward(*digSpot, "a way to the dig"))
         return true;
@@ -1325,7 +1344,7 @@ void CarefulPlayer::DragIntoView(Vector2 screen)
 {
     const Vector2 middle(static_cast<float>(platform::Screen::width()) * 0.4f,
                          static_cast<float>(platform::Screen::height()) * 0.5f);
-    hands.Drag(middle, middle + (middle - screen) * 0.6f, kDragFrames, "the map");
+    hands.Drag(middle, middle + (middle - screen) * kDragShare, kDragFrames, "the map");
 }
 
 bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
@@ -1346,9 +1365,9 @@ bool CarefulPlayer::WalkToward(Vector3 world, const std::string& why)
     // turn away (round a cape, out of a bay) is still followed.
     const Reach back = Flood(target, hero->movementType());
     const Cell hereCell{heroCell.x, heroCell.y};
-    const bool alongTheWay = back.At(hereCell) >= 0;
+    const bool alongTheWay = back.From(hereCell) >= 0;
     const auto distance = [&](Cell cell) {
-        return alongTheWay ? static_cast<float>(back.At(cell)) : CellDistance(cell, target);
+        return alongTheWay ? static_cast<float>(back.From(cell)) : CellDistance(cell, target);
     };
     Tried(target, distance(hereCell));
     // The visible ground on the hero's island that brings it nearest to the place.
