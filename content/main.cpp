@@ -247,7 +247,7 @@ std::string DataDirectory(const Options& options)
 bool OpenSettings(const Options& options)
 {
     const std::string dataDir = DataDirectory(options);
-    const platform::FolderLock lock = platform::LockDataFolder(dataDir);
+    const platform::FolderLock lock = platform::LockDataFolder(dataDir, "settings.db");
     if (lock.status == platform::FolderLockStatus::HeldByAnotherGame) {
         std::fprintf(stderr, "game: another game is using %s\n", dataDir.c_str());
         return false;

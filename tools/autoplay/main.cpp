@@ -288,7 +288,7 @@ int main(int argc, char** argv)
             .lexically_normal()
             .string();
     // The same lock as the game's: a game and an autoplay on one folder would interleave their saves.
-    if (platform::LockDataFolder(dataDir).status == platform::FolderLockStatus::HeldByAnotherGame) {
+    if (platform::LockDataFolder(dataDir, "settings.db").status == platform::FolderLockStatus::HeldByAnotherGame) {
         std::fprintf(stderr, "autoplay: another game is using %s\n", dataDir.c_str());
         return 1;
     }
