@@ -261,6 +261,29 @@ struct Salvage
     std::vector<std::string> notes;
 };
 
+// The lines of an opening tried again at a save point are held back and told only if it succeeds, so that a folder
+// that stays read-only is told once, at the start.
+std::vector<std::string>* heldLines = nullptr;
+
+void Note(const std::string& line)
+{
+    if (heldLines)
+        heldLines->push_back(line);
+    else
+        Log(line);
+}
+
+// Whether an opening could write at path now: the file and its folder, or the folder it would be made in.
+bool LooksWritable(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && ::access(path.c_str(), W_OK) != 0)
+        return false;
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string Joined(const std::vector<std::string>& items, size_t most)
 {
     std::string text;
@@ -479,7 +502,7 @@ public:
     void LogNotes() const
     {
         if (!repairNote.empty())
-            Log("Settings: " + repairNote);
+            Note("Settings: " + repairNote);
         LogSkippedRows();
     }
 
@@ -499,7 +522,7 @@ public:
         Salvage salvage;
         if (ReadAll(values, lastError, salvage) != OpenStatus::Ok) {
             values.clear();
-            Log("Settings: cannot read " + path + " (" + lastError + "); starting empty");
+            Note("Settings: cannot read " + path + " (" + lastError + "); starting empty");
             return false;
         }
         LogSkippedRows();
@@ -556,12 +579,12 @@ private:
         if (skippedRows.empty())
             return;
         if (skippedRows.size() == 1) {
-            Log("Settings: " + path + ": " + skippedRows[0] +
-                " is skipped and left in the file; the other keys are read");
+            Note("Settings: " + path + ": " + skippedRows[0] +
+                 " is skipped and left in the file; the other keys are read");
             return;
         }
-        Log("Settings: " + path + ": " + std::to_string(skippedRows.size()) + " rows hold no value of ours (" +
-            Joined(skippedRows, 3) + ") and are skipped and left in the file; the other keys are read");
+        Note("Settings: " + path + ": " + std::to_string(skippedRows.size()) + " rows hold no value of ours (" +
+             Joined(skippedRows, 3) + ") and are skipped and left in the file; the other keys are read");
     }
 
     int CommitOnce(bool deleteAll, const ValueMap& written, const std::vector<std::string>& deleted)
@@ -962,7 +985,7 @@ OpenStatus OpenPatiently(SqliteBacking& backing, std::string& error)
 
 std::unique_ptr<SettingsBacking> InMemoryOnly(const std::string& why, SaveProblem problem = SaveProblem::ReadOnly)
 {
-    Log("Settings: " + why + "; settings are kept in memory only and nothing is saved");
+    Note("Settings: " + why + "; settings are kept in memory only and nothing is saved");
     auto backing = std::make_unique<NoDiskBacking>();
     backing->problem = problem;
     return backing;
@@ -992,7 +1015,7 @@ std::unique_ptr<SettingsBacking> OpenForReading(const std::string& path, const s
                 return InMemoryOnly(cannotWrite + ", and it holds no settings", problem);
             reader->LogNotes();
             reader->whyReadOnly = problem;
-            Log("Settings: " + cannotWrite + "; its saved values are read, but nothing is saved");
+            Note("Settings: " + cannotWrite + "; its saved values are read, but nothing is saved");
             return reader;
         }
     }
@@ -1035,22 +1058,22 @@ std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& givenPath, S
             if (!foreign)
                 opening = {SettingsOpening::Kind::OutOfStep, target.empty() ? path + "-wal" : target};
             if (target.empty()) {
-                Log("Settings: " + what + " and cannot be kept aside (" + moveError +
-                    "); the settings are read without it");
+                Note("Settings: " + what + " and cannot be kept aside (" + moveError +
+                     "); the settings are read without it");
                 return OpenForReading(path, "its log does not belong to it", true, SaveProblem::Damaged);
             }
-            Log("Settings: " + what +
-                (foreign ? "; moved aside to " + target + "-wal, and the settings are read without it"
-                         : "; the file and its log are kept as " + target + " and " + target +
-                               "-wal, and the settings are read from the file as it was when a log was last folded "
-                               "into it"));
+            Note("Settings: " + what +
+                 (foreign ? "; moved aside to " + target + "-wal, and the settings are read without it"
+                          : "; the file and its log are kept as " + target + " and " + target +
+                                "-wal, and the settings are read from the file as it was when a log was last folded "
+                                "into it"));
             logSetAside = true;
         }
     }
     // SQLite makes a database of an empty file; only a save lost on the way leaves one behind the store.
     if (!logSetAside && IsRegularFile(path) && std::filesystem::file_size(path, ec) == 0 && !ec &&
         !std::filesystem::exists(path + "-wal", ec)) {
-        Log("Settings: " + path + " is empty (0 bytes): whatever it held is lost; starting empty");
+        Note("Settings: " + path + " is empty (0 bytes): whatever it held is lost; starting empty");
         opening = {SettingsOpening::Kind::Empty, {}};
     }
 
@@ -1076,8 +1099,8 @@ std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& givenPath, S
     if (OpenPatiently(*backing, freshError) != OpenStatus::Ok)
         return InMemoryOnly("the database " + path + " is unreadable (" + error + "); moved aside to " + target +
                             ", but a new one cannot be created (" + freshError + ")");
-    Log("Settings: the database " + path + " is unreadable (" + error + "); moved aside to " + target +
-        ", starting empty");
+    Note("Settings: the database " + path + " is unreadable (" + error + "); moved aside to " + target +
+         ", starting empty");
     return backing;
 }
 
@@ -1090,6 +1113,22 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path)
     SettingsOpening opening;
     auto store = std::make_unique<SettingsStore>(OpenFileBacking(path, opening));
     store->openingNotice = std::move(opening);
+    if (store->backing->Mode() != SettingsStatus::Ok)
+        store->reopen = [path]() -> std::unique_ptr<SettingsBacking> {
+            if (!LooksWritable(RealPath(path)))
+                return nullptr;
+            std::vector<std::string> held;
+            heldLines = &held;
+            SettingsOpening ignored;
+            std::unique_ptr<SettingsBacking> fresh = OpenFileBacking(path, ignored);
+            heldLines = nullptr;
+            if (fresh->Mode() != SettingsStatus::Ok)
+                return nullptr;
+            for (const std::string& line : held)
+                Log(line);
+            Log("Settings: " + path + " can be written again");
+            return fresh;
+        };
     return store;
 }
 
@@ -1340,7 +1379,7 @@ bool SettingsStore::Save()
     if (!HasPending())
         return true;
     // Opening has logged why this store cannot write; the changes live on in memory.
-    if (backing->Mode() != SettingsStatus::Ok)
+    if (backing->Mode() != SettingsStatus::Ok && !Reopen())
         return false;
     if (!backing->Commit(deleteAll, written, deleted)) {
         Failed(backing->LastError(), backing->LastProblem());
@@ -1358,7 +1397,7 @@ bool SettingsStore::SaveInBackground()
 {
     if (!HasPending())
         return true;
-    if (backing->Mode() != SettingsStatus::Ok)
+    if (backing->Mode() != SettingsStatus::Ok && !Reopen())
         return false;
     if (!backing->CommitsOffThread())
         return Save();
@@ -1509,6 +1548,21 @@ void SettingsStore::Failed(const std::string& reason, SaveProblem why)
     lastFailure = text;
     lastProblem = why == SaveProblem::None ? SaveProblem::Other : why;
     SetStatus(SettingsStatus::SaveFailed);
+}
+
+bool SettingsStore::Reopen()
+{
+    if (!reopen)
+        return false;
+    std::unique_ptr<SettingsBacking> fresh = reopen();
+    if (!fresh)
+        return false;
+    // What it reads is what this store read when it opened, or nothing; every change since is pending.
+    ValueMap read;
+    fresh->Load(read);
+    backing = std::move(fresh);
+    reopen = nullptr;
+    return true;
 }
 
 void SettingsStore::SetStatus(SettingsStatus value)

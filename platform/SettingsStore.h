@@ -136,8 +136,9 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Writes the pending changes in one transaction. False when nothing was committed: the write failed (status
-    // SaveFailed; logged when the reason is new) or the store cannot write at all (ReadOnly, MemoryOnly); the
-    // changes then stay pending. With nothing pending it returns true without touching the backing. It first waits
+    // SaveFailed; logged when the reason is new) or the store cannot write at all (ReadOnly, MemoryOnly: a file
+    // store then opens its file again first, and goes on as Ok once it can write it); the changes then stay
+    // pending. With nothing pending it returns true without touching the backing. It first waits
     // for a background commit under way, so that true means everything set so far is on the disk.
     bool Save();
     // Hands the pending changes to the writer thread and returns without waiting for the disk; with a commit under
@@ -204,6 +205,8 @@ private:
     bool WaitForSavesUntil(std::optional<std::chrono::steady_clock::time_point> deadline);
     void Failed(const std::string& reason, SaveProblem why);
     void PutBack(Batch failed);
+    // A store that could not write opens its file again, at a save point: true once it can write.
+    bool Reopen();
 
     std::unique_ptr<SettingsBacking> backing;
     std::map<std::string, SettingValue, std::less<>> values;
@@ -218,6 +221,8 @@ private:
     std::unique_ptr<Writer> writer;
     bool handOverWanted = false; // a background save asked for while the writer was busy
     std::vector<std::function<void()>> afterLanding;
+    // Set for a file store that could not write when it opened.
+    std::function<std::unique_ptr<SettingsBacking>()> reopen;
 };
 
 // The store the game uses. Never null: an in-memory store until SetSettings installs another.

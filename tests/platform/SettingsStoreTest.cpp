@@ -1826,17 +1826,18 @@ TEST(SettingsFaultTest, AFileThatCannotBeWrittenIsStillRead)
         std::function<void(const std::string&)> prepare;
         SettingsStatus expected;
         const char* logged;
+        SaveProblem problem;
         const char* file = "settings.db";
     };
     const Case cases[] = {
         {"read-only medium with a saved store", FaultyDisk::Fault::ReadOnlyMedium, SaveOneValue,
-         SettingsStatus::ReadOnly, "nothing is saved"},
+         SettingsStatus::ReadOnly, "nothing is saved", SaveProblem::ReadOnly},
         {"read-only medium, a path that needs escaping", FaultyDisk::Fault::ReadOnlyMedium, SaveOneValue,
-         SettingsStatus::ReadOnly, "nothing is saved", "saves #1?mode=rw%20/settings.db"},
+         SettingsStatus::ReadOnly, "nothing is saved", SaveProblem::ReadOnly, "saves #1?mode=rw%20/settings.db"},
         {"read-only medium without a store", FaultyDisk::Fault::ReadOnlyMedium, [](const std::string&) {},
-         SettingsStatus::MemoryOnly, "memory only"},
+         SettingsStatus::MemoryOnly, "memory only", SaveProblem::ReadOnly},
         {"full disk without a store", FaultyDisk::Fault::FullDisk, [](const std::string&) {},
-         SettingsStatus::MemoryOnly, "memory only"},
+         SettingsStatus::MemoryOnly, "memory only", SaveProblem::DiskFull},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -1853,6 +1854,7 @@ TEST(SettingsFaultTest, AFileThatCannotBeWrittenIsStillRead)
         EXPECT_TRUE(log.Contains(tc.logged)) << log.Lines()[0];
         EXPECT_TRUE(log.Contains(path)) << log.Lines()[0];
         EXPECT_EQ(store->status(), tc.expected);
+        EXPECT_EQ(store->problem(), tc.problem);
         EXPECT_EQ(store->HasKey("scenario.3.data"), tc.expected == SettingsStatus::ReadOnly);
         if (tc.expected == SettingsStatus::ReadOnly) {
             EXPECT_EQ(store->GetString("scenario.3.data"), "the saved game");
@@ -1869,6 +1871,48 @@ TEST(SettingsFaultTest, AFileThatCannotBeWrittenIsStillRead)
         store.reset();
         EXPECT_EQ(ReadBytes(path), before);
         EXPECT_TRUE(MovedAside(path).empty());
+    }
+}
+
+// A store that could not write when it opened tries again at every save point, quietly, and saves once it can.
+TEST(SettingsFaultTest, AStoreThatCouldNotWriteOpensItsFileAgainAtASavePoint)
+{
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "a saved store" : "no store yet");
+        TempDir dir;
+        const std::string path = dir / "settings.db";
+        if (saved)
+            SaveOneValue(path);
+        FaultyDisk disk;
+        disk.fault = FaultyDisk::Fault::ReadOnlyMedium;
+        std::unique_ptr<SettingsStore> store;
+        {
+            QuietLog log;
+            store = SettingsStore::OpenFile(path);
+            EXPECT_EQ(log.Lines().size(), 1u);
+        }
+        ASSERT_NE(store->status(), SettingsStatus::Ok);
+        EXPECT_EQ(store->problem(), SaveProblem::ReadOnly);
+        StatusLog statuses(*store);
+        store->SetInt("scenario.id", 5);
+        {
+            QuietLog log;
+            EXPECT_FALSE(store->Save());
+            EXPECT_FALSE(store->SaveInBackground());
+            EXPECT_TRUE(log.Lines().empty()) << "told once, when it opened";
+        }
+        disk.fault = FaultyDisk::Fault::None;
+        {
+            QuietLog log;
+            EXPECT_TRUE(store->Save());
+            EXPECT_TRUE(log.Contains(path + " can be written again"));
+        }
+        EXPECT_EQ(store->status(), SettingsStatus::Ok);
+        EXPECT_EQ(statuses.seen, std::vector<SettingsStatus>{SettingsStatus::Ok});
+        store.reset();
+        store = SettingsStore::OpenFile(path);
+        EXPECT_EQ(store->GetInt("scenario.id"), 5);
+        EXPECT_EQ(store->HasKey("scenario.3.data"), saved) << "what it read stays";
     }
 }
 
@@ -1890,9 +1934,10 @@ TEST(SettingsFaultTest, AFullDiskFailsTheSaveKeepsThePreviousOneAndRecovers)
         EXPECT_FALSE(store->Save());
         EXPECT_FALSE(store->Save());
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_TRUE(log.Contains("full")) << log.Lines()[0];
+        EXPECT_TRUE(log.Contains("(database or disk is full (code 13)")) << log.Lines()[0];
     }
     EXPECT_EQ(store->status(), SettingsStatus::SaveFailed);
+    EXPECT_EQ(store->problem(), SaveProblem::DiskFull);
     EXPECT_EQ(statuses.seen, std::vector<SettingsStatus>{SettingsStatus::SaveFailed});
     EXPECT_EQ(store->GetString("scenario.3.data"), "a newer game");
     {
