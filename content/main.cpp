@@ -227,8 +227,11 @@ void SaveAfterLifecycle(platform::Engine::Lifecycle lifecycle)
 
 int ExitStatusAfterQuit(int status)
 {
-    if (lastSaveCommitted)
+    if (lastSaveCommitted) {
+        platform::Log("Quit: the last changes are saved");
         return status;
+    }
+    platform::Log("Quit: the last changes could not be saved; the game holds what was saved before");
     std::fputs("game: the last changes could not be saved\n", stderr);
     return status != 0 ? status : 1;
 }
