@@ -69,7 +69,7 @@ void PrintHelp()
                 "  --kill-after TEXT die by SIGKILL, as a machine that loses power, once a log line holds TEXT\n"
                 "  --kill-frames N   ... N frames after that line (default 0)\n"
                 "  --help            this text\n"
-                "SIGTERM and SIGHUP stop it the way a quit does, saving on the way out.\n");
+                "SIGTERM, SIGHUP and SIGINT stop it the way a quit does, saving on the way out.\n");
 }
 
 bool ParseNumber(std::string_view text, uint64_t& value)
@@ -155,7 +155,7 @@ void QuitOnSignals()
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGHUP})
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
         sigaction(signal, &action, nullptr);
 }
 
