@@ -228,7 +228,9 @@ void SaveAfterLifecycle(platform::Engine::Lifecycle lifecycle)
 int ExitStatusAfterQuit(int status)
 {
     if (lastSaveCommitted) {
-        platform::Log("Quit: the last changes are saved");
+        platform::Log(platform::Settings().status() == platform::SettingsStatus::Ok
+                          ? "Quit: the last changes are saved"
+                          : "Quit: nothing changed since the last save; the store still cannot write");
         return status;
     }
     platform::Log("Quit: the last changes could not be saved; the game holds what was saved before");

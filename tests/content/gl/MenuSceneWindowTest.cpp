@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "content/MenuScene.h"
 #include "content/Scenes.h"
@@ -238,6 +241,45 @@ TEST_F(MenuSceneWindowTest, SavesSetAsideAtTheStartAreToldOverTheMenu)
         EXPECT_TRUE(menu->show());
         std::filesystem::remove_all(folder);
     }
+}
+
+// A store that could not write from its opening (a read-only folder) raises no change of status; the menu tells it
+// all the same, once.
+TEST_F(MenuSceneWindowTest, AStoreThatCannotWriteFromTheStartIsToldOverTheMenu)
+{
+    if (IsSkipped())
+        return;
+    class ReadOnlyFolder final : public SettingsBacking
+    {
+    public:
+        bool Load(std::map<std::string, SettingValue, std::less<>>& values) override
+        {
+            values.clear();
+            return true;
+        }
+        bool Commit(bool, const std::map<std::string, SettingValue, std::less<>>&,
+                    const std::vector<std::string>&) override
+        {
+            return false;
+        }
+        SettingsStatus Mode() const override { return SettingsStatus::ReadOnly; }
+        SaveProblem LastProblem() const override { return SaveProblem::ReadOnly; }
+    };
+    SetSettings(std::make_unique<SettingsStore>(std::make_unique<ReadOnlyFolder>()));
+    screens::MainMenuScreen* menu = Open(1136, 640, 0);
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 10 && !menu->messageDialog->show(); ++i)
+        Frame();
+    ASSERT_TRUE(menu->messageDialog->show());
+    EXPECT_EQ(menu->messageDialog->headerText->text(), foundation::Localizator::GetTextByTag("CannotSaveTitle"));
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    Keep(Picture(), "cannot-save");
+    menu->messageDialog->doneButton->onClicked.Raise(menu->messageDialog->doneButton.get());
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_FALSE(menu->messageDialog->show()) << "told once";
+    EXPECT_TRUE(menu->show());
 }
 
 // The corner controls stay inside the view from 4:3 to 21:9, and the centre stays clear of them.
