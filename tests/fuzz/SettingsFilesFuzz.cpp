@@ -55,6 +55,12 @@ const fs::path& Folder()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     platform::SetLogToStderr(false);
+    // Made first, so that it is still there when the exit removes it.
+    Folder();
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(Folder(), ec);
+    });
     return 0;
 }
 
