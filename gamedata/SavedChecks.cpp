@@ -177,8 +177,27 @@ std::string TileWord(const worldgen::WorldMapData& world, int32_t x, int32_t y)
     return "(tile " + platform::FormatInt(world.GetTile(x, y)) + ")";
 }
 
+// The hero's cell below the capital, or where that is no land, the nearest land round the capital (the first of a
+// ring, row by row); the cell below when the world has no land at all.
+worldgen::WorldMapData::Point LandNearCapital(const worldgen::WorldMapData& world)
+{
+    const worldgen::WorldMapData::Point spawn = world.GetCapitalSpawnPoint();
+    if (world.Contains(spawn.x, spawn.y) && Walkable(world, spawn.x, spawn.y))
+        return spawn;
+    const int32_t cx = world.capital ? world.capital->x : spawn.x;
+    const int32_t cy = world.capital ? world.capital->y : spawn.y;
+    for (int32_t ring = 1; ring < std::max(world.width, world.height); ++ring)
+        for (int32_t y = cy - ring; y <= cy + ring; ++y)
+            for (int32_t x = cx - ring; x <= cx + ring; ++x) {
+                const bool edge = y == cy - ring || y == cy + ring || x == cx - ring || x == cx + ring;
+                if (edge && world.Contains(x, y) && Walkable(world, x, y))
+                    return {x, y};
+            }
+    return spawn;
+}
+
 // Where the hero stands: on land, or on the sea aboard the rented ship. A hero stuck on a rock, a castle or the
-// sea could never move again: it starts below the capital, off the ship. A ship left on land is given back.
+// sea could never move again: it starts by the capital, off the ship. A ship left on land is given back.
 void PlaceHero(const worldgen::WorldMapData& world, ScenarioData& scenario, Verdict& verdict)
 {
     ScenarioData::Player& player = scenario.player;
@@ -189,10 +208,10 @@ void PlaceHero(const worldgen::WorldMapData& world, ScenarioData& scenario, Verd
         player.ship = false;
     }
     if (aboard ? !Sea(world, player.x, player.y) : !Walkable(world, player.x, player.y)) {
-        const worldgen::WorldMapData::Point spawn = world.GetCapitalSpawnPoint();
+        const worldgen::WorldMapData::Point spawn = LandNearCapital(world);
         verdict.Repaired("player", "cell " + Cell(player.x, player.y) + " " + TileWord(world, player.x, player.y) +
                                        (aboard ? " is no sea for the ship" : " is no land to stand on") +
-                                       ", the hero starts at " + Cell(spawn.x, spawn.y) + " below the capital");
+                                       ", the hero starts at " + Cell(spawn.x, spawn.y) + " by the capital");
         player.SetMapLocation({spawn.x, spawn.y});
         player.ship = false;
     }

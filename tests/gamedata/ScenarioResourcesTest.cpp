@@ -536,6 +536,16 @@ TEST_F(ScenarioResourcesTest, CrossReferencesThatFailRefuseTheScenarioOrAreMende
          },
          scenarioKey, "player", false,
          [](const Records& r) { EXPECT_EQ(r.scenario.player.mapPoint(), MapPoint(1, 2)) << "below the capital"; }},
+        {"the hero on the sea, with the sea below the capital too",
+         [](FittingSave& s) {
+             s.world.tilesData[4 + 2 * 8] = worldgen::WorldGenerator::WATER;
+             s.world.tilesData[1 + 2 * 8] = worldgen::WorldGenerator::WATER;
+             s.scenario.player.SetMapLocation({4, 2});
+         },
+         scenarioKey, "player", false,
+         [](const Records& r) {
+             EXPECT_EQ(r.scenario.player.mapPoint(), MapPoint(0, 0)) << "the first land round the capital";
+         }},
         {"a rented ship on land",
          [](FittingSave& s) {
              s.scenario.ship = {4, 4, true};
