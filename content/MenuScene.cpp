@@ -12,6 +12,7 @@
 #include "foundation/MeshEditor.h"
 #include "foundation/SoundManager.h"
 #include "gamedata/RulesTables.h"
+#include "interfaces/ScreenConventions.h"
 #include "platform/Audio.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
@@ -23,6 +24,7 @@
 #include "platform/TextMesh.h"
 #include "screens/LayoutReader.h"
 #include "screens/MainMenuScreen.h"
+#include "screens/SaveNotice.h"
 #include "screens/ScreenBindings.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StartScreen.h"
@@ -311,8 +313,12 @@ private:
     }
     Node* ReadLabel(screens::LayoutReader& r, const json::Value& j, Node* parent)
     {
-        return Label(parent, r.At(j), r.Height(j, "height", 22.0f), r.Text(j, "text"), r.Colour(j, "color", L::kInk))
-            ->node();
+        Node* n = Label(parent, r.At(j), r.Height(j, "height", 22.0f), r.Text(j, "text"), r.Colour(j, "color", L::kInk))
+                      ->node();
+        // A text the screen sets is broken into lines of that width.
+        if (const float wrap = r.Number(j, "wrap"); wrap > 0.0f)
+            n->AddComponent<screens::TextBox>()->width = wrap;
+        return n;
     }
     Node* ReadTextButton(screens::LayoutReader& r, const json::Value& j, Node* parent)
     {
@@ -455,18 +461,25 @@ void BuildMenuScene(Scene&)
     kit.AddPieces(builder);
     screens::StartScreen* start = BuildStartScreen(kit, builder, uiCamera);
     auto* rate = ReadScreen(builder, "RateDialog", "RateDialog", screens::ConfirmDialogFields());
+    auto* message = ReadScreen(builder, "MenuMessageDialog", "MessageDialog", screens::MessageDialogFields());
     auto* loading = ReadScreen(builder, "MenuLoadingScreen", "LoadingScreen", screens::LoadingScreenFields());
     screens::MainMenuScreen* menu = BuildMainMenu(kit, builder);
     menu->startScreen = start;
     menu->loadingScreen = loading;
     menu->rateDialog = rate;
+    menu->messageDialog = message;
+    auto* saves = menu->node()->AddComponent<screens::SaveNotice>();
+    saves->message = message;
+    saves->host = menu;
 
     // Each state is named like its screen's node; the rate prompt stands over the menu.
-    const std::vector<std::pair<std::string, std::vector<ui::UIController*>>> layout = {{"MainMenuScreen", {menu}},
-                                                                                        {"StartScreen", {start}},
-                                                                                        {"RateDialog", {menu, rate}},
-                                                                                        {"LoadingScreen", {loading}}};
-    for (ui::UIController* c : std::initializer_list<ui::UIController*>{menu, start, rate, loading}) {
+    const std::vector<std::pair<std::string, std::vector<ui::UIController*>>> layout = {
+        {"MainMenuScreen", {menu}},
+        {"StartScreen", {start}},
+        {"RateDialog", {menu, rate}},
+        {"MessageDialog", {menu, message}},
+        {"LoadingScreen", {loading}}};
+    for (ui::UIController* c : std::initializer_list<ui::UIController*>{menu, start, rate, message, loading}) {
         c->rootControler = states;
         states->controllers.emplace_back(c);
     }
@@ -483,7 +496,7 @@ void BuildMenuScene(Scene&)
         Log("error content: Menu: " + checked.ToString());
     AddInterfaceSounds(root);
     root->SetActive(true);
-    for (ui::UIController* c : std::initializer_list<ui::UIController*>{menu, start, rate, loading})
+    for (ui::UIController* c : std::initializer_list<ui::UIController*>{menu, start, rate, message, loading})
         c->SetShow(false);
 
     Node::Create("Menu Music")->AddComponent<MenuMusic>();

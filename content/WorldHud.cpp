@@ -6,6 +6,7 @@
 #include "foundation/MeshEditor.h"
 #include "interfaces/InfoIndicator.h"
 #include "platform/Renderers.h"
+#include "screens/SaveNotice.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/ScreensLayout.h"
 #include "ui/DynamicCircleBar.h"
@@ -120,6 +121,11 @@ WorldHud BuildWorldHud(platform::Scene& scene)
             target->disable = value;
     });
     hud->messageView = PopUp<ui::UIMessageDialog>(b, "HudMessageView", hud->node());
+    // A save that fails, or lands again, is told over the map.
+    auto* saves = hud->node()->AddComponent<screens::SaveNotice>();
+    saves->message = hud->messageDialog;
+    saves->notice = hud->messageView;
+    saves->host = hud;
     hud->reportView = PopUp<ui::UIReportDialog>(b, "HudReportView", hud->node());
     // The details bubble keeps out of the bar.
     hud->detailsView = PopUp<ui::UIDetailsDialog>(b, "HudDetailsView", hud->node(), [hud](ui::UIDetailsDialog& d) {

@@ -227,8 +227,13 @@ void SaveAfterLifecycle(platform::Engine::Lifecycle lifecycle)
 
 int ExitStatusAfterQuit(int status)
 {
-    if (lastSaveCommitted)
+    if (lastSaveCommitted) {
+        platform::Log(platform::Settings().status() == platform::SettingsStatus::Ok
+                          ? "Quit: the last changes are saved"
+                          : "Quit: nothing changed since the last save; the store still cannot write");
         return status;
+    }
+    platform::Log("Quit: the last changes could not be saved; the game holds what was saved before");
     std::fputs("game: the last changes could not be saved\n", stderr);
     return status != 0 ? status : 1;
 }
@@ -247,7 +252,7 @@ std::string DataDirectory(const Options& options)
 bool OpenSettings(const Options& options)
 {
     const std::string dataDir = DataDirectory(options);
-    const platform::FolderLock lock = platform::LockDataFolder(dataDir);
+    const platform::FolderLock lock = platform::LockDataFolder(dataDir, "settings.db");
     if (lock.status == platform::FolderLockStatus::HeldByAnotherGame) {
         std::fprintf(stderr, "game: another game is using %s\n", dataDir.c_str());
         return false;

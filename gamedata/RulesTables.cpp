@@ -469,6 +469,9 @@ void CheckDifficulty(const ScenarioConfiguration& table, Problems& p)
 void CheckPopulation(const PopulationTable& table, const CreaturesTable& creatures, Problems& p)
 {
     const char* a = RulesTables::POPULATION;
+    // A tavern's or dungeon's group of one creature. A bound out of range is told alone: nothing is judged by it.
+    constexpr int32_t kMaxUnits = 10000;
+    const bool bounded = p.Range(a, "maxUnitsCount", table.maxUnitsCount, 1, kMaxUnits);
     std::set<Creature::Faction> nomadFactions;
     for (size_t i = 0; i < table.creatures.size(); ++i) {
         const Creature* c = Resolve(creatures.creatures, table.creatures[i]);
@@ -477,7 +480,7 @@ void CheckPopulation(const PopulationTable& table, const CreaturesTable& creatur
             continue;
         }
         nomadFactions.insert(c->faction);
-        if (c->population <= 0 || c->population > table.maxUnitsCount)
+        if (bounded && (c->population <= 0 || c->population > table.maxUnitsCount))
             p.Add(RulesTables::CREATURES,
                   Index("creatures", static_cast<size_t>(c - creatures.creatures.data())) + ".population",
                   "a nomad's group size must be 1.." + Text(table.maxUnitsCount));
@@ -496,9 +499,6 @@ void CheckPopulation(const PopulationTable& table, const CreaturesTable& creatur
     }
     if (!nomadFactions.count(Creature::Faction::Undead))
         p.Add(a, "creatures", "needs Undead nomads: cleared dungeons hire them");
-    // A tavern's or dungeon's group of one creature.
-    constexpr int32_t kMaxUnits = 10000;
-    p.Range(a, "maxUnitsCount", table.maxUnitsCount, 1, kMaxUnits);
     // Every creature roams in multiplier groups, each a saved record and a weekly update.
     constexpr int32_t kMaxMultiplier = 16;
     p.Range(a, "multiplier", table.multiplier, 1, kMaxMultiplier);

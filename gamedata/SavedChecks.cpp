@@ -1,19 +1,57 @@
 #include "gamedata/SavedChecks.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 #include "gamedata/RulesTables.h"
 #include "gamedata/SavedLimits.h"
+#include "gamedata/ScenarioConfiguration.h"
 #include "platform/Numbers.h"
+#include "worldgen/WorldGenerator.h"
 
 namespace gamedata {
 
 namespace {
 
 using MapElement = worldgen::WorldMapData::MapElement;
+using Tiles = worldgen::WorldGenerator;
+
+// The id a signpost names the capital by, as the map's signposts read it.
+constexpr int32_t kCapitalId = -1;
+
+// As the world clock counts them.
+constexpr int32_t kTurnsPerDay = 10;
+
+// Dropped records are told one by one up to this many, then counted in one line.
+constexpr size_t kToldOneByOne = 5;
+
+// Where walkers stand (ground and road) and where ships sail.
+bool Walkable(const worldgen::WorldMapData& world, int32_t x, int32_t y)
+{
+    const uint8_t tile = world.GetTile(x, y);
+    return tile == Tiles::GROUND || tile == Tiles::ROAD;
+}
+
+bool Sea(const worldgen::WorldMapData& world, int32_t x, int32_t y)
+{
+    return world.GetTile(x, y) == Tiles::WATER;
+}
+
+int64_t CellKey(const worldgen::WorldMapData& world, int32_t x, int32_t y)
+{
+    return static_cast<int64_t>(x) + static_cast<int64_t>(y) * world.width;
+}
+
+// How many of a kind of record a world of this many cells can hold: far more than a generated scenario places
+// (a few dozen gangs on a world of 256 cells a side), and few enough that a scene holds them all at once.
+size_t MostActors(const worldgen::WorldMapData& world)
+{
+    return std::max<size_t>(64, static_cast<size_t>(world.width) * static_cast<size_t>(world.height) / 64);
+}
 
 std::string Item(const std::string& list, size_t index)
 {
@@ -103,6 +141,138 @@ void DropOutside(const worldgen::WorldMapData& world, std::vector<T>& records, c
         }
 }
 
+// Drops the records whose cell their kind may not stand on, or that another record of the list (or the hero)
+// holds; then the ones past what the world can hold. why says what is wrong with a cell, or nothing when it is fine.
+template <class T, class Why>
+void DropMisplaced(const worldgen::WorldMapData& world, std::vector<T>& records, const std::string& path,
+                   std::unordered_set<int64_t>& taken, Why why, Verdict& verdict)
+{
+    size_t kept = 0;
+    size_t dropped = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        T& record = records[i];
+        std::string problem = why(record);
+        if (problem.empty() && !taken.insert(CellKey(world, record.x, record.y)).second)
+            problem = "is taken by another record or the hero";
+        if (problem.empty() && kept >= MostActors(world))
+            problem = "is past the " + platform::FormatInt(static_cast<int64_t>(MostActors(world))) +
+                      " records a world of this size holds";
+        if (!problem.empty()) {
+            if (++dropped <= kToldOneByOne)
+                verdict.Repaired(Item(path, i), "cell " + Cell(record.x, record.y) + " " + problem + ", dropped");
+            continue;
+        }
+        if (kept != i)
+            records[kept] = std::move(record);
+        ++kept;
+    }
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(kept), records.end());
+    if (dropped > kToldOneByOne)
+        verdict.Repaired(path, "and " + platform::FormatInt(static_cast<int64_t>(dropped - kToldOneByOne)) +
+                                   " more misplaced records dropped");
+}
+
+std::string TileWord(const worldgen::WorldMapData& world, int32_t x, int32_t y)
+{
+    return "(tile " + platform::FormatInt(world.GetTile(x, y)) + ")";
+}
+
+// The hero's cell below the capital, or where that is no land, the nearest land round the capital (the first of a
+// ring, row by row); the cell below when the world has no land at all.
+worldgen::WorldMapData::Point LandNearCapital(const worldgen::WorldMapData& world)
+{
+    const worldgen::WorldMapData::Point spawn = world.GetCapitalSpawnPoint();
+    if (world.Contains(spawn.x, spawn.y) && Walkable(world, spawn.x, spawn.y))
+        return spawn;
+    const int32_t cx = world.capital ? world.capital->x : spawn.x;
+    const int32_t cy = world.capital ? world.capital->y : spawn.y;
+    for (int32_t ring = 1; ring < std::max(world.width, world.height); ++ring)
+        for (int32_t y = cy - ring; y <= cy + ring; ++y)
+            for (int32_t x = cx - ring; x <= cx + ring; ++x) {
+                const bool edge = y == cy - ring || y == cy + ring || x == cx - ring || x == cx + ring;
+                if (edge && world.Contains(x, y) && Walkable(world, x, y))
+                    return {x, y};
+            }
+    return spawn;
+}
+
+// Where the hero stands: on land, or on the sea aboard the rented ship. A hero stuck on a rock, a castle or the
+// sea could never move again: it starts by the capital, off the ship. A ship left on land is given back.
+void PlaceHero(const worldgen::WorldMapData& world, ScenarioData& scenario, Verdict& verdict)
+{
+    ScenarioData::Player& player = scenario.player;
+    ScenarioData::Ship& ship = scenario.ship;
+    const bool aboard = player.ship && ship.rented;
+    if (player.ship && !ship.rented) {
+        verdict.Repaired("player.ship", "the hero is aboard a ship that is not rented, made ashore");
+        player.ship = false;
+    }
+    if (aboard ? !Sea(world, player.x, player.y) : !Walkable(world, player.x, player.y)) {
+        const worldgen::WorldMapData::Point spawn = LandNearCapital(world);
+        verdict.Repaired("player", "cell " + Cell(player.x, player.y) + " " + TileWord(world, player.x, player.y) +
+                                       (aboard ? " is no sea for the ship" : " is no land to stand on") +
+                                       ", the hero starts at " + Cell(spawn.x, spawn.y) + " by the capital");
+        player.SetMapLocation({spawn.x, spawn.y});
+        player.ship = false;
+    }
+    if (ship.rented && !Sea(world, ship.x, ship.y)) {
+        verdict.Repaired("ship", "cell " + Cell(ship.x, ship.y) + " " + TileWord(world, ship.x, ship.y) +
+                                     " is no sea, the ship is given back");
+        ship.rented = false;
+        player.ship = false;
+    }
+}
+
+// A signpost's slot names the building its road leads to by tile byte and id; one that names no record of that
+// kind points nowhere and is emptied.
+void CheckPointers(ScenarioData& scenario, Verdict& verdict)
+{
+    const auto ids = [](const auto& list) {
+        std::set<int32_t> found;
+        for (const auto& record : list)
+            found.insert(record.id);
+        return found;
+    };
+    const std::set<int32_t> towns = ids(scenario.towns);
+    const std::set<int32_t> villages = ids(scenario.villages);
+    const std::set<int32_t> taverns = ids(scenario.taverns);
+    const std::set<int32_t> castles = ids(scenario.castles);
+    for (size_t i = 0; i < scenario.pointers.size(); ++i) {
+        ScenarioData::Pointer& pointer = scenario.pointers[i];
+        for (size_t d = 0; d < pointer.elementsTypes.size() && d < pointer.elementsIds.size(); ++d) {
+            const uint8_t type = pointer.elementsTypes[d];
+            const int32_t id = pointer.elementsIds[d];
+            bool named = false;
+            switch (type) {
+            case 0:
+                continue;
+            case Tiles::TOWN:
+                named = towns.contains(id);
+                break;
+            case Tiles::VILLAGE:
+                named = villages.contains(id);
+                break;
+            case Tiles::TAVERN:
+                named = taverns.contains(id);
+                break;
+            case Tiles::CASTLE:
+                // The capital is named by an id of its own (-1), or in older records by its record's.
+                named = castles.contains(id) || id == kCapitalId || id == scenario.capital.id;
+                break;
+            default:
+                break;
+            }
+            if (named)
+                continue;
+            verdict.Repaired(Item(Item("pointers", i) + ".elementsIds", d),
+                             "building " + platform::FormatInt(id) + " of tile " + platform::FormatInt(type) +
+                                 " is none of the scenario's, the slot is emptied");
+            pointer.elementsTypes[d] = 0;
+            pointer.elementsIds[d] = 0;
+        }
+    }
+}
+
 } // namespace
 
 void CheckScenarioAgainstWorld(worldgen::WorldMapData& world, ScenarioData& scenario, std::string_view source,
@@ -154,6 +324,35 @@ void CheckScenarioAgainstWorld(worldgen::WorldMapData& world, ScenarioData& scen
     DropOutside(world, scenario.treasures, "treasures", verdict);
     DropOutside(world, scenario.villains.knights, "villains.knights", verdict);
     DropOutside(world, scenario.villains.tumors, "villains.tumors", verdict);
+
+    // Every actor on a cell its movement allows, one to a cell, and no more than the world can hold.
+    PlaceHero(world, scenario, verdict);
+    std::unordered_set<int64_t> taken{CellKey(world, player.x, player.y)};
+    DropMisplaced(
+        world, scenario.gangs, "gangs", taken,
+        [&](const ScenarioData::Gang& gang) -> std::string {
+            const bool pirate = gang.kind == ScenarioData::Gang::Kind::Pirate;
+            if (pirate ? Sea(world, gang.x, gang.y) : Walkable(world, gang.x, gang.y))
+                return {};
+            return TileWord(world, gang.x, gang.y) + (pirate ? " is no sea for pirates" : " is no land to stand on");
+        },
+        verdict);
+    DropMisplaced(
+        world, scenario.villains.knights, "villains.knights", taken,
+        [&](const ScenarioData::FallenKnight& knight) -> std::string {
+            return Walkable(world, knight.x, knight.y)
+                       ? std::string()
+                       : TileWord(world, knight.x, knight.y) + " is no land to stand on";
+        },
+        verdict);
+    CheckPointers(scenario, verdict);
+    for (size_t i = 0; i < scenario.towns.size(); ++i)
+        if (int32_t& news = scenario.towns[i].news; news != 0) {
+            // No rule gives a town news of its own.
+            verdict.Repaired(Item("towns", i) + ".news",
+                             "value " + platform::FormatInt(news) + " names no news, made 0");
+            news = 0;
+        }
     for (size_t i = 0; i < scenario.villages.size(); ++i) {
         ScenarioData::Village& village = scenario.villages[i];
         if (village.sheep && !world.Contains(village.sheepLocation.x, village.sheepLocation.y)) {
@@ -191,6 +390,17 @@ void CheckScenarioAgainstWorld(worldgen::WorldMapData& world, ScenarioData& scen
         }
         verdict.Repaired(at + ".dungeons", told);
     }
+    // A knight comes from a spot of the villains: one of a spot that is gone has nowhere to return to.
+    std::set<int32_t> spotIds;
+    for (const ScenarioData::VillainsSpot& spot : spots)
+        spotIds.insert(spot.id);
+    std::vector<ScenarioData::FallenKnight>& knights = scenario.villains.knights;
+    for (size_t i = knights.size(); i-- > 0;)
+        if (!spotIds.contains(knights[i].spot)) {
+            verdict.Repaired(Item("villains.knights", i) + ".spot",
+                             "spot " + platform::FormatInt(knights[i].spot) + " is none of the villains', dropped");
+            knights.erase(knights.begin() + static_cast<std::ptrdiff_t>(i));
+        }
 
     int32_t& tumorIndex = scenario.villains.tumorIndex;
     int32_t highest = tumorIndex;
@@ -255,6 +465,21 @@ void CheckScenarioAgainstRules(const RulesTables& rules, ScenarioData& scenario,
     dropScrolls(player.scrolls, "player.scrolls");
     for (size_t i = 0; i < scenario.towns.size(); ++i)
         dropScrolls(scenario.towns[i].scrolls, Item("towns", i) + ".scrolls");
+
+    // The final act begins when the hero finds the hidden artifact or the days run out; before either, a final
+    // phase would end the scenario at once.
+    if (scenario.phase == ScenarioData::Phase::Final && !player.artifact && rules.configuration &&
+        !rules.configuration->daysLimits.empty()) {
+        const int32_t shortest =
+            *std::min_element(rules.configuration->daysLimits.begin(), rules.configuration->daysLimits.end());
+        const int32_t days = scenario.turn / kTurnsPerDay;
+        if (days < shortest) {
+            repaired("phase", "the final act on day " + platform::FormatInt(days) +
+                                  ", without the artifact and before the shortest days limit (" +
+                                  platform::FormatInt(shortest) + "), made the default");
+            scenario.phase = ScenarioData::Phase::Default;
+        }
+    }
 }
 
 void CheckBattleAgainstScenario(const ScenarioData& scenario, BattleData& battle, std::string_view source,
@@ -278,17 +503,23 @@ void CheckBattleAgainstScenario(const ScenarioData& scenario, BattleData& battle
         case BattleData::TargetType::Dungeon:
             return {holds(scenario.dungeons), "dungeon"};
         case BattleData::TargetType::Morthane:
+            // The villain and the attack on the capital are the final act's battles.
+            return {scenario.phase == ScenarioData::Phase::Final, "the villain before the final act"};
         case BattleData::TargetType::Capital:
-            break;
+            return {scenario.phase == ScenarioData::Phase::Final, "the capital before the final act"};
         }
         return {true, ""};
     };
     const auto [held, kind] = check();
     if (held)
         return;
-    result.Repaired(std::string(source), "targetId",
-                    "the battle in process is against " + std::string(kind) + " " +
-                        platform::FormatInt(battle.targetId) + ", which the scenario does not hold; dropped");
+    const bool finalAct =
+        battle.targetType == BattleData::TargetType::Morthane || battle.targetType == BattleData::TargetType::Capital;
+    result.Repaired(std::string(source), finalAct ? "targetType" : "targetId",
+                    finalAct
+                        ? "the battle in process is against " + std::string(kind) + "; dropped"
+                        : "the battle in process is against " + std::string(kind) + " " +
+                              platform::FormatInt(battle.targetId) + ", which the scenario does not hold; dropped");
     battle = BattleData();
 }
 

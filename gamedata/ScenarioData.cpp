@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <unordered_set>
 
 #include "foundation/Saturating.h"
 #include "foundation/Utils.h"
@@ -91,16 +92,11 @@ public:
     // stand once.
     void Ids(std::vector<int32_t>& ids, const std::string& path, bool unique = false)
     {
-        std::vector<int32_t> seen;
+        std::unordered_set<int32_t> seen;
         const auto dropped = std::erase_if(ids, [&](int32_t id) {
             if (id < 0 || id > saved::kMaxRecordId)
                 return true;
-            if (!unique)
-                return false;
-            if (std::find(seen.begin(), seen.end(), id) != seen.end())
-                return true;
-            seen.push_back(id);
-            return false;
+            return unique && !seen.insert(id).second;
         });
         if (dropped > 0)
             Report(path, platform::FormatInt(static_cast<int64_t>(dropped)) +
@@ -111,19 +107,29 @@ public:
     // id met before, leaves the list (the first keeps the id).
     template <class T> void Records(std::vector<T>& list, int32_t lo, int32_t hi, const std::string& path)
     {
-        std::vector<int32_t> seen;
-        for (size_t i = 0; i < list.size();) {
+        // A hostile list of a hundred thousand records is judged in one pass, and told in a few lines.
+        constexpr size_t kToldOneByOne = 5;
+        std::unordered_set<int32_t> seen;
+        size_t dropped = 0;
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
             const int32_t id = list[i].id;
-            const bool repeated = std::find(seen.begin(), seen.end(), id) != seen.end();
+            const bool repeated = !(id < lo || id > hi) && !seen.insert(id).second;
             if (id < lo || id > hi || repeated) {
-                Report(Item(path, i), "id " + platform::FormatInt(id) +
-                                          (repeated ? " held by an earlier record" : " out of range") + ", dropped");
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                if (++dropped <= kToldOneByOne)
+                    Report(Item(path, kept), "id " + platform::FormatInt(id) +
+                                                 (repeated ? " held by an earlier record" : " out of range") +
+                                                 ", dropped");
                 continue;
             }
-            seen.push_back(id);
-            ++i;
+            if (kept != i)
+                list[kept] = std::move(list[i]);
+            ++kept;
         }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+        if (dropped > kToldOneByOne)
+            Report(path, "and " + platform::FormatInt(static_cast<int64_t>(dropped - kToldOneByOne)) +
+                             " more records with ids out of range or held before, dropped");
     }
 
     // An unknown creature kind makes the slot empty: no catalogue entry could give it stats. A negative amount is
@@ -568,10 +574,11 @@ ScenarioData::ScenarioData(ScenarioHost*) : ScenarioData() {}
 platform::LoadResult ScenarioData::Load(std::string_view text, ScenarioData& record, std::string_view what)
 {
     std::vector<std::string> absent;
-    platform::LoadResult result =
-        platform::json::Read(text, record, what, platform::json::ReadOptions::Saved(&absent));
+    platform::LoadResult result = platform::json::Read(text, record, what, platform::json::ReadOptions::Saved(&absent));
     if (!result)
         return result;
+    // Saves written before records carried their save's number lack it, and match any world.
+    std::erase(absent, "generation");
     platform::json::ReportAbsent(absent, what, result);
     record.CheckLoaded(what, result);
     return result;
@@ -587,6 +594,7 @@ void ScenarioData::CheckLoaded(std::string_view what, platform::LoadResult& resu
     Repairs r(what, result);
     r.Enum(phase, 2, Phase::Default, "phase");
     r.Range(turn, 0, saved::kMaxTurn, "turn");
+    r.Range(generation, 0, std::numeric_limits<int32_t>::max(), "generation");
 
     r.Enum(player.kind, kCharactersCount, 0, "player.kind");
     r.Range(player.exp, 0, saved::kMaxExperience, "player.exp");

@@ -562,6 +562,9 @@ public:
     std::vector<Pointer> pointers;
     // The hidden artifact's cell; id 0.
     MapElementData artifact;
+    // The save this record was written with, as its world record carries it (WorldMapData::generation); 0 in a text
+    // written before saves carried one.
+    int32_t generation = 0;
 
     // A new scenario for the character stored under the current scenario id. The scenario object is not used.
     ScenarioData();
@@ -625,6 +628,7 @@ public:
         v("dungeons", dungeons);
         v("pointers", pointers);
         v("artifact", artifact);
+        v("generation", generation);
     }
 };
 

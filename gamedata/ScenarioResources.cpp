@@ -9,6 +9,9 @@
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace gamedata {
 
 std::string ScenarioResources::MAP_DATA_KEY()
@@ -70,6 +73,15 @@ platform::LoadResult ScenarioResources::ReadRecords(std::string_view mapText, st
     result.Add(ScenarioData::Load(scenarioText, out.scenario, scenarioKey));
     if (!result)
         return result;
+    // The world of another save of the same game (a store restored in part) would put the hero in its fog and the
+    // villains' tumours off their creep. Texts written before saves were numbered carry 0 and match.
+    if (const int32_t world = out.world.generation, scenario = out.scenario.generation;
+        world != 0 && scenario != 0 && world != scenario) {
+        result.Add(platform::LoadError{mapKey, "generation",
+                                       "the world was saved with save " + platform::FormatInt(world) +
+                                           ", the scenario with save " + platform::FormatInt(scenario)});
+        return result;
+    }
     CheckScenarioAgainstWorld(out.world, out.scenario, scenarioKey, result);
     if (!result)
         return result;
@@ -88,9 +100,9 @@ platform::LoadResult ScenarioResources::ReadRecords(std::string_view mapText, st
     return result;
 }
 
-std::string ScenarioResources::RefusedKey(const std::string& key)
+std::string ScenarioResources::RefusedKey(const std::string& key, int32_t copy)
 {
-    return key + REFUSED_SUFFIX;
+    return key + REFUSED_SUFFIX + (copy > 1 ? "." + platform::FormatInt(copy) : std::string());
 }
 
 platform::LoadResult ScenarioResources::Load()
@@ -107,12 +119,16 @@ platform::LoadResult ScenarioResources::Load()
         // written later replaces them; the next commit takes the move to the disk with the new world.
         for (const platform::LoadError& error : result.errors())
             platform::Log(error.ToString() + " (the saved game is refused)");
+        int32_t copy = 1;
+        while (std::any_of(std::begin(keys), std::end(keys),
+                           [&](const std::string& key) { return store.HasKey(RefusedKey(key, copy)); }))
+            ++copy;
         std::string kept;
         for (const std::string& key : keys)
             if (store.HasKey(key)) {
-                store.SetString(RefusedKey(key), store.GetString(key));
+                store.SetString(RefusedKey(key, copy), store.GetString(key));
                 store.DeleteKey(key);
-                kept += (kept.empty() ? "" : ", ") + RefusedKey(key);
+                kept += (kept.empty() ? "" : ", ") + RefusedKey(key, copy);
             }
         platform::Log("The refused saved game is kept aside under " + kept);
         return result;
@@ -146,8 +162,14 @@ struct SaveWatch
 
 } // namespace
 
-void ScenarioResources::SetTexts() const
+void ScenarioResources::SetTexts()
 {
+    // Both records carry the number of the save that writes them, so that a world read beside a scenario of
+    // another save is told; SaveScenario, which leaves the world's text alone, leaves the number too.
+    const int32_t last = std::max(worldMapData.generation, scenarioData.generation);
+    const int32_t next = last >= std::numeric_limits<int32_t>::max() || last < 0 ? 1 : last + 1;
+    worldMapData.generation = next;
+    scenarioData.generation = next;
     platform::SettingsStore& store = platform::Settings();
     store.SetString(MAP_DATA_KEY(), worldMapData.Save());
     store.SetString(SCENARIO_DATA_KEY(), scenarioData.Save());

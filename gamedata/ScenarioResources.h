@@ -109,8 +109,10 @@ public:
     static platform::LoadResult ReadRecords(std::string_view mapText, std::string_view scenarioText,
                                             const std::string* battleText, int32_t id, Records& out,
                                             const RulesTables* rules = nullptr);
-    // Where Load moves a refused text: "scenario.3.data" goes to "scenario.3.data.refused".
-    static std::string RefusedKey(const std::string& key);
+    // Where Load moves a refused text: "scenario.3.data" goes to "scenario.3.data.refused", and when a save
+    // refused before holds that name, to "scenario.3.data.refused.2" and on: the first number none of the three
+    // texts' keys holds yet, so that no refused save replaces another.
+    static std::string RefusedKey(const std::string& key, int32_t copy = 1);
     static constexpr const char* REFUSED_SUFFIX = ".refused";
 
 protected:
@@ -120,7 +122,7 @@ protected:
 private:
     void ReleaseTextures();
     // The three records' texts into the store, the world's first.
-    void SetTexts() const;
+    void SetTexts();
 
     static constexpr const char* MAP_DATA_PATTERN = "scenario.{0}.map.data";
     static constexpr const char* SCENARIO_DATA_PATTERN = "scenario.{0}.data";

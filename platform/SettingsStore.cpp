@@ -82,7 +82,10 @@ public:
     }
     bool Commit(bool, const ValueMap&, const std::vector<std::string>&) override { return false; }
     std::string LastError() const override { return "the settings are kept in memory only"; }
+    SaveProblem LastProblem() const override { return problem; }
     SettingsStatus Mode() const override { return SettingsStatus::MemoryOnly; }
+
+    SaveProblem problem = SaveProblem::ReadOnly;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -108,6 +111,19 @@ constexpr int kCommitAttempts = 3;
 constexpr int64_t kLogLimitBytes = 256 * 1024;
 // The opening check names this many problems at most.
 constexpr int kCheckLines = 8;
+// The table as the store makes it, as SQLite keeps its text: made at once, or renamed into place by a rebuild. The
+// writes rely on all of it: a key of another type or collation, another column, a constraint or a trigger would make
+// every save fail, or succeed while losing its rows.
+constexpr const char* kTableShapes[] = {
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+    "CREATE TABLE \"settings\"(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+};
+// The same columns without the primary key, which a rebuild gives back.
+constexpr const char* kKeylessShapes[] = {
+    "CREATE TABLE settings(key TEXT, type INTEGER, value)",
+    "CREATE TABLE \"settings\"(key TEXT, type INTEGER, value)",
+};
+constexpr const char* kKeyIndex = "sqlite_autoindex_settings_1";
 
 enum class OpenStatus
 {
@@ -140,6 +156,31 @@ bool IsEnvironmentError(int code)
         return true;
     default:
         return false;
+    }
+}
+
+// What a failed write means for the player.
+SaveProblem ProblemOf(int code)
+{
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        return SaveProblem::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH:
+        return SaveProblem::ReadOnly;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
+    case SQLITE_TOOBIG:
+        return SaveProblem::Damaged;
+    default:
+        return SaveProblem::Other;
     }
 }
 
@@ -220,6 +261,29 @@ struct Salvage
     std::vector<std::string> notes;
 };
 
+// The lines of an opening tried again at a save point are held back and told only if it succeeds, so that a folder
+// that stays read-only is told once, at the start.
+std::vector<std::string>* heldLines = nullptr;
+
+void Note(const std::string& line)
+{
+    if (heldLines)
+        heldLines->push_back(line);
+    else
+        Log(line);
+}
+
+// Whether an opening could write at path now: the file and its folder, or the folder it would be made in.
+bool LooksWritable(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && ::access(path.c_str(), W_OK) != 0)
+        return false;
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string Joined(const std::vector<std::string>& items, size_t most)
 {
     std::string text;
@@ -279,6 +343,9 @@ public:
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // Closing the last connection folds the log into the file: a file judged unreadable would be moved aside with
+        // the log's pages already written into it. Until the file is judged, a close leaves it as it was.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // SQLite quietly opens a file it may not write read-only.
         if (writable && sqlite3_db_readonly(db, "main") == 1) {
             lastCode = SQLITE_READONLY;
@@ -312,32 +379,20 @@ public:
                 return Unreadable();
             }
         }
-        // One statement, so that a peer creating the table in between cannot make it look foreign.
         int hasTable = 0;
-        int objects = 0;
-        if ((rc = QueryInts("SELECT count(*) FILTER (WHERE type = 'table' AND name = 'settings'), count(*) "
-                            "FROM sqlite_master",
-                            hasTable, objects)) != SQLITE_OK)
+        bool keyIsPrimary = true;
+        if ((rc = CheckShape(hasTable, keyIsPrimary, error)) != SQLITE_OK) {
+            if (rc == SQLITE_NOTFOUND)
+                return Unreadable();
             return Failed(rc, error);
-        if (!hasTable && objects > 0) {
-            error = "not a settings database";
-            return Unreadable();
         }
         if (!hasTable && !intact) {
             error = "integrity check: " + Joined(problems, 3);
             return Unreadable();
         }
-        bool keyIsPrimary = true;
         ValueMap values;
         Salvage salvage;
         if (hasTable) {
-            if ((rc = CheckShape(keyIsPrimary)) != SQLITE_OK) {
-                if (rc == SQLITE_NOTFOUND) {
-                    error = "not a settings database";
-                    return Unreadable();
-                }
-                return Failed(rc, error);
-            }
             const OpenStatus status = ReadAll(values, error, salvage);
             if (status != OpenStatus::Ok) {
                 Close();
@@ -354,7 +409,18 @@ public:
         const std::string left = salvage.notes.empty() ? "" : "; " + Joined(salvage.notes, 5) + " left out";
 
         if (writable) {
-            // From here on the file is ours to write.
+            // From here on the file is ours to write; a copy goes aside first when it is to be mended.
+            if (!damage.empty()) {
+                std::string copyError;
+                repairCopy = settings_files::KeepAside(path, "repaired", settings_files::Aside::CopyAll, copyError);
+                if (repairCopy.empty()) {
+                    error = damage + ", and cannot be copied aside before it is rebuilt (" + copyError + ")";
+                    lastCode = SQLITE_CANTOPEN;
+                    Close();
+                    return OpenStatus::CannotOpen;
+                }
+            }
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
             std::string mode;
             if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK ||
                 (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK)
@@ -408,13 +474,12 @@ public:
                     return Unreadable();
                 }
                 repairNote = path + " " + damage + "; rebuilt in place, keeping " + std::to_string(values.size()) +
-                             " keys" + left;
+                             " keys" + left + " (the file as it was is kept as " + repairCopy + ")";
             }
             if ((rc = upsert.Prepare(db, "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key)"
                                          " DO UPDATE SET type = excluded.type, value = excluded.value")) != SQLITE_OK ||
                 (rc = remove.Prepare(db, "DELETE FROM settings WHERE key = ?1")) != SQLITE_OK ||
-                (rc = removeAll.Prepare(db, "DELETE FROM settings")) != SQLITE_OK ||
-                (rc = stampMark.Prepare(db, MarkPragma().c_str())) != SQLITE_OK)
+                (rc = removeAll.Prepare(db, "DELETE FROM settings")) != SQLITE_OK)
                 return Failed(rc, error);
             // A killed game's log is folded in now rather than at the first save.
             FoldLog();
@@ -437,9 +502,8 @@ public:
     void LogNotes() const
     {
         if (!repairNote.empty())
-            Log("Settings: " + repairNote);
-        for (const std::string& row : skippedRows)
-            Log("Settings: " + path + ": " + row + " is skipped and left in the file; the other keys are read");
+            Note("Settings: " + repairNote);
+        LogSkippedRows();
     }
 
     bool Load(ValueMap& values) override
@@ -458,11 +522,10 @@ public:
         Salvage salvage;
         if (ReadAll(values, lastError, salvage) != OpenStatus::Ok) {
             values.clear();
-            Log("Settings: cannot read " + path + " (" + lastError + "); starting empty");
+            Note("Settings: cannot read " + path + " (" + lastError + "); starting empty");
             return false;
         }
-        for (const std::string& row : skippedRows)
-            Log("Settings: " + path + ": " + row + " is skipped and left in the file; the other keys are read");
+        LogSkippedRows();
         return true;
     }
 
@@ -492,6 +555,13 @@ public:
     }
 
     std::string LastError() const override { return lastError; }
+    SaveProblem LastProblem() const override
+    {
+        return access == AccessMode::ReadWrite ? ProblemOf(lastCode) : whyReadOnly;
+    }
+
+    // What kept a store that reads this file from writing it.
+    SaveProblem whyReadOnly = SaveProblem::ReadOnly;
 
     SettingsStatus Mode() const override
     {
@@ -503,8 +573,27 @@ public:
     bool CommitsOffThread() const override { return access == AccessMode::ReadWrite && sqlite3_threadsafe() != 0; }
 
 private:
+    // Rows of no value of ours: one line for all of them, naming the first few.
+    void LogSkippedRows() const
+    {
+        if (skippedRows.empty())
+            return;
+        if (skippedRows.size() == 1) {
+            Note("Settings: " + path + ": " + skippedRows[0] +
+                 " is skipped and left in the file; the other keys are read");
+            return;
+        }
+        Note("Settings: " + path + ": " + std::to_string(skippedRows.size()) + " rows hold no value of ours (" +
+             Joined(skippedRows, 3) + ") and are skipped and left in the file; the other keys are read");
+    }
+
     int CommitOnce(bool deleteAll, const ValueMap& written, const std::vector<std::string>& deleted)
     {
+        failMessage.clear();
+        // The first commit of a fresh log keeps the mark the file carries, so that the log shows what it continues.
+        uint32_t next = mark;
+        while (!freshLog && (next == mark || next == 0))
+            sqlite3_randomness(sizeof next, &next);
         int rc = Exec("BEGIN IMMEDIATE");
         if (rc == SQLITE_OK && deleteAll)
             rc = Step(removeAll.get());
@@ -518,11 +607,18 @@ private:
                 rc = Step(upsert.get());
         }
         if (rc == SQLITE_OK)
-            rc = Step(stampMark.get());
+            rc = Exec(MarkPragma(next));
         if (rc == SQLITE_OK)
             rc = Exec("COMMIT");
-        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
-            Exec("ROLLBACK");
+        if (rc != SQLITE_OK) {
+            // Taken before the rollback, which would leave "not an error" in its place.
+            failMessage = sqlite3_errmsg(db);
+            if (!sqlite3_get_autocommit(db))
+                Exec("ROLLBACK");
+            return rc;
+        }
+        mark = next;
+        freshLog = false;
         return rc;
     }
 
@@ -534,14 +630,20 @@ private:
 
     // Copies the log into the file and empties it. A checkpoint that cannot finish (a reader in the way, a full
     // disk) loses nothing: the log stays, and the next commit tries again.
+    // Either way the next commit may start the log afresh (SQLite restarts a log folded whole), so it keeps the mark.
     void FoldLog()
     {
         if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
             logFrames = 0;
+        freshLog = true;
     }
 
-    // The statement every transaction of ours ends with, so that the log carries the file's mark on each.
-    std::string MarkPragma() const { return "PRAGMA application_id=" + std::to_string(static_cast<int32_t>(mark)); }
+    // The statement every transaction of ours ends with, so that each in the log carries a mark.
+    static std::string MarkPragma(uint32_t value)
+    {
+        return "PRAGMA application_id=" + std::to_string(static_cast<int32_t>(value));
+    }
+    std::string MarkPragma() const { return MarkPragma(mark); }
 
     // Gives a file without a mark (a new one, or one made before marks) its own.
     int TakeMark()
@@ -598,32 +700,51 @@ private:
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    // SQLITE_NOTFOUND when the table lacks one of our columns; keyIsPrimary tells whether the key alone is its
-    // primary key, which the writes rely on.
-    int CheckShape(bool& keyIsPrimary)
+    // SQLITE_NOTFOUND, with error set, when the file holds anything but the store's table and its key's index:
+    // another table or column, a key of another type, a trigger, a view. hasTable tells whether the table is there
+    // (a file without anything is a new one); keyIsPrimary whether the key alone is its primary key, which the
+    // writes rely on and a rebuild gives back.
+    int CheckShape(int& hasTable, bool& keyIsPrimary, std::string& error)
     {
         Statement stmt;
-        int rc = stmt.Prepare(db, "SELECT name, pk FROM pragma_table_info('settings')");
+        int rc = stmt.Prepare(db, "SELECT type, name, sql FROM sqlite_master");
         if (rc != SQLITE_OK)
             return rc;
-        int found = 0;
-        int keyPk = 0;
-        int otherPks = 0;
+        const auto text = [&](int column) {
+            const unsigned char* t = sqlite3_column_text(stmt.get(), column);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        const auto among = [](const std::string& sql, const auto& shapes) {
+            return std::any_of(std::begin(shapes), std::end(shapes), [&](const char* shape) { return sql == shape; });
+        };
+        hasTable = 0;
+        keyIsPrimary = true;
+        bool keyIndex = false;
+        std::vector<std::string> foreign;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
-            const std::string column = text ? reinterpret_cast<const char*>(text) : "";
-            const int pk = sqlite3_column_int(stmt.get(), 1);
-            if (column == "key" || column == "type" || column == "value")
-                ++found;
-            if (column == "key")
-                keyPk = pk;
-            else if (pk != 0)
-                ++otherPks;
+            const std::string type = text(0);
+            const std::string name = text(1);
+            const std::string sql = text(2);
+            if (type == "table" && name == "settings" && among(sql, kTableShapes)) {
+                hasTable = 1;
+            } else if (type == "table" && name == "settings" && among(sql, kKeylessShapes)) {
+                hasTable = 1;
+                keyIsPrimary = false;
+            } else if (type == "index" && name == kKeyIndex && sqlite3_column_type(stmt.get(), 2) == SQLITE_NULL) {
+                keyIndex = true;
+            } else {
+                foreign.push_back(type + " " + name + (type == "table" && name == "settings" ? " (" + sql + ")" : ""));
+            }
         }
         if (rc != SQLITE_DONE)
             return rc;
-        keyIsPrimary = keyPk == 1 && otherPks == 0;
-        return found == 3 ? SQLITE_OK : SQLITE_NOTFOUND;
+        if (keyIndex && !keyIsPrimary)
+            foreign.push_back(std::string("index ") + kKeyIndex);
+        if (foreign.empty())
+            return SQLITE_OK;
+        error =
+            "not a settings database: it holds " + Joined(foreign, 3) + (hasTable ? " beside the settings table" : "");
+        return SQLITE_NOTFOUND;
     }
 
     void Close()
@@ -631,7 +752,6 @@ private:
         upsert.Finalize();
         remove.Finalize();
         removeAll.Finalize();
-        stampMark.Finalize();
         sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -641,7 +761,9 @@ private:
         // SQLite's words for this one blame the database, when what cannot be written is the folder its log needs.
         if (rc == SQLITE_READONLY_DIRECTORY)
             return "its folder cannot be written (code " + std::to_string(rc) + ")";
-        std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        std::string text = !failMessage.empty() ? failMessage : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (text == "not an error" || text.empty())
+            text = sqlite3_errstr(rc);
         return text + " (code " + std::to_string(rc) + ")";
     }
 
@@ -834,15 +956,17 @@ private:
     Statement upsert;
     Statement remove;
     Statement removeAll;
-    Statement stampMark;
     std::optional<ValueMap> preloaded; // what Open read, handed to the first Load
     std::vector<std::string> skippedRows;
     std::string repairNote; // what Open mended, or could not, for the log
     std::string lastError;
     int lastCode = SQLITE_OK;
     int pageSize = 4096;
-    int64_t logFrames = 0; // frames in the log after the last commit
-    uint32_t mark = 0;
+    int64_t logFrames = 0;   // frames in the log after the last commit
+    uint32_t mark = 0;       // the mark of the last commit
+    bool freshLog = true;    // the next commit may be the first of its log
+    std::string failMessage; // SQLite's words for the commit that failed, taken before its rollback
+    std::string repairCopy;  // where the file went before a rebuild
     bool holdsTable = false;
 };
 
@@ -859,20 +983,22 @@ OpenStatus OpenPatiently(SqliteBacking& backing, std::string& error)
     }
 }
 
-std::unique_ptr<SettingsBacking> InMemoryOnly(const std::string& why)
+std::unique_ptr<SettingsBacking> InMemoryOnly(const std::string& why, SaveProblem problem = SaveProblem::ReadOnly)
 {
-    Log("Settings: " + why + "; settings are kept in memory only and nothing is saved");
-    return std::make_unique<NoDiskBacking>();
+    Note("Settings: " + why + "; settings are kept in memory only and nothing is saved");
+    auto backing = std::make_unique<NoDiskBacking>();
+    backing->problem = problem;
+    return backing;
 }
 
 // The file cannot be written: read what it holds, so that the saved games can still be resumed. Without its log
 // (a log that belongs to another database), only an immutable open reads the file alone.
 std::unique_ptr<SettingsBacking> OpenForReading(const std::string& path, const std::string& whyNotWritable,
-                                                bool withoutLog)
+                                                bool withoutLog, SaveProblem problem)
 {
     const std::string cannotWrite = "cannot open " + path + " for writing (" + whyNotWritable + ")";
     if (!IsRegularFile(path))
-        return InMemoryOnly(cannotWrite);
+        return InMemoryOnly(cannotWrite, problem);
     // Plain read-only first: it shares the file correctly with a writer. A read-only medium allows no lock files,
     // and then only an immutable open can read it.
     std::string error;
@@ -882,20 +1008,33 @@ std::unique_ptr<SettingsBacking> OpenForReading(const std::string& path, const s
         auto reader = std::make_unique<SqliteBacking>(path, mode);
         const OpenStatus status = OpenPatiently(*reader, error);
         if (status == OpenStatus::Unreadable)
-            return InMemoryOnly(cannotWrite + ", and it is unreadable (" + error + ") but cannot be moved aside");
+            return InMemoryOnly(cannotWrite + ", and it is unreadable (" + error + ") but cannot be moved aside",
+                                SaveProblem::Damaged);
         if (status == OpenStatus::Ok) {
             if (!reader->holdsSettings())
-                return InMemoryOnly(cannotWrite + ", and it holds no settings");
+                return InMemoryOnly(cannotWrite + ", and it holds no settings", problem);
             reader->LogNotes();
-            Log("Settings: " + cannotWrite + "; its saved values are read, but nothing is saved");
+            reader->whyReadOnly = problem;
+            Note("Settings: " + cannotWrite + "; its saved values are read, but nothing is saved");
             return reader;
         }
     }
-    return InMemoryOnly(cannotWrite + ", nor for reading (" + error + ")");
+    return InMemoryOnly(cannotWrite + ", nor for reading (" + error + ")", problem);
 }
 
-std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& path)
+// The file a path names, through any symbolic links: its log and its copies go beside the file itself.
+std::string RealPath(const std::string& path)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec))
+        return path;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : real.string();
+}
+
+std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& givenPath, SettingsOpening& opening)
+{
+    const std::string path = RealPath(givenPath);
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty())
@@ -903,19 +1042,39 @@ std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& path)
 
     // Before SQLite sees the files: it would replay whatever log stands beside the database. (Beside a file that is
     // no database at all, the log goes along with it below.)
+    bool logSetAside = false;
     if (HasDatabaseHeader(path)) {
         const settings_files::LogVerdict log = settings_files::JudgeLog(path);
-        if (log.kind == settings_files::LogVerdict::Kind::Foreign) {
+        using Kind = settings_files::LogVerdict::Kind;
+        if (log.kind == Kind::Foreign || log.kind == Kind::OutOfStep) {
+            const bool foreign = log.kind == Kind::Foreign;
             std::string moveError;
-            const std::string target = settings_files::MoveAside(path, "foreign", true, moveError);
+            const std::string target = settings_files::KeepAside(
+                path, foreign ? "foreign" : "stale",
+                foreign ? settings_files::Aside::MoveLog : settings_files::Aside::CopyFileMoveLog, moveError);
+            const std::string what = foreign
+                                         ? path + "-wal belongs to another database (" + log.why + ")"
+                                         : path + "-wal does not continue the saves in " + path + " (" + log.why + ")";
+            if (!foreign)
+                opening = {SettingsOpening::Kind::OutOfStep, target.empty() ? path + "-wal" : target};
             if (target.empty()) {
-                Log("Settings: " + path + "-wal belongs to another database (" + log.why +
-                    ") and cannot be moved aside (" + moveError + "); the settings are read without it");
-                return OpenForReading(path, "its log belongs to another database", true);
+                Note("Settings: " + what + " and cannot be kept aside (" + moveError +
+                     "); the settings are read without it");
+                return OpenForReading(path, "its log does not belong to it", true, SaveProblem::Damaged);
             }
-            Log("Settings: " + path + "-wal belongs to another database (" + log.why + "); moved aside to " + target +
-                "-wal, and the settings are read without it");
+            Note("Settings: " + what +
+                 (foreign ? "; moved aside to " + target + "-wal, and the settings are read without it"
+                          : "; the file and its log are kept as " + target + " and " + target +
+                                "-wal, and the settings are read from the file as it was when a log was last folded "
+                                "into it"));
+            logSetAside = true;
         }
+    }
+    // SQLite makes a database of an empty file; only a save lost on the way leaves one behind the store.
+    if (!logSetAside && IsRegularFile(path) && std::filesystem::file_size(path, ec) == 0 && !ec &&
+        !std::filesystem::exists(path + "-wal", ec)) {
+        Note("Settings: " + path + " is empty (0 bytes): whatever it held is lost; starting empty");
+        opening = {SettingsOpening::Kind::Empty, {}};
     }
 
     auto backing = std::make_unique<SqliteBacking>(path, AccessMode::ReadWrite);
@@ -926,20 +1085,22 @@ std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& path)
         return backing;
     }
     if (status == OpenStatus::CannotOpen)
-        return OpenForReading(path, error, false);
+        return OpenForReading(path, error, false, backing->LastProblem());
 
     std::string moveError;
-    const std::string target = settings_files::MoveAside(path, "unreadable", false, moveError);
+    const std::string target = settings_files::KeepAside(path, "unreadable", settings_files::Aside::MoveAll, moveError);
     if (target.empty())
         return InMemoryOnly("the database " + path + " is unreadable (" + error + ") and cannot be moved aside (" +
-                            moveError + "); it is left as it is");
+                                moveError + "); it is left as it is",
+                            SaveProblem::Damaged);
+    opening = {SettingsOpening::Kind::Unreadable, target};
     backing = std::make_unique<SqliteBacking>(path, AccessMode::ReadWrite);
     std::string freshError;
     if (OpenPatiently(*backing, freshError) != OpenStatus::Ok)
         return InMemoryOnly("the database " + path + " is unreadable (" + error + "); moved aside to " + target +
                             ", but a new one cannot be created (" + freshError + ")");
-    Log("Settings: the database " + path + " is unreadable (" + error + "); moved aside to " + target +
-        ", starting empty");
+    Note("Settings: the database " + path + " is unreadable (" + error + "); moved aside to " + target +
+         ", starting empty");
     return backing;
 }
 
@@ -949,7 +1110,26 @@ std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& path)
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path)
 {
-    return std::make_unique<SettingsStore>(OpenFileBacking(path));
+    SettingsOpening opening;
+    auto store = std::make_unique<SettingsStore>(OpenFileBacking(path, opening));
+    store->openingNotice = std::move(opening);
+    if (store->backing->Mode() != SettingsStatus::Ok)
+        store->reopen = [path]() -> std::unique_ptr<SettingsBacking> {
+            if (!LooksWritable(RealPath(path)))
+                return nullptr;
+            std::vector<std::string> held;
+            heldLines = &held;
+            SettingsOpening ignored;
+            std::unique_ptr<SettingsBacking> fresh = OpenFileBacking(path, ignored);
+            heldLines = nullptr;
+            if (fresh->Mode() != SettingsStatus::Ok)
+                return nullptr;
+            for (const std::string& line : held)
+                Log(line);
+            Log("Settings: " + path + " can be written again");
+            return fresh;
+        };
+    return store;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory()
@@ -966,6 +1146,7 @@ public:
     {
         bool committed = false;
         std::string error;
+        SaveProblem problem = SaveProblem::None;
         Batch batch; // kept only when the commit failed, to be put back
     };
 
@@ -1050,8 +1231,10 @@ private:
             result.committed = backing.Commit(batch.deleteAll, batch.written, batch.deleted);
             if (result.committed)
                 batch = {}; // the texts are freed here, not on the game's thread
-            else
+            else {
                 result.error = backing.LastError();
+                result.problem = backing.LastProblem();
+            }
             result.batch = std::move(batch);
             lock.lock();
             outcome = std::move(result);
@@ -1078,6 +1261,8 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsBacking> backingIn) : backi
     if (!backing->Load(values))
         values.clear(); // the backing has said why
     currentStatus = backing->Mode();
+    if (currentStatus != SettingsStatus::Ok)
+        lastProblem = backing->LastProblem();
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -1194,10 +1379,10 @@ bool SettingsStore::Save()
     if (!HasPending())
         return true;
     // Opening has logged why this store cannot write; the changes live on in memory.
-    if (backing->Mode() != SettingsStatus::Ok)
+    if (backing->Mode() != SettingsStatus::Ok && !Reopen())
         return false;
     if (!backing->Commit(deleteAll, written, deleted)) {
-        Failed(backing->LastError());
+        Failed(backing->LastError(), backing->LastProblem());
         return false;
     }
     written.clear();
@@ -1212,7 +1397,7 @@ bool SettingsStore::SaveInBackground()
 {
     if (!HasPending())
         return true;
-    if (backing->Mode() != SettingsStatus::Ok)
+    if (backing->Mode() != SettingsStatus::Ok && !Reopen())
         return false;
     if (!backing->CommitsOffThread())
         return Save();
@@ -1327,7 +1512,7 @@ void SettingsStore::Land(bool wait)
         return;
     }
     PutBack(std::move(outcome.batch));
-    Failed(outcome.error);
+    Failed(outcome.error, outcome.problem);
 }
 
 // Changes made since the hand-over are newer and stay as they are.
@@ -1352,16 +1537,32 @@ void SettingsStore::PutBack(Batch failed)
             deleted.push_back(std::move(key));
 }
 
-void SettingsStore::Failed(const std::string& reason)
+void SettingsStore::Failed(const std::string& reason, SaveProblem why)
 {
-    const std::string why = reason.empty() ? "unknown error" : reason;
+    const std::string text = reason.empty() ? "unknown error" : reason;
     // The game saves after every pause: a disk that stays full is logged once, not every time.
-    if (currentStatus != SettingsStatus::SaveFailed || why != lastFailure) {
+    if (currentStatus != SettingsStatus::SaveFailed || text != lastFailure) {
         const size_t changes = written.size() + deleted.size() + (deleteAll ? 1 : 0);
-        Log("Settings: Save failed (" + why + "); " + std::to_string(changes) + " changes stay pending");
+        Log("Settings: Save failed (" + text + "); " + std::to_string(changes) + " changes stay pending");
     }
-    lastFailure = why;
+    lastFailure = text;
+    lastProblem = why == SaveProblem::None ? SaveProblem::Other : why;
     SetStatus(SettingsStatus::SaveFailed);
+}
+
+bool SettingsStore::Reopen()
+{
+    if (!reopen)
+        return false;
+    std::unique_ptr<SettingsBacking> fresh = reopen();
+    if (!fresh)
+        return false;
+    // What it reads is what this store read when it opened, or nothing; every change since is pending.
+    ValueMap read;
+    fresh->Load(read);
+    backing = std::move(fresh);
+    reopen = nullptr;
+    return true;
 }
 
 void SettingsStore::SetStatus(SettingsStatus value)
@@ -1456,12 +1657,10 @@ std::string DefaultDataDirectory(std::string_view folder)
     return dir.string();
 }
 
-FolderLock LockDataFolder(const std::string& folder)
+namespace {
+
+FolderLock LockFolder(const std::string& folder)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec)
-        return {FolderLockStatus::Unavailable, "the folder cannot be made (" + ec.message() + ")"};
     // Reading is all a lock needs, so a folder the game may not write is still guarded. The descriptor is never
     // closed.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -1475,6 +1674,32 @@ FolderLock LockDataFolder(const std::string& folder)
     if (error == EWOULDBLOCK)
         return {FolderLockStatus::HeldByAnotherGame, {}};
     return {FolderLockStatus::Unavailable, std::string("the folder cannot be locked (") + std::strerror(error) + ")"};
+}
+
+} // namespace
+
+FolderLock LockDataFolder(const std::string& folder, std::string_view storeFile)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        return {FolderLockStatus::Unavailable, "the folder cannot be made (" + ec.message() + ")"};
+    FolderLock lock = LockFolder(folder);
+    if (lock.status != FolderLockStatus::Taken || storeFile.empty())
+        return lock;
+    // A store linked from elsewhere is guarded where it really lies, as the game of that folder guards it.
+    const fs::path store = fs::path(folder) / fs::path(storeFile);
+    if (!fs::is_symlink(store, ec))
+        return lock;
+    const fs::path real = fs::weakly_canonical(store, ec);
+    const fs::path own = fs::weakly_canonical(folder, ec);
+    if (ec || real.parent_path() == own)
+        return lock;
+    FolderLock other = LockFolder(real.parent_path().string());
+    if (other.status == FolderLockStatus::Unavailable)
+        other.reason = "the store " + store.string() + " links to " + real.string() + ", whose folder: " + other.reason;
+    return other;
 }
 
 } // namespace platform

@@ -45,6 +45,31 @@ enum class SettingsStatus
     SaveFailed, // the last Save could not commit (full disk, I/O error, a lock that stayed busy)
 };
 
+// Why the store cannot save, in the player's terms.
+enum class SaveProblem
+{
+    None,
+    DiskFull,
+    ReadOnly, // the file or its folder cannot be written
+    Damaged,  // the file cannot be read or written as a settings database
+    Other,    // a lock that stayed busy, or a cause SQLite does not name
+};
+
+// What the opening did with files it could not use as they stood, for the player to be told once: nothing of them is
+// lost, but the game does not go on from them.
+struct SettingsOpening
+{
+    enum class Kind
+    {
+        Clean,
+        OutOfStep,  // the file and its log did not belong together: both kept aside, the file read as last folded
+        Unreadable, // the file was set aside and the store starts empty
+        Empty,      // the file held nothing (0 bytes): whatever it had held is gone
+    };
+    Kind kind = Kind::Clean;
+    std::string keptAs; // the name the files were kept under, for OutOfStep and Unreadable
+};
+
 // Where saved values live between runs.
 class SettingsBacking
 {
@@ -59,6 +84,8 @@ public:
                         const std::vector<std::string>& deleted) = 0;
     // Why the last Load or Commit failed, for the store's log line; empty when unknown.
     virtual std::string LastError() const { return {}; }
+    // Why the last Load or Commit failed (or, for a backing that cannot write, why it cannot).
+    virtual SaveProblem LastProblem() const { return SaveProblem::Other; }
     // Ok when Commit can reach a disk; ReadOnly or MemoryOnly when it cannot, and the store does not ask it to.
     virtual SettingsStatus Mode() const { return SettingsStatus::Ok; }
     // Whether Commit (and LastError after it) may run on the store's writer thread while the store's own thread goes
@@ -70,14 +97,21 @@ public:
 class SettingsStore
 {
 public:
-    // A store backed by a SQLite database file (created when absent; the folder of path too). Each of these is
-    // logged once:
+    // A store backed by a SQLite database file (created when absent; the folder of path too; a path that is a
+    // symbolic link stands for the file it names). Nothing is written to the file before it is judged, and each of
+    // these is logged once:
     // - a write-ahead log beside the file that was written on another database is moved aside before SQLite can
     //   replay it (to the file's name with ".foreign" and a number, and "-wal"), and the file is read without it;
-    // - a file that is not a settings database we can read is moved aside (its name gets ".unreadable" and a
-    //   number) and the store starts empty; a malformed row is only skipped (logged, and left in the file);
-    // - a file whose index has lost rows or holds a key twice, or whose table lacks its primary key, is rebuilt in
-    //   place keeping every row but a key's extra ones (of those the last that holds a value stays);
+    // - a log that does not continue the file's last save (an older or newer copy of either, restored from a backup)
+    //   is kept aside with a byte-for-byte copy of the file (".stale" and a number, and "-wal"), and the file is read
+    //   as it was when a log was last folded into it (opening() tells OutOfStep);
+    // - a file that is not a settings database we can read, or whose table is not exactly the one the store makes
+    //   (another column, key or type, a trigger, a view, an index), is moved aside with its log as it was (its name
+    //   gets ".unreadable" and a number) and the store starts empty (Unreadable); a malformed row is only skipped
+    //   (one line for all of them, with their count, and left in the file); an empty file is told (Empty);
+    // - a file whose index has lost rows or holds a key twice, or whose table lacks its primary key, is copied aside
+    //   (".repaired" and a number) and rebuilt in place keeping every row but a key's extra ones (of those the last
+    //   that holds a value stays);
     // - a file that cannot be opened for writing (read-only medium or file, full disk) but can be read gives a
     //   ReadOnly store holding its values;
     // - otherwise (nothing can be created, a folder at the path) the store is MemoryOnly and the path left alone.
@@ -102,8 +136,9 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Writes the pending changes in one transaction. False when nothing was committed: the write failed (status
-    // SaveFailed; logged when the reason is new) or the store cannot write at all (ReadOnly, MemoryOnly); the
-    // changes then stay pending. With nothing pending it returns true without touching the backing. It first waits
+    // SaveFailed; logged when the reason is new) or the store cannot write at all (ReadOnly, MemoryOnly: a file
+    // store then opens its file again first, and goes on as Ok once it can write it); the changes then stay
+    // pending. With nothing pending it returns true without touching the backing. It first waits
     // for a background commit under way, so that true means everything set so far is on the disk.
     bool Save();
     // Hands the pending changes to the writer thread and returns without waiting for the disk; with a commit under
@@ -135,6 +170,10 @@ public:
     void WaitForWriter();
 
     SettingsStatus status() const { return currentStatus; }
+    // Why saves fail, while status() is not Ok.
+    SaveProblem problem() const { return currentStatus == SettingsStatus::Ok ? SaveProblem::None : lastProblem; }
+    // What the opening set aside; Clean for a store that did not open a file.
+    const SettingsOpening& opening() const { return openingNotice; }
     // Raised with the new status whenever status() changes; the first status, set on opening, raises nothing.
     Event<SettingsStatus> onStatusChanged;
 
@@ -164,8 +203,10 @@ private:
     void Land(bool wait);
     // WaitForSaves, or WaitForSavesFor with a deadline.
     bool WaitForSavesUntil(std::optional<std::chrono::steady_clock::time_point> deadline);
-    void Failed(const std::string& reason);
+    void Failed(const std::string& reason, SaveProblem why);
     void PutBack(Batch failed);
+    // A store that could not write opens its file again, at a save point: true once it can write.
+    bool Reopen();
 
     std::unique_ptr<SettingsBacking> backing;
     std::map<std::string, SettingValue, std::less<>> values;
@@ -173,11 +214,15 @@ private:
     std::vector<std::string> deleted;
     bool deleteAll = false;
     SettingsStatus currentStatus = SettingsStatus::Ok;
+    SaveProblem lastProblem = SaveProblem::None;
+    SettingsOpening openingNotice;
     std::string lastFailure; // the reason last logged for a failed Save
     // Made with the first background save; destroyed (after its last commit) before the backing.
     std::unique_ptr<Writer> writer;
     bool handOverWanted = false; // a background save asked for while the writer was busy
     std::vector<std::function<void()>> afterLanding;
+    // Set for a file store that could not write when it opened.
+    std::function<std::unique_ptr<SettingsBacking>()> reopen;
 };
 
 // The store the game uses. Never null: an in-memory store until SetSettings installs another.
@@ -203,7 +248,9 @@ struct FolderLock
 // One game per data folder: two would interleave their saves (a world from one beside a scenario from the other).
 // The lock is an advisory lock on the folder itself, held on a descriptor that stays open for the rest of the
 // process, so it goes with the process however that ends, and no file in the folder can be deleted to break it.
-// Creates the folder when absent. A second call in the same process finds the folder held.
-FolderLock LockDataFolder(const std::string& folder);
+// With storeFile (a name in the folder), the folder that holds the file's real path is locked as well when the name
+// is a symbolic link out of the folder, so that two folders linking one store are not two games on it. Creates the
+// folder when absent. A second call in the same process finds the folder held.
+FolderLock LockDataFolder(const std::string& folder, std::string_view storeFile = {});
 
 } // namespace platform

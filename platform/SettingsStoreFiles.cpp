@@ -63,16 +63,16 @@ DatabaseHeader ReadHeader(const std::string& path)
     return {true, size == 1 ? 65536u : size, Be32(bytes + kMarkOffset)};
 }
 
-// The newest committed first page of the log, as SQLite would replay it.
+// What the log's committed transactions say of its first pages, as SQLite would replay them.
 struct ReplayedLog
 {
     bool committed = false; // it holds at least one committed transaction
     uint32_t pageSize = 0;
-    bool hasFirstPage = false;
-    DatabaseHeader firstPage; // the header in the newest committed image of page 1
+    bool ours = false;        // a committed first page carries a mark
+    bool carriesMark = false; // a committed first page carries the mark asked about
 };
 
-ReplayedLog ReadLog(const std::string& logPath)
+ReplayedLog ReadLog(const std::string& logPath, uint32_t fileMark)
 {
     ReplayedLog log;
     std::ifstream file(logPath, std::ios::binary);
@@ -93,7 +93,7 @@ ReplayedLog ReadLog(const std::string& logPath)
     log.pageSize = pageSize;
     std::vector<unsigned char> frame(kFrameHeaderSize + pageSize);
     bool pendingFirstPage = false;
-    DatabaseHeader pending;
+    uint32_t pendingMark = 0;
     while (file.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size()))) {
         const uint32_t page = Be32(frame.data());
         if (page == 0 || std::memcmp(frame.data() + 8, header + 16, 8) != 0)
@@ -105,17 +105,16 @@ ReplayedLog ReadLog(const std::string& logPath)
         if (page == 1) {
             const unsigned char* image = frame.data() + kFrameHeaderSize;
             static const char kMagic[] = "SQLite format 3";
-            pending.present = std::memcmp(image, kMagic, sizeof kMagic) == 0;
-            pending.pageSize = pageSize;
-            pending.mark = Be32(image + kMarkOffset);
+            pendingMark = std::memcmp(image, kMagic, sizeof kMagic) == 0 ? Be32(image + kMarkOffset) : 0;
             pendingFirstPage = true;
         }
         if (Be32(frame.data() + 4) != 0) {
             log.committed = true;
-            if (pendingFirstPage) {
-                log.hasFirstPage = true;
-                log.firstPage = pending;
+            if (pendingFirstPage && pendingMark != 0) {
+                log.ours = true;
+                log.carriesMark = log.carriesMark || pendingMark == fileMark;
             }
+            pendingFirstPage = false;
         }
     }
     return log;
@@ -136,36 +135,42 @@ std::string Hex(uint32_t value)
 
 } // namespace
 
+uint32_t FileMark(const std::string& databasePath)
+{
+    return ReadHeader(databasePath).mark;
+}
+
 LogVerdict JudgeLog(const std::string& databasePath)
 {
-    const ReplayedLog log = ReadLog(databasePath + "-wal");
+    const DatabaseHeader database = ReadHeader(databasePath);
+    const ReplayedLog log = ReadLog(databasePath + "-wal", database.mark);
     if (!log.committed)
         return {};
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(databasePath, ec);
     if (ec == std::errc::no_such_file_or_directory || (!ec && size == 0))
-        return {LogVerdict::Kind::Foreign, "there is no database it was written on"};
-    const DatabaseHeader database = ReadHeader(databasePath);
+        return {LogVerdict::Kind::OutOfStep, "there is no database beside it to continue"};
     // A file that cannot be read, or is no database, is SQLite's to judge (and moved aside with its log if need be).
     if (!database.present)
-        return {LogVerdict::Kind::Belongs, {}};
+        return {LogVerdict::Kind::Continues, {}};
     if (log.pageSize != database.pageSize)
         return {LogVerdict::Kind::Foreign, "its pages are of another size"};
     if (database.mark == 0)
-        return {LogVerdict::Kind::Belongs, {}};
-    if (!log.hasFirstPage || !log.firstPage.present || log.firstPage.mark == 0)
+        return {LogVerdict::Kind::Continues, {}};
+    if (!log.ours)
         return {LogVerdict::Kind::Foreign, "it carries no mark of this store's"};
-    if (log.firstPage.mark != database.mark)
-        return {LogVerdict::Kind::Foreign,
-                "it carries the mark " + Hex(log.firstPage.mark) + ", the database " + Hex(database.mark)};
-    return {LogVerdict::Kind::Belongs, {}};
+    if (!log.carriesMark)
+        return {LogVerdict::Kind::OutOfStep,
+                "none of its saves follows the last one in the file, which carries the mark " + Hex(database.mark)};
+    return {LogVerdict::Kind::Continues, {}};
 }
 
-std::string MoveAside(const std::string& path, std::string_view tag, bool logOnly, std::string& error)
+std::string KeepAside(const std::string& path, std::string_view tag, Aside how, std::string& error)
 {
     static const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
+    const bool copyFile = how == Aside::CopyFileMoveLog || how == Aside::CopyAll;
     // The journal of a rollback is no part of the write-ahead log.
-    const size_t sidecars = logOnly ? 2 : 3;
+    const size_t sidecars = how == Aside::MoveAll ? 3 : 2;
     for (int n = 1; n < 10000; ++n) {
         const std::string target = path + "." + std::string(tag) + "." + std::to_string(n);
         bool taken = Exists(target);
@@ -173,16 +178,36 @@ std::string MoveAside(const std::string& path, std::string_view tag, bool logOnl
             taken = taken || Exists(target + suffix);
         if (taken)
             continue;
+        if (copyFile && Exists(path)) {
+            // copy_file refuses to replace a name taken meanwhile.
+            std::error_code ec;
+            if (!std::filesystem::copy_file(path, target, std::filesystem::copy_options::none, ec)) {
+                if (ec == std::errc::file_exists)
+                    continue;
+                error = "cannot copy " + path + ": " + ec.message();
+                return {};
+            }
+        }
         // The journal files go first and under the same new name, so that a moved database opens as it was and a
         // stale journal cannot be replayed into the fresh one.
         for (size_t i = 0; i < sidecars; ++i) {
             const std::string from = path + kSidecars[i];
-            if (Exists(from) && std::rename(from.c_str(), (target + kSidecars[i]).c_str()) != 0) {
+            if (!Exists(from))
+                continue;
+            if (how == Aside::CopyAll) {
+                std::error_code ec;
+                if (i == 0 && !std::filesystem::copy_file(from, target + kSidecars[i], ec)) {
+                    error = "cannot copy " + from + ": " + ec.message();
+                    return {};
+                }
+                continue;
+            }
+            if (std::rename(from.c_str(), (target + kSidecars[i]).c_str()) != 0) {
                 error = "cannot rename " + from + ": " + std::strerror(errno);
                 return {};
             }
         }
-        if (logOnly)
+        if (how != Aside::MoveAll)
             return target;
         // link() fails rather than replacing an existing target; fall back to rename where links are unsupported.
         if (::link(path.c_str(), target.c_str()) == 0) {

@@ -97,9 +97,9 @@ bool ReadLayoutValue(const Value& j, Color& out)
 {
     if (j.IsString()) {
         // The house's inks by name.
-        static const std::map<std::string, Color, std::less<>> named = {{"ink", L::kInk},     {"dimInk", L::kDimInk},
-                                                                        {"gold", L::kGold},   {"green", L::kGreen},
-                                                                        {"red", L::kRed},     {"shade", L::kShade}};
+        static const std::map<std::string, Color, std::less<>> named = {{"ink", L::kInk},   {"dimInk", L::kDimInk},
+                                                                        {"gold", L::kGold}, {"green", L::kGreen},
+                                                                        {"red", L::kRed},   {"shade", L::kShade}};
         const auto it = named.find(j.GetString());
         if (it == named.end())
             return false;
@@ -117,6 +117,14 @@ LayoutReader::LayoutReader(ScreensBuilder& builder, ui::UIBuilder& links, std::s
                            platform::LoadResult& result)
     : b(builder), linker(links), source(std::move(source)), result(result)
 {
+    reading.push_back(this->source);
+}
+
+void LayoutReader::OverBound(const std::string& message)
+{
+    if (!overBound)
+        Fail(message);
+    overBound = true;
 }
 
 LayoutReader::Value LayoutReader::Member(const Value& j, std::string_view name)
@@ -287,13 +295,27 @@ void LayoutReader::Children(const Value& list, Node* parent)
         return;
     }
     for (const Value child : list) {
+        if (overBound)
+            return;
         Value include;
         if (child.Find("include", include)) {
             std::shared_ptr<const platform::json::Document> part;
             const std::string name = include.IsString() ? "layouts/" + std::string(include.GetString()) : "";
-            if (name.empty() || includes > 8) {
-                Fail("include: expected a layout's name, not too deep");
+            if (name.empty()) {
+                Fail("include: expected a layout's name");
                 continue;
+            }
+            if (std::find(reading.begin(), reading.end(), name) != reading.end()) {
+                Fail("include: " + name + " is being read already (it includes itself)");
+                continue;
+            }
+            if (static_cast<int>(reading.size()) > kMaxIncludeDepth) {
+                Fail("include: " + name + " is nested more than " + std::to_string(kMaxIncludeDepth) + " deep");
+                continue;
+            }
+            if (++includesRead > kMaxIncludes) {
+                OverBound("include: more than " + std::to_string(kMaxIncludes) + " includes; the rest is not read");
+                return;
             }
             if (const platform::LoadResult loaded = platform::Resources::LoadJson(name, part); !loaded) {
                 result.Add(loaded);
@@ -301,10 +323,10 @@ void LayoutReader::Children(const Value& list, Node* parent)
             }
             Value children;
             const std::string outer = std::exchange(source, name);
-            ++includes;
+            reading.push_back(name);
             if (part->root().Find("children", children))
                 Children(children, parent);
-            --includes;
+            reading.pop_back();
             source = outer;
             continue;
         }
@@ -316,6 +338,12 @@ LayoutReader::Node* LayoutReader::Make(const Value& j, Node* parent)
 {
     if (!j.IsObject()) {
         Fail("expected a node");
+        return nullptr;
+    }
+    if (overBound)
+        return nullptr;
+    if (++nodesMade > kMaxNodes) {
+        OverBound("more than " + std::to_string(kMaxNodes) + " nodes; the rest is not read");
         return nullptr;
     }
     const std::string kind = Text(j, "kind");
@@ -566,9 +594,8 @@ Node* DragPanel(LayoutReader& r, const Value& j, Node* parent)
     panel->slots = ElementsOf<ui::UIDraggableSlot>(n);
     if (const std::string targets = r.Text(j, "targets"); !targets.empty())
         r.links().Of(n).LinkWith<ui::UIDraggablePanel, ui::UIDraggablePanel>(
-            "targets", targets, [](ui::UIDraggablePanel& self, ui::UIDraggablePanel* other) {
-                self.targets = other->slots;
-            });
+            "targets", targets,
+            [](ui::UIDraggablePanel& self, ui::UIDraggablePanel* other) { self.targets = other->slots; });
     return ScreensBuilder::Finish(panel)->node();
 }
 
@@ -581,8 +608,8 @@ Node* ScrollButton(LayoutReader& r, const Value& j, Node* parent)
     auto* look = n->AddComponent<ui::UIScrollButtonView>();
     look->elementTransform = n;
     look->backgroundView = b.Picture("slots/scroll", n, Vector3(0.0f), size);
-    look->iconView = b.Picture(r.Text(j, "icon"), n, Vector3(0.0f, r.Number(j, "iconY"), -L::kStep),
-                               r.Size(j, "iconSize"));
+    look->iconView =
+        b.Picture(r.Text(j, "icon"), n, Vector3(0.0f, r.Number(j, "iconY"), -L::kStep), r.Size(j, "iconSize"));
     look->titleText = b.Label(n, Vector3(0.0f, -52.0f, -L::kStep), L::kSmallText, L::kInk);
     look->countText = b.Label(n, Vector3(44.0f, r.Number(j, "countY"), -2.0f * L::kStep), L::kSmallText, L::kGold,
                               TextAnchor::MiddleRight);
@@ -602,8 +629,8 @@ Node* SkillButton(LayoutReader& r, const Value& j, Node* parent)
     look->elementTransform = n;
     look->backgroundView = b.Picture("slots/inventory", n, Vector3(0.0f), size);
     const float textX = -size.x * 0.5f + 40.0f;
-    look->iconView = b.Picture("skills/Attack", n, Vector3(-size.x * 0.5f + 21.0f, 0.0f, -L::kStep),
-                               Vector2(32.0f, 32.0f));
+    look->iconView =
+        b.Picture("skills/Attack", n, Vector3(-size.x * 0.5f + 21.0f, 0.0f, -L::kStep), Vector2(32.0f, 32.0f));
     look->titleText =
         b.Label(n, Vector3(textX, 12.0f, -L::kStep), L::kSmallText * 0.85f, L::kInk, TextAnchor::MiddleLeft);
     look->levelText =
@@ -732,7 +759,8 @@ const std::map<std::string, LayoutReader::Kind, std::less<>>& LayoutReader::Kind
     return kinds;
 }
 
-platform::Node* ScreensBuilder::ReadPart(const std::string& layout, Node* parent, const std::function<void(Node*)>& beforeWaking)
+platform::Node* ScreensBuilder::ReadPart(const std::string& layout, Node* parent,
+                                         const std::function<void(Node*)>& beforeWaking)
 {
     const std::string source = "layouts/" + layout;
     std::shared_ptr<const platform::json::Document> document;

@@ -11,8 +11,10 @@
 // A node's "at" is its place in its parent, "z" how many steps nearer the camera it stands (a third number in "at"
 // sets its depth outright instead), "name" names it where its kind does not, and "children" are made under it in
 // order. {"include": "DialogFrame"} splices the children of another layout in its place, so that screens sharing a
-// part share its file. The kinds are the screens' pieces (ScreensBuilder), listed in LayoutReader.cpp's table;
-// labels take their height and ink by the house's names ("title", "body", "small"; "ink", "dimInk", "gold",
+// part share its file. A layout is bounded: kMaxNodes nodes in all, includes included, kMaxIncludes includes read and
+// kMaxIncludeDepth of them nested, and none of a layout that is being read already; past a bound the rest is not read,
+// and the problem names the file. The kinds are the screens' pieces (ScreensBuilder), listed in LayoutReader.cpp's
+// table; labels take their height and ink by the house's names ("title", "body", "small"; "ink", "dimInk", "gold",
 // "green", "red") or as numbers. A "node" may carry a component the reader knows by name ("component": "UISlider")
 // with that component's own "values" and "bind", its paths from the node. Problems name the layout, the node's path
 // from the screen and what is wrong; the references are resolved, and their problems found, when the screen is done
@@ -24,10 +26,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/Json.h"
 #include "platform/LoadResult.h"
 #include "platform/Maths.h"
-#include "platform/Component.h"
 #include "platform/Node.h"
 #include "screens/ScreenFields.h"
 #include "ui/UIBuilder.h"
@@ -41,6 +43,11 @@ class LayoutReader
 public:
     using Value = platform::json::Value;
     using Node = platform::Node;
+
+    // Far above what any screen makes: the largest reads a few hundred nodes.
+    static constexpr int kMaxNodes = 20000;
+    static constexpr int kMaxIncludes = 256;
+    static constexpr int kMaxIncludeDepth = 8;
 
     // References are declared on links, whose Finish resolves them.
     LayoutReader(ScreensBuilder& builder, ui::UIBuilder& links, std::string source, platform::LoadResult& result);
@@ -89,7 +96,13 @@ private:
     platform::LoadResult& result;
     // The names of the nodes being read, for the problems' paths.
     std::vector<std::string> path;
-    int includes = 0;
+    // The layouts being read, outermost first.
+    std::vector<std::string> reading;
+    int includesRead = 0;
+    int nodesMade = 0;
+    bool overBound = false; // a bound was passed: nothing more is read
+    // Fails once, when a bound is first passed.
+    void OverBound(const std::string& message);
     bool holdTop = false;
 };
 

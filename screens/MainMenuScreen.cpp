@@ -10,15 +10,20 @@
 #include "foundation/SoundManager.h"
 #include "gamedata/ScenarioResources.h"
 #include "interfaces/ScreenConventions.h"
+#include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
 #include "platform/SettingsStore.h"
+#include "screens/SaveNotice.h"
 #include "screens/ScenarioBook.h"
 #include "ui/UIManager.h"
 
 namespace screens {
 
 namespace {
+// The store opens once a run; its word is given at the first menu.
+platform::ContextSlot<bool> openingTold;
+
 void SetY(ui::UIButton* button, float y)
 {
     if (!button)
@@ -64,7 +69,31 @@ void MainMenuScreen::Start()
     if (foundation::SoundManager* sound = foundation::SoundManager::Find())
         sound->SetMenuTheme();
 
+    if (MessageDialog* message = messageDialog.get())
+        message->onClosed.Add(this, &MainMenuScreen::OnMessageClosed);
+    if (ShowStoreNotice())
+        return;
     if (ShowRatePrompt())
+        return;
+    Show();
+}
+
+bool MainMenuScreen::ShowStoreNotice()
+{
+    MessageDialog* message = messageDialog.get();
+    const std::string text = OpeningText(platform::Settings().opening());
+    if (!message || text.empty() || *openingTold)
+        return false;
+    *openingTold = true;
+    rateAfterMessage = true;
+    platform::Log("Saves: the player is told \"" + text + "\"");
+    message->Show(text, nullptr);
+    return true;
+}
+
+void MainMenuScreen::OnMessageClosed(ui::UIScreen*)
+{
+    if (std::exchange(rateAfterMessage, false) && ShowRatePrompt())
         return;
     Show();
 }

@@ -12,6 +12,7 @@
 
 #include "interfaces/ConfirmDialog.h"
 #include "interfaces/LoadingScreen.h"
+#include "interfaces/MessageDialog.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "screens/StartScreen.h"
@@ -47,6 +48,8 @@ public:
     platform::Ref<StartScreen> startScreen;
     platform::Ref<LoadingScreen> loadingScreen;
     platform::Ref<ConfirmDialog> rateDialog;
+    // What the settings store has to tell at start (saves it set aside, saves it cannot make), over the menu.
+    platform::Ref<MessageDialog> messageDialog;
     platform::Ref<ui::UIBackgroundEffect> backgroundEffect;
     float buttonsOffset = 70.0f;
 
@@ -77,6 +80,9 @@ private:
     bool BeginLoad();
     void LoadWorld();
     bool ShowRatePrompt();
+    // Once in a run: what the store's opening set aside.
+    bool ShowStoreNotice();
+    void OnMessageClosed(ui::UIScreen*);
     void OnStartScreenClosed(ui::UIScreen*);
     void OnRateDialogClosed(ui::UIScreen*);
 
@@ -84,6 +90,7 @@ private:
     std::vector<std::shared_ptr<platform::Texture>> languagesIcons;
     platform::NotCloned<std::shared_ptr<platform::AsyncOperation>> loading;
     bool leaving = false;
+    bool rateAfterMessage = false;
 };
 
 } // namespace screens

@@ -8,7 +8,9 @@
 #   - the authored-tables target for RUNS inputs from every kind of shipped table: the rules tables, the map
 #     templates, persons, buildings, quests, rewards, news, tutorial, landscape and the localisation's texts and
 #     resource;
-#   - the glTF reader for RUNS inputs from the committed models.
+#   - the glTF reader for RUNS inputs from the committed models;
+#   - the settings store's opening of a database file and its write-ahead log for RUNS/10 inputs (each opens real
+#     files), seeded with store files taken at different moments of a run (tools/settings-seeds.py).
 # Any crash, hang or sanitizer report fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +18,7 @@ runs=${1:-5000}
 
 missing=()
 command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+command -v python3 >/dev/null 2>&1 || missing+=(python3)
 dpkg-query -W -f='${Status}' libclang-rt-dev 2>/dev/null | grep -q "install ok installed" || missing+=(libclang-rt-dev)
 if [ ${#missing[@]} -ne 0 ]; then
     echo "Installing: ${missing[*]}"
@@ -82,4 +85,12 @@ clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitize -isystem /usr/include/stb test
     build-fuzz/libplatform.a "${libraries[@]}" -o build-fuzz/gltf_fuzz
 mkdir -p "$work/gltf"
 build-fuzz/gltf_fuzz -runs="$runs" -max_len=65536 "${common[@]}" "$work/gltf" assets/models
-echo "Fuzzing passed: $runs small saves, $((runs / 50)) full-size saves, $runs authored tables of every kind, $runs glTF models."
+# The settings store's files: a database and the log beside it, as backups and crashes leave them.
+clang++ "${flags[@]}" -fsanitize=fuzzer,$sanitize tests/fuzz/SettingsFilesFuzz.cpp build-fuzz/libplatform.a \
+    "${libraries[@]}" -o build-fuzz/settings_files_fuzz
+mkdir -p "$work/settings" "$work/settings-seeds"
+python3 tools/settings-seeds.py "$work/settings-seeds"
+build-fuzz/settings_files_fuzz -runs=$((runs / 10)) -max_len=131072 "${common[@]}" "$work/settings" \
+    "$work/settings-seeds"
+echo "Fuzzing passed: $runs small saves, $((runs / 50)) full-size saves, $runs authored tables of every kind, $runs glTF" \
+    "models, $((runs / 10)) settings files."

@@ -1,5 +1,6 @@
 #include "worldgen/WorldMapData.h"
 
+#include <algorithm>
 #include <cassert>
 #include <unordered_set>
 
@@ -24,6 +25,30 @@ constexpr uint8_t VILLAGE = WorldGenerator::VILLAGE;
 constexpr uint8_t TAVERN = WorldGenerator::TAVERN;
 constexpr uint8_t CASTLE = WorldGenerator::CASTLE;
 constexpr uint8_t DUNGEON = WorldGenerator::DUNGEON;
+
+bool IsBuildingTile(uint8_t tile)
+{
+    return tile == POINTER || (tile >= TOWN && tile <= DUNGEON);
+}
+
+// What a world of this many cells a side can hold: far more than the generator makes (a world of 256 cells a side
+// has a few dozen islands and a few hundred treasure spots), and few enough that the scenes that walk them each
+// frame stay quick.
+size_t MostIslands(int32_t side)
+{
+    return std::max<size_t>(64, static_cast<size_t>(side) * static_cast<size_t>(side) / 64);
+}
+
+size_t MostTreasures(int32_t side)
+{
+    return std::max<size_t>(64, static_cast<size_t>(side) * static_cast<size_t>(side) / 16);
+}
+
+// The tile bytes the generator lays.
+bool IsKnownTile(uint8_t tile)
+{
+    return tile <= POINTER || tile == ROAD || IsBuildingTile(tile) || tile == WorldGenerator::TREASURE;
+}
 
 std::vector<MapElement> Join(const std::vector<WorldMapData::Island>& islands,
                              std::vector<MapElement> WorldMapData::Island::*list)
@@ -383,15 +408,16 @@ platform::LoadResult WorldMapData::Load(std::string_view text, WorldMapData& out
 {
     WorldMapData data;
     std::vector<std::string> absent;
-    platform::LoadResult result =
-        platform::json::Read(text, data, source, platform::json::ReadOptions::Saved(&absent));
+    platform::LoadResult result = platform::json::Read(text, data, source, platform::json::ReadOptions::Saved(&absent));
     if (!result)
         return result;
     platform::LoadError error{std::string(source), {}, {}};
     if (!data.Check(error.field, error.message))
         return error;
-    // A world without a capital writes it as null; whoever needs one says so.
+    // A world without a capital writes it as null; whoever needs one says so. Saves written before records carried
+    // their save's number lack it.
     std::erase(absent, "capital");
+    std::erase(absent, "generation");
     platform::json::ReportAbsent(absent, source, result);
     data.Mend(source, result);
     out = std::move(data);
@@ -427,17 +453,61 @@ void WorldMapData::Mend(std::string_view source, platform::LoadResult& result)
                             platform::FormatInt(mended));
         capital->type = mended;
     }
+    if (generation < 0) {
+        result.Repaired(std::string(source), "generation",
+                        "value " + platform::FormatInt(generation) + " out of range, made 0");
+        generation = 0;
+    }
     // Tumours are numbered on from the highest id the cells carry: one near the dungeons' value would run into it.
+    // No tumour has a negative id.
     size_t cleared = 0;
+    size_t negative = 0;
     for (int32_t& creep : creepsMap)
         if (creep > MAX_TUMOR_ID && creep != DUNGEON_CREEP) {
             creep = 0;
             ++cleared;
+        } else if (creep < 0) {
+            creep = 0;
+            ++negative;
         }
     if (cleared > 0)
         result.Repaired(std::string(source), "creepsMap",
                         platform::FormatInt(static_cast<int64_t>(cleared)) + " cells with tumour ids above " +
                             platform::FormatInt(MAX_TUMOR_ID) + ", cleared of creep");
+    if (negative > 0)
+        result.Repaired(std::string(source), "creepsMap",
+                        platform::FormatInt(static_cast<int64_t>(negative)) +
+                            " cells with negative tumour ids, cleared of creep");
+    // A cell is fogged (DEFAULT_FOG) or revealed (0).
+    size_t fogs = 0;
+    for (uint8_t& fog : fogsMap)
+        if (fog > DEFAULT_FOG) {
+            fog = DEFAULT_FOG;
+            ++fogs;
+        }
+    if (fogs > 0)
+        result.Repaired(std::string(source), "fogsMap",
+                        platform::FormatInt(static_cast<int64_t>(fogs)) + " cells neither fogged nor revealed, fogged");
+    // A cell is one treasure spot and is dug once.
+    const auto dropRepeats = [&](auto& list, const char* name) {
+        std::unordered_set<int64_t> seen;
+        const auto repeated = std::erase_if(list, [&](const auto& entry) {
+            return !seen.insert(static_cast<int64_t>(entry.x) + static_cast<int64_t>(entry.y) * width).second;
+        });
+        if (repeated > 0)
+            result.Repaired(std::string(source), name,
+                            platform::FormatInt(static_cast<int64_t>(repeated)) + " entries of a cell listed before, "
+                                                                                  "dropped");
+    };
+    dropRepeats(treasures, "treasures");
+    dropRepeats(digging, "digging");
+    if (treasures.size() > MostTreasures(width)) {
+        result.Repaired(std::string(source), "treasures",
+                        platform::FormatInt(static_cast<int64_t>(treasures.size())) + " treasure spots, past the " +
+                            platform::FormatInt(static_cast<int64_t>(MostTreasures(width))) +
+                            " a world of this size holds; the rest dropped");
+        treasures.resize(MostTreasures(width));
+    }
 }
 
 bool WorldMapData::Check(std::string& field, std::string& message) const
@@ -460,6 +530,26 @@ bool WorldMapData::Check(std::string& field, std::string& message) const
                       platform::FormatInt(static_cast<int64_t>(cells));
             return false;
         }
+    // Every tile byte is one the generator lays: the map's art, paths and zones have nothing for another.
+    for (size_t i = 0; i < tilesData.size(); ++i) {
+        const uint8_t tile = tilesData[i];
+        if (IsKnownTile(tile))
+            continue;
+        field = "tilesData";
+        message = "cell (" + platform::FormatInt(static_cast<int64_t>(i % static_cast<size_t>(width))) + ", " +
+                  platform::FormatInt(static_cast<int64_t>(i / static_cast<size_t>(width))) + ") holds " +
+                  platform::FormatInt(tile) + ", which is no kind of tile";
+        return false;
+    }
+    // Other records name an island by its place in the list, so a list longer than a world of this size holds is
+    // no world's.
+    if (islands.size() > MostIslands(width)) {
+        field = "islands";
+        message = platform::FormatInt(static_cast<int64_t>(islands.size())) + " islands, and a world of " +
+                  platform::FormatInt(width) + " cells a side holds at most " +
+                  platform::FormatInt(static_cast<int64_t>(MostIslands(width)));
+        return false;
+    }
     auto inside = [&](const std::string& where, int32_t x, int32_t y) {
         if (Contains(x, y))
             return true;

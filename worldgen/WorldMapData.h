@@ -139,6 +139,9 @@ public:
     std::vector<uint8_t> elementsData;
     std::vector<uint8_t> fogsMap;
     std::vector<int32_t> creepsMap;
+    // The save this record was written with, the same number the scenario record of that save carries; 0 in a text
+    // written before saves carried one (such a record matches any scenario).
+    int32_t generation = 0;
 
     WorldMapData() = default;
     // From a finished generation.
@@ -201,6 +204,7 @@ public:
         v("elementsData", elementsData);
         v("fogsMap", fogsMap);
         v("creepsMap", creepsMap);
+        v("generation", generation);
     }
 
 private:

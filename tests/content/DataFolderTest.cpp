@@ -167,6 +167,26 @@ TEST_F(DataFolderTest, TerminateHangUpAndInterruptSaveAsAQuitDoesHeadlessAndInTh
     }
 }
 
+// A scripted run stopped from a terminal (Ctrl-C) or by its supervisor quits as the game does, its save kept.
+TEST_F(DataFolderTest, AutoplayStopsOnTheSameSignalsSavingOnTheWay)
+{
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path dataDir = root / ("autoplay" + std::to_string(signal));
+        GameProcess run(AUTOPLAY_BINARY,
+                        {"--headless", "--seed", "3", "--frames", kEndless, "--data-dir", dataDir.string()});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.WaitFor("Scene loaded: Menu")) << run.output;
+        run.Signal(signal);
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "the run died of the signal instead of stopping\n" << run.output;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << run.output;
+        EXPECT_NE(run.output.find("Autoplay: stopped after"), std::string::npos) << run.output;
+        auto store = platform::SettingsStore::OpenFile((dataDir / "settings.db").string());
+        EXPECT_TRUE(store->HasKey("game.debug"));
+    }
+}
+
 TEST_F(DataFolderTest, AGameWhoseSavesReachNoDiskSaysSoAndExitsNonZero)
 {
     // A folder where the store's file should be: the store keeps everything in memory.

@@ -75,6 +75,20 @@ TEST_F(ScriptedPlayerTest, PressesThroughTheMenuIntoANewScenarioWithTheChosenDif
     }
 }
 
+// Once the player has come far enough the menu opens under the rate prompt, whose answer comes first.
+TEST_F(ScriptedPlayerTest, DeclinesTheRatePromptBeforeTheMenuUnderIt)
+{
+    Restart();
+    ASSERT_TRUE(gamedata::RulesTables::Load());
+    content::RegisterScenes();
+    platform::Settings().SetInt("achievement.novice.completed", 1);
+    const std::vector<std::string> taps = PlayMenuUntilNewScenario(3);
+    ASSERT_TRUE(platform::Settings().HasKey("scenario.1.difficulty")) << "no scenario was started";
+    ASSERT_FALSE(taps.empty());
+    EXPECT_EQ(taps.front().rfind("Autoplay: tap No", 0), 0u) << taps.front();
+    EXPECT_EQ(platform::Settings().GetInt("game.rate.completed"), 1);
+}
+
 TEST_F(ScriptedPlayerTest, TheSameSeedPressesTheSameWay)
 {
     const std::vector<std::string> first = PlayMenuUntilNewScenario(5);

@@ -203,6 +203,22 @@ TEST_F(RulesTablesTest, EachBrokenConstraintIsReportedByAssetAndField)
     }
 }
 
+// A bound out of its range is the bound's fault: the creatures it bounds are not judged by it.
+TEST_F(RulesTablesTest, ABoundOutOfItsRangeIsToldAloneAndNothingIsJudgedByIt)
+{
+    for (const int64_t bound : {int64_t{-2147483648LL}, int64_t{0}, int64_t{10001}}) {
+        SCOPED_TRACE(bound);
+        auto tables = ShippedTables();
+        tables.at(RulesTables::POPULATION)["maxUnitsCount"] = bound;
+        RulesTables out;
+        const platform::LoadResult result = RulesTables::FromJson(Parsed(tables), out);
+        ASSERT_EQ(result.errors().size(), 1u) << result.ToString();
+        EXPECT_EQ(result.errors()[0].ToString(),
+                  "data/population: maxUnitsCount: must be within 1..10000, found " + std::to_string(bound))
+            << result.ToString();
+    }
+}
+
 // Every member path of the objects in a tree (array elements by index), with the JSON pointer that reaches it.
 void MemberPaths(const json& tree, const std::string& path, const std::string& pointer,
                  std::vector<std::pair<std::string, std::string>>& out)

@@ -57,7 +57,8 @@ TEST_F(ScenarioDataTest, NewRecordTextListsEveryMemberInOrder)
         R"("map":[]},"ship":{"x":0,"y":0,"rented":false},)"
         R"("villains":{"spots":[],"knights":[],"tumors":[],"persons":[],"tumorIndex":0,"personIndex":0,"weekIndex":0},)"
         R"("population":{"nomads":[]},"capital":{"id":0,"x":0,"y":0,"name":""},"towns":[],"treasures":[],"gangs":[],)"
-        R"("castles":[],"taverns":[],"villages":[],"dungeons":[],"pointers":[],"artifact":{"id":0,"x":0,"y":0}})";
+        R"("castles":[],"taverns":[],"villages":[],"dungeons":[],"pointers":[],"artifact":{"id":0,"x":0,"y":0},)"
+        R"("generation":0})";
     EXPECT_EQ(ScenarioData().Save(), expected);
 }
 

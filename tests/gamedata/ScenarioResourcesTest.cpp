@@ -277,7 +277,10 @@ TEST_F(ScenarioResourcesTest, ADamagedWorldOrScenarioTextCountsAsNoSavedData)
         {"truncated scenario", "scenario.7.data", scenario.substr(0, 40)},
         {"scenario of another shape", "scenario.7.data", R"({"player":[]})"},
     };
+    // Each refusal is kept under a number of its own: none replaces one refused before.
+    int32_t copy = 0;
     for (const auto& tc : cases) {
+        ++copy;
         platform::Settings().SetString("scenario.7.map.data", world);
         platform::Settings().SetString("scenario.7.data", scenario);
         platform::Settings().SetString(tc.key, tc.text);
@@ -292,9 +295,11 @@ TEST_F(ScenarioResourcesTest, ADamagedWorldOrScenarioTextCountsAsNoSavedData)
         EXPECT_NE(log.Lines()[0].find(tc.key), std::string::npos) << log.Lines()[0];
         EXPECT_NE(log.Lines()[1].find("scenario.7.data.refused"), std::string::npos) << log.Lines()[1];
         EXPECT_FALSE(holder->hasSavedData()) << tc.name << ": nothing resumes a refused game";
-        EXPECT_EQ(Text(ScenarioResources::RefusedKey(tc.key)), tc.text) << tc.name << ": kept aside as it was";
+        EXPECT_EQ(Text(ScenarioResources::RefusedKey(tc.key, copy)), tc.text) << tc.name << ": kept aside as it was";
         holder->Remove();
     }
+    EXPECT_EQ(Text(ScenarioResources::RefusedKey(cases[0].key)), cases[0].text) << "the first refusal stays";
+    EXPECT_EQ(ScenarioResources::RefusedKey("scenario.7.data", 2), "scenario.7.data.refused.2");
 }
 
 TEST_F(ScenarioResourcesTest, AMissingOrDamagedBattleTextGivesAnEmptyHandOff)
@@ -457,6 +462,8 @@ TEST_F(ScenarioResourcesTest, CrossReferencesThatFailRefuseTheScenarioOrAreMende
          [](FittingSave& s) {
              s.scenario.ship = {20, 20, true};
              s.scenario.player.ship = true;
+             s.scenario.player.SetMapLocation({0, 7});
+             s.world.tilesData[0 + 7 * 8] = worldgen::WorldGenerator::WATER;
          },
          scenarioKey, "ship", false,
          [](const Records& r) {
@@ -507,6 +514,100 @@ TEST_F(ScenarioResourcesTest, CrossReferencesThatFailRefuseTheScenarioOrAreMende
         {"a battle in process against a gang the scenario does not hold", [](FittingSave& s) { s.battle.targetId = 5; },
          "scenario.7.battle.data", "targetId", false,
          [](const Records& r) { EXPECT_EQ(r.battle.result, BattleData::Result::None); }},
+        // Where each actor may stand, by the world's own cells.
+        {"the hero on the sea",
+         [](FittingSave& s) {
+             s.world.tilesData[4 + 2 * 8] = worldgen::WorldGenerator::WATER;
+             s.scenario.player.SetMapLocation({4, 2});
+         },
+         scenarioKey, "player", false,
+         [](const Records& r) { EXPECT_EQ(r.scenario.player.mapPoint(), MapPoint(1, 2)) << "below the capital"; }},
+        {"the hero on a castle's cell",
+         [](FittingSave& s) {
+             s.world.tilesData[5 + 3 * 8] = worldgen::WorldGenerator::CASTLE;
+             s.scenario.player.SetMapLocation({5, 3});
+         },
+         scenarioKey, "player", false,
+         [](const Records& r) { EXPECT_EQ(r.scenario.player.mapPoint(), MapPoint(1, 2)) << "below the capital"; }},
+        {"the hero on a rock",
+         [](FittingSave& s) {
+             s.world.tilesData[4 + 1 * 8] = worldgen::WorldGenerator::ROCK;
+             s.scenario.player.SetMapLocation({4, 1});
+         },
+         scenarioKey, "player", false,
+         [](const Records& r) { EXPECT_EQ(r.scenario.player.mapPoint(), MapPoint(1, 2)) << "below the capital"; }},
+        {"the hero on the sea, with the sea below the capital too",
+         [](FittingSave& s) {
+             s.world.tilesData[4 + 2 * 8] = worldgen::WorldGenerator::WATER;
+             s.world.tilesData[1 + 2 * 8] = worldgen::WorldGenerator::WATER;
+             s.scenario.player.SetMapLocation({4, 2});
+         },
+         scenarioKey, "player", false,
+         [](const Records& r) {
+             EXPECT_EQ(r.scenario.player.mapPoint(), MapPoint(0, 0)) << "the first land round the capital";
+         }},
+        {"a rented ship on land",
+         [](FittingSave& s) {
+             s.scenario.ship = {4, 4, true};
+         },
+         scenarioKey, "ship", false, [](const Records& r) { EXPECT_FALSE(r.scenario.ship.rented); }},
+        {"a gang in the sea",
+         [](FittingSave& s) {
+             s.world.tilesData[6 + 6 * 8] = worldgen::WorldGenerator::WATER;
+             s.battle = BattleData();
+         },
+         scenarioKey, "gangs[0]", false, [](const Records& r) { EXPECT_TRUE(r.scenario.gangs.empty()); }},
+        {"a gang on the hero",
+         [](FittingSave& s) {
+             s.scenario.gangs[0].x = 1;
+             s.scenario.gangs[0].y = 2;
+             s.battle = BattleData();
+         },
+         scenarioKey, "gangs[0]", false, [](const Records& r) { EXPECT_TRUE(r.scenario.gangs.empty()); }},
+        {"a pirate on land",
+         [](FittingSave& s) { s.scenario.AddNewGang(2, 6, 1, 75, ScenarioData::Gang::Kind::Pirate, 0); }, scenarioKey,
+         "gangs[1]", false, [](const Records& r) { EXPECT_EQ(r.scenario.gangs.size(), 1u); }},
+        {"a gang on another's cell",
+         [](FittingSave& s) { s.scenario.AddNewGang(6, 6, 1, 75, ScenarioData::Gang::Kind::Bandit, 0); }, scenarioKey,
+         "gangs[1]", false, [](const Records& r) { EXPECT_EQ(r.scenario.gangs.size(), 1u); }},
+        {"seventy gangs on sixteen cells",
+         [](FittingSave& s) {
+             for (int32_t i = 0; i < 70; ++i)
+                 s.scenario.AddNewGang(i % 8, 6 + (i / 8) % 2, 1, 75, ScenarioData::Gang::Kind::Bandit, 0);
+         },
+         scenarioKey, "gangs", false,
+         [](const Records& r) { EXPECT_LE(r.scenario.gangs.size(), 16u) << "one to a cell"; }},
+        {"a knight of a spot the villains lack", [](FittingSave& s) { s.scenario.villains.knights[0].spot = 5; },
+         scenarioKey, "villains.knights[0].spot", false,
+         [](const Records& r) { EXPECT_TRUE(r.scenario.villains.knights.empty()); }},
+        {"a town's news that names nothing", [](FittingSave& s) { s.scenario.towns[0].news = 3; }, scenarioKey,
+         "towns[0].news", false, [](const Records& r) { EXPECT_EQ(r.scenario.towns[0].news, 0); }},
+        {"a signpost naming a town the scenario lacks",
+         [](FittingSave& s) {
+             s.scenario.pointers[0].elementsTypes[1] = worldgen::WorldGenerator::TOWN;
+             s.scenario.pointers[0].elementsIds[1] = 9;
+         },
+         scenarioKey, "pointers[0].elementsIds[1]", false,
+         [](const Records& r) { EXPECT_EQ(r.scenario.pointers[0].elementsTypes[1], 0); }},
+        {"the final act mid-game",
+         [](FittingSave& s) {
+             s.scenario.phase = ScenarioData::Phase::Final;
+             s.scenario.turn = 50;
+         },
+         scenarioKey, "phase", false,
+         [](const Records& r) { EXPECT_EQ(r.scenario.phase, ScenarioData::Phase::Default); }},
+        {"a battle in process against the villain mid-game",
+         [](FittingSave& s) { s.battle.targetType = BattleData::TargetType::Morthane; }, "scenario.7.battle.data",
+         "targetType", false, [](const Records& r) { EXPECT_EQ(r.battle.result, BattleData::Result::None); }},
+        {"a battle in process against the capital mid-game",
+         [](FittingSave& s) { s.battle.targetType = BattleData::TargetType::Capital; }, "scenario.7.battle.data",
+         "targetType", false, [](const Records& r) { EXPECT_EQ(r.battle.result, BattleData::Result::None); }},
+        {"a world of another save of the game",
+         [](FittingSave& s) {
+             s.world.generation = 3;
+             s.scenario.generation = 4;
+         },
+         "scenario.7.map.data", "generation", true},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);

@@ -981,8 +981,9 @@ TEST(SettingsFileTest, MalformedRowsAreSkippedAndEveryOtherKeyIsRead)
     QuietLog log;
     auto store = SettingsStore::OpenFile(path);
     const auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 4u);
-    for (const char* key : {"\"bad.type\"", "\"bad.int\"", "\"bad.string\"", "\"bad.typetext\""})
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(log.Contains("4 rows hold no value of ours")) << lines[0];
+    for (const char* key : {"\"bad.int\"", "\"bad.string\"", "\"bad.type\""})
         EXPECT_TRUE(log.Contains(key)) << key;
     EXPECT_EQ(store->status(), SettingsStatus::Ok);
     EXPECT_EQ(store->Keys().size(), 12u);
@@ -996,19 +997,6 @@ TEST(SettingsFileTest, MalformedRowsAreSkippedAndEveryOtherKeyIsRead)
     store = SettingsStore::OpenFile(path);
     EXPECT_EQ(store->GetString("bad.int"), "mended");
     EXPECT_EQ(store->Keys().size(), 13u);
-}
-
-TEST(SettingsFileTest, EmptyFileIsAnEmptyDatabase)
-{
-    TempDir dir;
-    const std::string path = dir / "settings.db";
-    WriteBytes(path, "");
-    QuietLog log;
-    auto store = SettingsStore::OpenFile(path);
-    EXPECT_TRUE(log.Lines().empty());
-    store->SetInt("x", 1);
-    EXPECT_TRUE(store->Save());
-    EXPECT_TRUE(MovedAside(path).empty());
 }
 
 // --- What stands beside the file, and damage the pages do not show ----------------------------------------------
@@ -1076,6 +1064,8 @@ TEST(SettingsFileTest, ALogWrittenOnAnotherDatabaseIsMovedAsideAndNoKeyIsLost)
         bool oursBeside;                                // our saved file stands beside the log
         std::function<LeftLog(const std::string&)> log; // makes the stray log, given a scratch path
         const char* why;
+        // Another store's log is told from an older log of this one by nothing: both are kept with the file.
+        bool outOfStep = false;
     };
     const Case cases[] = {
         {"another store's log", true,
@@ -1086,7 +1076,7 @@ TEST(SettingsFileTest, ALogWrittenOnAnotherDatabaseIsMovedAsideAndNoKeyIsLost)
              EXPECT_TRUE(other->Save());
              return KeepLogOf(scratch);
          },
-         "it carries the mark"},
+         "none of its saves follows the last one in the file", true},
         {"a log whose database was deleted", false,
          [](const std::string& scratch) {
              SaveKeys(scratch, "gone.", 3);
@@ -1095,7 +1085,7 @@ TEST(SettingsFileTest, ALogWrittenOnAnotherDatabaseIsMovedAsideAndNoKeyIsLost)
              EXPECT_TRUE(other->Save());
              return KeepLogOf(scratch);
          },
-         "no database"},
+         "there is no database beside it", true},
         {"another program's log", true,
          [](const std::string& scratch) {
              sqlite3* db = nullptr;
@@ -1125,17 +1115,21 @@ TEST(SettingsFileTest, ALogWrittenOnAnotherDatabaseIsMovedAsideAndNoKeyIsLost)
             QuietLog log;
             store = SettingsStore::OpenFile(path);
             ASSERT_EQ(log.Lines().size(), 1u);
-            EXPECT_TRUE(log.Contains(path + "-wal belongs to another database")) << log.Lines()[0];
+            EXPECT_TRUE(log.Contains(tc.outOfStep ? path + "-wal does not continue the saves in"
+                                                  : path + "-wal belongs to another database"))
+                << log.Lines()[0];
             EXPECT_TRUE(log.Contains(tc.why)) << log.Lines()[0];
-            EXPECT_TRUE(log.Contains(path + ".foreign.1-wal")) << log.Lines()[0];
         }
+        const std::string aside = path + (tc.outOfStep ? ".stale.1" : ".foreign.1");
+        EXPECT_EQ(store->opening().kind,
+                  tc.outOfStep ? SettingsOpening::Kind::OutOfStep : SettingsOpening::Kind::Clean);
         EXPECT_EQ(store->Keys().size(), tc.oursBeside ? 14u : 0u);
         if (tc.oursBeside) {
             EXPECT_EQ(store->GetInt("ours.12", -1), 12);
             EXPECT_EQ(store->GetString("ours.save"), std::string(20000, 's'));
         }
         EXPECT_FALSE(store->HasKey("scenario.id"));
-        EXPECT_EQ(ReadBytes(path + ".foreign.1-wal"), stray.wal) << "the log is kept as it was";
+        EXPECT_EQ(ReadBytes(aside + "-wal"), stray.wal) << "the log is kept as it was";
         EXPECT_TRUE(MovedAside(path).empty());
 
         store->SetInt("after", 1);
@@ -1200,9 +1194,287 @@ TEST(SettingsFileTest, ItsOwnLogIsReplayedWithoutAWord)
     }
 }
 
+// --- Backups restored in part: a file and a log of different moments --------------------------------------------
+
+// Saves as the game does, the store open across rounds: a few small keys and a large record each round, so that
+// commits pile up in the log and it is folded into the file on the way. Every key of a round holds that round.
+void SaveRound(SettingsStore& store, int round)
+{
+    for (int i = 0; i < 20; ++i)
+        store.SetInt("k." + std::to_string(i), round * 1000 + i);
+    store.SetString("scenario.1.map.data", std::string(30000 + round, static_cast<char>('a' + round % 26)));
+    ASSERT_TRUE(store.Save());
+}
+
+// The round every key holds, or -1 when they hold a mix of rounds (or nothing).
+int RoundOf(const SettingsStore& store)
+{
+    const int round = store.GetInt("k.0", -1000) / 1000;
+    for (int i = 0; i < 20; ++i)
+        if (store.GetInt("k." + std::to_string(i), -1) != round * 1000 + i)
+            return -1;
+    if (store.GetString("scenario.1.map.data") != std::string(30000 + round, static_cast<char>('a' + round % 26)))
+        return -1;
+    return round;
+}
+
+TEST(SettingsBackupTest, AnOlderLogBesideTheFileIsKeptAsideWithItAndEverySaveInTheFileStays)
+{
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "the game quit" : "the game was killed, its newest log replaced");
+        TempDir dir;
+        const std::string path = dir / "settings.db";
+        auto store = SettingsStore::OpenFile(path);
+        SaveRound(*store, 1);
+        SaveRound(*store, 2);
+        const LeftLog early = KeepLogOf(path);
+        ASSERT_FALSE(early.wal.empty());
+        for (int round = 3; round <= 24; ++round)
+            SaveRound(*store, round);
+        if (quit)
+            store.reset(); // a quit folds the log into the file
+        const std::string file = ReadBytes(path);
+        store.reset();
+        WriteBytes(path, file);
+        PutLogBeside(path, early);
+
+        QuietLog log;
+        store = SettingsStore::OpenFile(path);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(path + "-wal does not continue the saves in " + path)) << log.Lines()[0];
+        EXPECT_TRUE(log.Contains("kept as " + path + ".stale.1 and " + path + ".stale.1-wal")) << log.Lines()[0];
+        EXPECT_EQ(store->opening().kind, SettingsOpening::Kind::OutOfStep);
+        EXPECT_EQ(store->opening().keptAs, path + ".stale.1");
+        if (quit)
+            EXPECT_EQ(RoundOf(*store), 24) << "every save the file holds";
+        else
+            EXPECT_GT(RoundOf(*store), 2) << "the file's last fold, whole";
+        EXPECT_EQ(ReadBytes(path + ".stale.1"), file) << "the file as it was";
+        EXPECT_EQ(ReadBytes(path + ".stale.1-wal"), early.wal) << "the log as it was";
+        EXPECT_TRUE(MovedAside(path).empty());
+        EXPECT_EQ(CheckOfCopy(path), "ok");
+        store->SetInt("after", 1);
+        ASSERT_TRUE(store->Save());
+    }
+}
+
+TEST(SettingsBackupTest, AnOlderFileBesideANewerLogIsKeptAsideWithItAndReadAsItWas)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    auto store = SettingsStore::OpenFile(path);
+    for (int round = 1; round <= 3; ++round)
+        SaveRound(*store, round);
+    store.reset();
+    const std::string older = ReadBytes(path);
+    store = SettingsStore::OpenFile(path);
+    for (int round = 4; round <= 13; ++round)
+        SaveRound(*store, round);
+    const LeftLog newer = KeepLogOf(path); // as a kill leaves it
+    ASSERT_FALSE(newer.wal.empty());
+    store.reset();
+    WriteBytes(path, older);
+    PutLogBeside(path, newer);
+
+    QuietLog log;
+    store = SettingsStore::OpenFile(path);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(path + "-wal does not continue the saves in " + path)) << log.Lines()[0];
+    EXPECT_EQ(store->opening().kind, SettingsOpening::Kind::OutOfStep);
+    EXPECT_EQ(RoundOf(*store), 3) << "the older file's own saves, not a mix";
+    EXPECT_EQ(ReadBytes(path + ".stale.1"), older);
+    EXPECT_EQ(ReadBytes(path + ".stale.1-wal"), newer.wal);
+    EXPECT_EQ(CheckOfCopy(path), "ok");
+}
+
+// A log taken with its own file, at any moment, is replayed: what a kill leaves, and what a whole backup holds.
+TEST(SettingsBackupTest, AFileAndTheLogTakenWithItResumeTheirLastSave)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    auto store = SettingsStore::OpenFile(path);
+    for (int round = 1; round <= 30; ++round) {
+        SaveRound(*store, round);
+        if (round % 7 != 0)
+            continue;
+        TempDir copy;
+        const std::string restored = copy / "settings.db";
+        WriteBytes(restored, ReadBytes(path));
+        PutLogBeside(restored, KeepLogOf(path));
+        QuietLog log;
+        auto reader = SettingsStore::OpenFile(restored);
+        EXPECT_TRUE(log.Lines().empty()) << "round " << round << ": " << log.Lines()[0];
+        EXPECT_EQ(reader->opening().kind, SettingsOpening::Kind::Clean);
+        EXPECT_EQ(RoundOf(*reader), round);
+    }
+}
+
+TEST(SettingsBackupTest, AnEmptyFileIsToldAndBesideALogBothAreKeptAside)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    {
+        auto store = SettingsStore::OpenFile(path);
+        SaveRound(*store, 1);
+        SaveRound(*store, 2);
+        const LeftLog log = KeepLogOf(path);
+        store.reset();
+        WriteBytes(path, "");
+        PutLogBeside(path, log);
+    }
+    const std::string wal = ReadBytes(path + "-wal");
+    {
+        QuietLog log;
+        auto store = SettingsStore::OpenFile(path);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("there is no database beside it")) << log.Lines()[0];
+        EXPECT_EQ(store->opening().kind, SettingsOpening::Kind::OutOfStep);
+        EXPECT_EQ(ReadBytes(path + ".stale.1-wal"), wal);
+        EXPECT_TRUE(store->Keys().empty());
+    }
+    fs::remove(path);
+    WriteBytes(path, "");
+    QuietLog log;
+    auto store = SettingsStore::OpenFile(path);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "Settings: " + path + " is empty (0 bytes): whatever it held is lost; starting empty");
+    EXPECT_EQ(store->opening().kind, SettingsOpening::Kind::Empty);
+    store->SetInt("x", 1);
+    EXPECT_TRUE(store->Save());
+}
+
+// The writes rely on the table being exactly the store's: each of these made every save fail, or succeed while the
+// rows vanished.
+TEST(SettingsFileTest, ATableOfAnotherShapeIsMovedAsideAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        const char* sql;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"another NOT NULL column",
+         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, extra NOT NULL);"
+         "INSERT INTO settings VALUES('a', 0, 1, 0);",
+         "extra NOT NULL"},
+        {"an INTEGER key",
+         "CREATE TABLE settings(key INTEGER PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+         "INSERT INTO settings VALUES(1, 0, 1);",
+         "key INTEGER"},
+        {"a key of another collation",
+         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, value);"
+         "INSERT INTO settings VALUES('a', 0, 1);",
+         "NOCASE"},
+        {"a trigger that deletes the rows written",
+         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+         "INSERT INTO settings VALUES('a', 0, 1);"
+         "CREATE TRIGGER vanish AFTER UPDATE ON settings BEGIN DELETE FROM settings WHERE key = new.key; END;"
+         "CREATE TRIGGER vanishNew AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key = new.key; END;",
+         "trigger vanish"},
+        {"a view",
+         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+         "INSERT INTO settings VALUES('a', 0, 1); CREATE VIEW everything AS SELECT * FROM settings;",
+         "view everything"},
+        {"another table beside it",
+         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+         "INSERT INTO settings VALUES('a', 0, 1); CREATE TABLE notes(x);",
+         "table notes"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TempDir dir;
+        const std::string path = dir / "settings.db";
+        RunSql(path, (std::string(tc.sql) + "PRAGMA user_version=1;").c_str());
+        const std::string original = ReadBytes(path);
+        std::unique_ptr<SettingsStore> store;
+        {
+            QuietLog log;
+            store = SettingsStore::OpenFile(path);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_TRUE(log.Contains("is unreadable (not a settings database")) << log.Lines()[0];
+            EXPECT_TRUE(log.Contains(tc.told)) << log.Lines()[0];
+            EXPECT_TRUE(log.Contains(path + ".unreadable.1")) << log.Lines()[0];
+        }
+        EXPECT_EQ(store->opening().kind, SettingsOpening::Kind::Unreadable);
+        EXPECT_EQ(store->opening().keptAs, path + ".unreadable.1");
+        EXPECT_EQ(ReadBytes(path + ".unreadable.1"), original);
+        store->SetInt("scenario.id", 4);
+        ASSERT_TRUE(store->Save());
+        store.reset();
+        EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("scenario.id"), 4) << "the save is kept";
+    }
+}
+
+// With its log replayed, a file can fail its check; what goes aside is what was found, not the two folded together.
+TEST(SettingsFileTest, AFileThatFailsItsCheckGoesAsideWithItsLogUntouched)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    auto store = SettingsStore::OpenFile(path);
+    SaveRound(*store, 1);
+    store.reset();
+    store = SettingsStore::OpenFile(path);
+    store->SetInt("k.0", 5);
+    ASSERT_TRUE(store->Save());
+    const std::string file = ReadBytes(path);
+    const LeftLog log = KeepLogOf(path);
+    store.reset();
+    // The record's overflow chain, which the small save's log does not carry, points past the file's end.
+    std::string damaged = file;
+    ASSERT_GT(damaged.size(), 6u * 4096);
+    std::fill_n(damaged.begin() + 5 * 4096, 4, '\xFF');
+    WriteBytes(path, damaged);
+    PutLogBeside(path, log);
+    const std::string walBefore = ReadBytes(path + "-wal");
+    std::unique_ptr<SettingsStore> reopened;
+    {
+        QuietLog quiet;
+        reopened = SettingsStore::OpenFile(path);
+    }
+    ASSERT_EQ(reopened->opening().kind, SettingsOpening::Kind::Unreadable);
+    EXPECT_EQ(ReadBytes(reopened->opening().keptAs), damaged) << "the file as it was found";
+    EXPECT_EQ(ReadBytes(reopened->opening().keptAs + "-wal"), walBefore) << "its log as it was found";
+}
+
+TEST(SettingsFileTest, ManyRowsOfNoValueOfOursAreToldInOneLine)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    RunSql(path, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                 "PRAGMA user_version=1; INSERT INTO settings VALUES('kept', 0, 5);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                 " INSERT INTO settings SELECT 'odd.' || i, 9, i FROM n;");
+    QuietLog log;
+    auto store = SettingsStore::OpenFile(path);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(": 5000 rows hold no value of ours (the value of \"")) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("and 4997 more) and are skipped and left in the file")) << log.Lines()[0];
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"kept"});
+}
+
+// Two data folders whose stores are one file through a link are one game's, whichever starts first.
+TEST(SettingsFileTest, TheLockCoversAStoreLinkedFromAnotherFolder)
+{
+    TempDir dir;
+    const std::string first = dir / "first";
+    const std::string second = dir / "second";
+    ASSERT_EQ(LockDataFolder(first, "settings.db").status, FolderLockStatus::Taken);
+    WriteBytes(first + "/settings.db", "");
+    fs::create_directories(second);
+    fs::create_symlink(first + "/settings.db", second + "/settings.db");
+    EXPECT_EQ(LockDataFolder(second, "settings.db").status, FolderLockStatus::HeldByAnotherGame);
+    // A link that stays in its own folder guards nothing more.
+    const std::string third = dir / "third";
+    fs::create_directories(third);
+    WriteBytes(third + "/real.db", "");
+    fs::create_symlink(third + "/real.db", third + "/settings.db");
+    EXPECT_EQ(LockDataFolder(third, "settings.db").status, FolderLockStatus::Taken);
+}
+
 // Saves in rounds that delete keys and write them anew, so rows move between pages; the file is copied after the
-// first round, and the log of the last round is kept as a killed game leaves it. Restoring the old copy beside that
-// log mixes pages of both, which the pages alone do not show. Values are round * 1000 + i.
+// first round, and the log of the last round is kept as a killed game leaves it. Restoring the old copy, without its
+// mark, beside that log mixes pages of both, which the pages alone do not show. Values are round * 1000 + i.
 struct Restored
 {
     bool damaged = false; // the mix fails the whole check (not every mix does)
@@ -1238,7 +1510,10 @@ Restored RestoreOlderFileBesideNewerLog(const std::string& path, unsigned seed)
         if (round == 4)
             newer = KeepLogOf(path);
     }
-    WriteBytes(path, older);
+    // As a file made before files carried marks: nothing tells that the log does not continue it.
+    std::string unmarked = older;
+    std::fill_n(unmarked.begin() + 68, 4, '\0');
+    WriteBytes(path, unmarked);
     PutLogBeside(path, newer);
     return {CheckOfCopy(path) != "ok", CheckOfCopy(path, "quick_check")};
 }
@@ -1295,6 +1570,7 @@ TEST(SettingsFileTest, ATableWithoutItsPrimaryKeyIsRebuiltInPlaceKeepingItsRows)
     RunSql(path, "CREATE TABLE settings(key TEXT, type INTEGER, value); PRAGMA user_version=1;"
                  "INSERT INTO settings VALUES('a', 0, 1), ('b', 1, 2.5), ('c', 2, x'6869'), ('twice', 0, 1),"
                  "(NULL, 0, 3), ('twice', 0, 2), ('twice', 9, 3), ('bad', 'abc', 1);");
+    const std::string keyless = ReadBytes(path);
     std::unique_ptr<SettingsStore> store;
     {
         QuietLog log;
@@ -1303,7 +1579,9 @@ TEST(SettingsFileTest, ATableWithoutItsPrimaryKeyIsRebuiltInPlaceKeepingItsRows)
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0], "Settings: " + path +
                                 " has a settings table without its primary key; rebuilt in place, keeping 4 keys; a "
-                                "row without a key; a second row of \"twice\"; a second row of \"twice\" left out");
+                                "row without a key; a second row of \"twice\"; a second row of \"twice\" left out "
+                                "(the file as it was is kept as " +
+                                path + ".repaired.1)");
         EXPECT_TRUE(log.Contains("the type of \"bad\" is stored as text")) << lines[1];
     }
     EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "b", "c", "twice"}));
@@ -1312,6 +1590,7 @@ TEST(SettingsFileTest, ATableWithoutItsPrimaryKeyIsRebuiltInPlaceKeepingItsRows)
     EXPECT_EQ(store->GetString("c"), "hi");
     EXPECT_EQ(store->GetInt("twice"), 2) << "the last row of the key that holds a value";
     EXPECT_TRUE(MovedAside(path).empty());
+    EXPECT_EQ(ReadBytes(path + ".repaired.1"), keyless) << "copied aside before it was rebuilt";
 
     store->SetInt("a", 10);
     store->SetInt("d", 4);
@@ -1547,17 +1826,18 @@ TEST(SettingsFaultTest, AFileThatCannotBeWrittenIsStillRead)
         std::function<void(const std::string&)> prepare;
         SettingsStatus expected;
         const char* logged;
+        SaveProblem problem;
         const char* file = "settings.db";
     };
     const Case cases[] = {
         {"read-only medium with a saved store", FaultyDisk::Fault::ReadOnlyMedium, SaveOneValue,
-         SettingsStatus::ReadOnly, "nothing is saved"},
+         SettingsStatus::ReadOnly, "nothing is saved", SaveProblem::ReadOnly},
         {"read-only medium, a path that needs escaping", FaultyDisk::Fault::ReadOnlyMedium, SaveOneValue,
-         SettingsStatus::ReadOnly, "nothing is saved", "saves #1?mode=rw%20/settings.db"},
+         SettingsStatus::ReadOnly, "nothing is saved", SaveProblem::ReadOnly, "saves #1?mode=rw%20/settings.db"},
         {"read-only medium without a store", FaultyDisk::Fault::ReadOnlyMedium, [](const std::string&) {},
-         SettingsStatus::MemoryOnly, "memory only"},
+         SettingsStatus::MemoryOnly, "memory only", SaveProblem::ReadOnly},
         {"full disk without a store", FaultyDisk::Fault::FullDisk, [](const std::string&) {},
-         SettingsStatus::MemoryOnly, "memory only"},
+         SettingsStatus::MemoryOnly, "memory only", SaveProblem::DiskFull},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -1574,6 +1854,7 @@ TEST(SettingsFaultTest, AFileThatCannotBeWrittenIsStillRead)
         EXPECT_TRUE(log.Contains(tc.logged)) << log.Lines()[0];
         EXPECT_TRUE(log.Contains(path)) << log.Lines()[0];
         EXPECT_EQ(store->status(), tc.expected);
+        EXPECT_EQ(store->problem(), tc.problem);
         EXPECT_EQ(store->HasKey("scenario.3.data"), tc.expected == SettingsStatus::ReadOnly);
         if (tc.expected == SettingsStatus::ReadOnly) {
             EXPECT_EQ(store->GetString("scenario.3.data"), "the saved game");
@@ -1590,6 +1871,48 @@ TEST(SettingsFaultTest, AFileThatCannotBeWrittenIsStillRead)
         store.reset();
         EXPECT_EQ(ReadBytes(path), before);
         EXPECT_TRUE(MovedAside(path).empty());
+    }
+}
+
+// A store that could not write when it opened tries again at every save point, quietly, and saves once it can.
+TEST(SettingsFaultTest, AStoreThatCouldNotWriteOpensItsFileAgainAtASavePoint)
+{
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "a saved store" : "no store yet");
+        TempDir dir;
+        const std::string path = dir / "settings.db";
+        if (saved)
+            SaveOneValue(path);
+        FaultyDisk disk;
+        disk.fault = FaultyDisk::Fault::ReadOnlyMedium;
+        std::unique_ptr<SettingsStore> store;
+        {
+            QuietLog log;
+            store = SettingsStore::OpenFile(path);
+            EXPECT_EQ(log.Lines().size(), 1u);
+        }
+        ASSERT_NE(store->status(), SettingsStatus::Ok);
+        EXPECT_EQ(store->problem(), SaveProblem::ReadOnly);
+        StatusLog statuses(*store);
+        store->SetInt("scenario.id", 5);
+        {
+            QuietLog log;
+            EXPECT_FALSE(store->Save());
+            EXPECT_FALSE(store->SaveInBackground());
+            EXPECT_TRUE(log.Lines().empty()) << "told once, when it opened";
+        }
+        disk.fault = FaultyDisk::Fault::None;
+        {
+            QuietLog log;
+            EXPECT_TRUE(store->Save());
+            EXPECT_TRUE(log.Contains(path + " can be written again"));
+        }
+        EXPECT_EQ(store->status(), SettingsStatus::Ok);
+        EXPECT_EQ(statuses.seen, std::vector<SettingsStatus>{SettingsStatus::Ok});
+        store.reset();
+        store = SettingsStore::OpenFile(path);
+        EXPECT_EQ(store->GetInt("scenario.id"), 5);
+        EXPECT_EQ(store->HasKey("scenario.3.data"), saved) << "what it read stays";
     }
 }
 
@@ -1611,9 +1934,10 @@ TEST(SettingsFaultTest, AFullDiskFailsTheSaveKeepsThePreviousOneAndRecovers)
         EXPECT_FALSE(store->Save());
         EXPECT_FALSE(store->Save());
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_TRUE(log.Contains("full")) << log.Lines()[0];
+        EXPECT_TRUE(log.Contains("(database or disk is full (code 13)")) << log.Lines()[0];
     }
     EXPECT_EQ(store->status(), SettingsStatus::SaveFailed);
+    EXPECT_EQ(store->problem(), SaveProblem::DiskFull);
     EXPECT_EQ(statuses.seen, std::vector<SettingsStatus>{SettingsStatus::SaveFailed});
     EXPECT_EQ(store->GetString("scenario.3.data"), "a newer game");
     {

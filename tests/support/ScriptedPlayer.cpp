@@ -185,6 +185,12 @@ bool ScriptedPlayer::AnswerDialogs(const std::vector<ShownButton>& shown)
 
 void ScriptedPlayer::PlayMenu(const std::vector<ShownButton>& shown)
 {
+    // A dialog over the menu takes the taps: the menu's buttons under it do nothing.
+    for (const ShownButton& b : shown)
+        if (b.owner == "RateDialog" || b.owner == "MessageDialog") {
+            AnswerDialogs(shown);
+            return;
+        }
     if (FindButton(shown, "Start")) {
         EnterPhase("start");
         // The difficulty tab, a few turns of the hero carousel, then Start: the seed chooses both.

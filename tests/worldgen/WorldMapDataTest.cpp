@@ -327,13 +327,14 @@ TEST(WorldMapDataTest, SavedTextListsTheMembersInOrder)
     data.tilesData = {0, 11, 6, 14};
     data.elementsData = {0, 0, 129, 0};
     data.fogsMap = {1, 0, 1, 1};
-    data.creepsMap = {0, 2147483647, -3, 0};
+    data.creepsMap = {0, 2147483647, 3, 0};
+    data.generation = 12;
     const std::string expected =
         R"({"width":2,"height":2,"islands":[{"towns":[{"id":0,"x":1,"y":0,"type":11}],"villages":[],"castles":[],)"
         R"("taverns":[],"dungeons":[],"pointers":[{"id":0,"x":0,"y":1,"type":6}],"startLocation":true}],)"
         R"("treasures":[{"id":0,"x":0,"y":0,"type":0}],"digging":[{"x":1,"y":1}],)"
         R"("capital":{"id":7,"x":1,"y":1,"type":14},"tilesData":[0,11,6,14],"elementsData":[0,0,129,0],)"
-        R"("fogsMap":[1,0,1,1],"creepsMap":[0,2147483647,-3,0]})";
+        R"("fogsMap":[1,0,1,1],"creepsMap":[0,2147483647,3,0],"generation":12})";
     EXPECT_EQ(data.Save(), expected);
     WorldMapData loaded;
     ASSERT_TRUE(WorldMapData::Load(expected, loaded));
@@ -356,9 +357,18 @@ TEST(WorldMapDataTest, BrokenRecordsAreRefusedNamingTheField)
         {R"("islands":[])", R"("islands":[{"castles":[{"id":0,"x":9,"y":0,"type":14}]}])"},
         {R"("fogsMap":[1,1,1,1])", R"("fogsMap":[1,1,1,256])"},
         {R"("width":2,"height":2)", R"("width":2,"height":1)"},
+        {R"("tilesData":[0,0,0,0])", R"("tilesData":[0,0,0,99])"},
+        {R"("tilesData":[0,0,0,0])", R"("tilesData":[255,0,0,0])"},
+        {R"("islands":[])",
+         [] {
+             std::string many = R"("islands":[{})";
+             for (int i = 0; i < 64; ++i)
+                 many += ",{}";
+             return many + "]";
+         }()},
     };
-    const char* fields[] = {"tilesData",  "creepsMap", "digging[0]", "capital", "islands[0].castles[0]",
-                            "fogsMap[3]", "width"};
+    const char* fields[] = {"tilesData",  "creepsMap", "digging[0]", "capital",   "islands[0].castles[0]",
+                            "fogsMap[3]", "width",     "tilesData",  "tilesData", "islands"};
     for (size_t i = 0; i < std::size(breaks); ++i) {
         std::string text = good;
         text.replace(text.find(breaks[i].first), breaks[i].first.size(), breaks[i].second);
@@ -371,6 +381,53 @@ TEST(WorldMapDataTest, BrokenRecordsAreRefusedNamingTheField)
         EXPECT_EQ(result.errors()[0].field, fields[i]) << result.ToString();
         EXPECT_EQ(target.width, 5); // a refused record leaves the target alone
     }
+}
+
+// Each layer holds only values of its kind: a fog cell is fogged or revealed, a creep cell carries no negative id, and
+// a cell is one treasure spot and dug once. What strays is mended with one repair a layer, naming it.
+TEST(WorldMapDataTest, LayerValuesOutsideTheirKindsAreMended)
+{
+    std::string spots;
+    for (int i = 0; i < 70; ++i)
+        spots += std::string(i ? "," : "") + R"({"id":0,"x":1,"y":1,"type":1})";
+    const std::string text = R"({"width":2,"height":2,"islands":[],"treasures":[)" + spots +
+                             "],"
+                             R"("digging":[{"x":0,"y":1},{"x":1,"y":0},{"x":0,"y":1}],"capital":null,)"
+                             R"("tilesData":[1,1,1,1],"elementsData":[0,0,0,0],"fogsMap":[1,7,0,255],)"
+                             R"("creepsMap":[0,-5,-2147483648,3]})";
+    WorldMapData loaded;
+    const platform::LoadResult result = WorldMapData::Load(text, loaded, "scenario.4.map.data");
+    ASSERT_TRUE(result) << result.ToString();
+    EXPECT_EQ(loaded.fogsMap, (std::vector<uint8_t>{1, 1, 0, 1}));
+    EXPECT_EQ(loaded.creepsMap, (std::vector<int32_t>{0, 0, 0, 3}));
+    EXPECT_EQ(loaded.treasures.size(), 1u);
+    ASSERT_EQ(loaded.digging.size(), 2u);
+    EXPECT_EQ(loaded.digging[1].x, 1);
+    std::vector<std::string> fields;
+    for (const platform::LoadError& repair : result.repairs()) {
+        EXPECT_EQ(repair.source, "scenario.4.map.data");
+        fields.push_back(repair.field);
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"creepsMap", "fogsMap", "treasures", "digging"}));
+    WorldMapData again;
+    const platform::LoadResult reread = WorldMapData::Load(loaded.Save(), again);
+    EXPECT_TRUE(reread.repairs().empty()) << "mended for good";
+
+    // Treasure spots on cells of their own, more than a world of this size holds.
+    WorldMapData wide;
+    wide.width = wide.height = 16;
+    wide.tilesData.assign(256, G::GROUND);
+    wide.elementsData.assign(256, 0);
+    wide.fogsMap.assign(256, 1);
+    wide.creepsMap.assign(256, 0);
+    for (int32_t i = 0; i < 100; ++i)
+        wide.treasures.push_back(Element(i % 16, i / 16, G::GROUND));
+    WorldMapData trimmed;
+    const platform::LoadResult capped = WorldMapData::Load(wide.Save(), trimmed, "scenario.4.map.data");
+    ASSERT_TRUE(capped) << capped.ToString();
+    EXPECT_EQ(trimmed.treasures.size(), 64u);
+    ASSERT_EQ(capped.repairs().size(), 1u);
+    EXPECT_EQ(capped.repairs()[0].field, "treasures");
 }
 
 // Every number of the world record driven to what a hand-edited text can hold. The size must be the square the
@@ -440,13 +497,17 @@ TEST(WorldMapDataTest, EveryNumberIsKeptMendedOrRefusedWithAMessage)
          [](int64_t v) {
              return v < INT32_MIN || v > INT32_MAX                                       ? Verdict::Refuse
                     : v > WorldMapData::MAX_TUMOR_ID && v != WorldMapData::DUNGEON_CREEP ? Verdict::Mend
+                    : v < 0                                                              ? Verdict::Mend
                                                                                          : Verdict::Keep;
          },
          "creepsMap", 0, true},
-        {"fogsMap[5]", [](int64_t v) { return v < 0 || v > 255 ? Verdict::Refuse : Verdict::Keep; }, "fogsMap[5]", 0,
-         true},
-        {"tilesData[5]", [](int64_t v) { return v < 0 || v > 255 ? Verdict::Refuse : Verdict::Keep; }, "tilesData[5]",
-         0, true},
+        {"fogsMap[5]",
+         [](int64_t v) { return v < 0 || v > 255 ? Verdict::Refuse
+                                : v > 1          ? Verdict::Mend
+                                                 : Verdict::Keep; },
+         "fogsMap", 1, true},
+        // Water is a tile; no other value of the extremes is.
+        {"tilesData[5]", [](int64_t v) { return v == 0 ? Verdict::Keep : Verdict::Refuse; }, "tilesData", 0, true},
     };
     // Where each field's member stands in the saved text of the world above, found by its neighbours.
     const std::string text = world().Save();

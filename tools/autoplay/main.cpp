@@ -70,7 +70,7 @@ void PrintHelp()
                 "  --kill-after TEXT die by SIGKILL, as a machine that loses power, once a log line holds TEXT\n"
                 "  --kill-frames N   ... N frames after that line (default 0)\n"
                 "  --help            this text\n"
-                "SIGTERM and SIGHUP stop it the way a quit does, saving on the way out.\n");
+                "SIGTERM, SIGHUP and SIGINT stop it the way a quit does, saving on the way out.\n");
 }
 
 bool ParseNumber(std::string_view text, uint64_t& value)
@@ -156,7 +156,7 @@ void QuitOnSignals()
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGHUP})
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
         sigaction(signal, &action, nullptr);
 }
 
@@ -291,7 +291,7 @@ int main(int argc, char** argv)
             .lexically_normal()
             .string();
     // The same lock as the game's: a game and an autoplay on one folder would interleave their saves.
-    if (platform::LockDataFolder(dataDir).status == platform::FolderLockStatus::HeldByAnotherGame) {
+    if (platform::LockDataFolder(dataDir, "settings.db").status == platform::FolderLockStatus::HeldByAnotherGame) {
         std::fprintf(stderr, "autoplay: another game is using %s\n", dataDir.c_str());
         return 1;
     }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "content/MenuScene.h"
 #include "content/Scenes.h"
@@ -187,6 +190,96 @@ TEST_F(MenuSceneWindowTest, ResumeLanguagesAndRatePromptAreDrawnWhereTheLayoutPu
         EXPECT_LE(at.y + flag->size.y * 0.5f, ui::UIManager::SIZE) << "unfolded onto the screen";
         EXPECT_LT(at.y, languages->mainButton->position().y - flag->size.y * 0.5f) << "below the flag in use";
     }
+}
+
+// What the store's opening set aside is told over the menu before anything else: here a log restored from an older
+// backup beside the file, which the store kept aside with the file and did not replay. Once read, the menu.
+TEST_F(MenuSceneWindowTest, SavesSetAsideAtTheStartAreToldOverTheMenu)
+{
+    if (IsSkipped())
+        return;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TearDown();
+        SetUp();
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("menu-stale-" + std::to_string(language));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / "settings.db").string();
+        {
+            auto store = SettingsStore::OpenFile(file);
+            store->SetInt("scenario.id", 1);
+            ASSERT_TRUE(store->Save());
+            std::filesystem::copy_file(file + "-wal", file + ".older-wal");
+            store->SetInt("scenario.id", 2);
+            ASSERT_TRUE(store->Save());
+        }
+        std::filesystem::copy_file(file + ".older-wal", file + "-wal",
+                                   std::filesystem::copy_options::overwrite_existing);
+        SetSettings(SettingsStore::OpenFile(file));
+        ASSERT_EQ(Settings().opening().kind, SettingsOpening::Kind::OutOfStep);
+        screens::MainMenuScreen* menu = Open(1136, 640, language);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->messageDialog->show()) << "told at once";
+        EXPECT_TRUE(menu->show()) << "over the menu";
+        for (int i = 0; i < 30; ++i)
+            Frame();
+        const Image frame = Picture();
+        Keep(frame, "stale-" + std::to_string(language));
+        EXPECT_GT(Ink(frame, Vector2(0.0f, 20.0f), Vector2(500.0f, 80.0f)), 100) << "the words";
+        EXPECT_NE(menu->messageDialog->dialogText->text().find("settings.db.stale.1"), std::string::npos)
+            << menu->messageDialog->dialogText->text();
+        // Broken into lines inside its panel, with a margin.
+        const Bounds text = menu->messageDialog->dialogText->node()->GetComponent<TextMesh>()->bounds();
+        EXPECT_LE(text.size().x + 2.0f * 20.0f, menu->messageDialog->backgroundEditor->size().x);
+        EXPECT_LE(text.size().y + 2.0f * 60.0f, menu->messageDialog->backgroundEditor->size().y);
+        menu->messageDialog->doneButton->onClicked.Raise(menu->messageDialog->doneButton.get());
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        EXPECT_FALSE(menu->messageDialog->show());
+        EXPECT_TRUE(menu->show());
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// A store that could not write from its opening (a read-only folder) raises no change of status; the menu tells it
+// all the same, once.
+TEST_F(MenuSceneWindowTest, AStoreThatCannotWriteFromTheStartIsToldOverTheMenu)
+{
+    if (IsSkipped())
+        return;
+    class ReadOnlyFolder final : public SettingsBacking
+    {
+    public:
+        bool Load(std::map<std::string, SettingValue, std::less<>>& values) override
+        {
+            values.clear();
+            return true;
+        }
+        bool Commit(bool, const std::map<std::string, SettingValue, std::less<>>&,
+                    const std::vector<std::string>&) override
+        {
+            return false;
+        }
+        SettingsStatus Mode() const override { return SettingsStatus::ReadOnly; }
+        SaveProblem LastProblem() const override { return SaveProblem::ReadOnly; }
+    };
+    SetSettings(std::make_unique<SettingsStore>(std::make_unique<ReadOnlyFolder>()));
+    screens::MainMenuScreen* menu = Open(1136, 640, 0);
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 10 && !menu->messageDialog->show(); ++i)
+        Frame();
+    ASSERT_TRUE(menu->messageDialog->show());
+    EXPECT_EQ(menu->messageDialog->headerText->text(), foundation::Localizator::GetTextByTag("CannotSaveTitle"));
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    Keep(Picture(), "cannot-save");
+    menu->messageDialog->doneButton->onClicked.Raise(menu->messageDialog->doneButton.get());
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_FALSE(menu->messageDialog->show()) << "told once";
+    EXPECT_TRUE(menu->show());
 }
 
 // The corner controls stay inside the view from 4:3 to 21:9, and the centre stays clear of them.
