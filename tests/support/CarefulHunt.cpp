@@ -253,11 +253,13 @@ std::optional<CarefulPlayer::Destination> CarefulPlayer::WhereToBe(int32_t today
             return std::nullopt;
         return Destination{zone, spot, "the treasure map's mark"};
     }
-    if (!Hunting(today))
-        return std::nullopt;
+    const bool hunting = Hunting(today);
+    const bool away = standingZone && homeZone && *standingZone != *homeZone;
     // A knight it can beat, or one not looked at yet, the nearest first.
     const Sighting* knight = nullptr;
     for (const Sighting& s : sightings) {
+        if (!hunting)
+            break;
         if (today - s.day > kSightingDays || givenUp(s.zone))
             continue;
         const bool beatable = s.strength >= 0.0 && OwnStrength() >= Margin(Kind::Knight) * s.strength;
@@ -266,15 +268,16 @@ std::optional<CarefulPlayer::Destination> CarefulPlayer::WhereToBe(int32_t today
         if (!knight || CellDistance(s.cell, here) < CellDistance(knight->cell, here))
             knight = &s;
     }
+    if (knight && on(knight->zone))
+        return std::nullopt;
+    if (!hunting)
+        return std::nullopt;
     if (knight) {
-        if (on(knight->zone))
-            return std::nullopt;
         return Destination{
             knight->zone,
             grid->MapToWorldPoint(worldmap::WorldMap::Point{knight->cell.first, knight->cell.second}, true),
             knight->strength >= 0.0 ? "a knight it can beat" : "a knight not looked at yet"};
     }
-    const bool away = standingZone && (!homeZone || *standingZone != *homeZone);
     // On an outer island whose inland the fog still hides: first all of it.
     if (away) {
         for (int32_t y = 0; y < reach.height; ++y)
@@ -588,9 +591,12 @@ bool CarefulPlayer::SailToward(Cell target, const std::string& why)
     // sea; round an island rather than into it.
     std::vector<int32_t> route(static_cast<size_t>(record.width * record.height), -1);
     const auto index = [&](Cell c) { return static_cast<size_t>(c.second * record.width + c.first); };
+    const int32_t targetZone = map->GetZone(worldmap::WorldMap::Point{target.first, target.second});
     const auto open = [&](Cell c) {
         const worldmap::WorldMap::Point p{c.first, c.second};
+        // The destination's own land counts, so that a way leads to its shores from a place inland.
         return reach.At(c) >= 0 || !map->CheckFogVisibility(p) ||
+               (targetZone != worldmap::WorldMap::WATER_ZONE && map->GetZone(p) == targetZone) ||
                map->CheckPoint(grid->MapToWorldPoint(p, true), grid::Movement::Type::Water);
     };
     std::vector<Cell> frontier;
@@ -651,9 +657,40 @@ bool CarefulPlayer::WaitAtGate(int32_t today)
     if (at == islands.end() || !at->second.gate)
         return false;
     const Vector3 gate = *at->second.gate;
-    if (CellDistance(CellOf(hero->position()), CellOf(gate)) <= kGateDistance)
+    const Cell here = CellOf(hero->position());
+    const Cell door = CellOf(gate);
+    if (CellDistance(here, door) > kGateDistance + 1.0f)
+        return WalkToward(gate, "waiting at the ruins where the knights come out");
+    // By the ruins, a few steps this way and that: the knights come and go only while the hero's steps count the
+    // turns, where a week let pass would bring only the week's new knight.
+    worldmap::WorldMap* map = worldmap::WorldMap::Find();
+    platform::Camera* camera = platform::Camera::main();
+    if (!map || !camera)
         return false;
-    return WalkToward(gate, "waiting at the ruins where the knights come out");
+    auto* grid = static_cast<grid::Map*>(map);
+    std::vector<std::pair<Cell, Vector2>> steps;
+    for (int32_t dy = -4; dy <= 4; ++dy)
+        for (int32_t dx = -4; dx <= 4; ++dx) {
+            const Cell cell{here.first + dx, here.second + dy};
+            const int32_t walk = reach.At(cell);
+            if (walk < 3 || walk > 6 || Blocked(cell) || CellDistance(cell, door) > kGateDistance + 1.0f ||
+                CellDistance(cell, door) < 1.5f)
+                continue;
+            const Vector3 point = grid->MapToWorldPoint(worldmap::WorldMap::Point{cell.first, cell.second}, true);
+            const Vector2 screen = Project(camera, point);
+            if (!OnMap(screen) || Dangerous(point, nullptr))
+                continue;
+            steps.emplace_back(cell, screen);
+        }
+    if (steps.empty())
+        return false;
+    const auto& [cell, screen] = steps[static_cast<size_t>(random.Next(0, static_cast<int32_t>(steps.size())))];
+    Note("pacing by the ruins at " + CellText(door));
+    goal.reset();
+    hands.Tap(screen, "ground");
+    pendingConfirm = screen;
+    pendingCell = cell;
+    return true;
 }
 
 } // namespace testing_support

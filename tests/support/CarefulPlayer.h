@@ -295,9 +295,8 @@ private:
         float nearest = 1e9f;
     };
     std::map<Cell, Tries> walkTries;
-    // The strongest the army has been this scenario, by the hero sheet, and the army it started with.
+    // The strongest the army has been this scenario, by the hero sheet.
     double bestStrength = 0.0;
-    double startStrength = 0.0;
     // Where the map ends and the control bar begins on the screen, read at each look.
     float mapRight = 0.0f;
     bool OnMap(platform::Vector2 p) const;

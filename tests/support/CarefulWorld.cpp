@@ -103,6 +103,8 @@ constexpr std::pair<float, float> kDigNudges[] = {
 // stays under the finger, and a little past the middle leaves room on the far side.
 constexpr int kDragFrames = 20;
 constexpr float kDragShare = 1.2f;
+// Drags of the map toward a knight far off on the hero's island, a part of a screen each.
+constexpr int kKnightDrags = 6;
 // Walks toward one place within a week before it is given up for the rest of the week.
 constexpr int32_t kWalkTries = 4;
 // A plan's goal counts this much more while the hero is on its way there, for this many days.
@@ -225,7 +227,9 @@ void CarefulPlayer::Trace()
                        ", pieces " + platform::FormatInt(mapPieces) + ", hero " + CellText(Cell{h.x, h.y}) + " zone " +
                        platform::FormatInt(map->GetZone(hero->position())) +
                        (hero->movementType() == grid::Movement::Type::Water ? " aboard" : "") + ", home " +
-                       (homeZone ? platform::FormatInt(*homeZone) : std::string("?")) + "; knights:";
+                       (homeZone ? platform::FormatInt(*homeZone) : std::string("?")) +
+                       (Hunting(today) ? ", hunting" : "") + ", strength " + Figure(OwnStrength()) +
+                       ", strongest knight " + Figure(StrongestKnight(today)) + "; knights:";
     for (auto* knight : platform::FindAll<adventure::FallenKnight>()) {
         const auto* record = knight->data();
         if (!record)
@@ -254,7 +258,6 @@ void CarefulPlayer::NewScenario()
     dug.clear();
     walkTries.clear();
     bestStrength = 0.0;
-    startStrength = 0.0;
     homeZone.reset();
     standingZone.reset();
     idleWeeks = 0;
@@ -771,8 +774,6 @@ void CarefulPlayer::ReadSheet(const std::vector<ShownButton>& shown)
     }
     army.read = true;
     bestStrength = std::max(bestStrength, OwnStrength());
-    if (startStrength <= 0.0)
-        startStrength = OwnStrength();
     Note("day " + platform::FormatInt(firstDaysLeft - daysLeft) + ", gold " + platform::FormatInt(gold) +
          ": the hero sheet shows " + Describe(army.squads) + ", attack " + platform::FormatInt(army.attack) +
          ", defence " + platform::FormatInt(army.defence) + ", income " + platform::FormatInt(army.income) +
@@ -1610,8 +1611,9 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             }
         inspectNext.reset();
     }
+    const bool lookingNext = look != nullptr;
     for (const Element& e : seen) {
-        if (look)
+        if (lookingNext)
             break;
         const bool inspectable = e.kind == Kind::Gang || e.kind == Kind::Knight || e.kind == Kind::Castle ||
                                  e.kind == Kind::Village || e.kind == Kind::Dungeon;
@@ -1625,6 +1627,28 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             look = &e;
             lookScreen = screen;
             lookDistance = d;
+        }
+    }
+    if (!look && !aboard) {
+        // A knight on this island not looked at yet, however far: the map is dragged over it, a screen at a time.
+        for (const Element& e : seen) {
+            const Memory* memory = Recall(e);
+            if (e.kind != Kind::Knight || (memory && memory->inspected) || !map->CheckZone(from, e.world) ||
+                dragsToward[e.cell] >= kKnightDrags)
+                continue;
+            const Vector2 screen = Project(camera, e.world);
+            if (OnMap(screen)) {
+                look = &e;
+                lookScreen = screen;
+                break;
+            }
+            ++dragsToward[e.cell];
+            const Vector2 toward = middle - screen;
+            const float most = 0.35f * static_cast<float>(platform::Screen::height());
+            const float length = glm::length(toward);
+            hands.Drag(middle, middle + (length > most ? toward * (most / length) : toward), kDragFrames,
+                       "the map toward a knight");
+            return true;
         }
     }
     if (look && !OnMap(lookScreen)) {
@@ -1648,6 +1672,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     if (digSpot && Dig(shown))
         return true;
     // Then the best thing to do for the way there.
+    const bool hunting = Hunting(today);
     const Element* best = nullptr;
     double bestScore = 0.0;
     double bestValue = 0.0;
@@ -1693,7 +1718,8 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
                     value = 25.0 * recruiting;
                     why = "recruits";
                 }
-            } else if (memory && Beatable(e, *memory)) {
+            } else if (memory && Beatable(e, *memory) && !(hunting && homeZone && *homeZone != map->GetZone(e.world))) {
+                // Away from home the ruins are the gates the knights come out of: a hunter leaves them open.
                 value = 65.0;
                 why = "a dungeon it can clear";
                 fight = true;
