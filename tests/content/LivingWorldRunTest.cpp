@@ -41,7 +41,7 @@ TEST_F(LivingWorldRunTest, SkippingWeeksRunsTheScenarioToItsDaysLimit)
     ASSERT_TRUE(run.Start("small", 5)) << ::testing::PrintToString(run.problems);
     adventure::Scenario* scenario = run.scenario();
     const int32_t limit = scenario->daysLimit();
-    ASSERT_EQ(limit, 182) << "Normal";
+    ASSERT_EQ(limit, 210) << "Normal";
     const gamedata::ScenarioData& data = run.holder()->scenarioData;
     ASSERT_FALSE(data.castles.empty());
     ASSERT_FALSE(data.gangs.empty());

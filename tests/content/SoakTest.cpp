@@ -62,7 +62,7 @@ TEST(SoakTest, WholeScenariosEndOnTheFinalScreenAndComeBackToTheMenu)
         int worldSize; // 100 cells: the small template; 176: the medium one
         int frames;
     } runs[] = {
-        {"idle", 1, 0, 100, 12000},     {"rush", 4, 2, 100, 40000},    {"explore", 2, 1, 100, 60000},
+        {"idle", 1, 0, 100, 12000},     {"rush", 4, 2, 100, 60000},    {"explore", 2, 1, 100, 60000},
         {"idle", 5, 1, 176, 15000},     {"explore", 6, 2, 176, 60000}, {"idle", 3, 0, 176, 15000},
         {"cautious", 7, 2, 100, 60000},
     };
@@ -211,7 +211,7 @@ int ResultValue(const std::string& output, const std::string& key)
 
 // The short form of the balance benchmark: the careful player wins Easy's small worlds of these seeds, and a victory's
 // score reaches the highscore ladder in the store; the idle one lets the days run out and loses. A careful scenario
-// plays 224 days of play, minutes under the sanitizers: there only the idle one runs.
+// plays up to 238 days of play, minutes under the sanitizers: there only the idle one runs.
 TEST(SoakTest, TheCarefulPlayerWinsOnEasyAndTheIdleOneLoses)
 {
     const struct

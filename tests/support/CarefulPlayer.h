@@ -156,6 +156,8 @@ private:
     bool Plan(const std::vector<ShownButton>& shown);
     // Whether the island stood on has a place to recruit that the player knows of.
     bool RecruitsHere() const;
+    // Boxed in for good: at the nearest foe the hero can walk to.
+    bool BreakOut();
     bool WalkTo(const Element& element, const std::string& why, bool fight);
     void DragIntoView(platform::Vector2 screen);
     bool WalkToward(platform::Vector3 world, const std::string& why);

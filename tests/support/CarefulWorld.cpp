@@ -94,6 +94,9 @@ constexpr double kPurseGold = 400.0;
 constexpr double kPurseBoost = 4.0;
 // How far round the treasure map's mark the hero digs when the mark's own cell gives nothing.
 constexpr int32_t kDigRound = 2;
+// Within this many cells of the spot to dig, a way there that the fog hides is looked for at the fog's edge;
+// farther off the hero first comes nearer.
+constexpr float kDigExploreDistance = 12.0f;
 // Steps along the way from which the spot to dig is tapped at once rather than walked toward.
 constexpr int32_t kDigWalkSteps = 8;
 // Where in a cell to dig the taps go, in cells from its middle, one per tap that drew no path.
@@ -671,9 +674,13 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
     }
     if (Plan(shown))
         return;
+    const int32_t patience = standingZone == homeZone ? kIdleWeeksHome : kIdleWeeksAway;
+    // Still boxed in away from home a week after going on past the foes: the nearest foe in the way is fought,
+    // since even a lost battle brings the hero home to the capital, where waiting brings nothing.
+    if (pressOn && idleWeeks > patience && standingZone != homeZone && BreakOut())
+        return;
     // Nothing worth doing in sight: the week is let pass, and the world grows and pays meanwhile.
     skipAsked = PressOn(shown, "Date", "ControlBar");
-    const int32_t patience = standingZone == homeZone ? kIdleWeeksHome : kIdleWeeksAway;
     if (skipAsked && standingZone && ++idleWeeks >= patience && !pressOn) {
         pressOn = true;
         blocked.clear();
@@ -1174,7 +1181,8 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
     const Reach back = Flood(*digSpot, hero->movementType());
     const int32_t stepsThere = back.From(Cell{at.x, at.y});
     // No way there in sight: the fog may hide the one way in. Its edge nearest the spot is walked to first.
-    if (stepsThere < 0 && ExploreToward(*digSpot, "a way to the dig"))
+    if (stepsThere < 0 && CellDistance(Cell{at.x, at.y}, *digSpot) <= kDigExploreDistance &&
+        ExploreToward(*digSpot, "a way to the dig"))
         return true;
     if (!OnMap(screen) || Blocked(*digSpot) || stepsThere > kDigWalkSteps) {
         if (WalkToward(spot, "the dig"))
@@ -1537,6 +1545,27 @@ bool CarefulPlayer::Committed(const Element& element, int32_t today) const
                                                                       : element.cell == commitment->cell;
 }
 
+bool CarefulPlayer::BreakOut()
+{
+    MapReach();
+    const Element* nearest = nullptr;
+    int32_t nearestSteps = -1;
+    const std::vector<Element> seen = SeeElements();
+    for (const Element& e : seen) {
+        if (e.kind != Kind::Gang && e.kind != Kind::Knight)
+            continue;
+        const int32_t steps = StepsTo(e);
+        if (steps >= 0 && (nearestSteps < 0 || steps < nearestSteps)) {
+            nearest = &e;
+            nearestSteps = steps;
+        }
+    }
+    if (!nearest)
+        return false;
+    idleWeeks = 0;
+    return WalkTo(*nearest, "a way out through the foes", true);
+}
+
 bool CarefulPlayer::RecruitsHere() const
 {
     worldmap::WorldMap* map = worldmap::WorldMap::Find();
@@ -1629,7 +1658,7 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
             lookDistance = d;
         }
     }
-    if (!look && !aboard) {
+    if (!look && !aboard && mapPieces < MapPiecesShown()) {
         // A knight on this island not looked at yet, however far: the map is dragged over it, a screen at a time.
         for (const Element& e : seen) {
             const Memory* memory = Recall(e);
