@@ -39,6 +39,10 @@ constexpr int32_t kGiveUpDays = 2 * kWeek;
 constexpr int32_t kBoardingDays = 10;
 // How far round the hero the shores are searched, in cells.
 constexpr int32_t kShoreSearch = 14;
+// Open water the ship reaches that is no bigger than this is a lake, whatever the fog hides.
+constexpr int32_t kLakeCells = 200;
+// A town whose port lies on a lake is not asked for a ship again for this long.
+constexpr int32_t kLakeShunDays = 10 * kWeek;
 // Below this share of its best strength an army is worn down: built up again before it sets off to hunt.
 constexpr double kWornDown = 0.5;
 // Standing this close to the ruins is waiting at them.
@@ -357,6 +361,22 @@ bool CarefulPlayer::Land(Cell cell, Vector2 screen)
     return true;
 }
 
+void CarefulPlayer::RememberLake(int32_t today)
+{
+    std::set<Cell> water;
+    for (int32_t y = 0; y < reach.height; ++y)
+        for (int32_t x = 0; x < reach.width; ++x)
+            if (reach.At(Cell{x, y}) >= 0)
+                water.insert(Cell{x, y});
+    if (water.size() > static_cast<size_t>(kLakeCells))
+        return;
+    // The port the ship was rented at leads nowhere: the ship is fetched to another town's port instead.
+    Note("the ship is on a lake of " + platform::FormatInt(static_cast<int32_t>(water.size())) + " cells");
+    lakes.insert(water.begin(), water.end());
+    if (shipTown)
+        Remember(*shipTown).noShip = today + kLakeShunDays;
+}
+
 bool CarefulPlayer::ToTheShip(const std::vector<ShownButton>& shown)
 {
     (void)shown;
@@ -373,7 +393,7 @@ bool CarefulPlayer::ToTheShip(const std::vector<ShownButton>& shown)
         // A ship left at another island's shore (the hero came home beaten) is out of reach, and one that the
         // hero's walks do not reach either: a town brings the hero's ship to its own port for the rent.
         const Memory* memory = Recall(e);
-        if (StepsTo(e) >= 0 && !Blocked(e.cell) && (!memory || memory->avoidUntilDay <= today))
+        if (StepsTo(e) >= 0 && !Blocked(e.cell) && !lakes.count(e.cell) && (!memory || memory->avoidUntilDay <= today))
             return WalkTo(e, "the ship", false);
     }
     const Element* town = nullptr;
@@ -454,7 +474,8 @@ bool CarefulPlayer::ContinueVoyage(const std::vector<ShownButton>& shown)
         for (int32_t y = 0; y < reach.height; ++y)
             for (int32_t x = 0; x < reach.width; ++x) {
                 const Cell cell{x, y};
-                if (reach.At(cell) < 2 || Blocked(cell))
+                // A cell the ship has tried for and not come nearer to is no way out: another is chosen.
+                if (reach.At(cell) < 2 || Blocked(cell) || GivenUp(cell))
                     continue;
                 const float out = CellDistance(cell, left);
                 if (out <= seaDistance || !fogWithin(cell, 2))
@@ -532,7 +553,7 @@ bool CarefulPlayer::ContinueVoyage(const std::vector<ShownButton>& shown)
         for (int32_t y = 0; y < reach.height; ++y)
             for (int32_t x = 0; x < reach.width; ++x) {
                 const Cell cell{x, y};
-                if (reach.At(cell) < 1 || Blocked(cell))
+                if (reach.At(cell) < 1 || Blocked(cell) || GivenUp(cell))
                     continue;
                 if (const float d = CellDistance(cell, target); d < nearestDistance) {
                     nearestDistance = d;
@@ -548,6 +569,8 @@ bool CarefulPlayer::ContinueVoyage(const std::vector<ShownButton>& shown)
     }
     GiveUpVoyage(stalled ? "the ship has come no nearer in " + platform::FormatInt(kVoyageStall) + " days"
                          : "no open water leads nearer");
+    if (!stalled)
+        RememberLake(today);
     // Ashore at the nearest other island in sight, else where the ship left from.
     if (other)
         return Land(*other, otherScreen);

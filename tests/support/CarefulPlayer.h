@@ -276,6 +276,10 @@ private:
     bool catapult = false;
     bool needCatapult = false;
     bool wantShip = false;
+    // The town the ship was last rented at, and the water cells of lakes the ship was found on.
+    std::optional<Element> shipTown;
+    std::set<Cell> lakes;
+    void RememberLake(int32_t today);
     bool landing = false;
     // Where the hero last stood on land: the island a voyage leaves.
     platform::Vector3 lastLand{0.0f};
@@ -284,6 +288,8 @@ private:
     std::optional<Cell> digMark;
     // Taps on a spot to dig that drew no path, kept across days.
     std::map<Cell, int> digNoPath;
+    // Walking the fog's edge for a way to the spot to dig.
+    bool digExploring = false;
     bool NextDigSpot();
     int32_t mapLookDay = -1000;
     bool lookAtTreasureMap = false;

@@ -84,6 +84,7 @@ constexpr int32_t kOnTheWaySteps = 6;
 constexpr double kOnTheWayValue = 45.0;
 // Gold enough to recruit with before setting off.
 constexpr int32_t kSpendBeforeVoyage = 200;
+constexpr int32_t kSpendStepsBeforeVoyage = 12;
 // A week of the HUD's date.
 constexpr int32_t kWeek = 7;
 // Below this share of its best strength the army is rebuilt first: recruiting counts this many times more.
@@ -974,9 +975,11 @@ void CarefulPlayer::AnswerTown(const std::vector<ShownButton>& shown)
         const bool ship = std::string(offer.button) == "RentShip";
         if (cost <= Spare() && PressOn(shown, offer.button, "TownScreen")) {
             Note(std::string("bought at the town: ") + offer.tab + " for " + platform::FormatInt(cost));
-            if (ship)
+            if (ship) {
                 wantShip = false;
-            else
+                if (goal)
+                    shipTown = goal->element;
+            } else
                 catapult = true;
             return;
         }
@@ -1181,9 +1184,15 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
     const Reach back = Flood(*digSpot, hero->movementType());
     const int32_t stepsThere = back.From(Cell{at.x, at.y});
     // No way there in sight: the fog may hide the one way in. Its edge nearest the spot is walked to first.
-    if (stepsThere < 0 && CellDistance(Cell{at.x, at.y}, *digSpot) <= kDigExploreDistance &&
-        ExploreToward(*digSpot, "a way to the dig"))
+    // Once on that way, it is kept for longer: the fog's edge may lie farther out than the hero stood.
+    const float fromSpot = CellDistance(Cell{at.x, at.y}, *digSpot);
+    if (stepsThere >= 0)
+        digExploring = false;
+    else if ((fromSpot <= kDigExploreDistance || (digExploring && fromSpot <= 2.0f * kDigExploreDistance)) &&
+             ExploreToward(*digSpot, "a way to the dig")) {
+        digExploring = true;
         return true;
+    }
     if (!OnMap(screen) || Blocked(*digSpot) || stepsThere > kDigWalkSteps) {
         if (WalkToward(spot, "the dig"))
             return true;
@@ -1830,9 +1839,11 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
     const bool elsewhere = where && (aboard || !standingZone || !where->zone || *where->zone != *standingZone);
     const bool onTheWay = best && StepsTo(*best) >= 0 && StepsTo(*best) <= kOnTheWaySteps &&
                           bestValue >= kOnTheWayValue && (!aboard || best->kind == Kind::Treasure);
-    // The purse is spent on recruits before a voyage, not carried over the sea.
-    const bool spendFirst =
-        best && !aboard && bestWhy == "recruits" && spare >= kSpendBeforeVoyage && !(voyage && voyage->aboard);
+    // The purse is spent on recruits before a voyage, not carried over the sea; only at places close by, or the
+    // walks to them outlast the way to the ship.
+    const bool spendFirst = best && !aboard && bestWhy == "recruits" && spare >= kSpendBeforeVoyage &&
+                            !(voyage && voyage->aboard) && StepsTo(*best) >= 0 &&
+                            StepsTo(*best) <= kSpendStepsBeforeVoyage;
     if (!onTheWay && !spendFirst && (voyage || elsewhere)) {
         if (voyage ? ContinueVoyage(shown) : Travel(shown, *where))
             return true;
