@@ -678,8 +678,15 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
     const int32_t patience = standingZone == homeZone ? kIdleWeeksHome : kIdleWeeksAway;
     // Still boxed in away from home a week after going on past the foes: the nearest foe in the way is fought,
     // since even a lost battle brings the hero home to the capital, where waiting brings nothing.
-    if (pressOn && idleWeeks > patience && standingZone != homeZone && BreakOut())
-        return;
+    if (pressOn && idleWeeks > patience && standingZone != homeZone) {
+        if (BreakOut())
+            return;
+        // No foe in reach to break out through either: home by sea, where the purse buys an army.
+        if (homeZone && !voyage &&
+            Travel(shown, Destination{homeZone, islands.count(*homeZone) ? islands[*homeZone].point : lastLand,
+                                      "recruits at home, boxed in here"}))
+            return;
+    }
     // Nothing worth doing in sight: the week is let pass, and the world grows and pays meanwhile.
     skipAsked = PressOn(shown, "Date", "ControlBar");
     if (skipAsked && standingZone && ++idleWeeks >= patience && !pressOn) {
@@ -1859,6 +1866,11 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
                 commitment = Commitment{best->kind, best->id, best->cell, today};
             return true;
         }
+    }
+    // The errand that came first leads nowhere: the voyage after all, rather than the week let pass.
+    if ((onTheWay || spendFirst) && (voyage || elsewhere)) {
+        if (voyage ? ContinueVoyage(shown) : Travel(shown, *where))
+            return true;
     }
     if (aboard) {
         // At sea with nowhere to go: ashore again, wherever the way leads.
