@@ -41,6 +41,14 @@ public:
     platform::Ref<ui::UIParamField> incomeParam;
     platform::Ref<ui::UIParamField> expensesParam;
 
+    template <class V> void fields(V& v)
+    {
+        v("expParam", expParam);
+        v("scoreParam", scoreParam);
+        v("incomeParam", incomeParam);
+        v("expensesParam", expensesParam);
+    }
+
     void Init();
     // Experience past the next threshold shows the threshold on both sides.
     void SetValues(int32_t exp, int32_t nextLevelExp, int32_t score, int32_t expenses);
@@ -65,6 +73,21 @@ public:
     platform::Color positiveColor{0.0f, 1.0f, 0.0f, 1.0f};
     platform::Color negativeColor{1.0f, 0.0f, 0.0f, 1.0f};
 
+    template <class V> void fields(V& v)
+    {
+        v("attackParam", attackParam);
+        v("defenceParam", defenceParam);
+        v("powerParam", powerParam);
+        v("resistanceParam", resistanceParam);
+        v("initiativeParam", initiativeParam);
+        v("moraleParam", moraleParam);
+        v("speedParam", speedParam);
+        v("dynamicColor", dynamicColor);
+        v("defaultColor", defaultColor);
+        v("positiveColor", positiveColor);
+        v("negativeColor", negativeColor);
+    }
+
     void Init();
     void SetValues(const gamedata::PlayerDataProvider::PlayerStats& stats);
     // "+3" above zero, else the plain number.
@@ -88,6 +111,12 @@ public:
     {
         float width = 0.0f;
         float height = 0.0f;
+
+        template <class V> void fields(V& v)
+        {
+            v("width", width);
+            v("height", height);
+        }
     };
 
     platform::Ref<ui::UIElement> view;
@@ -105,6 +134,26 @@ public:
     platform::Ref<ui::UIText> headerText;
     platform::Ref<ui::UIParamFieldsBar> paramsBar;
     platform::Ref<ui::UIText> descriptionText;
+
+    template <class V> void fields(V& v)
+    {
+        v("view", view);
+        v("backgroundEditor", backgroundEditor);
+        v("dialogArea", dialogArea);
+        v("offset", offset);
+        v("layouts", layouts);
+        v("headerHeight", headerHeight);
+        v("headerOffset", headerOffset);
+        v("paramsOffset", paramsOffset);
+        v("pointerView", pointerView);
+        v("pointerOffset", pointerOffset);
+        v("contentView", contentView);
+        v("headerView", headerView);
+        v("headerText", headerText);
+        v("paramsBar", paramsBar);
+        v("descriptionText", descriptionText);
+    }
+
     bool hidden = false;
 
     // The bubble shows only while the element is shown and not hidden.
@@ -145,6 +194,24 @@ public:
     platform::Color defaultColor = platform::Color::White();
     platform::Color positiveColor{0.0f, 1.0f, 0.0f, 1.0f};
     platform::Color negativeColor{1.0f, 0.0f, 0.0f, 1.0f};
+
+    template <class V> void fields(V& v)
+    {
+        v("closeButton", closeButton);
+        v("dismissButton", dismissButton);
+        v("creaturePreview", creaturePreview);
+        v("countText", countText);
+        v("titleText", titleText);
+        v("hitpointsParam", hitpointsParam);
+        v("damageParam", damageParam);
+        v("speedParam", speedParam);
+        v("moraleParam", moraleParam);
+        v("feeParam", feeParam);
+        v("abilitiesText", abilitiesText);
+        v("defaultColor", defaultColor);
+        v("positiveColor", positiveColor);
+        v("negativeColor", negativeColor);
+    }
 
     void Show(const gamedata::SquadInfo& info, Callback onCloseCallback, Callback onDismissCallback);
     // Runs the close callback, then reports the close. The back key takes the same path.
@@ -200,6 +267,30 @@ public:
     platform::Ref<ui::UIButton> leftScrollsButton;
     platform::Ref<ui::UIButton> rightScrollsButton;
     platform::Ref<ui::UIPageIndicator> scrollsPageIndicator;
+
+    template <class V> void fields(V& v)
+    {
+        v("closeButton", closeButton);
+        v("tabsButtons", tabsButtons);
+        v("subLayerController", subLayerController);
+        v("headerText", headerText);
+        v("heroTitleText", heroTitleText);
+        v("heroIconIndicator", heroIconIndicator);
+        v("infoBar", infoBar);
+        v("statsBar", statsBar);
+        v("infoDialog", infoDialog);
+        v("unitsPanel", unitsPanel);
+        v("equipmentPanel", equipmentPanel);
+        v("inventoryPanel", inventoryPanel);
+        v("skillButtons", skillButtons);
+        v("itemsPageIndicator", itemsPageIndicator);
+        v("leftInventoryButton", leftInventoryButton);
+        v("rightInventoryButton", rightInventoryButton);
+        v("scrollButtons", scrollButtons);
+        v("leftScrollsButton", leftScrollsButton);
+        v("rightScrollsButton", rightScrollsButton);
+        v("scrollsPageIndicator", scrollsPageIndicator);
+    }
 
     void Show(gamedata::PlayerDataProvider* dataProvider, UnitsCallback onUnitsSwitchedCallback,
               EquipCallback onArtifactEquippedCallback, SlotCallback onArtifactUnequippedCallback,

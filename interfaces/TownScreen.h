@@ -49,6 +49,24 @@ public:
     // Spelled so in the design.
     platform::Ref<ui::UIText> scrollDesctiption;
 
+    template <class V> void fields(V& v)
+    {
+        v("tabsButtons", tabsButtons);
+        v("subLayerController", subLayerController);
+        v("headerText", headerText);
+        v("closeButton", closeButton);
+        v("rentShipButton", rentShipButton);
+        v("buyCatapultButton", buyCatapultButton);
+        v("buyScrollButton", buyScrollButton);
+        v("newsText", newsText);
+        v("shipText", shipText);
+        v("catapultText", catapultText);
+        v("magicText", magicText);
+        v("scrollTitle", scrollTitle);
+        v("scrollIcon", scrollIcon);
+        v("scrollDesctiption", scrollDesctiption);
+    }
+
     static constexpr std::array<const char*, TABS> tabsTags = {"News", "Shipyard", "Catapult", "Magic"};
 
     // All three callbacks are required: the buttons call them without a test.
@@ -98,6 +116,17 @@ public:
     // the other side.
     platform::Ref<ui::UIDraggablePanel> castleUnitsPanel;
     platform::Ref<ui::UIDraggablePanel> playerUnitsPanel;
+
+    template <class V> void fields(V& v)
+    {
+        v("doneButton", doneButton);
+        v("headerText", headerText);
+        v("incomeParam", incomeParam);
+        v("castleGarrisonLabel", castleGarrisonLabel);
+        v("playerArmyLabel", playerArmyLabel);
+        v("castleUnitsPanel", castleUnitsPanel);
+        v("playerUnitsPanel", playerUnitsPanel);
+    }
 
     void Show(CastleModel* castle, gamedata::PlayerDataProvider* dataProvider, Callback sendUnitsCallback,
               Callback takeUnitsCallback);
@@ -149,6 +178,24 @@ public:
     platform::Ref<ui::UIText> infoText;
     // Sub-layer RECRUIT_SCREEN holds the slider and the recruit button, INFO_SCREEN the info text.
     platform::Ref<ui::UISubLayerController> subLayerController;
+
+    template <class V> void fields(V& v)
+    {
+        v("headerText", headerText);
+        v("titleText", titleText);
+        v("sliderBar", sliderBar);
+        v("preview", preview);
+        v("closeButton", closeButton);
+        v("recruitButton", recruitButton);
+        v("hitpointsParam", hitpointsParam);
+        v("damageParam", damageParam);
+        v("speedParam", speedParam);
+        v("feeParam", feeParam);
+        v("countText", countText);
+        v("abilitiesText", abilitiesText);
+        v("infoText", infoText);
+        v("subLayerController", subLayerController);
+    }
 
     // False, showing nothing, when the building offers no creature; the opener then shows another message.
     bool Show(BarrackModel* structure, gamedata::PlayerDataProvider* dataProvider, Callback recruitCallback);

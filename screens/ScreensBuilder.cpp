@@ -9,7 +9,6 @@
 #include "platform/Resources.h"
 #include "platform/TextMesh.h"
 #include "screens/LayoutReader.h"
-#include "screens/ScreenBindings.h"
 #include "ui/DynamicCircleBar.h"
 #include "ui/RelativeLayout.h"
 #include "ui/UICreaturePreview.h"
@@ -271,35 +270,35 @@ void ScreensBuilder::Hide(ui::UIController* screen)
 
 LoadingScreen* ScreensBuilder::MakeLoadingScreen(const std::string& name)
 {
-    auto* s = ReadScreen("LoadingScreen", name, LoadingScreenFields());
+    auto* s = ReadScreen<LoadingScreen>("LoadingScreen", name);
     Hide(s);
     return s;
 }
 
 FinalScreen* ScreensBuilder::MakeFinalScreen()
 {
-    auto* s = ReadScreen("FinalScreen", "FinalScreen", FinalScreenFields());
+    auto* s = ReadScreen<FinalScreen>("FinalScreen", "FinalScreen");
     Hide(s);
     return s;
 }
 
 MessageDialog* ScreensBuilder::MakeMessageDialog(const std::string& name, float depth)
 {
-    auto* d = ReadScreen("MessageDialog", name, MessageDialogFields(), depth);
+    auto* d = ReadScreen<MessageDialog>("MessageDialog", name, depth);
     Hide(d);
     return d;
 }
 
 ConfirmDialog* ScreensBuilder::MakeConfirmDialog(const std::string& name, float depth)
 {
-    auto* d = ReadScreen("ConfirmDialog", name, ConfirmDialogFields(), depth);
+    auto* d = ReadScreen<ConfirmDialog>("ConfirmDialog", name, depth);
     Hide(d);
     return d;
 }
 
 ControlBar* ScreensBuilder::MakeControlBar()
 {
-    auto* bar = ReadScreen("ControlBar", "ControlBar", ControlBarFields());
+    auto* bar = ReadScreen<ControlBar>("ControlBar", "ControlBar");
     if (platform::MeshRenderer* renderer =
             bar->backgroundEditor ? bar->backgroundEditor->node()->GetComponent<platform::MeshRenderer>() : nullptr) {
         // The bar's own material: its texture repeats down the bar.
@@ -322,7 +321,7 @@ HUD* ScreensBuilder::MakeHud()
     ConfirmDialog* confirm = MakeConfirmDialog("ConfirmDialog");
     ConfirmDialog* menuConfirm = MakeConfirmDialog("MenuConfirmDialog");
     // The HUD itself lets every touch through to the map.
-    auto* hud = ReadScreen("HUD", "HUD", HudFields());
+    auto* hud = ReadScreen<HUD>("HUD", "HUD");
     hud->controlBar = bar;
     // The HUD is the map's part of the display: the bar's Init stands its origin at the middle of what the bar
     // leaves, so what the HUD holds is placed from there and the world maps into that same frame.
@@ -351,14 +350,14 @@ HUD* ScreensBuilder::MakeHud()
 
 PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
 {
-    auto* passive = ReadScreen("BattleScreen", "BattleScreen", BattleScreenFields());
+    auto* passive = ReadScreen<BattleScreen>("BattleScreen", "BattleScreen");
     Hide(passive);
-    auto* magic = ReadScreen("MagicScreen", "MagicScreen", MagicScreenFields());
+    auto* magic = ReadScreen<MagicScreen>("MagicScreen", "MagicScreen");
     Hide(magic);
-    auto* surrender = ReadScreen("SurrenderScreen", "SurrenderScreen", SurrenderScreenFields());
+    auto* surrender = ReadScreen<SurrenderScreen>("SurrenderScreen", "SurrenderScreen");
     Hide(surrender);
     MessageDialog* tutorial = MakeMessageDialog("TutorialScreen", L::kTopDepth);
-    auto* command = ReadScreen("PlayerBattleScreen", "PlayerBattleScreen", PlayerBattleScreenFields());
+    auto* command = ReadScreen<PlayerBattleScreen>("PlayerBattleScreen", "PlayerBattleScreen");
     command->battleScreen = passive;
     command->magicScreen = magic;
     command->surrenderScreen = surrender;
@@ -381,7 +380,7 @@ PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
 
 StatisticsScreen* ScreensBuilder::MakeStatisticsScreen()
 {
-    auto* s = ReadScreen("StatisticsScreen", "StatisticsScreen", StatisticsScreenFields());
+    auto* s = ReadScreen<StatisticsScreen>("StatisticsScreen", "StatisticsScreen");
     Hide(s);
     return s;
 }

@@ -8,8 +8,8 @@
 #include "platform/LoadResult.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/TextMesh.h"
 #include "screens/LayoutReader.h"
-#include "screens/ScreenBindings.h"
 #include "screens/ScreensBuilder.h"
 #include "tests/content/GameScenesFixture.h"
 #include "ui/RelativeLayout.h"
@@ -54,10 +54,27 @@ TEST_F(InterfaceLayoutsTest, EveryScreenOfEverySceneIsReadWholeFromItsLayout)
     };
     const Case cases[] = {
         {"World",
-         {"HUD", "ControlBar", "MessageDialog", "CapitalScreen", "ConfirmDialog", "MenuConfirmDialog", "TownScreen",
-          "CastleScreen", "RecruitScreen", "QuestScreen", "RewardScreen", "TreasureScreen", "PointerScreen",
-          "HeroScreen", "CreatureDialog", "PromotionScreen", "SettingsScreen", "WorldMapScreen", "ArtifactMapScreen",
-          "LoadingScreen", "LocalLoadingScreen"}},
+         {"HUD",
+          "ControlBar",
+          "MessageDialog",
+          "CapitalScreen",
+          "ConfirmDialog",
+          "MenuConfirmDialog",
+          "TownScreen",
+          "CastleScreen",
+          "RecruitScreen",
+          "QuestScreen",
+          "RewardScreen",
+          "TreasureScreen",
+          "PointerScreen",
+          "HeroScreen",
+          "CreatureDialog",
+          "PromotionScreen",
+          "SettingsScreen",
+          "WorldMapScreen",
+          "ArtifactMapScreen",
+          "LoadingScreen",
+          "LocalLoadingScreen"}},
         {"Battle",
          {"BattleScreen", "MagicScreen", "SurrenderScreen", "TutorialScreen", "PlayerBattleScreen", "StatisticsScreen",
           "LoadingScreen"}},
@@ -84,22 +101,21 @@ TEST_F(InterfaceLayoutsTest, EveryScreenOfEverySceneIsReadWholeFromItsLayout)
 }
 
 // The check above is the one that finds a broken layout: the problem names the screen's node and the field, or the
-// layout and the node's path in it.
+// layout, the node's path in it and the key.
 TEST_F(InterfaceLayoutsTest, ABrokenLayoutFailsTheCheckNamingTheNodeAndTheField)
 {
     const std::string whole = R"({
       "values": {"dynamicBackground": true, "backgroundBorder": 120, "backgroundMinWidth": 460,
                  "backgroundMaxWidth": 780},
       "children": [
-        {"kind": "picture", "sprite": "panels/dialog", "size": [600, 300]},
+        {"kind": "picture", "name": "Panel", "sprite": "panels/dialog", "size": [600, 300]},
         {"kind": "group", "name": "Texts", "children": [
-          {"kind": "label", "height": "title"},
-          {"kind": "label", "height": "body"}
+          {"kind": "label", "name": "Header", "height": "title"},
+          {"kind": "label", "name": "Body", "height": "body"}
         ]},
         {"kind": "textButton", "name": "Ok", "at": [0, -100]}
       ],
-      "bind": {"backgroundEditor": "'panels/dialog'", "headerText": "Texts/Label", "dialogText": "Texts/Label[1]",
-               "doneButton": "Ok"}
+      "bind": {"backgroundEditor": "Panel", "headerText": "Header", "dialogText": "Body", "doneButton": "Ok"}
     })";
     struct Case
     {
@@ -109,27 +125,55 @@ TEST_F(InterfaceLayoutsTest, ABrokenLayoutFailsTheCheckNamingTheNodeAndTheField)
         LoadError expected;
     };
     const Case cases[] = {
-        {"a misspelt path", R"("doneButton": "Ok")", R"("doneButton": "Okk")",
-         {"Broken", "doneButton", "no node at 'Okk'"}},
-        {"a missing control", R"({"kind": "textButton", "name": "Ok", "at": [0, -100]})", R"({"kind": "group"})",
-         {"Broken", "doneButton", "no node at 'Ok'"}},
-        {"a node of another kind", R"("dialogText": "Texts/Label[1]")", R"("dialogText": "Ok")",
-         {"Broken", "dialogText", "'Ok' has no component of the kind this field holds"}},
-        {"a path past the last of a name", R"("dialogText": "Texts/Label[1]")", R"("dialogText": "Texts/Label[2]")",
-         {"Broken", "dialogText", "no node at 'Texts/Label[2]'"}},
-        {"a field left out", R"("dialogText": "Texts/Label[1]",)", "",
-         {"Broken", "dialogText", "layouts/Broken gives it no path in its \"bind\""}},
-        {"a field the screen does not have", R"("doneButton": "Ok")", R"("doneButton": "Ok", "okButton": "Ok")",
+        {"a misspelt name",
+         R"("doneButton": "Ok")",
+         R"("doneButton": "Okk")",
+         {"Broken", "doneButton", "layouts/Broken: no node named 'Okk'"}},
+        {"a missing control",
+         R"({"kind": "textButton", "name": "Ok", "at": [0, -100]})",
+         R"({"kind": "group"})",
+         {"Broken", "doneButton", "layouts/Broken: no node named 'Ok'"}},
+        {"a node of another kind",
+         R"("dialogText": "Body")",
+         R"("dialogText": "Ok")",
+         {"Broken", "dialogText", "layouts/Broken: 'Ok' has no component of the kind this field holds"}},
+        {"a node bound twice",
+         R"("dialogText": "Body")",
+         R"("dialogText": "Header")",
+         {"Broken", "dialogText", "layouts/Broken: 'Header' is bound to headerText already"}},
+        {"a name two nodes have",
+         R"("name": "Body")",
+         R"("name": "Header")",
+         {"Broken", "headerText", "layouts/Broken: 2 nodes are named 'Header'"}},
+        {"a field left out",
+         R"("dialogText": "Body",)",
+         "",
+         {"Broken", "dialogText", "layouts/Broken: gives it nothing in its \"bind\""}},
+        {"a field the screen does not have",
+         R"("doneButton": "Ok")",
+         R"("doneButton": "Ok", "okButton": "Ok")",
          {"Broken", "okButton", "layouts/Broken: no such field"}},
-        {"a kind the reader does not know", R"({"kind": "label", "height": "body"})",
-         R"({"kind": "lable", "height": "body"})", {"layouts/Broken", "Texts/lable", "'lable' is no kind of piece"}},
-        {"a value of the wrong shape", R"("backgroundBorder": 120)", R"("backgroundBorder": "wide")",
+        {"a kind the reader does not know",
+         R"({"kind": "label", "name": "Body", "height": "body"})",
+         R"({"kind": "lable", "name": "Body", "height": "body"})",
+         {"layouts/Broken", "Texts/Body", "'lable' is no kind of piece"}},
+        {"a misspelt key",
+         R"("size": [600, 300])",
+         R"("szie": [600, 300])",
+         {"layouts/Broken", "Panel", "no such key 'szie' for a picture"}},
+        {"a misspelt key of the screen",
+         R"("values")",
+         R"("valeus")",
+         {"layouts/Broken", "", "no such key 'valeus' for a screen"}},
+        {"a value of the wrong shape",
+         R"("backgroundBorder": 120)",
+         R"("backgroundBorder": "wide")",
          {"Broken", "backgroundBorder", "layouts/Broken: a value of the wrong shape"}},
     };
     {
         screens::ScreensBuilder b;
         b.MakeInterface();
-        b.ReadScreenText(whole, "layouts/Broken", "Broken", screens::MessageDialogFields());
+        b.ReadScreenText<screens::MessageDialog>(whole, "layouts/Broken", "Broken");
         const LoadResult problems = InterfaceProblems(b.root());
         ASSERT_TRUE(problems.ok()) << problems.ToString();
     }
@@ -141,8 +185,8 @@ TEST_F(InterfaceLayoutsTest, ABrokenLayoutFailsTheCheckNamingTheNodeAndTheField)
         broken.replace(at, c.from.size(), c.to);
         screens::ScreensBuilder b;
         b.MakeInterface();
-        b.ReadScreenText(broken, "layouts/Broken", "Broken", screens::MessageDialogFields());
-        // A piece that is not made leaves the paths to it unbound too; the fault itself is named first.
+        b.ReadScreenText<screens::MessageDialog>(broken, "layouts/Broken", "Broken");
+        // A piece that is not made leaves the names of it unbound too; the fault itself is named first.
         const LoadResult problems = InterfaceProblems(b.root());
         ASSERT_FALSE(problems.ok());
         EXPECT_EQ(problems.errors()[0], c.expected) << problems.ToString();
@@ -158,12 +202,12 @@ TEST_F(InterfaceLayoutsTest, AScenesOwnPieceStandsInForTheReadersOfThatName)
     const std::string layout = R"({
       "values": {"dynamicBackground": false, "backgroundBorder": 0, "backgroundMinWidth": 0, "backgroundMaxWidth": 0},
       "children": [
-        {"kind": "picture", "sprite": "panels/dialog", "size": [600, 300]},
-        {"kind": "label", "at": [0, 40], "anchors": [{"edge": "top", "offset": 30}]},
-        {"kind": "label", "at": [0, -40]},
+        {"kind": "picture", "name": "Panel", "sprite": "panels/dialog", "size": [600, 300]},
+        {"kind": "label", "name": "Header", "at": [0, 40], "anchors": [{"edge": "top", "offset": 30}]},
+        {"kind": "label", "name": "Body", "at": [0, -40]},
         {"kind": "textButton", "name": "Ok"}
       ],
-      "bind": {"backgroundEditor": "'panels/dialog'", "headerText": "Own", "dialogText": "Own[1]", "doneButton": "Ok"}
+      "bind": {"backgroundEditor": "Panel", "headerText": "Header", "dialogText": "Body", "doneButton": "Ok"}
     })";
     screens::ScreensBuilder b;
     b.MakeInterface();
@@ -173,11 +217,13 @@ TEST_F(InterfaceLayoutsTest, AScenesOwnPieceStandsInForTheReadersOfThatName)
         n->AddComponent<ui::UIText>();
         return n;
     });
-    auto* dialog = b.ReadScreenText(layout, "layouts/Own", "Own", screens::MessageDialogFields());
+    auto* dialog = b.ReadScreenText<screens::MessageDialog>(layout, "layouts/Own", "Own");
     const LoadResult problems = InterfaceProblems(b.root());
     ASSERT_TRUE(problems.ok()) << problems.ToString();
     ASSERT_TRUE(dialog->headerText && dialog->dialogText);
-    EXPECT_EQ(dialog->headerText->node()->name(), "Own");
+    // The scene's piece, named as the layout names it: the reader's own label would carry a text mesh.
+    EXPECT_EQ(dialog->headerText->node()->name(), "Header");
+    EXPECT_EQ(dialog->headerText->node()->GetComponent<platform::TextMesh>(), nullptr);
     EXPECT_EQ(dialog->dialogText->node()->localPosition().y, -40.0f);
     // The anchor is the layout's, read for the scene's piece as for the reader's own.
     const auto* pinned = dialog->headerText->node()->GetComponent<ui::RelativeLayout>();
