@@ -210,7 +210,7 @@ Vector3 LayoutReader::At(const Value& j)
     place.y += from.y;
     Value z;
     float levels = 0.0f;
-    const bool stepped = j.Find("z", z);
+    const bool stepped = j.Find("z", z) && !(current && nodesReading.back().stepped);
     if (stepped && !ReadLayoutValue(z, levels))
         Fail("z: expected a number of steps");
     if (stepped || (from.z != 0.0f && !outright))
@@ -225,7 +225,7 @@ LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
     // The container's own depth in steps, for its children to count from.
     Value z;
     float levels = nodesReading.back().place.z;
-    if (float own = 0.0f; j.Find("z", z) && ReadLayoutValue(z, own))
+    if (float own = 0.0f; !nodesReading.back().stepped && j.Find("z", z) && ReadLayoutValue(z, own))
         levels += own;
     const Vector2 cell = Size(j, "cell");
     const Vector2 box = Size(j, "size");
@@ -310,16 +310,24 @@ LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
             places[i].x += -width * 0.5f + largest.x * 0.5f + column * (largest.x + spacing.x);
             places[i].y += height * 0.5f - largest.y * 0.5f - line * (largest.y + spacing.y);
         }
-    } else {
-        // A stack: one place, each child drawn over the one before it.
-        for (size_t i = 0; i < n; ++i)
-            places[i].z += static_cast<float>(i);
+    } else if (kind == "stack") {
+        // One place, each child drawn a step over the one before it, or at the step its "z" names.
+        float step = -1.0f;
+        size_t i = 0;
+        for (const Value child : list) {
+            Value own;
+            float named = 0.0f;
+            step = child.Find("z", own) && ReadLayoutValue(own, named) ? named : step + 1.0f;
+            places[i++].z += step;
+        }
     }
     madeHere.emplace_back();
     size_t i = 0;
     for (const Value child : list) {
         nextPlace = places[i++];
         nextPlaced = true;
+        // A stack's child stands at its step: its "z" named the step.
+        nextStepped = kind == "stack";
         if (Value include; child.Find("include", include))
             Fail("include: not inside a " + kind);
         else
@@ -472,10 +480,11 @@ LayoutReader::Node* LayoutReader::Make(const Value& j, Node* parent)
         OverBound("more than " + std::to_string(kMaxNodes) + " nodes; the rest is not read");
         return nullptr;
     }
-    nodesReading.push_back({&j, {"kind", "name"}, std::exchange(nextPlace, Vector3(0.0f))});
+    nodesReading.push_back({&j, {"kind", "name"}, std::exchange(nextPlace, Vector3(0.0f)), false});
     // A container's child has its fill weight read by the container.
     if (std::exchange(nextPlaced, false))
         nodesReading.back().read.emplace_back("fill");
+    nodesReading.back().stepped = std::exchange(nextStepped, false);
     const std::string kind = Text(j, "kind");
     const std::string name = Text(j, "name");
     path.push_back(!name.empty() ? name : kind.empty() ? "?" : kind);
@@ -913,6 +922,7 @@ const std::map<std::string, LayoutReader::Kind, std::less<>>& LayoutReader::Kind
         {"column", Container},
         {"grid", Container},
         {"stack", Container},
+        {"layer", Container},
     };
     return kinds;
 }

@@ -10,8 +10,13 @@
 //
 // A node's "at" is its place in its parent, "z" how many steps nearer the camera it stands (a third number in "at"
 // sets its depth outright instead), "name" names it (the node made takes the name), and "children" are made under it
-// in order. Rows, columns, grids and stacks place their children for them (LayoutReader.cpp's Arrange). The screen
-// binds its fields to nodes by their names (ScreenFields.h). {"include": "DialogFrame"} splices the children of
+// in order. Containers make no node: they place their children under their own parent. A "row" or a "column" puts
+// its children's boxes (their "size", or the container's "cell") end to end with "spacing" between, centred on its
+// place, or at the "start" or "end" ("align") of its "size" inside its "padding"; a child's "fill" weight shares the
+// room left. A "grid" does the same in "columns", left to right then down. A "stack" draws each child a step nearer
+// than the one before, or at the step its "z" names; a "layer" holds several children at one step. A child's own
+// "at" and "z" count from where its container puts it. The screen binds its fields to nodes by their names
+// (ScreenFields.h). {"include": "DialogFrame"} splices the children of
 // another layout in its place, so that screens sharing a part share its file. A layout is bounded: kMaxNodes nodes in
 // all, includes included, kMaxIncludes includes read and kMaxIncludeDepth of them nested, and none of a layout that
 // is being read already; past a bound the rest is not read, and the problem names the file. The kinds are the
@@ -122,6 +127,8 @@ private:
         std::vector<std::string> read;
         // Where a container placed the node: x and y in units, z in steps nearer the camera.
         platform::Vector3 place;
+        // A stack's child: its "z" is the step the stack placed it at.
+        bool stepped = false;
     };
     std::vector<Reading> nodesReading;
     // The names declared for each Fill still open, outermost first.
@@ -129,9 +136,10 @@ private:
     // The place the next node made takes from its container.
     platform::Vector3 nextPlace{0.0f};
     bool nextPlaced = false;
+    bool nextStepped = false;
     // The nodes made by each container being read, innermost last.
     std::vector<std::vector<Node*>> madeHere;
-    // Places a row's, a column's, a grid's or a stack's children under parent.
+    // Places a row's, a column's, a grid's, a stack's or a layer's children under parent.
     Node* Arrange(const Value& j, Node* parent);
     int includesRead = 0;
     int nodesMade = 0;
