@@ -391,16 +391,16 @@ void BuildBackdrop(Kit& kit, Camera* uiCamera)
 }
 
 // Each screen is read from its layout in assets/layouts, then given what only the scene has.
-template <class S> S* ReadScreen(screens::ScreensBuilder& b, const std::string& layout, const std::string& name)
+template <class S> S* ReadScreen(screens::ScreensBuilder& b, const screens::ScreenDecl<S>& declared)
 {
-    S* screen = b.ReadScreen<S>(layout, name);
+    S* screen = b.ReadScreen(declared);
     screen->node()->SetActive(true);
     return screen;
 }
 
 screens::StartScreen* BuildStartScreen(Kit& kit, screens::ScreensBuilder& b, Camera* uiCamera)
 {
-    auto* screen = ReadScreen<screens::StartScreen>(b, "StartScreen", "StartScreen");
+    auto* screen = ReadScreen(b, screens::Declared<screens::StartScreen>("StartScreen"));
     screen->uiCamera = uiCamera;
     // A preview per hero of the rules tables.
     const gamedata::RulesTables* rules = gamedata::RulesTables::current();
@@ -424,7 +424,7 @@ screens::StartScreen* BuildStartScreen(Kit& kit, screens::ScreensBuilder& b, Cam
 
 screens::MainMenuScreen* BuildMainMenu(Kit& kit, screens::ScreensBuilder& b)
 {
-    auto* menu = ReadScreen<screens::MainMenuScreen>(b, "MainMenuScreen", "MainMenuScreen");
+    auto* menu = ReadScreen(b, screens::Declared<screens::MainMenuScreen>("MainMenuScreen"));
     // By language id: 0 English, 1 Russian.
     menu->languageIcons = {kit.Cut("flags/English"), kit.Cut("flags/Russian")};
     return menu;
@@ -457,9 +457,11 @@ void BuildMenuScene(Scene&)
     builder.UseInterface(root);
     kit.AddPieces(builder);
     screens::StartScreen* start = BuildStartScreen(kit, builder, uiCamera);
-    auto* rate = ReadScreen<screens::ConfirmDialog>(builder, "RateDialog", "RateDialog");
-    auto* message = ReadScreen<screens::MessageDialog>(builder, "MenuMessageDialog", "MessageDialog");
-    auto* loading = ReadScreen<screens::LoadingScreen>(builder, "MenuLoadingScreen", "LoadingScreen");
+    auto* rate = ReadScreen(builder, screens::Declared<screens::ConfirmDialog>("RateDialog"));
+    auto* message =
+        ReadScreen(builder, screens::Declared<screens::MessageDialog>("MessageDialog", "MenuMessageDialog"));
+    auto* loading =
+        ReadScreen(builder, screens::Declared<screens::LoadingScreen>("LoadingScreen", "MenuLoadingScreen"));
     screens::MainMenuScreen* menu = BuildMainMenu(kit, builder);
     menu->startScreen = start;
     menu->loadingScreen = loading;

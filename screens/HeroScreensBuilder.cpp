@@ -97,7 +97,7 @@ ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 
 
 HeroScreen* ScreensBuilder::MakeHeroScreen()
 {
-    auto* s = ReadScreen<HeroScreen>("HeroScreen", "HeroScreen");
+    auto* s = ReadScreen(Declared<HeroScreen>("HeroScreen"));
     if (HeroInfoDialog* dialog = s->infoDialog.get())
         dialog->Hide();
     s->creatureDialog = MakeCreatureDialog();
@@ -116,27 +116,27 @@ template <class T> static T* Woken(T* s)
 
 CreatureDialog* ScreensBuilder::MakeCreatureDialog()
 {
-    return Woken(ReadScreen<CreatureDialog>("CreatureDialog", "CreatureDialog"));
+    return Woken(ReadScreen(Declared<CreatureDialog>("CreatureDialog")));
 }
 
 PromotionScreen* ScreensBuilder::MakePromotionScreen()
 {
-    return Woken(ReadScreen<PromotionScreen>("PromotionScreen", "PromotionScreen"));
+    return Woken(ReadScreen(Declared<PromotionScreen>("PromotionScreen")));
 }
 
 SettingsScreen* ScreensBuilder::MakeSettingsScreen()
 {
-    return Woken(ReadScreen<SettingsScreen>("SettingsScreen", "SettingsScreen"));
+    return Woken(ReadScreen(Declared<SettingsScreen>("SettingsScreen")));
 }
 
 WorldMapScreen* ScreensBuilder::MakeWorldMapScreen()
 {
-    return Woken(ReadScreen<WorldMapScreen>("MapSheet", "WorldMapScreen"));
+    return Woken(ReadScreen(Declared<WorldMapScreen>("WorldMapScreen")));
 }
 
 ArtifactMapScreen* ScreensBuilder::MakeArtifactMapScreen()
 {
-    return Woken(ReadScreen<ArtifactMapScreen>("MapSheet", "ArtifactMapScreen"));
+    return Woken(ReadScreen(Declared<ArtifactMapScreen>("ArtifactMapScreen")));
 }
 
 void ScreensBuilder::MakeHeroScreens(HUD* hud)

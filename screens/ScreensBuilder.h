@@ -31,6 +31,7 @@
 #include "platform/Render.h"
 #include "platform/Renderers.h"
 #include "screens/LayoutReader.h"
+#include "screens/ScreenRegistry.h"
 #include "screens/ScreensLayout.h"
 #include "ui/UIButton.h"
 #include "ui/UIDraggablePanel.h"
@@ -71,10 +72,11 @@ public:
     // A state listing the given screens (the interface root's controllers are added as needed).
     void AddState(const std::string& name, const std::vector<ui::UIController*>& screens);
 
-    LoadingScreen* MakeLoadingScreen(const std::string& name = "LoadingScreen");
+    LoadingScreen* MakeLoadingScreen(
+        const ScreenDecl<LoadingScreen>& screen = Declared<LoadingScreen>("LoadingScreen", "LoadingScreen"));
     FinalScreen* MakeFinalScreen();
-    MessageDialog* MakeMessageDialog(const std::string& name, float depth = ScreensLayout::kModalDepth);
-    ConfirmDialog* MakeConfirmDialog(const std::string& name, float depth = ScreensLayout::kModalDepth);
+    MessageDialog* MakeMessageDialog(const ScreenDecl<MessageDialog>& screen, float depth = ScreensLayout::kModalDepth);
+    ConfirmDialog* MakeConfirmDialog(const ScreenDecl<ConfirmDialog>& screen, float depth = ScreensLayout::kModalDepth);
     ControlBar* MakeControlBar();
     // The HUD with its bar and its dialogs: every state that shows a dialog shows the bar beside it.
     HUD* MakeHud();
@@ -146,13 +148,12 @@ public:
     std::shared_ptr<platform::Material> MaterialOf(const std::string& texture);
     const std::shared_ptr<const ui::UISkin>& skinOf() const { return skin; }
 
-    // A screen read from its layout, assets/layouts/<layout>.json (LayoutReader): its frame (the layout's "depth",
-    // "size", "clear" and "at", depth given here first), its nodes, and the fields its class lists (S::fields). It is
-    // left inactive, for the caller to hide or show. A problem is logged and kept in problems().
-    template <class S>
-    S* ReadScreen(const std::string& layout, const std::string& name, std::optional<float> depth = std::nullopt)
+    // A screen read from its layout, as its declaration (ScreenRegistry.h) names it (LayoutReader): its frame (the
+    // layout's "depth", "size", "clear" and "at", depth given here first), its nodes, and the fields its class lists
+    // (S::fields). It is left inactive, for the caller to hide or show. A problem is logged and kept in problems().
+    template <class S> S* ReadScreen(const ScreenDecl<S>& screen, std::optional<float> depth = std::nullopt)
     {
-        return ScreenFrom<S>(ReadFrame(layout), name, depth);
+        return ScreenFrom<S>(ReadFrame(std::string(screen.layout)), std::string(screen.name), depth);
     }
     // The same from a layout's text, under the source's name (for a layout made on the spot).
     template <class S> S* ReadScreenText(std::string_view text, const std::string& source, const std::string& name)
