@@ -93,6 +93,8 @@ private:
     void OnClose(ui::UIButton*) { Close(); }
     void OnDone(ui::UIButton*);
 
+    // Outlives the screen's opening: the village is a map element of the running world, which stays while any of the
+    // world's screens is up and goes with them when the scene does.
     VillageModel* model = nullptr;
     platform::NotCloned<Callback> onQuestCompletedCallback;
 };

@@ -147,6 +147,8 @@ private:
     void OnDone(ui::UIButton*) { Close(); }
     void OnDragged(ui::UIDraggablePanel* panel, int32_t source, int32_t target);
 
+    // Outlives the screen's opening: the castle is a map element of the running world, which stays while any of the
+    // world's screens is up and goes with them when the scene does.
     CastleModel* model = nullptr;
     platform::NotCloned<Callback> sendUnitsCallback;
     platform::NotCloned<Callback> takeUnitsCallback;
@@ -221,7 +223,9 @@ private:
     void OnSlider(ui::UISlider*, int32_t value, bool) { UpdatePrice(value); }
     void UpdatePrice(int32_t value);
 
+    // Outlives the screen's opening: the barracks, village or tavern is a map element of the running world.
     BarrackModel* model = nullptr;
+    // A row of the rules tables, read once at start-up and kept for the program's life.
     const gamedata::Creature* creatureValue = nullptr;
     platform::Ref<gamedata::PlayerDataProvider> provider;
     platform::NotCloned<Callback> recruitCallback;
