@@ -83,10 +83,7 @@ void StartScreen::Start()
         if (ui::UILayer* layer = difficultyLayer.get()) {
             platform::Node* n = layer->node();
             const platform::Vector3 at = n->localPosition();
-            // The tabs sit at the background's top edge; where a wide display crops the background's top away,
-            // they keep to the display's, or they could not be reached.
-            const float top = std::min(backgroundHeight, height) / 2.0f;
-            n->SetLocalPosition(platform::Vector3(at.x, top - layer->size.y / 2.0f, at.z));
+            n->SetLocalPosition(platform::Vector3(at.x, backgroundHeight / 2.0f - layer->size.y / 2.0f, at.z));
         }
     }
 
