@@ -1,5 +1,5 @@
-// What the hero's arrival at each kind of map element does, the details a long tap shows, the attack and the battle
-// hand-off, and the location and hero screens' callbacks behind them.
+// The hero's arrival handed to its handlers (PlayerArrivals.cpp), the details a long tap shows, the attack and the
+// battle hand-off, and the location and hero screens' callbacks behind them.
 
 #include <algorithm>
 #include <utility>
@@ -9,6 +9,7 @@
 #include "adventure/Dungeon.h"
 #include "adventure/FallenKnight.h"
 #include "adventure/Gang.h"
+#include "adventure/PlayerArrivals.h"
 #include "adventure/PlayerController.h"
 #include "adventure/Tavern.h"
 #include "adventure/Town.h"
@@ -32,27 +33,6 @@ screens::Reward ToScreen(const Reward& reward)
 {
     return {static_cast<screens::Reward::Type>(reward.type), reward.value};
 }
-
-// What a signpost shows, read off the signpost at the moment the screen asks.
-class PointerView final : public screens::PointerModel
-{
-public:
-    explicit PointerView(worldmap::Pointer* pointer) : pointer(pointer) {}
-    std::array<std::optional<std::string>, 4> GetDirectionTitles() override
-    {
-        std::array<std::optional<std::string>, 4> titles;
-        worldmap::Pointer* shown = pointer.get();
-        if (!shown)
-            return titles;
-        for (size_t i = 0; i < titles.size(); ++i)
-            if (gamedata::Structure* named = shown->elements[i].get())
-                titles[i] = foundation::Localizator::GetTextByTag(named->GetDirectionTitle());
-        return titles;
-    }
-
-private:
-    platform::Ref<worldmap::Pointer> pointer;
-};
 
 } // namespace
 // Credited as it is drawn, so that a kill while the screen is open loses nothing; the screen's callback keeps only
@@ -100,156 +80,14 @@ void PlayerController::Credit(const Reward& reward)
     }
 }
 
-template <class Kind> bool PlayerController::Arrive(gamedata::InteractiveElement* element)
-{
-    Kind* kind = dynamic_cast<Kind*>(element);
-    if (!kind)
-        return false;
-    ArriveAt(*kind);
-    return true;
-}
-
 void PlayerController::Interact(gamedata::InteractiveElement* element)
 {
     if (!element)
         return;
-    // Tried in this order; the first kind the element is answers.
-    const bool answered = Arrive<Gang>(element) || Arrive<FallenKnight>(element) || Arrive<Castle>(element) ||
-                          Arrive<Treasure>(element) || Arrive<Town>(element) || Arrive<worldmap::Ship>(element) ||
-                          Arrive<Tavern>(element) || Arrive<worldmap::Pointer>(element) || Arrive<Village>(element) ||
-                          Arrive<Dungeon>(element) || Arrive<Capital>(element) || Arrive<Hero>(element);
+    const bool answered = PlayerArrivals(*this).Arrive(element);
     Scenario* owner = scenario.get();
     if (!answered && owner && owner->enableLog)
         platform::Log("Interact -> " + element->node()->name());
-}
-
-void PlayerController::ArriveAt(Gang& gang)
-{
-    Attack(&gang);
-}
-
-void PlayerController::ArriveAt(FallenKnight& knight)
-{
-    Attack(&knight);
-}
-
-void PlayerController::ArriveAt(Castle& castle)
-{
-    screens::HUD* screen = hud.get();
-    gamedata::ScenarioData::Player* player = playerData();
-    if (castle.faction() == Castle::Faction::Hero) {
-        screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr;
-        if (!shown)
-            return;
-        platform::Ref<Castle> kept(&castle);
-        shown->Show(
-            castle.screenModel(), dataProvider.get(),
-            [this, kept](screens::CastleScreen*, int32_t a, int32_t b) { OnCastleSendUnits(kept.get(), a, b); },
-            [this, kept](screens::CastleScreen*, int32_t a, int32_t b) { OnCastleTakeUnits(kept.get(), a, b); });
-    } else if (player && !player->catapult) {
-        ShowMessage(Text("Castle"), Text(Castle::GetNoCatapultDialogTag()));
-    } else {
-        platform::Ref<Castle> target(&castle);
-        Ask(screen ? screen->confirmDialog.get() : nullptr, Text("Castle"), Text(Castle::GetDialogTag()),
-            [this, target] { Attack(target.get()); });
-    }
-}
-
-// Credited and taken off the map and the record before its screen shows.
-void PlayerController::ArriveAt(Treasure& treasure)
-{
-    Scenario* owner = scenario.get();
-    RewardController* rewards = owner ? owner->rewardController.get() : nullptr;
-    const Reward reward = rewards ? rewards->GetTreasure(treasure.level) : Reward{};
-    const std::string tag = treasure.GetTag();
-    Credit(reward);
-    if (gamedata::ScenarioResources* holder = records())
-        holder->scenarioData.RemoveTreasure(treasure.id());
-    treasure.Remove();
-    screens::HUD* screen = hud.get();
-    if (screens::TreasureScreen* shown = screen ? screen->treasureScreen.get() : nullptr)
-        shown->Show(tag, ToScreen(reward), dataProvider.get(),
-                    [this](screens::TreasureScreen* s, const screens::Reward& r) { OnTreasureTaken(s, r); });
-}
-
-void PlayerController::ArriveAt(Town& town)
-{
-    screens::HUD* screen = hud.get();
-    screens::TownScreen* shown = screen ? screen->townScreen.get() : nullptr;
-    if (!shown)
-        return;
-    platform::Ref<Town> kept(&town);
-    shown->Show(
-        town.screenModel(), dataProvider.get(),
-        [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownRentShip(s, kept.get()); },
-        [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownPurchaseCatapult(s, kept.get()); },
-        [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownPurchaseScroll(s, kept.get()); });
-}
-
-void PlayerController::ArriveAt(worldmap::Ship& ship)
-{
-    PlaySound(SoundClip::Shipping);
-    if (foundation::SoundManager* sound = foundation::SoundManager::Find())
-        sound->SetSeaTheme();
-    if (HeroController* heroes = heroController.get())
-        heroes->MoveHeroToShip(&ship);
-}
-
-void PlayerController::ArriveAt(Tavern& tavern)
-{
-    ShowRecruit(&tavern, true);
-}
-
-void PlayerController::ArriveAt(worldmap::Pointer& pointer)
-{
-    screens::HUD* screen = hud.get();
-    if (screens::PointerScreen* shown = screen ? screen->pointerScreen.get() : nullptr) {
-        // The model lives as long as the screen may ask it.
-        pointerView = std::make_shared<PointerView>(&pointer);
-        shown->Show(pointerView.get());
-    }
-}
-
-void PlayerController::ArriveAt(Village& village)
-{
-    screens::HUD* screen = hud.get();
-    if (village.captured()) {
-        platform::Ref<Village> target(&village);
-        Ask(screen ? screen->confirmDialog.get() : nullptr, Text(village.GetTag()), Text(Village::GetDialogTag()),
-            [this, target] { Attack(target.get()); });
-    } else if (village.IsQuestCompleted()) {
-        ShowRecruit(&village, false);
-    } else if (screens::QuestScreen* shown = screen ? screen->questScreen.get() : nullptr) {
-        shown->Show(&village, dataProvider.get(), [this](screens::QuestScreen* s) { OnQuestCompleted(s); });
-    }
-}
-
-void PlayerController::ArriveAt(Dungeon& dungeon)
-{
-    if (dungeon.captured()) {
-        ShowRecruit(&dungeon, true);
-        return;
-    }
-    screens::HUD* screen = hud.get();
-    platform::Ref<Dungeon> target(&dungeon);
-    Ask(screen ? screen->confirmDialog.get() : nullptr, Text(dungeon.GetTag()), Text(Dungeon::GetDialogTag()),
-        [this, target] { Attack(target.get()); });
-}
-
-void PlayerController::ArriveAt(Capital&)
-{
-    screens::HUD* screen = hud.get();
-    if (screens::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
-        message->Show(Text(QUEST), Text(Capital::GetDialogTag()), nullptr);
-}
-
-// The hero itself is always within its own reach: the tap opens its sheet; the mode stays as it was.
-void PlayerController::ArriveAt(Hero&)
-{
-    if (HeroController* heroes = heroController.get())
-        heroes->InterruptAction();
-    SelectButton(ControlBar::HERO_BUTTON);
-    ShowHeroScreen();
 }
 
 void PlayerController::ShowRecruit(Barrack* barrack, bool tellWhenNobody)
