@@ -4,7 +4,8 @@
 // the hero, opens the scenario (first-start message, the outcome of the last battle, the final act), turns touches
 // into hero actions and counts a world turn for every hero step (PlayerController.cpp). What arriving at each kind
 // of map element does, up to the battle hand-off, is one small handler per kind, the class PlayerArrivals;
-// the hero's weekly accounts and promotions follow the economy model, PlayerEconomy (PlayerControllerEconomy.cpp);
+// the hero's weekly accounts and promotions are the class PlayerAccounts, which follows the economy model,
+// PlayerEconomy, and which the methods of the same names here hand on to (PlayerControllerEconomy.cpp);
 // the control bar's buttons, digging among them, are the ControlBarCommands component on the same node, which the
 // button handlers here hand on to.
 
@@ -191,6 +192,7 @@ protected:
 
 private:
     friend class ControlBarCommands;
+    friend class PlayerAccounts;
     friend class PlayerArrivals;
 
     // The localised text of the tag.
