@@ -4,6 +4,8 @@
 // the hero, opens the scenario (first-start message, the outcome of the last battle, the final act), turns touches
 // into hero actions and counts a world turn for every hero step (PlayerController.cpp). What arriving at each kind
 // of map element does, up to the battle hand-off, is one small handler per kind, the class PlayerArrivals;
+// what the location and hero screens' callbacks do is the class PlayerScreenAnswers, which the On... callbacks here
+// hand on to;
 // the hero's weekly accounts and promotions are the class PlayerAccounts, which follows the economy model,
 // PlayerEconomy, and which the methods of the same names here hand on to (PlayerControllerEconomy.cpp);
 // the control bar's buttons, digging among them, are the ControlBarCommands component on the same node, which the
@@ -194,6 +196,7 @@ private:
     friend class ControlBarCommands;
     friend class PlayerAccounts;
     friend class PlayerArrivals;
+    friend class PlayerScreenAnswers;
 
     // The localised text of the tag.
     static std::string Text(std::string_view tag);

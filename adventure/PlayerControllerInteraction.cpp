@@ -1,5 +1,5 @@
 // The hero's arrival handed to its handlers (PlayerArrivals.cpp), the details a long tap shows, the attack and the
-// battle hand-off, and the location and hero screens' callbacks behind them.
+// battle hand-off, and the location and hero screens' callbacks handed to what answers them (PlayerScreenAnswers.cpp).
 
 #include <algorithm>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "adventure/Gang.h"
 #include "adventure/PlayerArrivals.h"
 #include "adventure/PlayerController.h"
+#include "adventure/PlayerScreenAnswers.h"
 #include "adventure/Tavern.h"
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
@@ -246,171 +247,73 @@ worldmap::Ship* PlayerController::RentShip(gamedata::InteractiveElement* town)
 
 void PlayerController::OnTownPurchaseScroll(screens::TownScreen* screen, Town* town)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    auto scroll = town ? town->GetMagicScroll() : nullptr;
-    if (!player || !scroll || !Payment(scroll->price))
-        return;
-    player->AddScroll(scroll->id);
-    if (screen)
-        screen->UpdateInfo();
+    PlayerScreenAnswers(*this).TownPurchaseScroll(screen, town);
 }
 
 void PlayerController::OnTownPurchaseCatapult(screens::TownScreen* screen, Town* town)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!town || !player || !Payment(town->catapultPrice))
-        return;
-    player->catapult = true;
-    if (screen)
-        screen->UpdateInfo();
+    PlayerScreenAnswers(*this).TownPurchaseCatapult(screen, town);
 }
 
 void PlayerController::OnTownRentShip(screens::TownScreen* screen, Town* town)
 {
-    if (!town || !Payment(town->shipPrice))
-        return;
-    RentShip(town);
-    if (screen)
-        screen->UpdateInfo();
+    PlayerScreenAnswers(*this).TownRentShip(screen, town);
 }
 
 void PlayerController::OnRecruitUnits(screens::RecruitScreen* screen, Barrack* barrack, int32_t count)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    const gamedata::Creature* creature = barrack ? barrack->GetCreature() : nullptr;
-    if (!player || !creature || count < 1 || !Payment(foundation::SaturatingMul(count, creature->price)))
-        return;
-    barrack->Recruit(count);
-    player->AddUnits(creature->kind, count);
-    // The screen reads the barrack and the player afresh.
-    if (screen)
-        screen->Show(barrack, dataProvider.get(),
-                     [this](screens::RecruitScreen* s, screens::BarrackModel* b, int32_t n) {
-                         OnRecruitUnits(s, dynamic_cast<Barrack*>(b), n);
-                     });
+    PlayerScreenAnswers(*this).RecruitUnits(screen, barrack, count);
 }
 
 void PlayerController::OnQuestCompleted(screens::QuestScreen* screen)
 {
-    auto* village = screen ? dynamic_cast<Village*>(screen->village()) : nullptr;
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!village || !player)
-        return;
-    const gamedata::QuestInfo info = village->GetQuestInfo();
-    if (!CompleteQuest(info))
-        return;
-    // The experience comes from the quests catalogue, which the screen's info does not carry.
-    int32_t exp = 0;
-    Scenario* owner = scenario.get();
-    const gamedata::ScenarioData::Village* record = village->data();
-    if (QuestsController* quests = owner ? owner->questsController.get() : nullptr; quests && record)
-        exp = quests->GetQuestInfo(record->questType, record->questOption, record->level).exp;
-    village->CompleteQuest();
-    player->AddExp(exp);
-    if (CheckForNewRank(nullptr))
-        return;
-    screen->Close();
-    ShortMessage(QUEST_COMPLETED);
-    PlaySound(SoundClip::Quest);
+    PlayerScreenAnswers(*this).QuestCompleted(screen);
 }
 
 void PlayerController::OnRewardTaken(screens::RewardScreen* screen, const screens::Reward& reward)
 {
-    // The reward itself was credited when it was drawn; the map picture follows the pieces found.
-    if (reward.type == screens::Reward::Type::Map) {
-        gamedata::ScenarioData::Player* player = playerData();
-        if (auto* pictures = platform::FindFirst<worldmap::TreasureMap>(); pictures && player)
-            pictures->UpdateTreasureMap(player->map);
-    }
-    if (!CheckForNewRank(nullptr) && screen)
-        screen->Close();
+    PlayerScreenAnswers(*this).RewardTaken(screen, reward);
 }
 
 void PlayerController::OnHiddenArtifactFound(screens::RewardScreen*, const screens::Reward&)
 {
-    OnFindButtonClicked();
-    SetHudDisable(true);
-    ShowHud();
-    if (Scenario* owner = scenario.get())
-        owner->InitSucceedLine();
-}
-
-void PlayerController::OnTreasureTaken(screens::TreasureScreen*, const screens::Reward&)
-{
-    // Credited when the chest was opened.
+    PlayerScreenAnswers(*this).HiddenArtifactFound();
 }
 
 void PlayerController::OnHeroUnitsReplaced(screens::HeroScreen* screen, int32_t source, int32_t target)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
-        static_cast<size_t>(target) >= player->squads.size())
-        return;
-    std::swap(player->squads[static_cast<size_t>(source)], player->squads[static_cast<size_t>(target)]);
-    PlaySound(SoundClip::Replace);
-    if (screen)
-        ShowHeroScreen();
+    PlayerScreenAnswers(*this).HeroUnitsReplaced(screen, source, target);
 }
 
 void PlayerController::OnHeroUnitDismissed(screens::HeroScreen* screen, int32_t slot)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player || !player->DismissSquad(slot))
-        return;
-    if (screen)
-        ShowHeroScreen();
+    PlayerScreenAnswers(*this).HeroUnitDismissed(screen, slot);
 }
 
 void PlayerController::OnHeroArtifactEquipped(screens::HeroScreen* screen,
                                               std::shared_ptr<const gamedata::Artifact> artifact, int32_t slot)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player || !artifact || !player->EquipArtifact(*artifact, slot))
-        return;
-    PlaySound(SoundClip::Equip);
-    if (screen)
-        ShowHeroScreen();
+    PlayerScreenAnswers(*this).HeroArtifactEquipped(screen, std::move(artifact), slot);
 }
 
 void PlayerController::OnHeroArtifactUnequipped(screens::HeroScreen* screen, int32_t slot)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player || !player->UnequipArtifact(slot))
-        return;
-    PlaySound(SoundClip::Unequip);
-    if (screen)
-        ShowHeroScreen();
+    PlayerScreenAnswers(*this).HeroArtifactUnequipped(screen, slot);
 }
 
 void PlayerController::OnCastleSendUnits(Castle* castle, int32_t source, int32_t target)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    gamedata::ScenarioData::Castle* record = castle ? castle->data() : nullptr;
-    if (!player || !record || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
-        static_cast<size_t>(target) >= record->squads.size())
-        return;
-    const gamedata::Squad& there = record->squads[static_cast<size_t>(target)];
-    if (player->squadsCount() <= 1 &&
-        (there.isEmpty() || there.kind == player->squads[static_cast<size_t>(source)].kind))
-        return;
-    TransferSquad(player->squads, record->squads, source, target);
-    PlaySound(SoundClip::Replace);
-    screens::HUD* screen = hud.get();
-    if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
-        shown->UpdateInfo(castle->screenModel(), dataProvider.get());
+    PlayerScreenAnswers(*this).CastleSendUnits(castle, source, target);
 }
 
 void PlayerController::OnCastleTakeUnits(Castle* castle, int32_t source, int32_t target)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    gamedata::ScenarioData::Castle* record = castle ? castle->data() : nullptr;
-    if (!player || !record)
-        return;
-    TransferSquad(record->squads, player->squads, source, target);
-    PlaySound(SoundClip::Replace);
-    screens::HUD* screen = hud.get();
-    if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
-        shown->UpdateInfo(castle->screenModel(), dataProvider.get());
+    PlayerScreenAnswers(*this).CastleTakeUnits(castle, source, target);
+}
+
+void PlayerController::OnTreasureTaken(screens::TreasureScreen*, const screens::Reward&)
+{
+    // Credited when the chest was opened.
 }
 
 void PlayerController::ShowHeroScreen()
