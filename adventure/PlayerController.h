@@ -3,8 +3,11 @@
 // The world-scene component through which the player plays a scenario. The scenario hands it control last; it spawns
 // the hero, opens the scenario (first-start message, the outcome of the last battle, the final act), turns touches
 // into hero actions and counts a world turn for every hero step (PlayerController.cpp). What arriving at each kind
-// of map element does, up to the battle hand-off, is one small handler per kind (PlayerControllerInteraction.cpp);
-// the hero's weekly accounts and promotions follow the economy model, PlayerEconomy (PlayerControllerEconomy.cpp);
+// of map element does, up to the battle hand-off, is one small handler per kind, the class PlayerArrivals;
+// what the location and hero screens' callbacks do is the class PlayerScreenAnswers, which the On... callbacks here
+// hand on to;
+// the hero's weekly accounts and promotions are the class PlayerAccounts, which follows the economy model,
+// PlayerEconomy, and which the methods of the same names here hand on to (PlayerControllerEconomy.cpp);
 // the control bar's buttons, digging among them, are the ControlBarCommands component on the same node, which the
 // button handlers here hand on to.
 
@@ -191,6 +194,9 @@ protected:
 
 private:
     friend class ControlBarCommands;
+    friend class PlayerAccounts;
+    friend class PlayerArrivals;
+    friend class PlayerScreenAnswers;
 
     // The localised text of the tag.
     static std::string Text(std::string_view tag);
@@ -220,21 +226,6 @@ private:
     gamedata::ScenarioResources* records() const;
     // The node's control-bar commands, added on first need.
     ControlBarCommands* commands();
-
-    // What arriving at each kind of element does; Arrive answers for the element when it is of that kind.
-    template <class Kind> bool Arrive(gamedata::InteractiveElement* element);
-    void ArriveAt(Gang& gang);
-    void ArriveAt(FallenKnight& knight);
-    void ArriveAt(Castle& castle);
-    void ArriveAt(Treasure& treasure);
-    void ArriveAt(Town& town);
-    void ArriveAt(worldmap::Ship& ship);
-    void ArriveAt(Tavern& tavern);
-    void ArriveAt(worldmap::Pointer& pointer);
-    void ArriveAt(Village& village);
-    void ArriveAt(Dungeon& dungeon);
-    void ArriveAt(Capital& capital);
-    void ArriveAt(Hero& hero);
 
     platform::NotCloned<platform::Ref<touch::InteractiveElementController>> touches;
     platform::NotCloned<platform::Ref<screens::HUD>> subscribedHud;

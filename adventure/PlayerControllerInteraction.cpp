@@ -1,5 +1,5 @@
-// What the hero's arrival at each kind of map element does, the details a long tap shows, the attack and the battle
-// hand-off, and the location and hero screens' callbacks behind them.
+// The hero's arrival handed to its handlers (PlayerArrivals.cpp), the details a long tap shows, the attack and the
+// battle hand-off, and the location and hero screens' callbacks handed to what answers them (PlayerScreenAnswers.cpp).
 
 #include <algorithm>
 #include <utility>
@@ -9,7 +9,9 @@
 #include "adventure/Dungeon.h"
 #include "adventure/FallenKnight.h"
 #include "adventure/Gang.h"
+#include "adventure/PlayerArrivals.h"
 #include "adventure/PlayerController.h"
+#include "adventure/PlayerScreenAnswers.h"
 #include "adventure/Tavern.h"
 #include "adventure/Town.h"
 #include "adventure/Treasure.h"
@@ -32,27 +34,6 @@ screens::Reward ToScreen(const Reward& reward)
 {
     return {static_cast<screens::Reward::Type>(reward.type), reward.value};
 }
-
-// What a signpost shows, read off the signpost at the moment the screen asks.
-class PointerView final : public screens::PointerModel
-{
-public:
-    explicit PointerView(worldmap::Pointer* pointer) : pointer(pointer) {}
-    std::array<std::optional<std::string>, 4> GetDirectionTitles() override
-    {
-        std::array<std::optional<std::string>, 4> titles;
-        worldmap::Pointer* shown = pointer.get();
-        if (!shown)
-            return titles;
-        for (size_t i = 0; i < titles.size(); ++i)
-            if (gamedata::Structure* named = shown->elements[i].get())
-                titles[i] = foundation::Localizator::GetTextByTag(named->GetDirectionTitle());
-        return titles;
-    }
-
-private:
-    platform::Ref<worldmap::Pointer> pointer;
-};
 
 } // namespace
 // Credited as it is drawn, so that a kill while the screen is open loses nothing; the screen's callback keeps only
@@ -100,156 +81,14 @@ void PlayerController::Credit(const Reward& reward)
     }
 }
 
-template <class Kind> bool PlayerController::Arrive(gamedata::InteractiveElement* element)
-{
-    Kind* kind = dynamic_cast<Kind*>(element);
-    if (!kind)
-        return false;
-    ArriveAt(*kind);
-    return true;
-}
-
 void PlayerController::Interact(gamedata::InteractiveElement* element)
 {
     if (!element)
         return;
-    // Tried in this order; the first kind the element is answers.
-    const bool answered = Arrive<Gang>(element) || Arrive<FallenKnight>(element) || Arrive<Castle>(element) ||
-                          Arrive<Treasure>(element) || Arrive<Town>(element) || Arrive<worldmap::Ship>(element) ||
-                          Arrive<Tavern>(element) || Arrive<worldmap::Pointer>(element) || Arrive<Village>(element) ||
-                          Arrive<Dungeon>(element) || Arrive<Capital>(element) || Arrive<Hero>(element);
+    const bool answered = PlayerArrivals(*this).Arrive(element);
     Scenario* owner = scenario.get();
     if (!answered && owner && owner->enableLog)
         platform::Log("Interact -> " + element->node()->name());
-}
-
-void PlayerController::ArriveAt(Gang& gang)
-{
-    Attack(&gang);
-}
-
-void PlayerController::ArriveAt(FallenKnight& knight)
-{
-    Attack(&knight);
-}
-
-void PlayerController::ArriveAt(Castle& castle)
-{
-    screens::HUD* screen = hud.get();
-    gamedata::ScenarioData::Player* player = playerData();
-    if (castle.faction() == Castle::Faction::Hero) {
-        screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr;
-        if (!shown)
-            return;
-        platform::Ref<Castle> kept(&castle);
-        shown->Show(
-            castle.screenModel(), dataProvider.get(),
-            [this, kept](screens::CastleScreen*, int32_t a, int32_t b) { OnCastleSendUnits(kept.get(), a, b); },
-            [this, kept](screens::CastleScreen*, int32_t a, int32_t b) { OnCastleTakeUnits(kept.get(), a, b); });
-    } else if (player && !player->catapult) {
-        ShowMessage(Text("Castle"), Text(Castle::GetNoCatapultDialogTag()));
-    } else {
-        platform::Ref<Castle> target(&castle);
-        Ask(screen ? screen->confirmDialog.get() : nullptr, Text("Castle"), Text(Castle::GetDialogTag()),
-            [this, target] { Attack(target.get()); });
-    }
-}
-
-// Credited and taken off the map and the record before its screen shows.
-void PlayerController::ArriveAt(Treasure& treasure)
-{
-    Scenario* owner = scenario.get();
-    RewardController* rewards = owner ? owner->rewardController.get() : nullptr;
-    const Reward reward = rewards ? rewards->GetTreasure(treasure.level) : Reward{};
-    const std::string tag = treasure.GetTag();
-    Credit(reward);
-    if (gamedata::ScenarioResources* holder = records())
-        holder->scenarioData.RemoveTreasure(treasure.id());
-    treasure.Remove();
-    screens::HUD* screen = hud.get();
-    if (screens::TreasureScreen* shown = screen ? screen->treasureScreen.get() : nullptr)
-        shown->Show(tag, ToScreen(reward), dataProvider.get(),
-                    [this](screens::TreasureScreen* s, const screens::Reward& r) { OnTreasureTaken(s, r); });
-}
-
-void PlayerController::ArriveAt(Town& town)
-{
-    screens::HUD* screen = hud.get();
-    screens::TownScreen* shown = screen ? screen->townScreen.get() : nullptr;
-    if (!shown)
-        return;
-    platform::Ref<Town> kept(&town);
-    shown->Show(
-        town.screenModel(), dataProvider.get(),
-        [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownRentShip(s, kept.get()); },
-        [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownPurchaseCatapult(s, kept.get()); },
-        [this, kept](screens::TownScreen* s, screens::TownModel*) { OnTownPurchaseScroll(s, kept.get()); });
-}
-
-void PlayerController::ArriveAt(worldmap::Ship& ship)
-{
-    PlaySound(SoundClip::Shipping);
-    if (foundation::SoundManager* sound = foundation::SoundManager::Find())
-        sound->SetSeaTheme();
-    if (HeroController* heroes = heroController.get())
-        heroes->MoveHeroToShip(&ship);
-}
-
-void PlayerController::ArriveAt(Tavern& tavern)
-{
-    ShowRecruit(&tavern, true);
-}
-
-void PlayerController::ArriveAt(worldmap::Pointer& pointer)
-{
-    screens::HUD* screen = hud.get();
-    if (screens::PointerScreen* shown = screen ? screen->pointerScreen.get() : nullptr) {
-        // The model lives as long as the screen may ask it.
-        pointerView = std::make_shared<PointerView>(&pointer);
-        shown->Show(pointerView.get());
-    }
-}
-
-void PlayerController::ArriveAt(Village& village)
-{
-    screens::HUD* screen = hud.get();
-    if (village.captured()) {
-        platform::Ref<Village> target(&village);
-        Ask(screen ? screen->confirmDialog.get() : nullptr, Text(village.GetTag()), Text(Village::GetDialogTag()),
-            [this, target] { Attack(target.get()); });
-    } else if (village.IsQuestCompleted()) {
-        ShowRecruit(&village, false);
-    } else if (screens::QuestScreen* shown = screen ? screen->questScreen.get() : nullptr) {
-        shown->Show(&village, dataProvider.get(), [this](screens::QuestScreen* s) { OnQuestCompleted(s); });
-    }
-}
-
-void PlayerController::ArriveAt(Dungeon& dungeon)
-{
-    if (dungeon.captured()) {
-        ShowRecruit(&dungeon, true);
-        return;
-    }
-    screens::HUD* screen = hud.get();
-    platform::Ref<Dungeon> target(&dungeon);
-    Ask(screen ? screen->confirmDialog.get() : nullptr, Text(dungeon.GetTag()), Text(Dungeon::GetDialogTag()),
-        [this, target] { Attack(target.get()); });
-}
-
-void PlayerController::ArriveAt(Capital&)
-{
-    screens::HUD* screen = hud.get();
-    if (screens::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
-        message->Show(Text(QUEST), Text(Capital::GetDialogTag()), nullptr);
-}
-
-// The hero itself is always within its own reach: the tap opens its sheet; the mode stays as it was.
-void PlayerController::ArriveAt(Hero&)
-{
-    if (HeroController* heroes = heroController.get())
-        heroes->InterruptAction();
-    SelectButton(ControlBar::HERO_BUTTON);
-    ShowHeroScreen();
 }
 
 void PlayerController::ShowRecruit(Barrack* barrack, bool tellWhenNobody)
@@ -408,171 +247,73 @@ worldmap::Ship* PlayerController::RentShip(gamedata::InteractiveElement* town)
 
 void PlayerController::OnTownPurchaseScroll(screens::TownScreen* screen, Town* town)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    auto scroll = town ? town->GetMagicScroll() : nullptr;
-    if (!player || !scroll || !Payment(scroll->price))
-        return;
-    player->AddScroll(scroll->id);
-    if (screen)
-        screen->UpdateInfo();
+    PlayerScreenAnswers(*this).TownPurchaseScroll(screen, town);
 }
 
 void PlayerController::OnTownPurchaseCatapult(screens::TownScreen* screen, Town* town)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!town || !player || !Payment(town->catapultPrice))
-        return;
-    player->catapult = true;
-    if (screen)
-        screen->UpdateInfo();
+    PlayerScreenAnswers(*this).TownPurchaseCatapult(screen, town);
 }
 
 void PlayerController::OnTownRentShip(screens::TownScreen* screen, Town* town)
 {
-    if (!town || !Payment(town->shipPrice))
-        return;
-    RentShip(town);
-    if (screen)
-        screen->UpdateInfo();
+    PlayerScreenAnswers(*this).TownRentShip(screen, town);
 }
 
 void PlayerController::OnRecruitUnits(screens::RecruitScreen* screen, Barrack* barrack, int32_t count)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    const gamedata::Creature* creature = barrack ? barrack->GetCreature() : nullptr;
-    if (!player || !creature || count < 1 || !Payment(foundation::SaturatingMul(count, creature->price)))
-        return;
-    barrack->Recruit(count);
-    player->AddUnits(creature->kind, count);
-    // The screen reads the barrack and the player afresh.
-    if (screen)
-        screen->Show(barrack, dataProvider.get(),
-                     [this](screens::RecruitScreen* s, screens::BarrackModel* b, int32_t n) {
-                         OnRecruitUnits(s, dynamic_cast<Barrack*>(b), n);
-                     });
+    PlayerScreenAnswers(*this).RecruitUnits(screen, barrack, count);
 }
 
 void PlayerController::OnQuestCompleted(screens::QuestScreen* screen)
 {
-    auto* village = screen ? dynamic_cast<Village*>(screen->village()) : nullptr;
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!village || !player)
-        return;
-    const gamedata::QuestInfo info = village->GetQuestInfo();
-    if (!CompleteQuest(info))
-        return;
-    // The experience comes from the quests catalogue, which the screen's info does not carry.
-    int32_t exp = 0;
-    Scenario* owner = scenario.get();
-    const gamedata::ScenarioData::Village* record = village->data();
-    if (QuestsController* quests = owner ? owner->questsController.get() : nullptr; quests && record)
-        exp = quests->GetQuestInfo(record->questType, record->questOption, record->level).exp;
-    village->CompleteQuest();
-    player->AddExp(exp);
-    if (CheckForNewRank(nullptr))
-        return;
-    screen->Close();
-    ShortMessage(QUEST_COMPLETED);
-    PlaySound(SoundClip::Quest);
+    PlayerScreenAnswers(*this).QuestCompleted(screen);
 }
 
 void PlayerController::OnRewardTaken(screens::RewardScreen* screen, const screens::Reward& reward)
 {
-    // The reward itself was credited when it was drawn; the map picture follows the pieces found.
-    if (reward.type == screens::Reward::Type::Map) {
-        gamedata::ScenarioData::Player* player = playerData();
-        if (auto* pictures = platform::FindFirst<worldmap::TreasureMap>(); pictures && player)
-            pictures->UpdateTreasureMap(player->map);
-    }
-    if (!CheckForNewRank(nullptr) && screen)
-        screen->Close();
+    PlayerScreenAnswers(*this).RewardTaken(screen, reward);
 }
 
 void PlayerController::OnHiddenArtifactFound(screens::RewardScreen*, const screens::Reward&)
 {
-    OnFindButtonClicked();
-    SetHudDisable(true);
-    ShowHud();
-    if (Scenario* owner = scenario.get())
-        owner->InitSucceedLine();
-}
-
-void PlayerController::OnTreasureTaken(screens::TreasureScreen*, const screens::Reward&)
-{
-    // Credited when the chest was opened.
+    PlayerScreenAnswers(*this).HiddenArtifactFound();
 }
 
 void PlayerController::OnHeroUnitsReplaced(screens::HeroScreen* screen, int32_t source, int32_t target)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
-        static_cast<size_t>(target) >= player->squads.size())
-        return;
-    std::swap(player->squads[static_cast<size_t>(source)], player->squads[static_cast<size_t>(target)]);
-    PlaySound(SoundClip::Replace);
-    if (screen)
-        ShowHeroScreen();
+    PlayerScreenAnswers(*this).HeroUnitsReplaced(screen, source, target);
 }
 
 void PlayerController::OnHeroUnitDismissed(screens::HeroScreen* screen, int32_t slot)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player || !player->DismissSquad(slot))
-        return;
-    if (screen)
-        ShowHeroScreen();
+    PlayerScreenAnswers(*this).HeroUnitDismissed(screen, slot);
 }
 
 void PlayerController::OnHeroArtifactEquipped(screens::HeroScreen* screen,
                                               std::shared_ptr<const gamedata::Artifact> artifact, int32_t slot)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player || !artifact || !player->EquipArtifact(*artifact, slot))
-        return;
-    PlaySound(SoundClip::Equip);
-    if (screen)
-        ShowHeroScreen();
+    PlayerScreenAnswers(*this).HeroArtifactEquipped(screen, std::move(artifact), slot);
 }
 
 void PlayerController::OnHeroArtifactUnequipped(screens::HeroScreen* screen, int32_t slot)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    if (!player || !player->UnequipArtifact(slot))
-        return;
-    PlaySound(SoundClip::Unequip);
-    if (screen)
-        ShowHeroScreen();
+    PlayerScreenAnswers(*this).HeroArtifactUnequipped(screen, slot);
 }
 
 void PlayerController::OnCastleSendUnits(Castle* castle, int32_t source, int32_t target)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    gamedata::ScenarioData::Castle* record = castle ? castle->data() : nullptr;
-    if (!player || !record || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
-        static_cast<size_t>(target) >= record->squads.size())
-        return;
-    const gamedata::Squad& there = record->squads[static_cast<size_t>(target)];
-    if (player->squadsCount() <= 1 &&
-        (there.isEmpty() || there.kind == player->squads[static_cast<size_t>(source)].kind))
-        return;
-    TransferSquad(player->squads, record->squads, source, target);
-    PlaySound(SoundClip::Replace);
-    screens::HUD* screen = hud.get();
-    if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
-        shown->UpdateInfo(castle->screenModel(), dataProvider.get());
+    PlayerScreenAnswers(*this).CastleSendUnits(castle, source, target);
 }
 
 void PlayerController::OnCastleTakeUnits(Castle* castle, int32_t source, int32_t target)
 {
-    gamedata::ScenarioData::Player* player = playerData();
-    gamedata::ScenarioData::Castle* record = castle ? castle->data() : nullptr;
-    if (!player || !record)
-        return;
-    TransferSquad(record->squads, player->squads, source, target);
-    PlaySound(SoundClip::Replace);
-    screens::HUD* screen = hud.get();
-    if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
-        shown->UpdateInfo(castle->screenModel(), dataProvider.get());
+    PlayerScreenAnswers(*this).CastleTakeUnits(castle, source, target);
+}
+
+void PlayerController::OnTreasureTaken(screens::TreasureScreen*, const screens::Reward&)
+{
+    // Credited when the chest was opened.
 }
 
 void PlayerController::ShowHeroScreen()

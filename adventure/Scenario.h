@@ -26,6 +26,7 @@
 #include "gamedata/ScenarioData.h"
 #include "gamedata/ScenarioHost.h"
 #include "gamedata/ScenarioResources.h"
+#include "gamedata/ScenarioSettings.h"
 #include "interfaces/LoadingScreen.h"
 #include "platform/Component.h"
 #include "platform/EngineContext.h"
@@ -46,13 +47,14 @@ class Scenario : public gamedata::ScenarioHost
 {
     PLATFORM_COMPONENT(Scenario)
 public:
-    static constexpr const char* ID_KEY = "scenario.id";
-    static constexpr const char* DIFFICULTY_KEY_FORMAT = "scenario.{0}.difficulty";
-    static constexpr const char* CHARACTER_KEY_FORMAT = "scenario.{0}.character";
-    static constexpr const char* COMPLETED_KEY_FORMAT = "scenario.{0}.completed";
-    static constexpr const char* HIGHSCORES_KEY = "scenario.highscores";
-    static constexpr int32_t DEFAULT_DIFFICULTY = 1;
-    static constexpr int32_t DEFAULT_CHARACTER = 0;
+    // The keys are the scenario settings' (their one owner), under the names the scenario gives them.
+    static constexpr const char* ID_KEY = gamedata::ScenarioSettings::ID_KEY;
+    static constexpr const char* DIFFICULTY_KEY_FORMAT = gamedata::ScenarioSettings::DIFFICULTY_KEY;
+    static constexpr const char* CHARACTER_KEY_FORMAT = gamedata::ScenarioSettings::CHARACTER_KEY;
+    static constexpr const char* COMPLETED_KEY_FORMAT = gamedata::ScenarioSettings::COMPLETED_KEY;
+    static constexpr const char* HIGHSCORES_KEY = gamedata::ScenarioSettings::HIGHSCORES_KEY;
+    static constexpr int32_t DEFAULT_DIFFICULTY = gamedata::ScenarioSettings::DEFAULT_DIFFICULTY;
+    static constexpr int32_t DEFAULT_CHARACTER = gamedata::ScenarioSettings::DEFAULT_CHARACTER;
     static constexpr int32_t MAX_DIFFICULTY = 2;
 
     // Fills a freshly generated world's scenario record; false when the world cannot hold a scenario (no capital,

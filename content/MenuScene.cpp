@@ -25,7 +25,6 @@
 #include "screens/LayoutReader.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/SaveNotice.h"
-#include "screens/ScreenBindings.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StartScreen.h"
 #include "ui/UIBuilder.h"
@@ -342,7 +341,7 @@ private:
     Node* ReadIndicatorButton(screens::LayoutReader& r, const json::Value& j, Node* parent)
     {
         Node* n = Place(r.Text(j, "name", "Button"), parent, r.At(j));
-        r.Children(screens::LayoutReader::Member(j, "children"), n);
+        r.Children(r.Member(j, "children"), n);
         auto* indicator = n->childCount() > 0 ? n->child(0)->GetComponent<ui::UIIndicator>() : nullptr;
         if (!indicator)
             r.Fail("its first child is no indicator");
@@ -392,18 +391,16 @@ void BuildBackdrop(Kit& kit, Camera* uiCamera)
 }
 
 // Each screen is read from its layout in assets/layouts, then given what only the scene has.
-template <class S>
-S* ReadScreen(screens::ScreensBuilder& b, const std::string& layout, const std::string& name,
-              const screens::ScreenFields<S>& fields)
+template <class S> S* ReadScreen(screens::ScreensBuilder& b, const screens::ScreenDecl<S>& declared)
 {
-    S* screen = b.ReadScreen(layout, name, fields);
+    S* screen = b.ReadScreen(declared);
     screen->node()->SetActive(true);
     return screen;
 }
 
 screens::StartScreen* BuildStartScreen(Kit& kit, screens::ScreensBuilder& b, Camera* uiCamera)
 {
-    auto* screen = ReadScreen(b, "StartScreen", "StartScreen", screens::StartScreenFields());
+    auto* screen = ReadScreen(b, screens::Declared<screens::StartScreen>("StartScreen"));
     screen->uiCamera = uiCamera;
     // A preview per hero of the rules tables.
     const gamedata::RulesTables* rules = gamedata::RulesTables::current();
@@ -427,7 +424,7 @@ screens::StartScreen* BuildStartScreen(Kit& kit, screens::ScreensBuilder& b, Cam
 
 screens::MainMenuScreen* BuildMainMenu(Kit& kit, screens::ScreensBuilder& b)
 {
-    auto* menu = ReadScreen(b, "MainMenuScreen", "MainMenuScreen", screens::MainMenuScreenFields());
+    auto* menu = ReadScreen(b, screens::Declared<screens::MainMenuScreen>("MainMenuScreen"));
     // By language id: 0 English, 1 Russian.
     menu->languageIcons = {kit.Cut("flags/English"), kit.Cut("flags/Russian")};
     return menu;
@@ -460,9 +457,11 @@ void BuildMenuScene(Scene&)
     builder.UseInterface(root);
     kit.AddPieces(builder);
     screens::StartScreen* start = BuildStartScreen(kit, builder, uiCamera);
-    auto* rate = ReadScreen(builder, "RateDialog", "RateDialog", screens::ConfirmDialogFields());
-    auto* message = ReadScreen(builder, "MenuMessageDialog", "MessageDialog", screens::MessageDialogFields());
-    auto* loading = ReadScreen(builder, "MenuLoadingScreen", "LoadingScreen", screens::LoadingScreenFields());
+    auto* rate = ReadScreen(builder, screens::Declared<screens::ConfirmDialog>("RateDialog"));
+    auto* message =
+        ReadScreen(builder, screens::Declared<screens::MessageDialog>("MessageDialog", "MenuMessageDialog"));
+    auto* loading =
+        ReadScreen(builder, screens::Declared<screens::LoadingScreen>("LoadingScreen", "MenuLoadingScreen"));
     screens::MainMenuScreen* menu = BuildMainMenu(kit, builder);
     menu->startScreen = start;
     menu->loadingScreen = loading;

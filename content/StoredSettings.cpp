@@ -128,8 +128,9 @@ public:
 };
 
 // The per-scenario keys of id, strings first.
-const char* const kScenarioTexts[] = {"scenario.{0}.map.data", "scenario.{0}.data", "scenario.{0}.battle.data"};
-const char* const kScenarioNumbers[] = {"scenario.{0}.difficulty", "scenario.{0}.character", "scenario.{0}.completed"};
+using Keys = gamedata::ScenarioSettings;
+const char* const kScenarioTexts[] = {Keys::MAP_DATA_KEY, Keys::DATA_KEY, Keys::BATTLE_DATA_KEY};
+const char* const kScenarioNumbers[] = {Keys::DIFFICULTY_KEY, Keys::CHARACTER_KEY, Keys::COMPLETED_KEY};
 
 // The saved game of one id goes with the id, so that a mended "scenario.id" still finds it.
 void MoveScenario(platform::SettingsStore& store, int32_t from, int32_t to)
@@ -250,7 +251,7 @@ platform::LoadResult CheckStoredSettings()
                                    : 1 + gamedata::ScenarioData::Player::WIZARD_CHARACTER;
     checks.Integer(gamedata::ScenarioSettings::Key(gamedata::ScenarioSettings::DIFFICULTY_KEY, id), 0, 2);
     checks.Integer(gamedata::ScenarioSettings::Key(gamedata::ScenarioSettings::CHARACTER_KEY, id), 0, characters - 1);
-    checks.Integer(gamedata::ScenarioSettings::Key("scenario.{0}.completed", id), kAnyBelow, kAny);
+    checks.Integer(gamedata::ScenarioSettings::Key(gamedata::ScenarioSettings::COMPLETED_KEY, id), kAnyBelow, kAny);
     CheckHighscores(checks);
     return std::move(checks.result);
 }

@@ -39,17 +39,6 @@ std::shared_ptr<platform::Material> BorderMaterial(const worldmap::MapRenderer& 
 void LaySea(platform::Node* parent, int32_t width, int32_t height, float margin,
             std::shared_ptr<platform::Material> border);
 
-// The map camera looks straight along +z without perspective, and the map's models only ever turn about z (the trees'
-// sway), so a face that points away from it never shows. Drops those faces, and the vertices only they use: the
-// software renderer shades every stored vertex. The faces that show are kept as they were. toView takes the mesh into
-// its model's view; false (the mesh unchanged) when the mesh is not plain triangles.
-bool DropUnseenFaces(platform::Mesh& mesh, const platform::Matrix4& toView);
-
-// For a mesh whose faces are each one colour at all three corners, drawn with a shader of flat colours: the same
-// faces, each ending on a corner of its colour, with corners shared between faces whatever their colours. False (the
-// mesh unchanged) when a face is not one colour or the mesh is not plain triangles.
-bool ShareCornersOfFlatFaces(platform::Mesh& mesh);
-
 // The shaders the world art draws with beyond the world map's own; calling it again changes nothing.
 void RegisterWorldArtShaders();
 

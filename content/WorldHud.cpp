@@ -133,8 +133,8 @@ WorldHud BuildWorldHud(platform::Scene& scene)
         d.hidden = true;
     });
     built.infoIndicator = Indicator();
-    b.MakeLoadingScreen("LoadingScreen");
-    b.MakeLoadingScreen("LocalLoadingScreen");
+    b.MakeLoadingScreen();
+    b.MakeLoadingScreen(screens::Declared<screens::LoadingScreen>("LocalLoadingScreen"));
     built.hud = hud;
     return built;
 }

@@ -18,6 +18,7 @@
 #include "gamedata/BattleData.h"
 #include "gamedata/ItemsManager.h"
 #include "gamedata/ScenarioData.h"
+#include "gamedata/ScenarioSettings.h"
 #include "platform/Component.h"
 #include "platform/EngineContext.h"
 #include "platform/Render.h"
@@ -124,9 +125,9 @@ private:
     // The three records' texts into the store, the world's first.
     void SetTexts();
 
-    static constexpr const char* MAP_DATA_PATTERN = "scenario.{0}.map.data";
-    static constexpr const char* SCENARIO_DATA_PATTERN = "scenario.{0}.data";
-    static constexpr const char* BATTLE_DATA_PATTERN = "scenario.{0}.battle.data";
+    static constexpr const char* MAP_DATA_PATTERN = ScenarioSettings::MAP_DATA_KEY;
+    static constexpr const char* SCENARIO_DATA_PATTERN = ScenarioSettings::DATA_KEY;
+    static constexpr const char* BATTLE_DATA_PATTERN = ScenarioSettings::BATTLE_DATA_KEY;
 
     static inline platform::ContextSlot<platform::Ref<ScenarioResources>> resourcesReference;
 };

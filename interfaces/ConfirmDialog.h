@@ -30,6 +30,19 @@ public:
     float backgroundMinWidth = 0.0f;
     float backgroundMaxWidth = 0.0f;
 
+    template <class V> void fields(V& v)
+    {
+        v("headerText", headerText);
+        v("textView", textView);
+        v("confirmButton", confirmButton);
+        v("cancelButton", cancelButton);
+        v("dynamicBackground", dynamicBackground);
+        v("backgroundEditor", backgroundEditor);
+        v("backgroundBorder", backgroundBorder);
+        v("backgroundMinWidth", backgroundMinWidth);
+        v("backgroundMaxWidth", backgroundMaxWidth);
+    }
+
     void Show(const std::string& title, const std::string& text, Callback confirmCallback);
     // Replaces both callbacks of the previous question.
     void Show(const std::string& title, const std::string& text, Callback confirmCallback, Callback cancelCallback);

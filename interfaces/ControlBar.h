@@ -64,6 +64,23 @@ public:
     std::shared_ptr<platform::Material> backgroundMaterial;
     platform::Ref<ui::UIResourcesBar> resourcesBar;
     platform::Ref<ui::UITimeBar> timeBar;
+
+    template <class V> void fields(V& v)
+    {
+        v("size", size);
+        v("backgroundEditor", backgroundEditor);
+        v("heroButton", heroButton);
+        v("findButton", findButton);
+        v("artifactMapButton", artifactMapButton);
+        v("digButton", digButton);
+        v("settingsButton", settingsButton);
+        v("menuButton", menuButton);
+        v("worldMapButton", worldMapButton);
+        v("dateButton", dateButton);
+        v("resourcesBar", resourcesBar);
+        v("timeBar", timeBar);
+    }
+
     platform::Ref<ui::UIAnimation> enableAnimation;
     platform::Ref<ui::UIAnimation> disableAnimation;
 

@@ -44,6 +44,21 @@ public:
     std::vector<platform::Ref<ui::UIParamField>> laderFields;
     platform::Color defaultColor = platform::Color::White();
     platform::Color highlightColor{1.0f, 0.85f, 0.3f, 1.0f};
+
+    template <class V> void fields(V& v)
+    {
+        v("doneButton", doneButton);
+        v("contentType", contentType);
+        v("victoryTitle", victoryTitle);
+        v("victoryType", victoryType);
+        v("victoryTypeTexts", victoryTypeTexts);
+        v("scoreField", scoreField);
+        v("laderFields", laderFields);
+        v("defaeatTitle", defaeatTitle);
+        v("defaultColor", defaultColor);
+        v("highlightColor", highlightColor);
+    }
+
     platform::Ref<ui::UIBackgroundEffect> backgroundEffect;
 
     // Once, by the final scene.

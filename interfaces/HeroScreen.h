@@ -1,6 +1,7 @@
 #pragma once
 
-// The hero sheet, a full screen of the world HUD, and its creature dialog. The sheet changes no data: the player's
+// The hero sheet, a full screen of the world HUD, with its bars; its bubble (HeroInfoDialog) and its creature dialog
+// (CreatureDialog) are screens of their own. The sheet changes no data: the player's
 // drags and dismissals go back through its four callbacks, and the player controller refreshes what changed.
 
 #include <array>
@@ -15,6 +16,8 @@
 #include "gamedata/MagicScroll.h"
 #include "gamedata/PlayerDataProvider.h"
 #include "gamedata/SquadInfo.h"
+#include "interfaces/CreatureDialog.h"
+#include "interfaces/HeroInfoDialog.h"
 #include "interfaces/ScreenIcons.h"
 #include "ui/UIButton.h"
 #include "ui/UICreaturePreview.h"
@@ -41,6 +44,14 @@ public:
     platform::Ref<ui::UIParamField> incomeParam;
     platform::Ref<ui::UIParamField> expensesParam;
 
+    template <class V> void fields(V& v)
+    {
+        v("expParam", expParam);
+        v("scoreParam", scoreParam);
+        v("incomeParam", incomeParam);
+        v("expensesParam", expensesParam);
+    }
+
     void Init();
     // Experience past the next threshold shows the threshold on both sides.
     void SetValues(int32_t exp, int32_t nextLevelExp, int32_t score, int32_t expenses);
@@ -65,6 +76,21 @@ public:
     platform::Color positiveColor{0.0f, 1.0f, 0.0f, 1.0f};
     platform::Color negativeColor{1.0f, 0.0f, 0.0f, 1.0f};
 
+    template <class V> void fields(V& v)
+    {
+        v("attackParam", attackParam);
+        v("defenceParam", defenceParam);
+        v("powerParam", powerParam);
+        v("resistanceParam", resistanceParam);
+        v("initiativeParam", initiativeParam);
+        v("moraleParam", moraleParam);
+        v("speedParam", speedParam);
+        v("dynamicColor", dynamicColor);
+        v("defaultColor", defaultColor);
+        v("positiveColor", positiveColor);
+        v("negativeColor", negativeColor);
+    }
+
     void Init();
     void SetValues(const gamedata::PlayerDataProvider::PlayerStats& stats);
     // "+3" above zero, else the plain number.
@@ -73,94 +99,6 @@ public:
 
 private:
     void SetParam(const platform::Ref<ui::UIParamField>& field, int32_t value);
-};
-
-// The bubble of a skill, an artifact or a scroll: a list of parameter rows under a header, or a description. It
-// stays inside its area while its pointer points at the tapped spot.
-class HeroInfoDialog : public ui::UIElement
-{
-    PLATFORM_COMPONENT(HeroInfoDialog)
-public:
-    static constexpr int32_t PARAMS_TYPE = 0;
-    static constexpr int32_t DESCRIPTION_TYPE = 1;
-
-    struct Layout
-    {
-        float width = 0.0f;
-        float height = 0.0f;
-    };
-
-    platform::Ref<ui::UIElement> view;
-    platform::Ref<foundation::PlaneNineEditor> backgroundEditor;
-    platform::Vector2 dialogArea{0.0f};
-    platform::Vector2 offset{0.0f};
-    std::array<Layout, 2> layouts{};
-    float headerHeight = 0.0f;
-    float headerOffset = 0.0f;
-    float paramsOffset = 0.0f;
-    platform::Ref<ui::UIElement> pointerView;
-    platform::Vector2 pointerOffset{0.0f};
-    platform::Ref<ui::UIIndicator> contentView;
-    platform::Ref<ui::UIElement> headerView;
-    platform::Ref<ui::UIText> headerText;
-    platform::Ref<ui::UIParamFieldsBar> paramsBar;
-    platform::Ref<ui::UIText> descriptionText;
-    bool hidden = false;
-
-    // The bubble shows only while the element is shown and not hidden.
-    bool show() const override;
-    void SetShow(bool value) override;
-
-    // Points are in world space.
-    void Show(platform::Vector3 point, const std::string& header, const std::vector<ui::UIParamField::Data>& data);
-    void Show(platform::Vector3 point, const std::string& description);
-    void Show() { SetVisible(true); }
-    void Hide() { SetVisible(false); }
-    void SetType(int32_t index);
-    void SetLocation(platform::Vector3 point);
-    void SetVisible(bool value);
-    platform::Vector2 dialogSize() const;
-
-private:
-    void SetBackgroundSize(platform::Vector2 size);
-};
-
-class CreatureDialog : public ui::UIScreen
-{
-    PLATFORM_COMPONENT(CreatureDialog)
-public:
-    using Callback = std::function<void(CreatureDialog*)>;
-
-    platform::Ref<ui::UIButton> closeButton;
-    platform::Ref<ui::UIButton> dismissButton;
-    platform::Ref<ui::UICreaturePreview> creaturePreview;
-    platform::Ref<ui::UIText> countText;
-    platform::Ref<ui::UIText> titleText;
-    platform::Ref<ui::UIParamField> hitpointsParam;
-    platform::Ref<ui::UIParamField> damageParam;
-    platform::Ref<ui::UIParamField> speedParam;
-    platform::Ref<ui::UIParamField> moraleParam;
-    platform::Ref<ui::UIParamField> feeParam;
-    platform::Ref<ui::UIText> abilitiesText;
-    platform::Color defaultColor = platform::Color::White();
-    platform::Color positiveColor{0.0f, 1.0f, 0.0f, 1.0f};
-    platform::Color negativeColor{1.0f, 0.0f, 0.0f, 1.0f};
-
-    void Show(const gamedata::SquadInfo& info, Callback onCloseCallback, Callback onDismissCallback);
-    // Runs the close callback, then reports the close. The back key takes the same path.
-    void Close() override;
-
-    using ui::UIScreen::Show;
-
-protected:
-    void Start() override;
-
-private:
-    void OnDismiss(ui::UIButton*);
-    void OnClose(ui::UIButton*) { Close(); }
-
-    platform::NotCloned<Callback> onCloseCallback;
-    platform::NotCloned<Callback> onDismissCallback;
 };
 
 class HeroScreen : public ui::UIScreen
@@ -200,6 +138,30 @@ public:
     platform::Ref<ui::UIButton> leftScrollsButton;
     platform::Ref<ui::UIButton> rightScrollsButton;
     platform::Ref<ui::UIPageIndicator> scrollsPageIndicator;
+
+    template <class V> void fields(V& v)
+    {
+        v("closeButton", closeButton);
+        v("tabsButtons", tabsButtons);
+        v("subLayerController", subLayerController);
+        v("headerText", headerText);
+        v("heroTitleText", heroTitleText);
+        v("heroIconIndicator", heroIconIndicator);
+        v("infoBar", infoBar);
+        v("statsBar", statsBar);
+        v("infoDialog", infoDialog);
+        v("unitsPanel", unitsPanel);
+        v("equipmentPanel", equipmentPanel);
+        v("inventoryPanel", inventoryPanel);
+        v("skillButtons", skillButtons);
+        v("itemsPageIndicator", itemsPageIndicator);
+        v("leftInventoryButton", leftInventoryButton);
+        v("rightInventoryButton", rightInventoryButton);
+        v("scrollButtons", scrollButtons);
+        v("leftScrollsButton", leftScrollsButton);
+        v("rightScrollsButton", rightScrollsButton);
+        v("scrollsPageIndicator", scrollsPageIndicator);
+    }
 
     void Show(gamedata::PlayerDataProvider* dataProvider, UnitsCallback onUnitsSwitchedCallback,
               EquipCallback onArtifactEquippedCallback, SlotCallback onArtifactUnequippedCallback,

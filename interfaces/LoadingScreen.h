@@ -22,6 +22,12 @@ public:
     platform::Ref<ui::UIText> textLabel;
     platform::Ref<ui::UIProgressBar> progressBar;
 
+    template <class V> void fields(V& v)
+    {
+        v("textLabel", textLabel);
+        v("progressBar", progressBar);
+    }
+
     void SetProgress(float progress);
     void ShowGeneratingScreen(float progress);
     void ShowLoadingScreen(float progress);

@@ -30,6 +30,16 @@ public:
     platform::Ref<ui::UIButton> rightButton;
     platform::Ref<ui::UIPageIndicator> pageIndicator;
 
+    template <class V> void fields(V& v)
+    {
+        v("headerText", headerText);
+        v("closeButton", closeButton);
+        v("scrollsButtons", scrollsButtons);
+        v("leftButton", leftButton);
+        v("rightButton", rightButton);
+        v("pageIndicator", pageIndicator);
+    }
+
     void Show(std::vector<gamedata::MagicScroll::Pack> scrolls, SelectedCallback selectedCallback,
               ClosedCallback closedCallback);
     // Clamped to the pages there are.

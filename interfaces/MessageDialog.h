@@ -30,6 +30,18 @@ public:
     float backgroundMinWidth = 0.0f;
     float backgroundMaxWidth = 0.0f;
 
+    template <class V> void fields(V& v)
+    {
+        v("headerText", headerText);
+        v("dialogText", dialogText);
+        v("doneButton", doneButton);
+        v("dynamicBackground", dynamicBackground);
+        v("backgroundEditor", backgroundEditor);
+        v("backgroundBorder", backgroundBorder);
+        v("backgroundMinWidth", backgroundMinWidth);
+        v("backgroundMaxWidth", backgroundMaxWidth);
+    }
+
     // The text comes localised; the header is the localised "Message".
     void Show(const std::string& text, Callback callback);
     void Show(const std::string& title, const std::string& text, Callback callback);

@@ -45,6 +45,13 @@ public:
     platform::Ref<ui::UIButton> defenceButton;
     platform::Ref<ui::UIButton> surrenderButton;
 
+    template <class V> void fields(V& v)
+    {
+        v("defenceButton", defenceButton);
+        v("magicButton", magicButton);
+        v("surrenderButton", surrenderButton);
+    }
+
     // Once, by the commander: the backdrop is set up and the passive state shown.
     void Init();
     // For the whole battle.

@@ -39,6 +39,17 @@ public:
     platform::Vector3 elementsLocation{0.0f};
     platform::Vector3 elementsOffset{0.0f};
 
+    template <class V> void fields(V& v)
+    {
+        v("headerText", headerText);
+        v("dialogText", dialogText);
+        v("abilityText", abilityText);
+        v("doneButton", doneButton);
+        v("tabs", tabs);
+        v("elementsLocation", elementsLocation);
+        v("elementsOffset", elementsOffset);
+    }
+
     // rank comes localised.
     void Show(const std::string& rank, std::vector<gamedata::PlayerDataProvider::PlayerSkillInfo> skills,
               Callback callback);

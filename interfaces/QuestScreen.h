@@ -54,6 +54,29 @@ public:
     float iconOffset = 0.0f;
     float charOffset = 0.0f;
 
+    template <class V> void fields(V& v)
+    {
+        v("closeButton", closeButton);
+        v("doneButton", doneButton);
+        v("headerText", headerText);
+        v("questText", questText);
+        v("titleText", titleText);
+        v("content", content);
+        v("creaturePreview", creaturePreview);
+        v("creatureCountText", creatureCountText);
+        v("itemIcon", itemIcon);
+        v("goldTextView", goldTextView);
+        v("goldIconView", goldIconView);
+        v("dynamicGoldIconPosition", dynamicGoldIconPosition);
+        v("iconOffset", iconOffset);
+        v("charOffset", charOffset);
+        v("dynamicBackground", dynamicBackground);
+        v("backgroundEditor", backgroundEditor);
+        v("backgroundBorder", backgroundBorder);
+        v("backgroundMinWidth", backgroundMinWidth);
+        v("backgroundMaxWidth", backgroundMaxWidth);
+    }
+
     // The callback runs on Done, which leaves the screen up. Done is enabled only while the player can complete
     // the quest.
     void Show(VillageModel* village, gamedata::PlayerDataProvider* dataProvider, Callback onQuestCompletedCallback);
@@ -70,6 +93,8 @@ private:
     void OnClose(ui::UIButton*) { Close(); }
     void OnDone(ui::UIButton*);
 
+    // Outlives the screen's opening: the village is a map element of the running world, which stays while any of the
+    // world's screens is up and goes with them when the scene does.
     VillageModel* model = nullptr;
     platform::NotCloned<Callback> onQuestCompletedCallback;
 };
@@ -91,6 +116,21 @@ public:
     bool dynamicGoldIconPosition = false;
     float iconOffset = 0.0f;
     float charOffset = 0.0f;
+
+    template <class V> void fields(V& v)
+    {
+        v("doneButton", doneButton);
+        v("headerText", headerText);
+        v("textView", textView);
+        v("content", content);
+        v("itemTextView", itemTextView);
+        v("itemIconView", itemIconView);
+        v("goldTextView", goldTextView);
+        v("goldIconView", goldIconView);
+        v("dynamicGoldIconPosition", dynamicGoldIconPosition);
+        v("iconOffset", iconOffset);
+        v("charOffset", charOffset);
+    }
 
 protected:
     bool handleEscapeButton() override { return false; }
@@ -183,6 +223,14 @@ public:
     platform::Vector3 startLabelLocation{0.0f};
     // Top, right, left, down; at least four.
     std::vector<platform::Ref<ui::UIPointerLabel>> pointerLabels;
+
+    template <class V> void fields(V& v)
+    {
+        v("closeButton", closeButton);
+        v("headerText", headerText);
+        v("startLabelLocation", startLabelLocation);
+        v("pointerLabels", pointerLabels);
+    }
 
     // One line per direction the signpost names, in direction order, with no gap for a missing one.
     void Show(PointerModel* pointer);

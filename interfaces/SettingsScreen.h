@@ -30,6 +30,18 @@ public:
     platform::Ref<ui::UISlider> speedSlider;
     platform::Ref<ui::UILabelsBar> speedsLabels;
 
+    template <class V> void fields(V& v)
+    {
+        v("closeButton", closeButton);
+        v("headerText", headerText);
+        v("soundTitle", soundTitle);
+        v("soundsSlider", soundsSlider);
+        v("soundsLabels", soundsLabels);
+        v("speedTitle", speedTitle);
+        v("speedSlider", speedSlider);
+        v("speedsLabels", speedsLabels);
+    }
+
     // Sets both sliders without reporting it, then takes the callbacks of this opening.
     void Show(int32_t sound, int32_t speed, Callback soundUpdateCallback, Callback speedUpdateCallback);
 

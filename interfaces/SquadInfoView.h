@@ -32,6 +32,15 @@ public:
         platform::Vector3 headerPosition{0.0f};
         platform::Vector3 paramsPosition{0.0f};
         platform::Vector3 abilityPosition{0.0f};
+
+        template <class V> void fields(V& v)
+        {
+            v("width", width);
+            v("height", height);
+            v("header", headerPosition);
+            v("params", paramsPosition);
+            v("ability", abilityPosition);
+        }
     };
 
     // What the bubble reads of a battle squad.
@@ -65,6 +74,28 @@ public:
     platform::Color defaultColor = platform::Color::White();
     platform::Color positiveColor = platform::Color{0.0f, 1.0f, 0.0f, 1.0f};
     platform::Color negativeColor = platform::Color{1.0f, 0.0f, 0.0f, 1.0f};
+
+    template <class V> void fields(V& v)
+    {
+        v("view", view);
+        v("backgroundEditor", backgroundEditor);
+        v("pointerView", pointerView);
+        v("headerView", headerView);
+        v("titleText", titleText);
+        v("paramsView", paramsView);
+        v("hitpointsParam", hitpointsParam);
+        v("damageParam", damageParam);
+        v("speedParam", speedParam);
+        v("moraleParam", moraleParam);
+        v("abilityView", abilityView);
+        v("abilitiesText", abilitiesText);
+        v("layouts", layouts);
+        v("offset", offset);
+        v("pointerOffset", pointerOffset);
+        v("defaultColor", defaultColor);
+        v("positiveColor", positiveColor);
+        v("negativeColor", negativeColor);
+    }
 
     void Show(const Squad& squad);
     void SetLayout(int32_t value);

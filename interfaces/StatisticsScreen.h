@@ -37,6 +37,19 @@ public:
     platform::Ref<ui::UIParamField> expParam;
     platform::Ref<ui::UIButton> doneButton;
 
+    template <class V> void fields(V& v)
+    {
+        v("bannerView", bannerView);
+        v("headerLabel", headerLabel);
+        v("playerLossesLabel", playerLossesLabel);
+        v("emenyLossesLabel", emenyLossesLabel);
+        v("playerUnitsSlots", playerUnitsSlots);
+        v("enemyUnitsSlots", enemyUnitsSlots);
+        v("scoreParam", scoreParam);
+        v("expParam", expParam);
+        v("doneButton", doneButton);
+    }
+
     // Fills the screen; the commander shows it.
     void SetStatistics(bool victory, int32_t score, int32_t exp, const std::vector<gamedata::SquadInfo>& playerLosses,
                        const std::vector<gamedata::SquadInfo>& enemyLosses);

@@ -35,6 +35,19 @@ public:
     float iconOffset = 0.0f;
     float charOffset = 0.0f;
 
+    template <class V> void fields(V& v)
+    {
+        v("headerText", headerText);
+        v("content", content);
+        v("texts", texts);
+        v("moneyText", moneyText);
+        v("iconView", iconView);
+        v("iconOffset", iconOffset);
+        v("charOffset", charOffset);
+        v("confirmButton", confirmButton);
+        v("cancelButton", cancelButton);
+    }
+
     // The texts come localised.
     void Show(int32_t money, const std::string& text, Callback confirmCallback);
     void Show(const std::string& text, Callback confirmCallback);

@@ -49,6 +49,24 @@ public:
     // Spelled so in the design.
     platform::Ref<ui::UIText> scrollDesctiption;
 
+    template <class V> void fields(V& v)
+    {
+        v("tabsButtons", tabsButtons);
+        v("subLayerController", subLayerController);
+        v("headerText", headerText);
+        v("closeButton", closeButton);
+        v("rentShipButton", rentShipButton);
+        v("buyCatapultButton", buyCatapultButton);
+        v("buyScrollButton", buyScrollButton);
+        v("newsText", newsText);
+        v("shipText", shipText);
+        v("catapultText", catapultText);
+        v("magicText", magicText);
+        v("scrollTitle", scrollTitle);
+        v("scrollIcon", scrollIcon);
+        v("scrollDesctiption", scrollDesctiption);
+    }
+
     static constexpr std::array<const char*, TABS> tabsTags = {"News", "Shipyard", "Catapult", "Magic"};
 
     // All three callbacks are required: the buttons call them without a test.
@@ -99,6 +117,17 @@ public:
     platform::Ref<ui::UIDraggablePanel> castleUnitsPanel;
     platform::Ref<ui::UIDraggablePanel> playerUnitsPanel;
 
+    template <class V> void fields(V& v)
+    {
+        v("doneButton", doneButton);
+        v("headerText", headerText);
+        v("incomeParam", incomeParam);
+        v("castleGarrisonLabel", castleGarrisonLabel);
+        v("playerArmyLabel", playerArmyLabel);
+        v("castleUnitsPanel", castleUnitsPanel);
+        v("playerUnitsPanel", playerUnitsPanel);
+    }
+
     void Show(CastleModel* castle, gamedata::PlayerDataProvider* dataProvider, Callback sendUnitsCallback,
               Callback takeUnitsCallback);
     // After each transfer.
@@ -118,6 +147,8 @@ private:
     void OnDone(ui::UIButton*) { Close(); }
     void OnDragged(ui::UIDraggablePanel* panel, int32_t source, int32_t target);
 
+    // Outlives the screen's opening: the castle is a map element of the running world, which stays while any of the
+    // world's screens is up and goes with them when the scene does.
     CastleModel* model = nullptr;
     platform::NotCloned<Callback> sendUnitsCallback;
     platform::NotCloned<Callback> takeUnitsCallback;
@@ -150,6 +181,24 @@ public:
     // Sub-layer RECRUIT_SCREEN holds the slider and the recruit button, INFO_SCREEN the info text.
     platform::Ref<ui::UISubLayerController> subLayerController;
 
+    template <class V> void fields(V& v)
+    {
+        v("headerText", headerText);
+        v("titleText", titleText);
+        v("sliderBar", sliderBar);
+        v("preview", preview);
+        v("closeButton", closeButton);
+        v("recruitButton", recruitButton);
+        v("hitpointsParam", hitpointsParam);
+        v("damageParam", damageParam);
+        v("speedParam", speedParam);
+        v("feeParam", feeParam);
+        v("countText", countText);
+        v("abilitiesText", abilitiesText);
+        v("infoText", infoText);
+        v("subLayerController", subLayerController);
+    }
+
     // False, showing nothing, when the building offers no creature; the opener then shows another message.
     bool Show(BarrackModel* structure, gamedata::PlayerDataProvider* dataProvider, Callback recruitCallback);
     // The creature's description, then the hiring part.
@@ -174,7 +223,9 @@ private:
     void OnSlider(ui::UISlider*, int32_t value, bool) { UpdatePrice(value); }
     void UpdatePrice(int32_t value);
 
+    // Outlives the screen's opening: the barracks, village or tavern is a map element of the running world.
     BarrackModel* model = nullptr;
+    // A row of the rules tables, read once at start-up and kept for the program's life.
     const gamedata::Creature* creatureValue = nullptr;
     platform::Ref<gamedata::PlayerDataProvider> provider;
     platform::NotCloned<Callback> recruitCallback;

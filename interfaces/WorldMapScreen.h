@@ -23,6 +23,14 @@ public:
     platform::Ref<ui::UIText> headerText;
     // The picture of the world; its material is the mini map's.
     platform::Ref<ui::UIView> mapView;
+
+    template <class V> void fields(V& v)
+    {
+        v("closeButton", closeButton);
+        v("headerText", headerText);
+        v("mapView", mapView);
+    }
+
     // One render of the mini map into its picture, so the picture is current as of each opening. Set by the world
     // scene, which owns the mini map.
     platform::NotCloned<std::function<void()>> renderMiniMap;
@@ -47,6 +55,13 @@ public:
     platform::Ref<ui::UIText> headerText;
     // The treasure map's picture; its material masks the pieces not yet found.
     platform::Ref<ui::UIView> mapView;
+
+    template <class V> void fields(V& v)
+    {
+        v("closeButton", closeButton);
+        v("headerText", headerText);
+        v("mapView", mapView);
+    }
 
     void SetMapMaterial(std::shared_ptr<platform::Material> material);
 

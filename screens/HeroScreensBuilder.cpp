@@ -7,7 +7,6 @@
 #include "foundation/MeshEditor.h"
 #include "interfaces/ScreenConventions.h"
 #include "platform/Renderers.h"
-#include "screens/ScreenBindings.h"
 #include "screens/ScreensBuilder.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDraggablePanel.h"
@@ -98,7 +97,7 @@ ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 
 
 HeroScreen* ScreensBuilder::MakeHeroScreen()
 {
-    auto* s = ReadScreen("HeroScreen", "HeroScreen", HeroScreenFields());
+    auto* s = ReadScreen(Declared<HeroScreen>("HeroScreen"));
     if (HeroInfoDialog* dialog = s->infoDialog.get())
         dialog->Hide();
     s->creatureDialog = MakeCreatureDialog();
@@ -117,27 +116,27 @@ template <class T> static T* Woken(T* s)
 
 CreatureDialog* ScreensBuilder::MakeCreatureDialog()
 {
-    return Woken(ReadScreen("CreatureDialog", "CreatureDialog", CreatureDialogFields()));
+    return Woken(ReadScreen(Declared<CreatureDialog>("CreatureDialog")));
 }
 
 PromotionScreen* ScreensBuilder::MakePromotionScreen()
 {
-    return Woken(ReadScreen("PromotionScreen", "PromotionScreen", PromotionScreenFields()));
+    return Woken(ReadScreen(Declared<PromotionScreen>("PromotionScreen")));
 }
 
 SettingsScreen* ScreensBuilder::MakeSettingsScreen()
 {
-    return Woken(ReadScreen("SettingsScreen", "SettingsScreen", SettingsScreenFields()));
+    return Woken(ReadScreen(Declared<SettingsScreen>("SettingsScreen")));
 }
 
 WorldMapScreen* ScreensBuilder::MakeWorldMapScreen()
 {
-    return Woken(ReadScreen("MapSheet", "WorldMapScreen", WorldMapScreenFields()));
+    return Woken(ReadScreen(Declared<WorldMapScreen>("WorldMapScreen")));
 }
 
 ArtifactMapScreen* ScreensBuilder::MakeArtifactMapScreen()
 {
-    return Woken(ReadScreen("MapSheet", "ArtifactMapScreen", ArtifactMapScreenFields()));
+    return Woken(ReadScreen(Declared<ArtifactMapScreen>("ArtifactMapScreen")));
 }
 
 void ScreensBuilder::MakeHeroScreens(HUD* hud)

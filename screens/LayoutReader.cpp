@@ -127,47 +127,41 @@ void LayoutReader::OverBound(const std::string& message)
     overBound = true;
 }
 
+void LayoutReader::Note(const Value& j, std::string_view name)
+{
+    if (!nodesReading.empty() && nodesReading.back().node == &j)
+        nodesReading.back().read.emplace_back(name);
+}
+
 LayoutReader::Value LayoutReader::Member(const Value& j, std::string_view name)
 {
+    Note(j, name);
     Value v;
     j.Find(name, v);
     return v;
 }
 
-void LayoutReader::Fill(const Value& j, Node* node, const std::vector<ScreenField>& fields, const std::string& owner)
+void LayoutReader::OpenNames()
 {
-    const Value bind = Member(j, "bind");
-    const Value values = Member(j, "values");
-    const ui::UIBuilder::Element e = linker.Of(node);
-    std::vector<std::string_view> known;
-    for (const ScreenField& field : fields) {
-        known.push_back(field.name);
-        const bool isValue = field.from == ScreenField::From::Value;
-        Value given;
-        if (!(isValue ? values : bind).Find(field.name, given)) {
-            if (field.optional)
-                continue;
-            result.Add(LoadError{owner, field.name,
-                                 source + " gives it no " + (isValue ? "value" : "path") + " in its \"" +
-                                     (isValue ? "values" : "bind") + "\""});
-            continue;
-        }
-        std::string problem;
-        field.fill(e, given, problem);
-        if (!problem.empty())
-            result.Add(LoadError{owner, field.name, source + ": " + problem});
-    }
-    for (const Value& list : {bind, values}) {
-        if (list.IsNull())
-            continue;
-        if (!list.IsObject()) {
-            result.Add(LoadError{owner, {}, source + ": \"bind\" and \"values\" are objects"});
-            continue;
-        }
-        for (const auto& [name, v] : list.members())
-            if (std::find(known.begin(), known.end(), name) == known.end())
-                result.Add(LoadError{owner, std::string(name), source + ": no such field"});
-    }
+    scopes.emplace_back();
+}
+
+void LayoutReader::CloseNames()
+{
+    scopes.pop_back();
+}
+
+void LayoutReader::Declare(const std::string& name, Node* n)
+{
+    for (LayoutNames& scope : scopes)
+        scope.nodes[name].push_back(n);
+}
+
+FieldFiller LayoutReader::Filler(const Value& j, Node* self, const std::string& owner)
+{
+    static const LayoutNames none;
+    return FieldFiller(scopes.empty() ? none : scopes.back(), self, Member(j, "bind"), Member(j, "values"), owner,
+                       source, result);
 }
 
 void LayoutReader::Fail(std::string message)
@@ -195,28 +189,165 @@ void LayoutReader::Anchors(const Value& j, Node* n)
 
 Vector3 LayoutReader::At(const Value& j)
 {
+    Note(j, "at");
+    Note(j, "z");
     Value at;
     Vector3 place(0.0f);
+    bool outright = false;
     if (j.Find("at", at)) {
         Vector2 xy(0.0f);
         if (ReadLayoutValue(at, xy))
             place = Vector3(xy, 0.0f);
-        else if (!ReadLayoutValue(at, place))
+        else if (ReadLayoutValue(at, place))
+            outright = true;
+        else
             Fail("at: expected [x, y] or [x, y, z]");
     }
+    // Where a container placed the node; its own "at" and "z" count from there.
+    const bool current = !nodesReading.empty() && nodesReading.back().node == &j;
+    const Vector3 from = current ? nodesReading.back().place : Vector3(0.0f);
+    place.x += from.x;
+    place.y += from.y;
     Value z;
-    if (j.Find("z", z)) {
-        float levels = 0.0f;
-        if (ReadLayoutValue(z, levels))
-            place.z = -levels * L::kStep;
-        else
-            Fail("z: expected a number of steps");
-    }
+    float levels = 0.0f;
+    const bool stepped = j.Find("z", z) && !(current && nodesReading.back().stepped);
+    if (stepped && !ReadLayoutValue(z, levels))
+        Fail("z: expected a number of steps");
+    if (stepped || (from.z != 0.0f && !outright))
+        place.z = -(levels + from.z) * L::kStep;
     return place;
+}
+
+LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
+{
+    const std::string kind = Text(j, "kind");
+    const Vector3 at = At(j);
+    // The container's own depth in steps, for its children to count from.
+    Value z;
+    float levels = nodesReading.back().place.z;
+    if (float own = 0.0f; !nodesReading.back().stepped && j.Find("z", z) && ReadLayoutValue(z, own))
+        levels += own;
+    const Vector2 cell = Size(j, "cell");
+    const Vector2 box = Size(j, "size");
+    const float padding = Number(j, "padding");
+    const std::string align = Text(j, "align", "center");
+    if (align != "start" && align != "center" && align != "end")
+        Fail("align: '" + align + "' is none of start, center, end");
+    const Vector2 spacing = Size(j, "spacing");
+    const auto columns = static_cast<int>(Number(j, "columns", 1.0f));
+    if (kind == "grid" && columns < 1)
+        Fail("columns: expected one or more");
+    const Value list = Member(j, "children");
+    if (!list.IsArray()) {
+        Fail("children: expected a list");
+        return nullptr;
+    }
+    // Each child's box: the cell when the container gives one, else the child's own size; and its fill weight.
+    std::vector<Vector2> boxes;
+    std::vector<float> weights;
+    for (const Value child : list) {
+        Vector2 size = cell;
+        Value own;
+        if (cell == Vector2(0.0f) && child.Find("size", own)) {
+            float square = 0.0f;
+            if (ReadLayoutValue(own, square))
+                size = Vector2(square);
+            else
+                ReadLayoutValue(own, size);
+        }
+        boxes.push_back(size);
+        float weight = 0.0f;
+        if (Value w; child.Find("fill", w) && !ReadLayoutValue(w, weight))
+            Fail("fill: expected a weight");
+        weights.push_back(weight);
+    }
+    const size_t n = boxes.size();
+    std::vector<Vector3> places(n, Vector3(at.x, at.y, levels));
+    const bool row = kind == "row";
+    if (kind == "row" || kind == "column") {
+        // Along the run: the boxes end to end with the spacing between, the room left in the container's size shared
+        // by the fill weights, the run placed at the start, the middle or the end of the size.
+        const float gap = row ? spacing.x : spacing.y;
+        const float length = row ? box.x : box.y;
+        float total = 0.0f;
+        float weight = 0.0f;
+        for (size_t i = 0; i < n; ++i) {
+            total += (row ? boxes[i].x : boxes[i].y) + (i > 0 ? gap : 0.0f);
+            weight += weights[i];
+        }
+        const float room = length > 0.0f ? length - 2.0f * padding - total : 0.0f;
+        if (weight > 0.0f && room > 0.0f) {
+            for (size_t i = 0; i < n; ++i)
+                (row ? boxes[i].x : boxes[i].y) += room * weights[i] / weight;
+            total += room;
+        }
+        float start = -total * 0.5f;
+        if (length > 0.0f && align == "start")
+            start = -length * 0.5f + padding;
+        else if (length > 0.0f && align == "end")
+            start = length * 0.5f - padding - total;
+        for (size_t i = 0; i < n; ++i) {
+            const float extent = row ? boxes[i].x : boxes[i].y;
+            const float middle = start + extent * 0.5f;
+            if (row)
+                places[i].x += middle;
+            else
+                places[i].y -= middle;
+            start += extent + gap;
+        }
+    } else if (kind == "grid") {
+        // Left to right, then top to bottom, every cell the size of the largest box.
+        Vector2 largest(0.0f);
+        for (const Vector2& b : boxes)
+            largest = Vector2(std::max(largest.x, b.x), std::max(largest.y, b.y));
+        const auto across = static_cast<size_t>(std::max(columns, 1));
+        const size_t down = (n + across - 1) / across;
+        const float width = static_cast<float>(across) * largest.x + static_cast<float>(across - 1) * spacing.x;
+        const float height = static_cast<float>(down) * largest.y + static_cast<float>(down - 1) * spacing.y;
+        for (size_t i = 0; i < n; ++i) {
+            const auto column = static_cast<float>(i % across);
+            const auto line = static_cast<float>(i / across);
+            places[i].x += -width * 0.5f + largest.x * 0.5f + column * (largest.x + spacing.x);
+            places[i].y += height * 0.5f - largest.y * 0.5f - line * (largest.y + spacing.y);
+        }
+    } else if (kind == "stack") {
+        // One place, each child drawn a step over the one before it, or at the step its "z" names.
+        float step = -1.0f;
+        size_t i = 0;
+        for (const Value child : list) {
+            Value own;
+            float named = 0.0f;
+            step = child.Find("z", own) && ReadLayoutValue(own, named) ? named : step + 1.0f;
+            places[i++].z += step;
+        }
+    }
+    madeHere.emplace_back();
+    size_t i = 0;
+    for (const Value child : list) {
+        nextPlace = places[i++];
+        nextPlaced = true;
+        // A stack's child stands at its step: its "z" named the step.
+        nextStepped = kind == "stack";
+        if (Value include; child.Find("include", include))
+            Fail("include: not inside a " + kind);
+        else
+            Make(child, parent);
+    }
+    nextPlaced = false;
+    nextPlace = Vector3(0.0f);
+    std::vector<Node*> made = std::move(madeHere.back());
+    madeHere.pop_back();
+    if (!madeHere.empty())
+        madeHere.back().insert(madeHere.back().end(), made.begin(), made.end());
+    if (const std::string name = Text(j, "name"); !name.empty())
+        for (LayoutNames& scope : scopes)
+            scope.groups[name] = made;
+    return nullptr;
 }
 
 template <class T> T LayoutReader::Read(const Value& j, std::string_view name, T fallback, std::string_view expected)
 {
+    Note(j, name);
     Value v;
     if (!j.Find(name, v))
         return fallback;
@@ -233,6 +364,7 @@ float LayoutReader::Number(const Value& j, std::string_view name, float fallback
 
 Vector2 LayoutReader::Size(const Value& j, std::string_view name, Vector2 fallback)
 {
+    Note(j, name);
     Value v;
     if (!j.Find(name, v))
         return fallback;
@@ -247,6 +379,7 @@ Vector2 LayoutReader::Size(const Value& j, std::string_view name, Vector2 fallba
 
 std::string LayoutReader::Text(const Value& j, std::string_view name, std::string fallback)
 {
+    Note(j, name);
     Value v;
     if (!j.Find(name, v))
         return fallback;
@@ -264,6 +397,7 @@ Color LayoutReader::Colour(const Value& j, std::string_view name, Color fallback
 
 float LayoutReader::Height(const Value& j, std::string_view name, float fallback)
 {
+    Note(j, name);
     Value v;
     if (!j.Find(name, v))
         return fallback;
@@ -346,8 +480,14 @@ LayoutReader::Node* LayoutReader::Make(const Value& j, Node* parent)
         OverBound("more than " + std::to_string(kMaxNodes) + " nodes; the rest is not read");
         return nullptr;
     }
+    nodesReading.push_back({&j, {"kind", "name"}, std::exchange(nextPlace, Vector3(0.0f)), false});
+    // A container's child has its fill weight read by the container.
+    if (std::exchange(nextPlaced, false))
+        nodesReading.back().read.emplace_back("fill");
+    nodesReading.back().stepped = std::exchange(nextStepped, false);
     const std::string kind = Text(j, "kind");
-    path.push_back(Text(j, "name", kind.empty() ? "?" : kind));
+    const std::string name = Text(j, "name");
+    path.push_back(!name.empty() ? name : kind.empty() ? "?" : kind);
     Node* made = nullptr;
     const auto& kinds = Kinds();
     if (const ScreensBuilder::Kind* own = b.KindOf(kind))
@@ -356,8 +496,23 @@ LayoutReader::Node* LayoutReader::Make(const Value& j, Node* parent)
         made = it->second(*this, j, parent);
     else
         Fail("'" + kind + "' is no kind of piece");
-    if (made)
+    if (made) {
         Anchors(j, made);
+        if (!name.empty()) {
+            made->SetName(name);
+            Declare(name, made);
+        }
+        if (!madeHere.empty())
+            madeHere.back().push_back(made);
+    }
+    // A key the kind does not read is a slip of the pen: it would be ignored.
+    if (kinds.contains(kind) || b.KindOf(kind))
+        for (const auto& [key, v] : j.members()) {
+            const auto& read = nodesReading.back().read;
+            if (std::find(read.begin(), read.end(), key) == read.end())
+                Fail("no such key '" + std::string(key) + "' for a " + kind);
+        }
+    nodesReading.pop_back();
     path.pop_back();
     return made;
 }
@@ -436,8 +591,7 @@ Node* Tab(LayoutReader& r, const Value& j, Node* parent)
 {
     ui::UITabButton* tab = r.builder().TabButton(parent, r.Text(j, "name", "Tab"), r.At(j), r.Size(j));
     // A tab whose caption takes the ink of its state.
-    Value normal;
-    if (j.Find("normalColor", normal))
+    if (!r.Member(j, "normalColor").IsNull())
         if (auto* look = tab->node()->GetComponent<ui::UITextTabButtonView>()) {
             look->dynamicTextColor = true;
             look->normalColor = r.Colour(j, "normalColor", L::kDimInk);
@@ -511,7 +665,7 @@ Node* Group(LayoutReader& r, const Value& j, Node* parent)
     // Turned about the axis towards the camera, in degrees.
     if (const float turn = r.Number(j, "turn"); turn != 0.0f)
         n->SetLocalRotation(platform::maths::AngleAxis(turn, Vector3(0.0f, 0.0f, 1.0f)));
-    r.Children(LayoutReader::Member(j, "children"), n);
+    r.Children(r.Member(j, "children"), n);
     return n;
 }
 
@@ -530,9 +684,14 @@ Node* Plain(LayoutReader& r, const Value& j, Node* parent)
             r.Fail("'" + component + "' is no component the layouts know");
         }
     }
-    r.Children(LayoutReader::Member(j, "children"), n);
+    // The component binds the names declared under it.
     if (known)
-        r.Fill(j, n, known->fields, r.links().PathOf(n));
+        r.OpenNames();
+    r.Children(r.Member(j, "children"), n);
+    if (known) {
+        known->fill(r, j, n);
+        r.CloseNames();
+    }
     // A part read on its own wakes once its references are resolved.
     if (!r.holdsTop() || r.depth() > 1)
         n->SetActive(true);
@@ -544,7 +703,7 @@ Node* Indicator(LayoutReader& r, const Value& j, Node* parent)
 {
     Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Indicator"), parent, r.At(j));
     auto* indicator = n->AddComponent<ui::UIIndicator>();
-    r.Children(LayoutReader::Member(j, "children"), n);
+    r.Children(r.Member(j, "children"), n);
     indicator->states = ElementsOf<ui::UIElement>(n);
     return ScreensBuilder::Finish(indicator)->node();
 }
@@ -554,8 +713,7 @@ Node* PageDots(LayoutReader& r, const Value& j, Node* parent)
 {
     const auto count = static_cast<int>(r.Number(j, "count", 5.0f));
     ui::UIPageIndicator* dots = r.builder().PageDots(parent, r.At(j), count);
-    Value offset;
-    if (j.Find("offset", offset) && !ReadLayoutValue(offset, dots->elementOffset))
+    if (const Value offset = r.Member(j, "offset"); !offset.IsNull() && !ReadLayoutValue(offset, dots->elementOffset))
         r.Fail("offset: expected [x, y, z]");
     return dots->node();
 }
@@ -567,7 +725,7 @@ Node* Pages(LayoutReader& r, const Value& j, Node* parent)
     auto* controller = n->AddComponent<ui::UISubLayerController>();
     controller->size = r.Size(j);
     controller->clear = r.Flag(j, "clear");
-    for (const Value page : LayoutReader::Member(j, "children")) {
+    for (const Value page : r.Member(j, "children")) {
         Node* one = ScreensBuilder::MakeNode(r.Text(page, "name", "Layer"), n, Vector3(0.0f));
         auto* layer = one->AddComponent<ui::UILayer>();
         layer->size = controller->size;
@@ -576,8 +734,8 @@ Node* Pages(LayoutReader& r, const Value& j, Node* parent)
     }
     ScreensBuilder::Finish(controller);
     int i = 0;
-    for (const Value page : LayoutReader::Member(j, "children"))
-        r.Children(LayoutReader::Member(page, "children"), n->child(i++));
+    for (const Value page : r.Member(j, "children"))
+        r.Children(r.Member(page, "children"), n->child(i++));
     return n;
 }
 
@@ -590,7 +748,7 @@ Node* DragPanel(LayoutReader& r, const Value& j, Node* parent)
     panel->size = r.Size(j);
     panel->draggableArea.center = Vector3(r.Size(j, "areaCentre"), 0.0f);
     panel->draggableArea.extents = Vector3(r.Size(j, "area"), 0.0f);
-    r.Children(LayoutReader::Member(j, "children"), n);
+    r.Children(r.Member(j, "children"), n);
     panel->slots = ElementsOf<ui::UIDraggableSlot>(n);
     if (const std::string targets = r.Text(j, "targets"); !targets.empty())
         r.links().Of(n).LinkWith<ui::UIDraggablePanel, ui::UIDraggablePanel>(
@@ -694,7 +852,7 @@ Node* Rivets(LayoutReader& r, const Value& j, Node* parent)
     const Vector2 area = r.Size(j, "area");
     const float half = area.x * 0.5f;
     std::vector<Area> taken;
-    for (const Value row : LayoutReader::Member(j, "rows")) {
+    for (const Value row : r.Member(j, "rows")) {
         Vector2 span(0.0f);
         if (!ReadLayoutValue(row, span))
             r.Fail("rows: expected [bottom, top] each");
@@ -724,6 +882,11 @@ Node* Rivets(LayoutReader& r, const Value& j, Node* parent)
 }
 
 } // namespace
+
+LayoutReader::Node* LayoutReader::Container(LayoutReader& r, const Value& j, Node* parent)
+{
+    return r.Arrange(j, parent);
+}
 
 const std::map<std::string, LayoutReader::Kind, std::less<>>& LayoutReader::Kinds()
 {
@@ -755,6 +918,11 @@ const std::map<std::string, LayoutReader::Kind, std::less<>>& LayoutReader::Kind
         {"skillTab", SkillTab},
         {"progressFill", ProgressFill},
         {"rivets", Rivets},
+        {"row", Container},
+        {"column", Container},
+        {"grid", Container},
+        {"stack", Container},
+        {"layer", Container},
     };
     return kinds;
 }
@@ -770,7 +938,9 @@ platform::Node* ScreensBuilder::ReadPart(const std::string& layout, Node* parent
         ui::UIBuilder links(rootNode);
         LayoutReader reader(*this, links, source, found);
         reader.HoldTop();
+        reader.OpenNames();
         made = reader.Make(document->root(), parent);
+        reader.CloseNames();
         found.Add(links.Finish());
         if (made && beforeWaking)
             beforeWaking(made);
@@ -826,7 +996,8 @@ ScreensBuilder::ScreenFrame ScreensBuilder::FrameOf(ScreenFrame frame)
     return frame;
 }
 
-void ScreensBuilder::ReadContent(const ScreenFrame& frame, Node* screen, const std::vector<ScreenField>& fields)
+void ScreensBuilder::ReadContent(const ScreenFrame& frame, Node* screen,
+                                 const std::function<void(LayoutReader&, const platform::json::Value&)>& fill)
 {
     if (!frame.document)
         return;
@@ -835,8 +1006,16 @@ void ScreensBuilder::ReadContent(const ScreenFrame& frame, Node* screen, const s
     LayoutReader reader(*this, links, frame.source, found);
     const Value root = frame.document->root();
     reader.Anchors(root, screen);
-    reader.Children(LayoutReader::Member(root, "children"), screen);
-    reader.Fill(root, screen, fields, screen->name());
+    // The frame's own keys are read by FrameOf; any other is a slip of the pen.
+    if (root.IsObject())
+        for (const auto& [key, v] : root.members())
+            if (key != "depth" && key != "size" && key != "clear" && key != "at" && key != "anchors" &&
+                key != "children" && key != "values" && key != "bind")
+                found.Add(LoadError{frame.source, {}, "no such key '" + std::string(key) + "' for a screen"});
+    reader.OpenNames();
+    reader.Children(reader.Member(root, "children"), screen);
+    fill(reader, root);
+    reader.CloseNames();
     found.Add(links.Finish());
     Report(found);
 }

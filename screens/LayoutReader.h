@@ -4,21 +4,27 @@
 //
 //     {"depth": 5, "values": {"backgroundBorder": 120},
 //      "children": [{"kind": "shade"},
-//                   {"kind": "picture", "sprite": "panels/dialog", "z": 1, "size": [600, 300]},
+//                   {"kind": "picture", "name": "Panel", "sprite": "panels/dialog", "z": 1, "size": [600, 300]},
 //                   {"kind": "textButton", "name": "Ok", "at": [0, -100], "z": 2}],
-//      "bind": {"doneButton": "Ok", "backgroundEditor": "'panels/dialog'"}}
+//      "bind": {"doneButton": "Ok", "backgroundEditor": "Panel"}}
 //
 // A node's "at" is its place in its parent, "z" how many steps nearer the camera it stands (a third number in "at"
-// sets its depth outright instead), "name" names it where its kind does not, and "children" are made under it in
-// order. {"include": "DialogFrame"} splices the children of another layout in its place, so that screens sharing a
-// part share its file. A layout is bounded: kMaxNodes nodes in all, includes included, kMaxIncludes includes read and
-// kMaxIncludeDepth of them nested, and none of a layout that is being read already; past a bound the rest is not read,
-// and the problem names the file. The kinds are the screens' pieces (ScreensBuilder), listed in LayoutReader.cpp's
-// table; labels take their height and ink by the house's names ("title", "body", "small"; "ink", "dimInk", "gold",
-// "green", "red") or as numbers. A "node" may carry a component the reader knows by name ("component": "UISlider")
-// with that component's own "values" and "bind", its paths from the node. Problems name the layout, the node's path
-// from the screen and what is wrong; the references are resolved, and their problems found, when the screen is done
-// (ui::UIBuilder::Finish).
+// sets its depth outright instead), "name" names it (the node made takes the name), and "children" are made under it
+// in order. Containers make no node: they place their children under their own parent. A "row" or a "column" puts
+// its children's boxes (their "size", or the container's "cell") end to end with "spacing" between, centred on its
+// place, or at the "start" or "end" ("align") of its "size" inside its "padding"; a child's "fill" weight shares the
+// room left. A "grid" does the same in "columns", left to right then down. A "stack" draws each child a step nearer
+// than the one before, or at the step its "z" names; a "layer" holds several children at one step. A child's own
+// "at" and "z" count from where its container puts it. The screen binds its fields to nodes by their names
+// (ScreenFields.h). {"include": "DialogFrame"} splices the children of
+// another layout in its place, so that screens sharing a part share its file. A layout is bounded: kMaxNodes nodes in
+// all, includes included, kMaxIncludes includes read and kMaxIncludeDepth of them nested, and none of a layout that
+// is being read already; past a bound the rest is not read, and the problem names the file. The kinds are the
+// screens' pieces (ScreensBuilder), listed in LayoutReader.cpp's table; labels take their height and ink by the
+// house's names ("title", "body", "small"; "ink", "dimInk", "gold", "green", "red") or as numbers. A "node" may carry
+// a component the reader knows by name ("component": "UISlider") with that component's own "values" and "bind",
+// which see the names declared under it. A key a node's kind does not read is refused. Problems name the layout, the
+// node's path from the screen and what is wrong.
 
 #include <functional>
 #include <map>
@@ -49,20 +55,30 @@ public:
     static constexpr int kMaxIncludes = 256;
     static constexpr int kMaxIncludeDepth = 8;
 
-    // References are declared on links, whose Finish resolves them.
+    // Anchors' targets are declared on links, whose Finish resolves them.
     LayoutReader(ScreensBuilder& builder, ui::UIBuilder& links, std::string source, platform::LoadResult& result);
 
     // Makes the nodes the list declares under parent, in order.
     void Children(const Value& list, Node* parent);
     // One node (with its children) under parent; nullptr when its kind is unknown.
     Node* Make(const Value& j, Node* parent);
-    // Fills the fields of the component on node from j's "values" and "bind"; owner names it in the problems.
-    void Fill(const Value& j, Node* node, const std::vector<ScreenField>& fields, const std::string& owner);
+    // Fills the fields of target (a screen or a component on node) from j's "values" and "bind", by the names
+    // declared since the matching OpenNames; owner names it in the problems.
+    template <class T> void Fill(const Value& j, T& target, const std::string& owner)
+    {
+        FieldFiller filler = Filler(j, target.node(), owner);
+        if constexpr (requires { target.fields(filler); })
+            target.fields(filler);
+        filler.Finish();
+    }
+    // The names declared from here on are seen by the next Fill, and by every Fill still open.
+    void OpenNames();
+    void CloseNames();
 
     // The node's edge anchors: "anchors": [{"edge": "right", "offset": 128, "target": path}], a RelativeLayout's
     // rules, from the screen's edge when there is no target. Every piece reads its own once it is made.
     void Anchors(const Value& j, Node* n);
-    // The node's place: "at" and "z".
+    // The node's place: "at" and "z", and where a container places it.
     platform::Vector3 At(const Value& j);
     // A member of j read as its type; fallback when absent, a problem when of the wrong shape.
     float Number(const Value& j, std::string_view name, float fallback = 0.0f);
@@ -73,7 +89,8 @@ public:
     // A text height: a number or "title", "body", "small".
     float Height(const Value& j, std::string_view name, float fallback);
     bool Flag(const Value& j, std::string_view name, bool fallback = false);
-    static Value Member(const Value& j, std::string_view name);
+    // Any member, null when absent.
+    Value Member(const Value& j, std::string_view name);
 
     // The node read first is left asleep, for whoever reads it to wake once its references are resolved.
     void HoldTop() { holdTop = true; }
@@ -89,6 +106,11 @@ private:
     using Kind = std::function<Node*(LayoutReader&, const Value&, Node* parent)>;
     template <class T> T Read(const Value& j, std::string_view name, T fallback, std::string_view expected);
     static const std::map<std::string, Kind, std::less<>>& Kinds();
+    static Node* Container(LayoutReader& r, const Value& j, Node* parent);
+    FieldFiller Filler(const Value& j, Node* self, const std::string& owner);
+    // Marks a member of j as read, for the check of the keys its kind does not read.
+    void Note(const Value& j, std::string_view name);
+    void Declare(const std::string& name, Node* n);
 
     ScreensBuilder& b;
     ui::UIBuilder& linker;
@@ -98,6 +120,27 @@ private:
     std::vector<std::string> path;
     // The layouts being read, outermost first.
     std::vector<std::string> reading;
+    // The nodes being read, innermost last, with the members their kinds read so far.
+    struct Reading
+    {
+        const Value* node;
+        std::vector<std::string> read;
+        // Where a container placed the node: x and y in units, z in steps nearer the camera.
+        platform::Vector3 place;
+        // A stack's child: its "z" is the step the stack placed it at.
+        bool stepped = false;
+    };
+    std::vector<Reading> nodesReading;
+    // The names declared for each Fill still open, outermost first.
+    std::vector<LayoutNames> scopes;
+    // The place the next node made takes from its container.
+    platform::Vector3 nextPlace{0.0f};
+    bool nextPlaced = false;
+    bool nextStepped = false;
+    // The nodes made by each container being read, innermost last.
+    std::vector<std::vector<Node*>> madeHere;
+    // Places a row's, a column's, a grid's, a stack's or a layer's children under parent.
+    Node* Arrange(const Value& j, Node* parent);
     int includesRead = 0;
     int nodesMade = 0;
     bool overBound = false; // a bound was passed: nothing more is read
@@ -114,11 +157,11 @@ public:
     platform::LoadResult problems;
 };
 
-// The components a layout's "node" may carry by name, each with its fields.
+// The components a layout's "node" may carry by name: each is added to the node and filled by its fields.
 struct LayoutComponent
 {
     std::function<void(platform::Node*)> add;
-    std::vector<ScreenField> fields;
+    std::function<void(LayoutReader&, const platform::json::Value&, platform::Node*)> fill;
 };
 const std::map<std::string, LayoutComponent, std::less<>>& LayoutComponents();
 

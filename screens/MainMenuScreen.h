@@ -53,6 +53,16 @@ public:
     platform::Ref<ui::UIBackgroundEffect> backgroundEffect;
     float buttonsOffset = 70.0f;
 
+    template <class V> void fields(V& v)
+    {
+        v("resumeGameButton", resumeGameButton);
+        v("newGameButton", newGameButton);
+        v("soundButton", soundButton);
+        v("moreGamesButton", moreGamesButton);
+        v("languageMenu", languageMenu);
+        v("buttonsOffset", buttonsOffset);
+    }
+
     // The current language first, then every offered one once.
     const std::vector<int32_t>& languagesList() const { return languages; }
     const std::vector<std::shared_ptr<platform::Texture>>& languagesIconsList() const { return languagesIcons; }

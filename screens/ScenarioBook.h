@@ -5,16 +5,19 @@
 
 #include <cstdint>
 
+#include "gamedata/ScenarioSettings.h"
+
 namespace screens {
 
 struct ScenarioBook
 {
-    static constexpr const char* ID_KEY = "scenario.id";
-    static constexpr const char* DIFFICULTY_KEY_FORMAT = "scenario.{0}.difficulty";
-    static constexpr const char* CHARACTER_KEY_FORMAT = "scenario.{0}.character";
-    static constexpr const char* COMPLETED_KEY_FORMAT = "scenario.{0}.completed";
-    static constexpr int32_t DEFAULT_DIFFICULTY = 1;
-    static constexpr int32_t DEFAULT_CHARACTER = 0;
+    using Keys = gamedata::ScenarioSettings;
+    static constexpr const char* ID_KEY = Keys::ID_KEY;
+    static constexpr const char* DIFFICULTY_KEY_FORMAT = Keys::DIFFICULTY_KEY;
+    static constexpr const char* CHARACTER_KEY_FORMAT = Keys::CHARACTER_KEY;
+    static constexpr const char* COMPLETED_KEY_FORMAT = Keys::COMPLETED_KEY;
+    static constexpr int32_t DEFAULT_DIFFICULTY = Keys::DEFAULT_DIFFICULTY;
+    static constexpr int32_t DEFAULT_CHARACTER = Keys::DEFAULT_CHARACTER;
 
     // 0 when no scenario was ever started.
     static int32_t id();

@@ -1,49 +1,40 @@
 #pragma once
 
-// What a screen class takes from its layout: the references its nodes fill, each bound by the path the layout's
-// "bind" gives it, and the values it is tuned with, from the layout's "values".
+// What a screen class takes from its layout: it lists its fields once, beside their members, as the saved records
+// do, and the kind of each follows from the member's type:
 //
-//     ScreenFields<MessageDialog>()
-//         .Ref("headerText", &MessageDialog::headerText)
-//         .Ref("doneButton", &MessageDialog::doneButton)
-//         .Value("backgroundBorder", &MessageDialog::backgroundBorder);
+//     template <class V> void fields(V& v)
+//     {
+//         v("headerText", headerText);        // a reference: bound to the node the layout's "bind" names
+//         v("tabsButtons", tabsButtons);      // a list: a container's children in order, or a list of names
+//         v("backgroundBorder", backgroundBorder); // a value: from the layout's "values"
+//         v.Optional("label", label);         // keeps its default where the layout leaves it out
+//     }
 //
-// Every field listed must be given by the layout and every name the layout gives must be listed: a path that reaches
-// no node, or a node without the component the field holds, is a problem naming the screen, the field and the path.
+// The layout binds by the nodes' names: {"bind": {"headerText": "Header"}} takes the node whose "name" is "Header".
+// Every field listed must be given and every name given must be a field; a name that no node has, a name that
+// several nodes have, a node bound to two fields, or a node without the component the field holds is a problem naming
+// the screen, the field and the layout.
 
 #include <array>
-#include <functional>
+#include <concepts>
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/Json.h"
 #include "platform/LoadResult.h"
 #include "platform/Maths.h"
 #include "platform/Node.h"
-#include "ui/UIBuilder.h"
 
 namespace screens {
 
-// How one field is filled: from a path (or a list of paths), or from a value.
-struct ScreenField
-{
-    enum class From
-    {
-        Path,
-        Paths,
-        Value
-    };
-    std::string name;
-    From from = From::Path;
-    // Binds on the screen's element; for values, reads j into the screen and says what is wrong with it, if anything.
-    std::function<void(const ui::UIBuilder::Element& screen, const platform::json::Value& j, std::string& problem)>
-        fill;
-    // An optional field keeps its default where the layout leaves it out.
-    bool optional = false;
-};
-
-// Reads a number, a flag, a vector ([x, y] or [x, y, z]) or a colour ([r, g, b, a]) from a layout value; false when
-// the value has another shape.
+// Reads a number, a flag, a vector ([x, y] or [x, y, z]) or a colour ([r, g, b, a] or an ink's name) from a layout
+// value; false when the value has another shape.
 bool ReadLayoutValue(const platform::json::Value& j, float& out);
 bool ReadLayoutValue(const platform::json::Value& j, bool& out);
 bool ReadLayoutValue(const platform::json::Value& j, int32_t& out);
@@ -51,112 +42,144 @@ bool ReadLayoutValue(const platform::json::Value& j, platform::Vector2& out);
 bool ReadLayoutValue(const platform::json::Value& j, platform::Vector3& out);
 bool ReadLayoutValue(const platform::json::Value& j, platform::Color& out);
 
-template <class S> class ScreenFields
+template <class V>
+concept LayoutValue = requires(const platform::json::Value& j, V& v)
+{
+    {
+        ReadLayoutValue(j, v)
+        } -> std::same_as<bool>;
+};
+
+// The nodes a layout declared by name, as far as one binder sees: a node's own, and a container's children in order
+// under the container's name.
+struct LayoutNames
+{
+    std::map<std::string, std::vector<platform::Node*>, std::less<>> nodes;
+    std::map<std::string, std::vector<platform::Node*>, std::less<>> groups;
+};
+
+// Fills one screen's (or one component's) fields from its layout, as its fields(v) lists them.
+class FieldFiller
 {
 public:
-    template <class C> ScreenFields& Ref(std::string name, platform::Ref<C> S::*field)
+    using Value = platform::json::Value;
+
+    // owner names the screen in the problems, source the layout; self is the node whose fields are filled, whose
+    // ancestors may be bound by name too.
+    FieldFiller(const LayoutNames& names, platform::Node* self, Value bind, Value values, std::string owner,
+                std::string source, platform::LoadResult& result);
+
+    template <class C> void operator()(std::string_view field, platform::Ref<C>& ref)
     {
-        entries.push_back({name, ScreenField::From::Path,
-                           [field, name](const ui::UIBuilder::Element& e, const platform::json::Value& j,
-                                         std::string& problem) {
-                               if (!j.IsString()) {
-                                   problem = "expected a path";
-                                   return;
-                               }
-                               e.Link(field, name, std::string(j.GetString()));
-                           }});
-        return *this;
+        if (platform::Node* n = One(field, typeid(C)))
+            Take(std::string(field), n, ref);
     }
-    template <class C> ScreenFields& List(std::string name, std::vector<platform::Ref<C>> S::*field)
+    template <class C> void operator()(std::string_view field, std::vector<platform::Ref<C>>& list)
     {
-        entries.push_back({name, ScreenField::From::Paths,
-                           [field, name](const ui::UIBuilder::Element& e, const platform::json::Value& j,
-                                         std::string& problem) {
-                               std::vector<std::string> paths;
-                               if (j.IsArray())
-                                   for (const platform::json::Value p : j)
-                                       if (p.IsString())
-                                           paths.emplace_back(p.GetString());
-                               if (!j.IsArray() || paths.size() != j.size()) {
-                                   problem = "expected a list of paths";
-                                   return;
-                               }
-                               e.LinkList(field, name, std::move(paths));
-                           }});
-        return *this;
-    }
-    // A fixed-size array of references: one path per entry, in order.
-    template <class C, size_t N> ScreenFields& Array(std::string name, std::array<platform::Ref<C>, N> S::*field)
-    {
-        for (size_t i = 0; i < N; ++i) {
-            const std::string entry = name + "[" + std::to_string(i) + "]";
-            entries.push_back({entry, ScreenField::From::Path,
-                               [field, i, entry](const ui::UIBuilder::Element& e, const platform::json::Value& j,
-                                                 std::string& problem) {
-                                   if (!j.IsString()) {
-                                       problem = "expected a path";
-                                       return;
-                                   }
-                                   e.LinkWith<S, C>(entry, std::string(j.GetString()),
-                                                    [field, i](S& s, C* found) { (s.*field)[i] = found; });
-                               }});
+        const std::vector<platform::Node*> nodes = Many(field, typeid(C));
+        list.clear();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            list.emplace_back();
+            Take(std::string(field) + "[" + std::to_string(i) + "]", nodes[i], list.back());
         }
-        return *this;
     }
-    // A reference set through set, for one that is no plain member of the screen (a member of a member).
-    template <class C> ScreenFields& Set(std::string name, std::function<void(S&, C*)> set)
+    template <class C, size_t N> void operator()(std::string_view field, std::array<platform::Ref<C>, N>& refs)
     {
-        entries.push_back({name, ScreenField::From::Path,
-                           [set = std::move(set), name](const ui::UIBuilder::Element& e, const platform::json::Value& j,
-                                                        std::string& problem) {
-                               if (!j.IsString()) {
-                                   problem = "expected a path";
-                                   return;
-                               }
-                               e.LinkWith<S, C>(name, std::string(j.GetString()), set);
-                           }});
-        return *this;
+        const std::vector<platform::Node*> nodes = Many(field, typeid(C));
+        if (nodes.empty() && !given)
+            return;
+        if (nodes.size() != N) {
+            Problem(std::string(field), "names " + std::to_string(nodes.size()) + " nodes for " + std::to_string(N));
+            return;
+        }
+        for (size_t i = 0; i < N; ++i)
+            Take(std::string(field) + "[" + std::to_string(i) + "]", nodes[i], refs[i]);
     }
-    template <class V> ScreenFields& Value(std::string name, V S::*field)
+    template <class V>
+    requires LayoutValue<V>
+    void operator()(std::string_view field, V& value)
     {
-        entries.push_back({std::move(name), ScreenField::From::Value,
-                           [field](const ui::UIBuilder::Element& e, const platform::json::Value& j,
-                                   std::string& problem) {
-                               V value{};
-                               if (!ReadLayoutValue(j, value)) {
-                                   problem = "a value of the wrong shape";
-                                   return;
-                               }
-                               if (S* s = e.Get<S>())
-                                   s->*field = value;
-                           }});
-        return *this;
+        Value j;
+        if (Given(field, values, "values", j) && !ReadLayoutValue(j, value))
+            Problem(std::string(field), "a value of the wrong shape");
+    }
+    // A table of records of the screen's own (one layout per look), each an object read by the record's fields.
+    template <class R, size_t N>
+    requires(!LayoutValue<R>) void operator()(std::string_view field, std::array<R, N>& table)
+    {
+        Value j;
+        if (!Given(field, values, "values", j))
+            return;
+        if (!j.IsArray() || j.size() != N) {
+            Problem(std::string(field), "expected a list of " + std::to_string(N));
+            return;
+        }
+        size_t i = 0;
+        for (const Value one : j) {
+            RecordReader reader{*this, one, std::string(field) + "[" + std::to_string(i) + "]", {}};
+            table[i++].fields(reader);
+            reader.Finish();
+        }
+    }
+    // The field keeps its default where the layout leaves it out.
+    template <class T> void Optional(std::string_view field, T& member)
+    {
+        optional = true;
+        (*this)(field, member);
+        optional = false;
     }
 
-    // A value of a shape of the screen's own (a table of layouts), read by read; false for the wrong shape.
-    ScreenFields& Read(std::string name, std::function<bool(const platform::json::Value&, S&)> read)
-    {
-        entries.push_back({std::move(name), ScreenField::From::Value,
-                           [read = std::move(read)](const ui::UIBuilder::Element& e, const platform::json::Value& j,
-                                                    std::string& problem) {
-                               if (S* s = e.Get<S>(); s && !read(j, *s))
-                                   problem = "a value of the wrong shape";
-                           }});
-        return *this;
-    }
-
-    // The field listed last keeps its default where the layout leaves it out.
-    ScreenFields& Optional()
-    {
-        if (!entries.empty())
-            entries.back().optional = true;
-        return *this;
-    }
-
-    const std::vector<ScreenField>& all() const { return entries; }
+    // Every name the layout gives that is no field.
+    void Finish();
 
 private:
-    std::vector<ScreenField> entries;
+    // Reads one record of a table: every field it lists, none it does not.
+    struct RecordReader
+    {
+        FieldFiller& filler;
+        Value j;
+        std::string at;
+        std::set<std::string, std::less<>> read;
+        template <class V> void operator()(std::string_view key, V& value)
+        {
+            read.emplace(key);
+            Value v;
+            if (!j.IsObject() || !j.Find(key, v))
+                filler.Problem(at, "gives no \"" + std::string(key) + "\"");
+            else if (!ReadLayoutValue(v, value))
+                filler.Problem(at + "." + std::string(key), "a value of the wrong shape");
+        }
+        void Finish();
+    };
+
+    bool Given(std::string_view field, const Value& from, const char* list, Value& out);
+    // The node the field's name picks, and the nodes a list's picks; kind is what the field holds, for the check
+    // that no name is bound twice to one kind.
+    platform::Node* One(std::string_view field, std::type_index kind);
+    std::vector<platform::Node*> Many(std::string_view field, std::type_index kind);
+    platform::Node* Named(std::string_view field, std::string_view name, std::type_index kind);
+    bool Bind(std::string_view field, std::string_view name, std::type_index kind);
+    template <class C> void Take(const std::string& field, platform::Node* n, platform::Ref<C>& ref)
+    {
+        if (C* found = n->GetComponent<C>())
+            ref = found;
+        else
+            Problem(field, "'" + n->name() + "' has no component of the kind this field holds");
+    }
+    void Problem(std::string field, std::string message);
+
+    const LayoutNames& names;
+    platform::Node* self;
+    Value bind;
+    Value values;
+    std::string owner;
+    std::string source;
+    platform::LoadResult& result;
+    std::set<std::string, std::less<>> listed;
+    // The names bound so far with the kind each was bound to, and the field that took it.
+    std::map<std::pair<std::string, std::type_index>, std::string> bound;
+    bool optional = false;
+    bool given = false;
 };
 
 } // namespace screens

@@ -9,7 +9,6 @@
 #include "platform/Resources.h"
 #include "platform/TextMesh.h"
 #include "screens/LayoutReader.h"
-#include "screens/ScreenBindings.h"
 #include "ui/DynamicCircleBar.h"
 #include "ui/RelativeLayout.h"
 #include "ui/UICreaturePreview.h"
@@ -269,37 +268,37 @@ void ScreensBuilder::Hide(ui::UIController* screen)
     AddState(screen->node()->name(), {screen});
 }
 
-LoadingScreen* ScreensBuilder::MakeLoadingScreen(const std::string& name)
+LoadingScreen* ScreensBuilder::MakeLoadingScreen(const ScreenDecl<LoadingScreen>& screen)
 {
-    auto* s = ReadScreen("LoadingScreen", name, LoadingScreenFields());
+    auto* s = ReadScreen(screen);
     Hide(s);
     return s;
 }
 
 FinalScreen* ScreensBuilder::MakeFinalScreen()
 {
-    auto* s = ReadScreen("FinalScreen", "FinalScreen", FinalScreenFields());
+    auto* s = ReadScreen(Declared<FinalScreen>("FinalScreen"));
     Hide(s);
     return s;
 }
 
-MessageDialog* ScreensBuilder::MakeMessageDialog(const std::string& name, float depth)
+MessageDialog* ScreensBuilder::MakeMessageDialog(const ScreenDecl<MessageDialog>& screen, float depth)
 {
-    auto* d = ReadScreen("MessageDialog", name, MessageDialogFields(), depth);
+    auto* d = ReadScreen(screen, depth);
     Hide(d);
     return d;
 }
 
-ConfirmDialog* ScreensBuilder::MakeConfirmDialog(const std::string& name, float depth)
+ConfirmDialog* ScreensBuilder::MakeConfirmDialog(const ScreenDecl<ConfirmDialog>& screen, float depth)
 {
-    auto* d = ReadScreen("ConfirmDialog", name, ConfirmDialogFields(), depth);
+    auto* d = ReadScreen(screen, depth);
     Hide(d);
     return d;
 }
 
 ControlBar* ScreensBuilder::MakeControlBar()
 {
-    auto* bar = ReadScreen("ControlBar", "ControlBar", ControlBarFields());
+    auto* bar = ReadScreen(Declared<ControlBar>("ControlBar"));
     if (platform::MeshRenderer* renderer =
             bar->backgroundEditor ? bar->backgroundEditor->node()->GetComponent<platform::MeshRenderer>() : nullptr) {
         // The bar's own material: its texture repeats down the bar.
@@ -317,12 +316,12 @@ ControlBar* ScreensBuilder::MakeControlBar()
 HUD* ScreensBuilder::MakeHud()
 {
     ControlBar* bar = MakeControlBar();
-    MessageDialog* message = MakeMessageDialog("MessageDialog");
-    MessageDialog* capital = MakeMessageDialog("CapitalScreen");
-    ConfirmDialog* confirm = MakeConfirmDialog("ConfirmDialog");
-    ConfirmDialog* menuConfirm = MakeConfirmDialog("MenuConfirmDialog");
+    MessageDialog* message = MakeMessageDialog(Declared<MessageDialog>("MessageDialog", "MessageDialog"));
+    MessageDialog* capital = MakeMessageDialog(Declared<MessageDialog>("CapitalScreen", "MessageDialog"));
+    ConfirmDialog* confirm = MakeConfirmDialog(Declared<ConfirmDialog>("ConfirmDialog"));
+    ConfirmDialog* menuConfirm = MakeConfirmDialog(Declared<ConfirmDialog>("MenuConfirmDialog"));
     // The HUD itself lets every touch through to the map.
-    auto* hud = ReadScreen("HUD", "HUD", HudFields());
+    auto* hud = ReadScreen(Declared<HUD>("HUD"));
     hud->controlBar = bar;
     // The HUD is the map's part of the display: the bar's Init stands its origin at the middle of what the bar
     // leaves, so what the HUD holds is placed from there and the world maps into that same frame.
@@ -351,14 +350,15 @@ HUD* ScreensBuilder::MakeHud()
 
 PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
 {
-    auto* passive = ReadScreen("BattleScreen", "BattleScreen", BattleScreenFields());
+    auto* passive = ReadScreen(Declared<BattleScreen>("BattleScreen"));
     Hide(passive);
-    auto* magic = ReadScreen("MagicScreen", "MagicScreen", MagicScreenFields());
+    auto* magic = ReadScreen(Declared<MagicScreen>("MagicScreen"));
     Hide(magic);
-    auto* surrender = ReadScreen("SurrenderScreen", "SurrenderScreen", SurrenderScreenFields());
+    auto* surrender = ReadScreen(Declared<SurrenderScreen>("SurrenderScreen"));
     Hide(surrender);
-    MessageDialog* tutorial = MakeMessageDialog("TutorialScreen", L::kTopDepth);
-    auto* command = ReadScreen("PlayerBattleScreen", "PlayerBattleScreen", PlayerBattleScreenFields());
+    MessageDialog* tutorial =
+        MakeMessageDialog(Declared<MessageDialog>("TutorialScreen", "MessageDialog"), L::kTopDepth);
+    auto* command = ReadScreen(Declared<PlayerBattleScreen>("PlayerBattleScreen"));
     command->battleScreen = passive;
     command->magicScreen = magic;
     command->surrenderScreen = surrender;
@@ -381,7 +381,7 @@ PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
 
 StatisticsScreen* ScreensBuilder::MakeStatisticsScreen()
 {
-    auto* s = ReadScreen("StatisticsScreen", "StatisticsScreen", StatisticsScreenFields());
+    auto* s = ReadScreen(Declared<StatisticsScreen>("StatisticsScreen"));
     Hide(s);
     return s;
 }

@@ -30,7 +30,8 @@
 #include "platform/Node.h"
 #include "platform/Render.h"
 #include "platform/Renderers.h"
-#include "screens/ScreenFields.h"
+#include "screens/LayoutReader.h"
+#include "screens/ScreenRegistry.h"
 #include "screens/ScreensLayout.h"
 #include "ui/UIButton.h"
 #include "ui/UIDraggablePanel.h"
@@ -47,8 +48,6 @@
 #include "ui/UIView.h"
 
 namespace screens {
-
-class LayoutReader;
 
 class ScreensBuilder
 {
@@ -73,10 +72,11 @@ public:
     // A state listing the given screens (the interface root's controllers are added as needed).
     void AddState(const std::string& name, const std::vector<ui::UIController*>& screens);
 
-    LoadingScreen* MakeLoadingScreen(const std::string& name = "LoadingScreen");
+    LoadingScreen* MakeLoadingScreen(
+        const ScreenDecl<LoadingScreen>& screen = Declared<LoadingScreen>("LoadingScreen", "LoadingScreen"));
     FinalScreen* MakeFinalScreen();
-    MessageDialog* MakeMessageDialog(const std::string& name, float depth = ScreensLayout::kModalDepth);
-    ConfirmDialog* MakeConfirmDialog(const std::string& name, float depth = ScreensLayout::kModalDepth);
+    MessageDialog* MakeMessageDialog(const ScreenDecl<MessageDialog>& screen, float depth = ScreensLayout::kModalDepth);
+    ConfirmDialog* MakeConfirmDialog(const ScreenDecl<ConfirmDialog>& screen, float depth = ScreensLayout::kModalDepth);
     ControlBar* MakeControlBar();
     // The HUD with its bar and its dialogs: every state that shows a dialog shows the bar beside it.
     HUD* MakeHud();
@@ -148,29 +148,17 @@ public:
     std::shared_ptr<platform::Material> MaterialOf(const std::string& texture);
     const std::shared_ptr<const ui::UISkin>& skinOf() const { return skin; }
 
-    // A screen read from its layout, assets/layouts/<layout>.json (LayoutReader): its frame (the layout's "depth",
-    // "size", "clear" and "at", depth given here first), its nodes, values and references, which fields lists. It is
-    // left inactive, for the caller to hide or show. A problem is logged and kept in problems().
-    template <class S>
-    S* ReadScreen(const std::string& layout, const std::string& name, const ScreenFields<S>& fields,
-                  std::optional<float> depth = std::nullopt)
+    // A screen read from its layout, as its declaration (ScreenRegistry.h) names it (LayoutReader): its frame (the
+    // layout's "depth", "size", "clear" and "at", depth given here first), its nodes, and the fields its class lists
+    // (S::fields). It is left inactive, for the caller to hide or show. A problem is logged and kept in problems().
+    template <class S> S* ReadScreen(const ScreenDecl<S>& screen, std::optional<float> depth = std::nullopt)
     {
-        const ScreenFrame frame = ReadFrame(layout);
-        S* screen = MakeScreen<S>(name, depth.value_or(frame.depth), frame.size, frame.clear);
-        screen->node()->SetLocalPosition(Vector3(frame.at, depth.value_or(frame.depth)));
-        ReadContent(frame, screen->node(), fields.all());
-        return screen;
+        return ScreenFrom<S>(ReadFrame(std::string(screen.layout)), std::string(screen.name), depth);
     }
     // The same from a layout's text, under the source's name (for a layout made on the spot).
-    template <class S>
-    S* ReadScreenText(std::string_view text, const std::string& source, const std::string& name,
-                      const ScreenFields<S>& fields)
+    template <class S> S* ReadScreenText(std::string_view text, const std::string& source, const std::string& name)
     {
-        const ScreenFrame frame = ParseFrame(text, source);
-        S* screen = MakeScreen<S>(name, frame.depth, frame.size, frame.clear);
-        screen->node()->SetLocalPosition(Vector3(frame.at, frame.depth));
-        ReadContent(frame, screen->node(), fields.all());
-        return screen;
+        return ScreenFrom<S>(ParseFrame(text, source), name, std::nullopt);
     }
     // A part read from its layout, whose root is one node, made under parent and woken once its references are
     // resolved (after beforeWaking, when given); nullptr when the layout cannot be read.
@@ -209,14 +197,23 @@ private:
         bool clear = false;
         Vector2 at = Vector2(0.0f);
     };
+    template <class S> S* ScreenFrom(const ScreenFrame& frame, const std::string& name, std::optional<float> depth)
+    {
+        S* screen = MakeScreen<S>(name, depth.value_or(frame.depth), frame.size, frame.clear);
+        screen->node()->SetLocalPosition(Vector3(frame.at, depth.value_or(frame.depth)));
+        ReadContent(frame, screen->node(), [screen](LayoutReader& r, const platform::json::Value& root) {
+            r.Fill(root, *screen, screen->node()->name());
+        });
+        return screen;
+    }
     ScreenFrame ReadFrame(const std::string& layout);
     ScreenFrame ParseFrame(std::string_view text, const std::string& source);
     ScreenFrame FrameOf(ScreenFrame frame);
-    void ReadContent(const ScreenFrame& frame, Node* screen, const std::vector<ScreenField>& fields);
+    void ReadContent(const ScreenFrame& frame, Node* screen,
+                     const std::function<void(LayoutReader&, const platform::json::Value&)>& fill);
     // Logs the problems and keeps them, here and in the interface root's LayoutReport.
     void Report(const platform::LoadResult& found);
     void Hide(ui::UIController* screen);
-
 
     std::shared_ptr<const ui::UISkin> skin;
     std::shared_ptr<const platform::Font> font;

@@ -7,7 +7,6 @@
 #include "foundation/MeshEditor.h"
 #include "interfaces/ScreenConventions.h"
 #include "interfaces/ScreenIcons.h"
-#include "screens/ScreenBindings.h"
 #include "screens/ScreensBuilder.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDraggablePanel.h"
@@ -70,7 +69,7 @@ ui::UITabButton* ScreensBuilder::TabButton(Node* parent, const std::string& name
 
 TownScreen* ScreensBuilder::MakeTownScreen()
 {
-    auto* s = ReadScreen("TownScreen", "TownScreen", TownScreenFields());
+    auto* s = ReadScreen(Declared<TownScreen>("TownScreen"));
     Hide(s);
     return s;
 }
@@ -92,42 +91,42 @@ ui::UIDraggableSlot* ScreensBuilder::SquadSlot(Node* parent, Vector3 at)
 
 CastleScreen* ScreensBuilder::MakeCastleScreen()
 {
-    auto* s = ReadScreen("CastleScreen", "CastleScreen", CastleScreenFields());
+    auto* s = ReadScreen(Declared<CastleScreen>("CastleScreen"));
     Hide(s);
     return s;
 }
 
 RecruitScreen* ScreensBuilder::MakeRecruitScreen()
 {
-    auto* s = ReadScreen("RecruitScreen", "RecruitScreen", RecruitScreenFields());
+    auto* s = ReadScreen(Declared<RecruitScreen>("RecruitScreen"));
     Hide(s);
     return s;
 }
 
 QuestScreen* ScreensBuilder::MakeQuestScreen()
 {
-    auto* s = ReadScreen("QuestScreen", "QuestScreen", QuestScreenFields());
+    auto* s = ReadScreen(Declared<QuestScreen>("QuestScreen"));
     Hide(s);
     return s;
 }
 
 RewardScreen* ScreensBuilder::MakeRewardScreen()
 {
-    auto* s = ReadScreen("RewardScreen", "RewardScreen", RewardScreenFields());
+    auto* s = ReadScreen(Declared<RewardScreen>("RewardScreen"));
     Hide(s);
     return s;
 }
 
 TreasureScreen* ScreensBuilder::MakeTreasureScreen()
 {
-    auto* s = ReadScreen("TreasureScreen", "TreasureScreen", TreasureScreenFields());
+    auto* s = ReadScreen(Declared<TreasureScreen>("TreasureScreen"));
     Hide(s);
     return s;
 }
 
 PointerScreen* ScreensBuilder::MakePointerScreen()
 {
-    auto* s = ReadScreen("PointerScreen", "PointerScreen", PointerScreenFields());
+    auto* s = ReadScreen(Declared<PointerScreen>("PointerScreen"));
     Hide(s);
     return s;
 }

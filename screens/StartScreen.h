@@ -52,6 +52,24 @@ public:
         float cornerOffset = 0.0f;
         float borderOffset = 0.0f;
 
+        template <class V> void fields(V& v)
+        {
+            v("cornerTopLeft", cornerTopLeft);
+            v("cornerTopRight", cornerTopRight);
+            v("cornerBottomRight", cornerBottomRight);
+            v("cornerBottomLeft", cornerBottomLeft);
+            v("borderTop", borderTop);
+            v("borderBottom", borderBottom);
+            v("borderLeft", borderLeft);
+            v("borderRight", borderRight);
+            v("borderTopEditor", borderTopEditor);
+            v("borderBottomEditor", borderBottomEditor);
+            v("borderLeftEditor", borderLeftEditor);
+            v("borderRightEditor", borderRightEditor);
+            v("cornerOffset", cornerOffset);
+            v("borderOffset", borderOffset);
+        }
+
         // The visible area's size in interface units; the frame stands around it.
         void SetSize(float width, float height);
     };
@@ -73,6 +91,21 @@ public:
     platform::Ref<foundation::PlaneEditor> backgroundEditor;
     ScreenBorder screenBorder;
     platform::Ref<ui::UILayer> difficultyLayer;
+
+    template <class V> void fields(V& v)
+    {
+        v("titleLabel", titleLabel);
+        v("backButton", backButton);
+        v("startButton", startButton);
+        v("leftButton", leftButton);
+        v("rightButton", rightButton);
+        v("difficultyTabs", difficultyTabs);
+        v("previewView", previewView);
+        v("slotIcons", slotIcons);
+        v("backgroundEditor", backgroundEditor);
+        v("difficultyLayer", difficultyLayer);
+        screenBorder.fields(v);
+    }
 
     // Preselects, before the first Show.
     void Init(int32_t character, int32_t difficulty);

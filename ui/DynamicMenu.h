@@ -54,6 +54,18 @@ public:
     // Seconds of one fold or unfold.
     float animationTime = 0.3f;
 
+    template <class V> void fields(V& v)
+    {
+        v("size", size);
+        v("clear", clear);
+        v("viewUnfoldPosition", viewUnfoldPosition);
+        v("animationTime", animationTime);
+        v("proxyLayer", proxyLayer);
+        v("mainButton", mainButton);
+        v("view", view);
+        v("subButtons", subButtons);
+    }
+
     State state() const { return stateValue; }
     // Texture i to sub button i's look, for as many as there are of both.
     void SetElementsIcons(std::span<const std::shared_ptr<platform::Texture>> textures);

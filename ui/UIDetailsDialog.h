@@ -42,6 +42,14 @@ public:
         float height = 0.0f;
         Vector3 headerPosition{0.0f};
         bool separator = false;
+
+        template <class V> void fields(V& v)
+        {
+            v("width", width);
+            v("height", height);
+            v("header", headerPosition);
+            v("separator", separator);
+        }
     };
 
     // A component that is a ControlBar.
@@ -68,6 +76,27 @@ public:
     platform::Ref<UIIndicator> content;
     std::vector<platform::Ref<UIUnitSlotView>> unitsSlots;
     platform::Ref<UIText> details;
+
+    template <class V> void fields(V& v)
+    {
+        v("view", view);
+        v("header", header);
+        v("headerView", headerView);
+        v("backgroundEditor", backgroundEditor);
+        v("separatorRenderer", separatorRenderer);
+        v("separatorEditor", separatorEditor);
+        v("separatorOffset", separatorOffset);
+        v("borderOffset", borderOffset);
+        v("pointerView", pointerView);
+        v("pointerCenterOffset", pointerCenterOffset);
+        v("pointerSideOffset", pointerSideOffset);
+        v("pointerTopOffset", pointerTopOffset);
+        v("pointerBottomOffset", pointerBottomOffset);
+        v("layouts", layouts);
+        v("content", content);
+        v("unitsSlots", unitsSlots);
+        v("details", details);
+    }
 
     Vector2 size();
     // The half-extents of the allowed area around the parent's origin, from the interface camera and the control

@@ -19,8 +19,9 @@ public:
 
     std::vector<platform::Ref<UIText>> labels;
 
-    void SetLabels(std::span<const std::string> texts);
+    template <class V> void fields(V& v) { v("labels", labels); }
 
+    void SetLabels(std::span<const std::string> texts);
 };
 
 } // namespace ui

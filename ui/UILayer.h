@@ -23,6 +23,12 @@ public:
     bool multitouch = true;
     bool clear = false;
 
+    template <class V> void fields(V& v)
+    {
+        v("size", size);
+        v("clear", clear);
+    }
+
     void AddListener(UIEventListener* listener) override { listeners.Add(listener); }
     void RemoveListener(UIEventListener* listener) override { listeners.Remove(listener); }
     int32_t order() override { return depth(); }

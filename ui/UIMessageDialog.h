@@ -31,6 +31,17 @@ public:
     Vector2 minSize{0.0f};
     Vector2 borderSize{0.0f};
     float autoHideTime = 3.0f;
+
+    template <class V> void fields(V& v)
+    {
+        v("view", view);
+        v("textView", textView);
+        v("backgroundEditor", backgroundEditor);
+        v("minSize", minSize);
+        v("borderSize", borderSize);
+        v.Optional("autoHideTime", autoHideTime);
+    }
+
     // Logically closed; closed until the first Show.
     bool hidden = true;
 

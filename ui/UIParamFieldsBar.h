@@ -18,6 +18,12 @@ public:
     Vector3 elementOffset{0.0f};
     std::vector<platform::Ref<UIParamField>> paramsFields;
 
+    template <class V> void fields(V& v)
+    {
+        v("elementOffset", elementOffset);
+        v("paramsFields", paramsFields);
+    }
+
     // Own layer, then the first activeParamsCount rows follow it and the rest are hidden.
     void SetShow(bool value) override;
     // min(records, rows) rows filled and shown as the bar is; the rest hidden.

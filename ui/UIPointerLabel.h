@@ -17,9 +17,14 @@ public:
     Vector2 size{0.0f};
     platform::Ref<UIText> textView;
 
+    template <class V> void fields(V& v)
+    {
+        v("size", size);
+        v("textView", textView);
+    }
+
     void SetDisable(bool value) { node()->SetActive(!value); }
     void SetText(const std::string& value);
-
 };
 
 } // namespace ui

@@ -18,6 +18,9 @@ class UIProxyLayer : public UIContainer, public UIEventSource, public UIEventLis
 public:
     platform::Event<UIProxyLayer*, const UITouch&> onTouchEvent;
     Vector2 size{1920.0f, 1080.0f};
+
+    template <class V> void fields(V& v) { v("size", size); }
+
     bool multitouch = true;
 
     void AddListener(UIEventListener* listener) override { listeners.Add(listener); }

@@ -35,6 +35,18 @@ public:
     Color positiveColor{0.0f, 1.0f, 0.0f, 1.0f};
     Color negativeColor{1.0f, 0.0f, 0.0f, 1.0f};
 
+    template <class V> void fields(V& v)
+    {
+        v("view", view);
+        v("headerText", headerText);
+        v("incomeParam", incomeParam);
+        v("expensesParam", expensesParam);
+        v("resultParam", resultParam);
+        v("defaultColor", defaultColor);
+        v("positiveColor", positiveColor);
+        v("negativeColor", negativeColor);
+    }
+
     void SetShow(bool value) override;
     // The header format and the three row titles in the current language; once, before the first Show. A report
     // shown before has an empty header.

@@ -18,6 +18,13 @@ public:
 
     platform::Ref<UIText> textView;
     platform::Ref<UIView> iconView;
+
+    template <class V> void fields(V& v)
+    {
+        v("iconView", iconView);
+        v("textView", textView);
+    }
+
     // When set, the icon moves with the number's length.
     bool dynamicIconPosition = false;
     // The gap between the icon and the number.
@@ -26,7 +33,6 @@ public:
     float charOffset = 0.0f;
 
     void SetValue(int32_t value);
-
 };
 
 } // namespace ui

@@ -32,6 +32,17 @@ public:
     // A minimum above the maximum is not guarded: values below the minimum give it, every other the maximum.
     int32_t minValue = 0;
     int32_t maxValue = 0;
+
+    template <class V> void fields(V& v)
+    {
+        v("slider", slider);
+        v.Optional("label", label);
+        v("size", size);
+        v("length", length);
+        v.Optional("minValue", minValue);
+        v.Optional("maxValue", maxValue);
+    }
+
     // Writing it directly moves no knob, writes no label and raises nothing.
     int32_t currentValue = 0;
     float animationSpeed = 1280.0f;

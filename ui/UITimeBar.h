@@ -20,6 +20,12 @@ public:
     platform::Ref<UIText> daysLeftText;
     platform::Ref<UIText> dayText;
 
+    template <class V> void fields(V& v)
+    {
+        v("dayText", dayText);
+        v("daysLeftText", daysLeftText);
+    }
+
     // Builds both formats in the current language; once, before the first SetValues.
     void Init();
     // Before Init both labels are emptied.

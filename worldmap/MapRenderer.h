@@ -220,7 +220,13 @@ private:
     {
         return static_cast<size_t>(x / regionSize + (y / regionSize) * RegionColumns());
     }
+    // Gathers the region's meshes by look, then builds and emits one mesh for each (worldmap/MapRegions.cpp).
     void Merge(size_t region);
+    struct RegionPart;
+    std::vector<RegionPart> GatherRegion(const Region& region);
+    // Kept meshes of a region that still looks the same are emitted again; the others are built.
+    void EmitRegion(Region& region, size_t index, const std::vector<RegionPart>& parts);
+    static std::shared_ptr<platform::Mesh> BuildRegionMesh(const RegionPart& part, size_t index);
     // Merges the dirty regions that are drawn; the others wait.
     void MergeDrawn();
     void AddRegionNode(Region& region, size_t index, std::shared_ptr<platform::Mesh> mesh,

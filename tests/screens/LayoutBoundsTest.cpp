@@ -12,7 +12,6 @@
 #include "platform/Node.h"
 #include "platform/Resources.h"
 #include "screens/LayoutReader.h"
-#include "screens/ScreenBindings.h"
 #include "screens/ScreensBuilder.h"
 #include "tests/support/EngineFixture.h"
 
@@ -49,7 +48,7 @@ protected:
         b.MakeInterface();
         std::ifstream in(folder / "layouts" / (name + ".json"));
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        b.ReadScreenText(text, "layouts/" + name, name, screens::MessageDialogFields());
+        b.ReadScreenText<screens::MessageDialog>(text, "layouts/" + name, name);
         platform::LoadResult found;
         if (const auto* report = b.root()->GetComponent<screens::LayoutReport>())
             found.Add(report->problems);

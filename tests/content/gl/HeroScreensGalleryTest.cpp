@@ -22,26 +22,26 @@ TEST_F(HeroScreensGalleryTest, EachScreenShowsItsTextsWhereTheLayoutPutsThemInBo
 {
     const std::vector<PageCheck> checks = {
         {"HeroScreen info",
-         {{{}, {160.0f, 30.0f}, L::kInk, "HeroScreen/Label"},
+         {{{}, {160.0f, 30.0f}, L::kInk, "HeroScreen/Heading"},
           {{}, {120.0f, 28.0f}, L::kGold, "HeroScreen/Tab"},
-          {{}, {150.0f, 26.0f}, L::kGold, "HeroScreen/Tabs/Layer/Label"},
-          {{}, {280.0f, 20.0f}, L::kDimInk, "HeroScreen/Tabs/Layer/InfoBar/Info"},
+          {{}, {150.0f, 26.0f}, L::kGold, "HeroScreen/Tabs/InfoPage/HeroTitle"},
+          {{}, {280.0f, 20.0f}, L::kDimInk, "HeroScreen/Tabs/InfoPage/InfoBar/Exp"},
           // A stat's value, at the right end of its row.
-          {{130.0f, 0.0f}, {40.0f, 20.0f}, L::kGreen, "HeroScreen/Tabs/Layer/StatsBar/Stat"}}},
+          {{130.0f, 0.0f}, {40.0f, 20.0f}, L::kGreen, "HeroScreen/Tabs/InfoPage/StatsBar/Attack"}}},
         {"HeroScreen equip", {{{}, {120.0f, 28.0f}, L::kGold, "HeroScreen/Tab[1]"}}},
         {"HeroScreen scrolls", {{{}, {120.0f, 28.0f}, L::kGold, "HeroScreen/Tab[2]"}}},
         {"HeroScreen artifact", {}},
-        {"CreatureDialog", {{{}, {200.0f, 24.0f}, L::kDimInk, "CreatureDialog/Param[1]"}}},
+        {"CreatureDialog", {{{}, {200.0f, 24.0f}, L::kDimInk, "CreatureDialog/Damage"}}},
         {"PromotionScreen",
-         {{{}, {160.0f, 30.0f}, L::kInk, "PromotionScreen/Label"},
-          {{}, {400.0f, 26.0f}, L::kInk, "PromotionScreen/Label[1]"},
-          {{}, {200.0f, 22.0f}, L::kDimInk, "PromotionScreen/Label[2]"}}},
+         {{{}, {160.0f, 30.0f}, L::kInk, "PromotionScreen/Header"},
+          {{}, {400.0f, 26.0f}, L::kInk, "PromotionScreen/Dialog"},
+          {{}, {200.0f, 22.0f}, L::kDimInk, "PromotionScreen/Ability"}}},
         {"SettingsScreen",
-         {{{}, {160.0f, 30.0f}, L::kInk, "SettingsScreen/Label"},
-          {{}, {180.0f, 26.0f}, L::kInk, "SettingsScreen/Label[1]"},
-          {{}, {400.0f, 22.0f}, L::kDimInk, "SettingsScreen/Labels"}}},
-        {"WorldMapScreen", {{{}, {160.0f, 30.0f}, L::kInk, "WorldMapScreen/Label"}}},
-        {"ArtifactMapScreen", {{{}, {160.0f, 30.0f}, L::kInk, "ArtifactMapScreen/Label"}}},
+         {{{}, {160.0f, 30.0f}, L::kInk, "SettingsScreen/Header"},
+          {{}, {180.0f, 26.0f}, L::kInk, "SettingsScreen/SoundTitle"},
+          {{}, {400.0f, 22.0f}, L::kDimInk, "SettingsScreen/SoundsLabels"}}},
+        {"WorldMapScreen", {{{}, {160.0f, 30.0f}, L::kInk, "WorldMapScreen/Header"}}},
+        {"ArtifactMapScreen", {{{}, {160.0f, 30.0f}, L::kInk, "ArtifactMapScreen/Header"}}},
     };
     CheckPages(checks, "hero-screens", 30, false);
 }
@@ -64,7 +64,7 @@ TEST_F(HeroScreensGalleryTest, TheSheetFitsBesideTheBarFromFourByThreeToTwentyOn
         Image frame = Show("HeroScreen info");
         // The sheet's panel inside the area left of the bar.
         Node* panel = NodeAt("HeroScreen/'panels/dialog'");
-        Node* bar = NodeAt("ControlBar/'controlbar/background'");
+        Node* bar = NodeAt("ControlBar/Background");
         ASSERT_TRUE(panel && bar);
         const Bounds sheet = panel->GetComponent<Renderer>()->bounds();
         EXPECT_LE(sheet.max().x, bar->GetComponent<Renderer>()->bounds().min().x + 0.5f);
@@ -73,11 +73,11 @@ TEST_F(HeroScreensGalleryTest, TheSheetFitsBesideTheBarFromFourByThreeToTwentyOn
         const auto inkAt = [&](const TextSpot& spot) {
             return Count(frame, CentreOf(spot), spot.size, Ink(spot.color), 40);
         };
-        EXPECT_GT(inkAt({{}, {160.0f, 30.0f}, L::kInk, "HeroScreen/Label"}), 30);
-        EXPECT_GT(inkAt({{}, {280.0f, 20.0f}, L::kDimInk, "HeroScreen/Tabs/Layer/InfoBar/Info"}), 30);
+        EXPECT_GT(inkAt({{}, {160.0f, 30.0f}, L::kInk, "HeroScreen/Heading"}), 30);
+        EXPECT_GT(inkAt({{}, {280.0f, 20.0f}, L::kDimInk, "HeroScreen/Tabs/InfoPage/InfoBar/Exp"}), 30);
         frame = Show("SettingsScreen");
         EXPECT_TRUE(frame.WritePng((out / ("settings-" + std::to_string(size.width) + ".png")).string()));
-        EXPECT_GT(inkAt({{}, {400.0f, 22.0f}, L::kDimInk, "SettingsScreen/Labels"}), 30);
+        EXPECT_GT(inkAt({{}, {400.0f, 22.0f}, L::kDimInk, "SettingsScreen/SoundsLabels"}), 30);
     }
 }
 

@@ -21,18 +21,18 @@ TEST_F(ScreensGalleryTest, EveryPageShowsItsTextsInBothLanguages)
 {
     using L = ScreensLayout;
     const std::vector<PageCheck> checks = {
-        {"LoadingScreen", {{{}, {300.0f, 36.0f}, L::kInk, "LoadingScreen/Label"}}},
-        {"LoadingScreen generating", {{{}, {300.0f, 36.0f}, L::kInk, "LoadingScreen/Label"}}},
+        {"LoadingScreen", {{{}, {300.0f, 36.0f}, L::kInk, "LoadingScreen/Text"}}},
+        {"LoadingScreen generating", {{{}, {300.0f, 36.0f}, L::kInk, "LoadingScreen/Text"}}},
         {"FinalScreen victory",
          {{{0.0f, 238.0f}, {260.0f, 36.0f}, L::kGold}, {{330.0f, 73.0f}, {120.0f, 28.0f}, L::kGold}}},
         {"FinalScreen defeat", {{{0.0f, 238.0f}, {260.0f, 36.0f}, L::kRed}}},
         {"HUD", {{{450.0f, 290.0f}, {140.0f, 28.0f}, L::kGold}, {{448.0f, -262.0f}, {100.0f, 24.0f}, L::kInk}}},
         {"MessageDialog",
-         {{{}, {200.0f, 30.0f}, L::kInk, "MessageDialog/Label"},
-          {{}, {500.0f, 60.0f}, L::kInk, "MessageDialog/Label[1]"},
+         {{{}, {200.0f, 30.0f}, L::kInk, "MessageDialog/Header"},
+          {{}, {500.0f, 60.0f}, L::kInk, "MessageDialog/Dialog"},
           {{}, {60.0f, 30.0f}, L::kInk, "MessageDialog/Ok"}}},
         {"ConfirmDialog",
-         {{{}, {500.0f, 60.0f}, L::kInk, "ConfirmDialog/Label[1]"},
+         {{{}, {500.0f, 60.0f}, L::kInk, "ConfirmDialog/Text"},
           {{}, {60.0f, 30.0f}, L::kInk, "ConfirmDialog/Yes"},
           {{}, {60.0f, 30.0f}, L::kInk, "ConfirmDialog/No"}}},
         {"PlayerBattleScreen", {}},
@@ -93,12 +93,12 @@ TEST_F(ScreensGalleryTest, LayoutsHoldFromFourByThreeToTwentyOneByNine)
         // The gold, in the bar that keeps to the right edge.
         const screens::ControlBar* bar = gallery->hud->controlBar.get();
         EXPECT_NEAR(bar->node()->position().x + bar->size * 0.5f, halfWidth, 1.0f);
-        EXPECT_GT(Count(frame, CentreOf({{8.0f, 0.0f}, {110.0f, 28.0f}, L::kGold, "ControlBar/Resources/Label"}),
+        EXPECT_GT(Count(frame, CentreOf({{8.0f, 0.0f}, {110.0f, 28.0f}, L::kGold, "ControlBar/Resources/Text"}),
                         {110.0f, 28.0f}, Ink(L::kGold), 40),
                   40);
         frame = ShowPage(PageOf("MessageDialog"));
-        EXPECT_GT(
-            Count(frame, CentreOf({{}, {}, L::kInk, "MessageDialog/Label[1]"}), {500.0f, 60.0f}, Ink(L::kInk), 40), 40);
+        EXPECT_GT(Count(frame, CentreOf({{}, {}, L::kInk, "MessageDialog/Dialog"}), {500.0f, 60.0f}, Ink(L::kInk), 40),
+                  40);
         frame = ShowPage(PageOf("FinalScreen victory"));
         EXPECT_GT(Count(frame, {330.0f, 73.0f}, {120.0f, 28.0f}, Ink(L::kGold), 40), 40) << "the ladder's right edge";
         frame = ShowPage(PageOf("TownScreen shipyard"));
