@@ -8,6 +8,7 @@
 #include "platform/Devices.h"
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
+#include "platform/FrameProfile.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
@@ -424,9 +425,17 @@ void Animator::AdvanceAll(float dt)
     // only mark the list stale, and it is rebuilt at the next pass.
     ++s.pass;
     s.inPass = true;
-    for (size_t i = 0; i < s.order.size(); ++i)
-        if (Animator* a = s.order[i].get(); a && a->isActiveAndEnabled())
-            a->Advance(dt);
+    const bool profiled = FrameProfile::on();
+    for (size_t i = 0; i < s.order.size(); ++i) {
+        Animator* a = s.order[i].get();
+        if (!a || !a->isActiveAndEnabled())
+            continue;
+        const auto start = profiled ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point();
+        a->Advance(dt);
+        if (profiled)
+            FrameProfile::Call(FrameProfile::Animators, FrameProfile::MsSince(start), "the clip and events of ",
+                               "Animator", s.order[i].get() ? a->node() : nullptr);
+    }
     s.inPass = false;
 }
 
