@@ -9,8 +9,10 @@
 // mean, median, 99th percentile and worst wall time, "main" the main thread's own CPU time, "wait" the rest, spent
 // waiting for the renderer's threads), with their floor (see FrameFloor.h: the picture on one opaque full-screen
 // quad, the interface over it), measured untimed after every 30th drawn frame of theirs, the mean frame as a multiple
-// of it, the overdraw (fragments per pixel of that frame drawn again counted, and of its floor), and the vertices and
-// batches a drawn frame submitted; the median, 99th percentile and worst frame of every stage of the session and of
+// of it and of the quad alone, the quad also through the renderer's off-screen picture and its copy to the window (the
+// way every frame went before frames went straight to the window; BENCH_OFFSCREEN=1 plays the whole session so, to
+// compare), the overdraw (fragments per pixel of that frame drawn again counted, and of its floor), and the vertices
+// and batches a drawn frame submitted; the median, 99th percentile and worst frame of every stage of the session and of
 // all play (the World and Battle scenes, each scene's first frame apart); the time of every scene change (from the
 // start of the frame that loads the next scene to the end of its first drawn frame), New game to a playable world,
 // the time of every save with the main thread's CPU time and page faults in it (a hold far over its CPU time is the
@@ -167,7 +169,8 @@ struct FrameTimes
     // Of the probes.
     std::vector<double> floorWall;
     std::vector<double> floorCpu;
-    double quadWall = 0.0; // the floor's quad without the interface
+    double quadWall = 0.0;        // the floor's quad without the interface, as the game's frames go
+    double quadPictureWall = 0.0; // the same through the off-screen picture and its copy to the window
     double overdraw = 0.0;
     double floorOverdraw = 0.0;
     int probes = 0;
@@ -202,12 +205,15 @@ struct FrameTimes
             return;
         const double floorMs = Sum(floorWall) / static_cast<double>(floorWall.size());
         // The floor's own spread says how much of the frames' spread is the machine's rather than the picture's.
-        std::printf("%-14s floor %5.2f ms (median %5.2f, worst %6.2f; main %5.2f ms, %zu frames; the quad alone %5.2f ms)"
-                    "  frame %5.2f x floor  overdraw %4.2f (floor %4.2f)  vertices %7.0f  batches %5.1f a drawn frame\n",
-                    "", floorMs, Median(floorWall), *std::max_element(floorWall.begin(), floorWall.end()),
-                    Sum(floorCpu) / static_cast<double>(floorCpu.size()), floorWall.size(), quadWall / probes,
-                    total / n / floorMs, overdraw / probes, floorOverdraw / probes,
-                    vertices / std::max(1, drawn), batches / std::max(1, drawn));
+        const double quadMs = quadWall / probes;
+        std::printf(
+            "%-14s floor %5.2f ms (median %5.2f, worst %6.2f; main %5.2f ms, %zu frames; the quad alone %5.2f ms, "
+            "through a picture %5.2f ms)  frame %5.2f x floor, %5.2f x the quad  overdraw %4.2f (floor %4.2f)  "
+            "vertices %7.0f  batches %5.1f a drawn frame\n",
+            "", floorMs, Median(floorWall), *std::max_element(floorWall.begin(), floorWall.end()),
+            Sum(floorCpu) / static_cast<double>(floorCpu.size()), floorWall.size(), quadMs, quadPictureWall / probes,
+            total / n / floorMs, total / n / quadMs, overdraw / probes, floorOverdraw / probes,
+            vertices / std::max(1, drawn), batches / std::max(1, drawn));
     }
 };
 
@@ -241,8 +247,8 @@ struct Save
 class Session
 {
 public:
-    Session(platform::GameWindow& window, uint64_t seed)
-        : window(window), screenFloor(window), explorer({seed, AutoplayPolicy::Explore, false}),
+    Session(platform::GameWindow& window, uint64_t seed, bool offScreen)
+        : window(window), screenFloor(window, offScreen), explorer({seed, AutoplayPolicy::Explore, false}),
           walker({seed, AutoplayPolicy::Cautious, false}), idler({seed, AutoplayPolicy::Idle, false}),
           again({seed + 1, AutoplayPolicy::Explore, false})
     {}
@@ -410,6 +416,7 @@ void Session::Probe(FrameTimes& times)
         times.floorCpu.push_back(cost.mainMs);
     }
     times.quadWall += screenFloor.Measure(false).wallMs;
+    times.quadPictureWall += screenFloor.Measure(false, bench::FrameFloor::Way::ThroughPicture).wallMs;
     ++times.probes;
 }
 
@@ -864,9 +871,13 @@ int RunPlay(uint64_t seed)
     std::printf("GameBench play: seed %llu, %s, data %s, load %s, VmHWM %.0f MB\n",
                 static_cast<unsigned long long>(seed), window->renderer().software() ? "software renderer" : "GPU",
                 data.c_str(), LoadAverage().c_str(), StatusMb("VmHWM"));
+    const bool offScreen = std::getenv("BENCH_OFFSCREEN") && std::string(std::getenv("BENCH_OFFSCREEN")) == "1";
+    window->KeepFramesAsPictures(offScreen);
+    if (offScreen)
+        std::printf("every frame through the renderer's off-screen picture (BENCH_OFFSCREEN=1)\n");
     int status = 0;
     {
-        Session session(*window, seed);
+        Session session(*window, seed, offScreen);
         session.Play();
         session.Report();
     }
