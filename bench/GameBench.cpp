@@ -18,9 +18,11 @@
 // the time of every save with the main thread's CPU time and page faults in it (a hold far over its CPU time is the
 // thread kept off the processor, not work) and the time of making its texts again, with the frame it fell in,
 // and of every wait of a scene switch or a new world for the save before it to land, and the peak resident memory.
-// The frames run back to back, without the frame rate cap, so the figures say what the machine can do. BENCH_LOG=1
-// adds the game's log, the world's readiness after Start and every frame from there over 40 ms or 15 ms of main thread,
-// with its stage and scene.
+// The frames run back to back, without the frame rate cap, so the figures say what the machine can do. The worst frame
+// of play and the worst that loaded a scene by main thread, and every frame of play over 33 ms of it, are named with
+// their stage, their phases' times and the slowest single call in them (platform::FrameProfile). BENCH_LOG=1 adds the
+// game's log, the world's readiness after Start and every frame from there over 40 ms or 15 ms of main thread, with
+// its stage, scene and slowest call.
 //
 // startup [GAME [RUNS]]: starts the game binary (default: game beside this one) RUNS times (default 7) on one data
 // folder and prints the time to the first menu frame: when the menu logged its start, and when a game told to stop
@@ -61,6 +63,7 @@
 #include "platform/Application.h"
 #include "platform/Devices.h"
 #include "platform/Engine.h"
+#include "platform/FrameProfile.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -217,6 +220,32 @@ struct FrameTimes
     }
 };
 
+// A frame of play whose main thread ran long, with where its time went.
+struct SlowFrame
+{
+    int frame = 0;
+    std::string stage;
+    std::string scene;
+    double wallMs = 0.0;
+    double cpuMs = 0.0;
+    long pageFaults = 0;
+    platform::FrameProfile profile;
+
+    void Print(const char* what) const
+    {
+        std::printf("  %s frame %d (%s, %s): %.1f ms of main thread, %.1f ms wall, %ld page faults\n", what, frame,
+                    stage.c_str(), scene.c_str(), cpuMs, wallMs, pageFaults);
+        std::printf("    phases (wall):");
+        for (int p = 0; p < platform::FrameProfile::kPhases; ++p)
+            if (profile.phaseMs[p] >= 0.05)
+                std::printf(" %s %.1f", platform::FrameProfile::PhaseName(p), profile.phaseMs[p]);
+        std::printf(" ms\n    the slowest call: %s, %.1f ms\n", profile.slowest.c_str(), profile.slowestMs);
+    }
+};
+
+// The main thread's time a frame of play may take at most.
+constexpr double kHitchMs = 33.0;
+
 struct SceneChange
 {
     std::string from;
@@ -299,6 +328,10 @@ private:
     FrameTimes play;
     // The frames that loaded a scene.
     FrameTimes sceneFirst;
+    // The worst frames of play and of loading by main thread, and every frame of play over kHitchMs.
+    std::optional<SlowFrame> worstPlay;
+    std::optional<SlowFrame> worstLoading;
+    std::vector<SlowFrame> hitches;
     std::vector<SceneChange> changes;
     std::vector<Save> saves;
     std::vector<std::string> notes;
@@ -466,6 +499,18 @@ void Session::Frame()
                         StageName(), before.c_str(), after.c_str(), wall, cpu, faults);
     }
     const bool loadedScene = after != before;
+    const bool inPlay = !loadedScene && (after == "World" || after == "Battle");
+    std::optional<SlowFrame>& worst = loadedScene ? worstLoading : worstPlay;
+    if (!worst || cpu > worst->cpuMs || (inPlay && cpu > kHitchMs)) {
+        SlowFrame slow{frame, StageName(), before + " -> " + after, wall, cpu, faults, platform::FrameProfile::last()};
+        if (inPlay && cpu > kHitchMs)
+            hitches.push_back(slow);
+        if ((inPlay || loadedScene) && (!worst || cpu > worst->cpuMs))
+            worst = std::move(slow);
+    }
+    if ((wall > 40.0 || cpu > 15.0) && std::getenv("BENCH_LOG") && stage != Stage::Menu)
+        std::printf("    its slowest call: %s, %.1f ms\n", platform::FrameProfile::last().slowest.c_str(),
+                    platform::FrameProfile::last().slowestMs);
     if (loadedScene) {
         changeStart = putOffFrom ? *putOffFrom : start;
         changeFrom = before;
@@ -783,6 +828,14 @@ void Session::Report() const
                 "took %.2f ms)\n",
                 sceneFirst.wall.size(),
                 sceneFirst.wall.empty() ? 0.0 : *std::max_element(sceneFirst.wall.begin(), sceneFirst.wall.end()));
+    std::printf("\nThe worst frames by main thread, where they went\n");
+    if (worstPlay)
+        worstPlay->Print("of play:");
+    if (worstLoading)
+        worstLoading->Print("that loaded a scene:");
+    std::printf("  frames of play over %.0f ms of main thread: %zu\n", kHitchMs, hitches.size());
+    for (const SlowFrame& slow : hitches)
+        slow.Print("over:");
     std::printf("\nNew game to a playable world: %.0f ms from Start, %.0f ms from New game; the second game %.0f ms "
                 "from Start\n",
                 toPlayableFromStart, toPlayableFromNewGame, secondToPlayable);
@@ -875,12 +928,15 @@ int RunPlay(uint64_t seed)
     window->KeepFramesAsPictures(offScreen);
     if (offScreen)
         std::printf("every frame through the renderer's off-screen picture (BENCH_OFFSCREEN=1)\n");
+    // Where each frame's time goes, to name what makes the slow ones slow; a clock read round every call.
+    platform::FrameProfile::SetOn(true);
     int status = 0;
     {
         Session session(*window, seed, offScreen);
         session.Play();
         session.Report();
     }
+    platform::FrameProfile::SetOn(false);
     platform::Engine::Reset();
     window.reset();
     std::filesystem::remove_all(data);
