@@ -9,15 +9,17 @@
 // mean, median, 99th percentile and worst wall time, "main" the main thread's own CPU time, "wait" the rest, spent
 // waiting for the renderer's threads), with their floor (see FrameFloor.h: the picture on one opaque full-screen
 // quad, the interface over it), measured untimed after every 30th drawn frame of theirs, the mean frame as a multiple
-// of it and of the quad alone, the quad also through the renderer's off-screen picture and its copy to the window (the
-// way every frame went before frames went straight to the window; BENCH_OFFSCREEN=1 plays the whole session so, to
-// compare), the overdraw (fragments per pixel of that frame drawn again counted, and of its floor), and the vertices
-// and batches a drawn frame submitted; the median, 99th percentile and worst frame of every stage of the session and of
-// all play (the World and Battle scenes, each scene's first frame apart); the time of every scene change (from the
-// start of the frame that loads the next scene to the end of its first drawn frame), New game to a playable world,
-// the time of every save with the main thread's CPU time and page faults in it (a hold far over its CPU time is the
-// thread kept off the processor, not work) and the time of making its texts again, with the frame it fell in,
-// and of every wait of a scene switch or a new world for the save before it to land, and the peak resident memory.
+// of it and of the quad alone (drawn as the game's frames go: straight into the window; BENCH_OFFSCREEN=1 plays the
+// whole session through the renderer's off-screen picture and its copy to the window, as every frame went before, to
+// compare; WorldRenderBench measures the quad both ways side by side, which here would keep the picture's memory
+// alive through the session it measures), the overdraw (fragments per pixel of that frame drawn again counted, and of
+// its floor), and the vertices and batches a drawn frame submitted; the median, 99th percentile and worst frame of
+// every stage of the session and of all play (the World and Battle scenes, each scene's first frame apart); the time
+// of every scene change (from the start of the frame that loads the next scene to the end of its first drawn frame),
+// New game to a playable world, the time of every save with the main thread's CPU time and page faults in it (a hold
+// far over its CPU time is the thread kept off the processor, not work) and the time of making its texts again, with
+// the frame it fell in, and of every wait of a scene switch or a new world for the save before it to land, and the
+// peak resident memory.
 // The frames run back to back, without the frame rate cap, so the figures say what the machine can do. The worst frame
 // of play and the worst that loaded a scene by main thread, and every frame of play over 33 ms of it, are named with
 // their stage, their phases' times and the slowest single call in them (platform::FrameProfile). BENCH_LOG=1 adds the
@@ -172,8 +174,7 @@ struct FrameTimes
     // Of the probes.
     std::vector<double> floorWall;
     std::vector<double> floorCpu;
-    double quadWall = 0.0;        // the floor's quad without the interface, as the game's frames go
-    double quadPictureWall = 0.0; // the same through the off-screen picture and its copy to the window
+    double quadWall = 0.0; // the floor's quad without the interface, as the game's frames go
     double overdraw = 0.0;
     double floorOverdraw = 0.0;
     int probes = 0;
@@ -210,13 +211,13 @@ struct FrameTimes
         // The floor's own spread says how much of the frames' spread is the machine's rather than the picture's.
         const double quadMs = quadWall / probes;
         std::printf(
-            "%-14s floor %5.2f ms (median %5.2f, worst %6.2f; main %5.2f ms, %zu frames; the quad alone %5.2f ms, "
-            "through a picture %5.2f ms)  frame %5.2f x floor, %5.2f x the quad  overdraw %4.2f (floor %4.2f)  "
-            "vertices %7.0f  batches %5.1f a drawn frame\n",
+            "%-14s floor %5.2f ms (median %5.2f, worst %6.2f; main %5.2f ms, %zu frames; the quad alone %5.2f ms)"
+            "  frame %5.2f x floor, %5.2f x the quad  overdraw %4.2f (floor %4.2f)  vertices %7.0f  batches "
+            "%5.1f a drawn frame\n",
             "", floorMs, Median(floorWall), *std::max_element(floorWall.begin(), floorWall.end()),
-            Sum(floorCpu) / static_cast<double>(floorCpu.size()), floorWall.size(), quadMs, quadPictureWall / probes,
-            total / n / floorMs, total / n / quadMs, overdraw / probes, floorOverdraw / probes,
-            vertices / std::max(1, drawn), batches / std::max(1, drawn));
+            Sum(floorCpu) / static_cast<double>(floorCpu.size()), floorWall.size(), quadMs, total / n / floorMs,
+            total / n / quadMs, overdraw / probes, floorOverdraw / probes, vertices / std::max(1, drawn),
+            batches / std::max(1, drawn));
     }
 };
 
@@ -449,7 +450,6 @@ void Session::Probe(FrameTimes& times)
         times.floorCpu.push_back(cost.mainMs);
     }
     times.quadWall += screenFloor.Measure(false).wallMs;
-    times.quadPictureWall += screenFloor.Measure(false, bench::FrameFloor::Way::ThroughPicture).wallMs;
     ++times.probes;
 }
 

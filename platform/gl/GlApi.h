@@ -31,6 +31,7 @@
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                               \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                                 \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                                 \
+    X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                                                                 \
     X(PFNGLFINISHPROC, Finish)                                                                                         \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                                                               \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                                         \

@@ -25,9 +25,9 @@ namespace {
 
 constexpr GLuint kInstanceLocation = 4; // 4..7 model matrix columns, 8 tint
 constexpr GLsizei kInstanceStride = sizeof(DrawList::Instance);
-// Frames straight to the window after the last one drawn through the off-screen picture before it is freed: a
-// benchmark that draws both ways keeps it.
-constexpr int kPictureKeptFrames = 120;
+// Frames straight to the window after the last one drawn through the off-screen picture before it is freed (a
+// benchmark's floor drawn both ways between two frames finds it made).
+constexpr int kPictureKeptFrames = 60;
 static_assert(sizeof(DrawList::Instance) == 80, "the vertex stage reads a mat4 and a vec4 per instance");
 
 struct GpuMesh
