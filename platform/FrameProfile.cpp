@@ -1,5 +1,7 @@
 #include "platform/FrameProfile.h"
 
+#include <thread>
+
 #include "platform/EngineContext.h"
 #include "platform/Node.h"
 
@@ -30,6 +32,16 @@ const char* FrameProfile::PhaseName(int phase)
 
 void FrameProfile::SetOn(bool on)
 {
+    if (on && !enabled) {
+        // The counter's rate, over a few milliseconds of the steady clock.
+        const auto wall = std::chrono::steady_clock::now();
+        const Clock::time_point ticks = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+        const auto counted = static_cast<double>(Clock::now() - ticks);
+        if (counted > 0.0)
+            msPerTick = ms / counted;
+    }
     enabled = on;
     P().current = FrameProfile();
 }

@@ -5,8 +5,13 @@
 // call costs a clock read each; nothing of the game reads it.
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 namespace platform {
 
@@ -44,14 +49,27 @@ struct FrameProfile
     // A call that took ms ("Update of ", the component's kind, its node): kept when it is the frame's longest so far.
     static void Call(Phase phase, double ms, std::string_view call, std::string_view kind, const Node* node);
 
-    using Clock = std::chrono::steady_clock;
+    // The processor's time-stamp counter where there is one: read round every call, it must cost next to nothing.
+    struct Clock
+    {
+        using time_point = uint64_t;
+        static time_point now()
+        {
+#if defined(__x86_64__) || defined(__i386__)
+            return __rdtsc();
+#else
+            return static_cast<time_point>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
+        }
+    };
     static double MsSince(Clock::time_point start)
     {
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        return static_cast<double>(Clock::now() - start) * msPerTick;
     }
 
 private:
     static inline bool enabled = false;
+    static inline double msPerTick = 1e-6; // measured against the steady clock when turned on
 };
 
 } // namespace platform

@@ -302,20 +302,41 @@ uint64_t Camera::NextOrder()
     return ++*order;
 }
 
+namespace {
+
+// The cameras of effectively active nodes, in no order: Camera is final, so its own bucket holds them all, and a
+// search through every kind of component (asked for many times a frame) is spared.
+template <class Visit> void ForEachActiveCamera(Visit visit)
+{
+    for (const auto& bucket : Engine::TypeBuckets()) {
+        if (bucket.type != std::type_index(typeid(Camera)))
+            continue;
+        for (Component* c : bucket.items)
+            if (c->node()->activeInHierarchy())
+                visit(static_cast<Camera*>(c));
+    }
+}
+
+} // namespace
+
 Camera* Camera::main()
 {
-    for (Camera* c : FindAll<Camera>())
-        if (c->isMain && c->enabled())
-            return c;
-    return nullptr;
+    Camera* first = nullptr;
+    ForEachActiveCamera([&](Camera* c) {
+        if (c->isMain && c->enabled() && (!first || Engine::SearchesBefore(c, first)))
+            first = c;
+    });
+    return first;
 }
 
 std::vector<Camera*> Camera::RenderOrder()
 {
     std::vector<Camera*> cams;
-    for (Camera* c : FindAll<Camera>())
+    ForEachActiveCamera([&](Camera* c) {
         if (c->enabled())
             cams.push_back(c);
+    });
+    std::sort(cams.begin(), cams.end(), Engine::SearchesBefore);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr;
         bool tb = b->targetTexture != nullptr;
