@@ -6,8 +6,8 @@
 // the same machine. The floor is drawn straight through the renderer without stepping the engine, so the game's state
 // does not see it (only its time: the next frame steps the real time the floor took), and the window shows the
 // floor until the next frame drawn. It is drawn the way the game's frames are (straight into the window where the
-// renderer can), and the quad alone also through the renderer's off-screen picture and its copy to the window, the
-// way every frame went before frames went straight to the window.
+// renderer can); a benchmark may also draw the quad alone through the renderer's off-screen picture and its copy to
+// the window, the way every frame went before frames went straight to the window.
 //
 // It also counts what the screen shades (GlRenderer::SetCountOverdraw): the last frame's screen cameras drawn again
 // into the counting picture, and the floor's.
@@ -50,8 +50,9 @@ public:
 
     // Takes the picture of the screen as the last frame left it: call it after a drawn frame and before Measure.
     // Makes the floor's quad and camera again when a scene change took them; draws the floor once, counted, so that
-    // the picture's upload falls outside the timed frames. The fragments per pixel of that floor.
-    double Prepare()
+    // the picture's upload falls outside the timed frames, and with bothWays once through the renderer's off-screen
+    // picture, so that a timed floor drawn that way never makes it. The fragments per pixel of that floor.
+    double Prepare(bool bothWays = false)
     {
         platform::Image shot = window.renderer().ReadScreen();
         if (shot.empty())
@@ -67,10 +68,11 @@ public:
         Draw(true);
         renderer.SetCountOverdraw(false);
         const double overdraw = renderer.lastFrame().overdraw;
-        // Once through the off-screen picture, untimed, so that a timed floor never makes it.
-        renderer.SetDrawOffScreen(true);
-        Draw(false);
-        renderer.SetDrawOffScreen(offScreenFrames);
+        if (bothWays) {
+            renderer.SetDrawOffScreen(true);
+            Draw(false);
+            renderer.SetDrawOffScreen(offScreenFrames);
+        }
         return overdraw;
     }
 

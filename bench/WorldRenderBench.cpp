@@ -158,7 +158,7 @@ void Drag(benchmark::State& state)
         if (++frames % 10 == 0) {
             state.PauseTiming();
             overdraw += screenFloor->CountScreen();
-            floorOverdraw += screenFloor->Prepare();
+            floorOverdraw += screenFloor->Prepare(true);
             for (int i = 0; i < 2; ++i) {
                 const bench::FrameFloor::Cost cost = screenFloor->Measure();
                 floorWall += cost.wallMs;
