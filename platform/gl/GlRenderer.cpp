@@ -629,7 +629,7 @@ void GlRenderer::Impl::EnsureScreen(int width, int height, int samples)
 
 void GlRenderer::Impl::LookAtWindow()
 {
-    // A frame drawn straight into the window must come out as it would in the picture, bit for bit.
+    // A frame goes straight into the window only where its buffers are the picture's: 8-bit colours, 24-bit depth.
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint buffer = GL_BACK;
     gl::GetIntegerv(GL_DRAW_BUFFER, &buffer);
@@ -646,11 +646,6 @@ void GlRenderer::Impl::LookAtWindow()
                  param(colour, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
                  param(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) != GL_NONE &&
                  param(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24;
-    Log("W41 window: buffer " + std::to_string(windowBuffer) + " r" +
-        std::to_string(param(colour, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE)) + " a" +
-        std::to_string(param(colour, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE)) + " depth " +
-        std::to_string(param(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE)) + " stencil " +
-        std::to_string(param(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE)));
     while (gl::GetError() != GL_NO_ERROR) {
     }
 }

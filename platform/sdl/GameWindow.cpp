@@ -1,7 +1,6 @@
 #include "platform/sdl/GameWindow.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
@@ -90,8 +89,6 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings)
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    if (std::getenv("W41_ALPHA"))
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
 
     std::unique_ptr<GameWindow> w(new GameWindow());
