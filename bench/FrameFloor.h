@@ -5,7 +5,9 @@
 // draws them. A benchmark measures it between the frames it compares with it, in the same window, so that both see
 // the same machine. The floor is drawn straight through the renderer without stepping the engine, so the game's state
 // does not see it (only its time: the next frame steps the real time the floor took), and the window shows the
-// floor until the next frame drawn.
+// floor until the next frame drawn. It is drawn the way the game's frames are (straight into the window where the
+// renderer can); a benchmark may also draw the quad alone through the renderer's off-screen picture and its copy to
+// the window, the way every frame went before frames went straight to the window.
 //
 // It also counts what the screen shades (GlRenderer::SetCountOverdraw): the last frame's screen cameras drawn again
 // into the counting picture, and the floor's.
@@ -28,7 +30,10 @@ namespace bench {
 class FrameFloor
 {
 public:
-    explicit FrameFloor(platform::GameWindow& window) : window(window) {}
+    // offScreenFrames: the benchmark draws the game's frames through the off-screen picture (to compare both ways).
+    explicit FrameFloor(platform::GameWindow& window, bool offScreenFrames = false)
+        : window(window), offScreenFrames(offScreenFrames)
+    {}
     ~FrameFloor()
     {
         if (platform::Camera* c = camera.get())
@@ -45,8 +50,9 @@ public:
 
     // Takes the picture of the screen as the last frame left it: call it after a drawn frame and before Measure.
     // Makes the floor's quad and camera again when a scene change took them; draws the floor once, counted, so that
-    // the picture's upload falls outside the timed frames. The fragments per pixel of that floor.
-    double Prepare()
+    // the picture's upload falls outside the timed frames, and with bothWays once through the renderer's off-screen
+    // picture, so that a timed floor drawn that way never makes it. The fragments per pixel of that floor.
+    double Prepare(bool bothWays = false)
     {
         platform::Image shot = window.renderer().ReadScreen();
         if (shot.empty())
@@ -61,17 +67,31 @@ public:
         renderer.SetCountOverdraw(true);
         Draw(true);
         renderer.SetCountOverdraw(false);
-        return renderer.lastFrame().overdraw;
+        const double overdraw = renderer.lastFrame().overdraw;
+        if (bothWays) {
+            renderer.SetDrawOffScreen(true);
+            Draw(false);
+            renderer.SetDrawOffScreen(offScreenFrames);
+        }
+        return overdraw;
     }
 
+    enum class Way
+    {
+        AsTheGame,     // as the game's frames go
+        ThroughPicture // into the off-screen picture, then copied to the window
+    };
+
     // One floor frame, timed as the window's frames are: the quad, the interface, the frame's end, the copy to the
-    // window, waited out. Without the interface: the quad alone, the least any frame of the window costs.
-    Cost Measure(bool withInterface = true)
+    // window when there is one, waited out. Without the interface: the quad alone, the least any frame of the window
+    // costs.
+    Cost Measure(bool withInterface = true, Way way = Way::AsTheGame)
     {
         Cost cost;
         if (!camera.get())
             return cost;
         platform::GlRenderer& renderer = window.renderer();
+        renderer.SetDrawOffScreen(offScreenFrames || way == Way::ThroughPicture);
         const Clock::time_point start = Clock::now();
         const double cpuStart = ThreadCpuMs();
         Draw(withInterface);
@@ -79,6 +99,7 @@ public:
         renderer.Finish();
         cost.mainMs = ThreadCpuMs() - cpuStart;
         cost.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        renderer.SetDrawOffScreen(offScreenFrames);
         return cost;
     }
 
@@ -158,6 +179,7 @@ private:
     }
 
     platform::GameWindow& window;
+    bool offScreenFrames = false;
     platform::Ref<platform::Camera> camera;
     std::shared_ptr<platform::Texture2D> picture;
     int width = 0;

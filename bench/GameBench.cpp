@@ -9,16 +9,22 @@
 // mean, median, 99th percentile and worst wall time, "main" the main thread's own CPU time, "wait" the rest, spent
 // waiting for the renderer's threads), with their floor (see FrameFloor.h: the picture on one opaque full-screen
 // quad, the interface over it), measured untimed after every 30th drawn frame of theirs, the mean frame as a multiple
-// of it, the overdraw (fragments per pixel of that frame drawn again counted, and of its floor), and the vertices and
-// batches a drawn frame submitted; the median, 99th percentile and worst frame of every stage of the session and of
-// all play (the World and Battle scenes, each scene's first frame apart); the time of every scene change (from the
-// start of the frame that loads the next scene to the end of its first drawn frame), New game to a playable world,
-// the time of every save with the main thread's CPU time and page faults in it (a hold far over its CPU time is the
-// thread kept off the processor, not work) and the time of making its texts again, with the frame it fell in,
-// and of every wait of a scene switch or a new world for the save before it to land, and the peak resident memory.
-// The frames run back to back, without the frame rate cap, so the figures say what the machine can do. BENCH_LOG=1
-// adds the game's log, the world's readiness after Start and every frame from there over 40 ms or 15 ms of main thread,
-// with its stage and scene.
+// of it and of the quad alone (drawn as the game's frames go: straight into the window; BENCH_OFFSCREEN=1 plays the
+// whole session through the renderer's off-screen picture and its copy to the window, as every frame went before, to
+// compare; WorldRenderBench measures the quad both ways side by side, which here would keep the picture's memory
+// alive through the session it measures), the overdraw (fragments per pixel of that frame drawn again counted, and of
+// its floor), and the vertices and batches a drawn frame submitted; the median, 99th percentile and worst frame of
+// every stage of the session and of all play (the World and Battle scenes, each scene's first frame apart); the time
+// of every scene change (from the start of the frame that loads the next scene to the end of its first drawn frame),
+// New game to a playable world, the time of every save with the main thread's CPU time and page faults in it (a hold
+// far over its CPU time is the thread kept off the processor, not work) and the time of making its texts again, with
+// the frame it fell in, and of every wait of a scene switch or a new world for the save before it to land, and the
+// peak resident memory.
+// The frames run back to back, without the frame rate cap, so the figures say what the machine can do. The worst frame
+// of play and the worst that loaded a scene by main thread, and every frame of play over 33 ms of it, are named with
+// their stage, their phases' times and the slowest single call in them (platform::FrameProfile). BENCH_LOG=1 adds the
+// game's log, the world's readiness after Start and every frame from there over 40 ms or 15 ms of main thread, with
+// its stage, scene and slowest call.
 //
 // startup [GAME [RUNS]]: starts the game binary (default: game beside this one) RUNS times (default 7) on one data
 // folder and prints the time to the first menu frame: when the menu logged its start, and when a game told to stop
@@ -59,6 +65,7 @@
 #include "platform/Application.h"
 #include "platform/Devices.h"
 #include "platform/Engine.h"
+#include "platform/FrameProfile.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -167,7 +174,7 @@ struct FrameTimes
     // Of the probes.
     std::vector<double> floorWall;
     std::vector<double> floorCpu;
-    double quadWall = 0.0; // the floor's quad without the interface
+    double quadWall = 0.0; // the floor's quad without the interface, as the game's frames go
     double overdraw = 0.0;
     double floorOverdraw = 0.0;
     int probes = 0;
@@ -202,14 +209,43 @@ struct FrameTimes
             return;
         const double floorMs = Sum(floorWall) / static_cast<double>(floorWall.size());
         // The floor's own spread says how much of the frames' spread is the machine's rather than the picture's.
-        std::printf("%-14s floor %5.2f ms (median %5.2f, worst %6.2f; main %5.2f ms, %zu frames; the quad alone %5.2f ms)"
-                    "  frame %5.2f x floor  overdraw %4.2f (floor %4.2f)  vertices %7.0f  batches %5.1f a drawn frame\n",
-                    "", floorMs, Median(floorWall), *std::max_element(floorWall.begin(), floorWall.end()),
-                    Sum(floorCpu) / static_cast<double>(floorCpu.size()), floorWall.size(), quadWall / probes,
-                    total / n / floorMs, overdraw / probes, floorOverdraw / probes,
-                    vertices / std::max(1, drawn), batches / std::max(1, drawn));
+        const double quadMs = quadWall / probes;
+        std::printf(
+            "%-14s floor %5.2f ms (median %5.2f, worst %6.2f; main %5.2f ms, %zu frames; the quad alone %5.2f ms)"
+            "  frame %5.2f x floor, %5.2f x the quad  overdraw %4.2f (floor %4.2f)  vertices %7.0f  batches "
+            "%5.1f a drawn frame\n",
+            "", floorMs, Median(floorWall), *std::max_element(floorWall.begin(), floorWall.end()),
+            Sum(floorCpu) / static_cast<double>(floorCpu.size()), floorWall.size(), quadMs, total / n / floorMs,
+            total / n / quadMs, overdraw / probes, floorOverdraw / probes, vertices / std::max(1, drawn),
+            batches / std::max(1, drawn));
     }
 };
+
+// A frame of play whose main thread ran long, with where its time went.
+struct SlowFrame
+{
+    int frame = 0;
+    std::string stage;
+    std::string scene;
+    double wallMs = 0.0;
+    double cpuMs = 0.0;
+    long pageFaults = 0;
+    platform::FrameProfile profile;
+
+    void Print(const char* what) const
+    {
+        std::printf("  %s frame %d (%s, %s): %.1f ms of main thread, %.1f ms wall, %ld page faults\n", what, frame,
+                    stage.c_str(), scene.c_str(), cpuMs, wallMs, pageFaults);
+        std::printf("    phases (wall):");
+        for (int p = 0; p < platform::FrameProfile::kPhases; ++p)
+            if (profile.phaseMs[p] >= 0.05)
+                std::printf(" %s %.1f", platform::FrameProfile::PhaseName(p), profile.phaseMs[p]);
+        std::printf(" ms\n    the slowest call: %s, %.1f ms\n", profile.slowest.c_str(), profile.slowestMs);
+    }
+};
+
+// The main thread's time a frame of play may take at most.
+constexpr double kHitchMs = 33.0;
 
 struct SceneChange
 {
@@ -241,8 +277,8 @@ struct Save
 class Session
 {
 public:
-    Session(platform::GameWindow& window, uint64_t seed)
-        : window(window), screenFloor(window), explorer({seed, AutoplayPolicy::Explore, false}),
+    Session(platform::GameWindow& window, uint64_t seed, bool offScreen)
+        : window(window), screenFloor(window, offScreen), explorer({seed, AutoplayPolicy::Explore, false}),
           walker({seed, AutoplayPolicy::Cautious, false}), idler({seed, AutoplayPolicy::Idle, false}),
           again({seed + 1, AutoplayPolicy::Explore, false})
     {}
@@ -293,6 +329,10 @@ private:
     FrameTimes play;
     // The frames that loaded a scene.
     FrameTimes sceneFirst;
+    // The worst frames of play and of loading by main thread, and every frame of play over kHitchMs.
+    std::optional<SlowFrame> worstPlay;
+    std::optional<SlowFrame> worstLoading;
+    std::vector<SlowFrame> hitches;
     std::vector<SceneChange> changes;
     std::vector<Save> saves;
     std::vector<std::string> notes;
@@ -459,6 +499,18 @@ void Session::Frame()
                         StageName(), before.c_str(), after.c_str(), wall, cpu, faults);
     }
     const bool loadedScene = after != before;
+    const bool inPlay = !loadedScene && (after == "World" || after == "Battle");
+    std::optional<SlowFrame>& worst = loadedScene ? worstLoading : worstPlay;
+    if (!worst || cpu > worst->cpuMs || (inPlay && cpu > kHitchMs)) {
+        SlowFrame slow{frame, StageName(), before + " -> " + after, wall, cpu, faults, platform::FrameProfile::last()};
+        if (inPlay && cpu > kHitchMs)
+            hitches.push_back(slow);
+        if ((inPlay || loadedScene) && (!worst || cpu > worst->cpuMs))
+            worst = std::move(slow);
+    }
+    if ((wall > 40.0 || cpu > 15.0) && std::getenv("BENCH_LOG") && stage != Stage::Menu)
+        std::printf("    its slowest call: %s, %.1f ms\n", platform::FrameProfile::last().slowest.c_str(),
+                    platform::FrameProfile::last().slowestMs);
     if (loadedScene) {
         changeStart = putOffFrom ? *putOffFrom : start;
         changeFrom = before;
@@ -776,6 +828,14 @@ void Session::Report() const
                 "took %.2f ms)\n",
                 sceneFirst.wall.size(),
                 sceneFirst.wall.empty() ? 0.0 : *std::max_element(sceneFirst.wall.begin(), sceneFirst.wall.end()));
+    std::printf("\nThe worst frames by main thread, where they went\n");
+    if (worstPlay)
+        worstPlay->Print("of play:");
+    if (worstLoading)
+        worstLoading->Print("that loaded a scene:");
+    std::printf("  frames of play over %.0f ms of main thread: %zu\n", kHitchMs, hitches.size());
+    for (const SlowFrame& slow : hitches)
+        slow.Print("over:");
     std::printf("\nNew game to a playable world: %.0f ms from Start, %.0f ms from New game; the second game %.0f ms "
                 "from Start\n",
                 toPlayableFromStart, toPlayableFromNewGame, secondToPlayable);
@@ -864,12 +924,19 @@ int RunPlay(uint64_t seed)
     std::printf("GameBench play: seed %llu, %s, data %s, load %s, VmHWM %.0f MB\n",
                 static_cast<unsigned long long>(seed), window->renderer().software() ? "software renderer" : "GPU",
                 data.c_str(), LoadAverage().c_str(), StatusMb("VmHWM"));
+    const bool offScreen = std::getenv("BENCH_OFFSCREEN") && std::string(std::getenv("BENCH_OFFSCREEN")) == "1";
+    window->KeepFramesAsPictures(offScreen);
+    if (offScreen)
+        std::printf("every frame through the renderer's off-screen picture (BENCH_OFFSCREEN=1)\n");
+    // Where each frame's time goes, to name what makes the slow ones slow; a clock read round every call.
+    platform::FrameProfile::SetOn(true);
     int status = 0;
     {
-        Session session(*window, seed);
+        Session session(*window, seed, offScreen);
         session.Play();
         session.Report();
     }
+    platform::FrameProfile::SetOn(false);
     platform::Engine::Reset();
     window.reset();
     std::filesystem::remove_all(data);

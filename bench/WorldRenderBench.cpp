@@ -13,7 +13,9 @@
 // submitted a frame, on average. Every tenth frame, untimed, measures the floor of the screen as it stands (see
 // FrameFloor.h: the picture on one opaque full-screen quad, the interface over it): "floor_ms" its whole frame,
 // "floor_main_ms" its main thread, "x_floor" the drag's mean frame over the floor's, "quad_ms" the quad alone without
-// the interface; and counts what is shaded:
+// the interface, "x_quad" the drag's mean frame over it, "quad_picture_ms" the quad through the renderer's off-screen
+// picture and its copy to the window (every frame's way before frames went straight to the window; BENCH_OFFSCREEN=1
+// draws the whole benchmark so, to compare); and counts what is shaded:
 // "overdraw" the fragments per pixel of the frame drawn again counted, "floor_overdraw" those of its floor. "load" is
 // the machine's load average over the last minute when the run ends, the machine being shared.
 // Still: the same with the camera at rest, frames left undrawn when nothing changed, as the window runs them.
@@ -141,6 +143,7 @@ void Drag(benchmark::State& state)
     double floorWall = 0.0;
     double floorMain = 0.0;
     double quadWall = 0.0;
+    double quadPictureWall = 0.0;
     int probes = 0;
     int floorFrames = 0;
     int frames = 0;
@@ -155,7 +158,7 @@ void Drag(benchmark::State& state)
         if (++frames % 10 == 0) {
             state.PauseTiming();
             overdraw += screenFloor->CountScreen();
-            floorOverdraw += screenFloor->Prepare();
+            floorOverdraw += screenFloor->Prepare(true);
             for (int i = 0; i < 2; ++i) {
                 const bench::FrameFloor::Cost cost = screenFloor->Measure();
                 floorWall += cost.wallMs;
@@ -163,6 +166,7 @@ void Drag(benchmark::State& state)
                 ++floorFrames;
             }
             quadWall += screenFloor->Measure(false).wallMs;
+            quadPictureWall += screenFloor->Measure(false, bench::FrameFloor::Way::ThroughPicture).wallMs;
             ++probes;
             state.ResumeTiming();
         }
@@ -179,6 +183,8 @@ void Drag(benchmark::State& state)
         state.counters["floor_main_ms"] = floorMain / floorFrames;
         state.counters["x_floor"] = (cpu + gpu) / n / floorMs;
         state.counters["quad_ms"] = quadWall / probes;
+        state.counters["quad_picture_ms"] = quadPictureWall / probes;
+        state.counters["x_quad"] = (cpu + gpu) / n / (quadWall / probes);
         state.counters["overdraw"] = overdraw / probes;
         state.counters["floor_overdraw"] = floorOverdraw / probes;
     }
@@ -311,7 +317,9 @@ int main(int argc, char** argv)
         return 1;
     }
     window = opened.get();
-    auto floorOfTheScreen = std::make_unique<bench::FrameFloor>(*window);
+    const bool offScreen = std::getenv("BENCH_OFFSCREEN") && std::string(std::getenv("BENCH_OFFSCREEN")) == "1";
+    window->KeepFramesAsPictures(offScreen);
+    auto floorOfTheScreen = std::make_unique<bench::FrameFloor>(*window, offScreen);
     screenFloor = floorOfTheScreen.get();
     Application::SetQualityLevel(6);
     Devices::SetSkipUnchangedFrames(false);
@@ -340,6 +348,9 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "WorldRenderBench: %d x %d cells\n", map->width(), map->height());
     if (shots) {
+        // The pictures as the renderer's own picture draws them, which a frame straight into the window is not to
+        // the bit.
+        window->KeepFramesAsPictures(true);
         Time::SetTimeScale(1.0f);
         const int failed = WriteShots(std::getenv("WORLD_SHOTS"));
         Engine::Reset();

@@ -347,6 +347,9 @@ int RunWindow(const Options& options)
     }
     // A save's landing holds frames in place of blocking one, so the window goes on answering while the disk is slow.
     platform::Engine::SetHoldFramesForSaves(true);
+    // The screenshot is read after the last frame was shown, which a frame drawn straight into the window does not
+    // survive.
+    window->KeepFramesAsPictures(!options.screenshot.empty());
     LoadFirstScene(options);
     window->Run(options.frames, [] { return quitSignal != 0; });
     LogQuitSignal();

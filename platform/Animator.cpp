@@ -8,6 +8,7 @@
 #include "platform/Devices.h"
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
+#include "platform/FrameProfile.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Renderers.h"
@@ -38,6 +39,10 @@ struct AnimatorState
     uint64_t pass = 0;
     bool inPass = false;
     bool anyWaits = false; // some animator was told to wait at the last render
+    // The steps' times since the oldest a dormant animator still owes: step firstStep + i took steps[i].
+    std::vector<float> steps;
+    uint64_t firstStep = 0;
+    uint64_t nextStep = 0; // the number the next pass's step takes
 };
 
 AnimatorState& A()
@@ -177,13 +182,21 @@ void Animator::SetInstantMode(bool instant) { A().instantMode = instant; }
 const std::vector<AnimatorEventRecord>& Animator::EventLog() { return A().log; }
 void Animator::ClearEventLog() { A().log.clear(); }
 
-void Animator::SetBool(const std::string& n, bool v) { bools[n] = v; }
+void Animator::SetBool(const std::string& n, bool v)
+{
+    Wake();
+    bools[n] = v;
+}
 bool Animator::GetBool(const std::string& n) const
 {
     auto it = bools.find(n);
     return it != bools.end() && it->second;
 }
-void Animator::SetFloat(const std::string& n, float v) { floats[n] = v; }
+void Animator::SetFloat(const std::string& n, float v)
+{
+    Wake();
+    floats[n] = v;
+}
 float Animator::GetFloat(const std::string& n) const
 {
     auto it = floats.find(n);
@@ -191,14 +204,79 @@ float Animator::GetFloat(const std::string& n) const
 }
 void Animator::SetTrigger(const std::string& n)
 {
+    Wake();
     if (std::find(triggers.begin(), triggers.end(), n) == triggers.end())
         triggers.push_back(n);
 }
-void Animator::ResetTrigger(const std::string& n) { std::erase(triggers, n); }
+void Animator::ResetTrigger(const std::string& n)
+{
+    Wake();
+    std::erase(triggers, n);
+}
+
+float Animator::clipTime() const
+{
+    if (!sleep.dormant)
+        return clipTimeValue;
+    float t = clipTimeValue;
+    const AnimatorState& s = A();
+    for (uint64_t k = sleep.owedFrom; k < sleep.owedTo; ++k)
+        t = Stepped(t, s.steps[static_cast<size_t>(k - s.firstStep)]);
+    return t;
+}
+
+float Animator::Stepped(float from, float dt) const
+{
+    // A looping clip's step as Advance takes it, to the float.
+    float to = from + dt * sleep.rate;
+    while (to >= sleep.clip->length)
+        to -= sleep.clip->length;
+    return to;
+}
+
+bool Animator::MaySleep()
+{
+    // Only a looping clip without events, entered and stepped at least once, that the next step would keep playing:
+    // nothing it does until it is seen or told otherwise can reach play.
+    if (!waits || !controller || !entered || atStart || !triggers.empty() || A().instantMode)
+        return false;
+    const AnimationClip* clip = controller->Find(clipName);
+    if (!clip || !clip->loop || clip->length <= 0.0f || !clip->events.empty())
+        return false;
+    if (!clip->whileBool.empty() && !GetBool(clip->whileBool))
+        return false;
+    if (clip->name == controller->defaultClip && RestingClip() != clip)
+        return false;
+    sleep.clip = clip;
+    sleep.controller = controller;
+    sleep.speed = speed;
+    sleep.rate = speed * (floats.count("Speed") ? floats.at("Speed") : 1.0f);
+    return true;
+}
+
+bool Animator::StillDormant() const
+{
+    return waits && controller == sleep.controller && speed == sleep.speed && triggers.empty() &&
+           sleep.owedTo - sleep.owedFrom < kMostOwedSteps;
+}
+
+void Animator::Wake()
+{
+    if (!sleep.dormant)
+        return;
+    // The steps it slept through, as it would have taken them, ending on the same time; the pose of the last kept.
+    clipTimeValue = clipTime();
+    sleep.dormant = false;
+    if (controller == sleep.controller && controller->Find(clipName) == sleep.clip)
+        Pose(*sleep.clip, clipTimeValue);
+    sleep.controller.reset();
+    sleep.clip = nullptr;
+}
 
 void Animator::OnDisable()
 {
     // Left as it stands, its models show the pose its last step gave them.
+    Wake();
     CatchUp();
     waits = false;
     A().orderStale = true;
@@ -218,6 +296,7 @@ void Animator::OnEnable()
 
 void Animator::Play(const std::string& clip)
 {
+    Wake();
     if (controller)
         Enter(controller->Find(clip));
 }
@@ -424,9 +503,42 @@ void Animator::AdvanceAll(float dt)
     // only mark the list stale, and it is rebuilt at the next pass.
     ++s.pass;
     s.inPass = true;
-    for (size_t i = 0; i < s.order.size(); ++i)
-        if (Animator* a = s.order[i].get(); a && a->isActiveAndEnabled())
-            a->Advance(dt);
+    const bool profiled = FrameProfile::on();
+    // This step's time, for the dormant ones to take later; those owed no more are forgotten.
+    uint64_t oldestOwed = s.nextStep;
+    for (const Ref<Animator>& ref : s.order)
+        if (const Animator* a = ref.get(); a && a->sleep.dormant)
+            oldestOwed = std::min(oldestOwed, a->sleep.owedFrom);
+    if (oldestOwed > s.firstStep) {
+        const uint64_t drop = std::min<uint64_t>(oldestOwed - s.firstStep, s.steps.size());
+        s.steps.erase(s.steps.begin(), s.steps.begin() + static_cast<std::ptrdiff_t>(drop));
+        s.firstStep += drop;
+    }
+    if (s.steps.empty())
+        s.firstStep = s.nextStep;
+    s.steps.push_back(dt);
+    const uint64_t step = s.nextStep++;
+    for (size_t i = 0; i < s.order.size(); ++i) {
+        Animator* a = s.order[i].get();
+        if (!a || !a->isActiveAndEnabled())
+            continue;
+        const auto start = profiled ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point();
+        // Asleep off screen: it owes the step and takes it when seen or touched. Woken otherwise, it first takes the
+        // steps it owes, then this one as ever.
+        if (a->sleep.dormant && a->StillDormant()) {
+            a->sleep.owedTo = step + 1;
+            continue;
+        }
+        a->Wake();
+        a->Advance(dt);
+        if (s.order[i].get() && a->isActiveAndEnabled() && a->MaySleep()) {
+            a->sleep.dormant = true;
+            a->sleep.owedFrom = a->sleep.owedTo = step + 1;
+        }
+        if (profiled)
+            FrameProfile::Call(FrameProfile::Animators, FrameProfile::MsSince(start), "the clip and events of ",
+                               "Animator", s.order[i].get() ? a->node() : nullptr);
+    }
     s.inPass = false;
 }
 
@@ -501,8 +613,10 @@ void Animator::PoseSeen(const std::vector<Camera*>& cameras)
         if (!a || !a->isActiveAndEnabled())
             continue;
         const bool seen = !culls || !a->controller || a->Seen(views);
-        if (seen)
+        if (seen) {
+            a->Wake();
             a->CatchUp();
+        }
         a->waits = !seen;
         s.anyWaits = s.anyWaits || !seen;
     }

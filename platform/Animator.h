@@ -124,7 +124,7 @@ public:
     float speed = 1.0f;
 
     const std::string& currentClip() const { return clipName; }
-    float clipTime() const { return clipTimeValue; }
+    float clipTime() const;
     void Play(const std::string& clip);
 
     // Tests: a triggered clip completes at the next step, raising its events in order.
@@ -137,9 +137,16 @@ public:
     // animator whose models no camera saw in the last frame keeps its time, its clips and its events but leaves its
     // pose unwritten; here each such animator that a camera sees now gets its pose, as its last steps would have left
     // it, and the ones no camera sees are told to wait in the next step. Headless every animator poses at every step.
+    // One that waits playing a looping clip without events, which nothing it does can reach play, sleeps instead of
+    // stepping: it keeps the steps' times it owes and takes them all, to the float as it would have taken them one a
+    // frame, once it is seen, told anything or disabled, or after kMostOwedSteps of them (asked its clip's time, it
+    // answers what they would have made it).
     static void PoseSeen(const std::vector<Camera*>& cameras);
+    static constexpr uint64_t kMostOwedSteps = 600;
     // Whether the last step left this animator's pose unwritten.
     bool poseWaiting() const { return !pending.empty(); }
+    // Whether it sleeps out of view, owing its steps (tests).
+    bool asleep() const { return sleep.dormant; }
 
 protected:
     void OnEnable() override;
@@ -162,6 +169,11 @@ private:
     bool Seen(const std::vector<CameraView>& views);
     void MeasureReach();
     const AnimationClip* RestingClip() const;
+    // Asleep off screen (see PoseSeen).
+    bool MaySleep();
+    bool StillDormant() const;
+    void Wake();
+    float Stepped(float from, float dt) const;
     // False when a handler destroyed the animator or moved it to another clip.
     bool Fire(const AnimationClip& clip, float from, float to, bool includeFrom);
     void Emit(const std::string& clip, const std::string& method);
@@ -194,6 +206,21 @@ private:
     };
     std::vector<PendingPose> pending;
     bool waits = false;
+    // A copy starts awake: the steps it would owe are the original's.
+    struct Sleep
+    {
+        bool dormant = false;
+        uint64_t owedFrom = 0; // the steps it owes, [owedFrom, owedTo)
+        uint64_t owedTo = 0;
+        const AnimationClip* clip = nullptr;
+        std::shared_ptr<const AnimatorController> controller; // held, so that the clip outlives a replaced one
+        float speed = 1.0f;
+        float rate = 1.0f;
+        Sleep() = default;
+        Sleep(const Sleep&) {}
+        Sleep& operator=(const Sleep&) { return *this; }
+    };
+    Sleep sleep;
     // Where the models under the animator may stand, in its node's space: their bounds when last measured, grown so
     // that any pose within them stays inside; empty when no renderer stands under it, and then it never waits.
     Bounds reach;

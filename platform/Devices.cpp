@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
+#include "platform/FrameProfile.h"
 #include "platform/ImageBlur.h"
 #include "platform/Input.h"
 #include "platform/ParticleSystem.h"
@@ -151,6 +152,10 @@ void SetSkipUnchangedFrames(bool skip)
     D().skipUnchanged = skip;
     D().lastDrawn.reset();
 }
+void DrawNextFrame()
+{
+    D().lastDrawn.reset();
+}
 bool skipsUnchangedFrames()
 {
     return D().skipUnchanged;
@@ -165,7 +170,12 @@ void RenderFrame()
     DeviceSet& d = D();
     const std::vector<Camera*> cameras = Camera::RenderOrder();
     // Before anything is compared: the poses written here are changes the frame shows.
+    const bool profiled = FrameProfile::on();
+    auto start = profiled ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point();
     Animator::PoseSeen(cameras);
+    if (profiled)
+        FrameProfile::Call(FrameProfile::Render, FrameProfile::MsSince(start), "posing the animators in view", "",
+                           nullptr);
     FrameState now;
     if (d.skipUnchanged) {
         now.version = RenderVersion();
@@ -185,9 +195,19 @@ void RenderFrame()
         }
     }
     d.renderedFrame = Time::frameCount();
-    for (Camera* camera : cameras)
+    for (Camera* camera : cameras) {
+        if (profiled)
+            start = FrameProfile::Clock::now();
         renderer().RenderCamera(*camera);
+        if (profiled)
+            FrameProfile::Call(FrameProfile::Render, FrameProfile::MsSince(start), "drawing the camera", "",
+                               camera->node());
+    }
+    if (profiled)
+        start = FrameProfile::Clock::now();
     renderer().EndFrame();
+    if (profiled)
+        FrameProfile::Call(FrameProfile::Render, FrameProfile::MsSince(start), "the frame's end", "", nullptr);
     d.drawn = true;
     if (d.skipUnchanged) {
         // Taken after drawing: what the draw itself touched (first uploads, a lazily made quad) is no change.

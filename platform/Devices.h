@@ -82,6 +82,8 @@ int lastRenderedFrame();
 void RenderFrame();
 // The window turns this on; headless every frame is drawn unless a test asks otherwise.
 void SetSkipUnchangedFrames(bool skip);
+// The next frame is drawn even if nothing in it changed (the window must show it again and keeps no copy).
+void DrawNextFrame();
 bool skipsUnchangedFrames();
 // Whether the last RenderFrame drew.
 bool lastFrameDrawn();

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Devices.h"
 #include "platform/EngineContext.h"
+#include "platform/FrameProfile.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -330,16 +331,24 @@ void Engine::RunPhase(int phase)
 {
     auto& list = S().phases[phase];
     const size_t count = list.size();
+    const bool profiled = FrameProfile::on();
+    static constexpr FrameProfile::Phase kProfiled[3] = {FrameProfile::Fixed, FrameProfile::Update,
+                                                         FrameProfile::LateUpdate};
+    static constexpr std::string_view kCalls[3] = {"FixedUpdate of ", "Update of ", "LateUpdate of "};
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c || !c->started || !c->enableNotified)
             continue;
+        const auto start = profiled ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point();
         if (phase == 0)
             c->FixedUpdate();
         else if (phase == 1)
             c->Update();
         else
             c->LateUpdate();
+        if (profiled)
+            FrameProfile::Call(kProfiled[phase], FrameProfile::MsSince(start), kCalls[phase], c->TypeName(),
+                               c->destroyed ? nullptr : c->node());
     }
 }
 
@@ -359,7 +368,11 @@ void Engine::RunPendingStarts()
         if (c->started || !c->enableNotified)
             continue;
         c->started = true;
+        const auto start = FrameProfile::on() ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point();
         c->Start();
+        if (FrameProfile::on())
+            FrameProfile::Call(FrameProfile::Starts, FrameProfile::MsSince(start), "Start of ", c->TypeName(),
+                               c->destroyed ? nullptr : c->node());
     }
 }
 
@@ -380,10 +393,15 @@ void Engine::RunDueCalls()
         Component* c = call.target.get();
         if (!c || c->destroyed)
             continue;
+        const auto start = FrameProfile::on() ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point();
         if (call.action)
             call.action();
         else
             c->Dispatch(call.method, true);
+        if (FrameProfile::on())
+            FrameProfile::Call(FrameProfile::TimedCalls, FrameProfile::MsSince(start),
+                               call.action ? "a timed call of " : call.method + " of ", c->TypeName(),
+                               c->destroyed ? nullptr : c->node());
     }
 }
 
@@ -405,6 +423,16 @@ void Engine::Step(float dt)
             FinishLoad();
         Reclaim();
     }
+    const bool profiled = FrameProfile::on();
+    if (profiled)
+        FrameProfile::BeginFrame();
+    FrameProfile::Clock::time_point mark = profiled ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point();
+    auto phaseDone = [&](FrameProfile::Phase phase) {
+        if (!profiled)
+            return;
+        FrameProfile::EndPhase(phase, FrameProfile::MsSince(mark));
+        mark = FrameProfile::Clock::now();
+    };
     if (dt < 0.0f)
         dt = 0.0f;
     s.unscaledDeltaTime = dt;
@@ -417,6 +445,7 @@ void Engine::Step(float dt)
     // A save that landed since the last frame is told, and what waited for it runs, before anything else moves.
     Settings().Update();
     RunPendingStarts();
+    phaseDone(FrameProfile::Starts);
 
     s.fixedAccumulator += s.deltaTime;
     while (s.fixedAccumulator >= s.fixedStep) {
@@ -425,14 +454,23 @@ void Engine::Step(float dt)
         RunPhase(0);
         s.inFixedStep = false;
     }
+    phaseDone(FrameProfile::Fixed);
     RunPhase(1);
+    phaseDone(FrameProfile::Update);
     RunDueCalls();
+    phaseDone(FrameProfile::TimedCalls);
     Animator::AdvanceAll(s.deltaTime);
+    phaseDone(FrameProfile::Animators);
     RunPhase(2);
+    phaseDone(FrameProfile::LateUpdate);
     Devices::RenderFrame();
     AudioMixer::Update();
     Devices::audio().Update();
+    phaseDone(FrameProfile::Render);
     EndOfFrame();
+    phaseDone(FrameProfile::EndOfFrame);
+    if (profiled)
+        FrameProfile::EndFrame();
 }
 
 void Engine::StepFrames(int frames, float dt)
@@ -459,7 +497,10 @@ void Engine::EndOfFrame()
         s.releaseHeldAt = -1;
     }
     Reclaim();
+    const auto start = FrameProfile::on() ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point();
     AdvanceLoad();
+    if (FrameProfile::on())
+        FrameProfile::Call(FrameProfile::EndOfFrame, FrameProfile::MsSince(start), "the scene switch", "", nullptr);
     Reclaim();
 }
 

@@ -102,6 +102,8 @@ void Mesh::Clear()
     colorArray.clear();
     triangleArray.clear();
     localBounds = Bounds();
+    ++boundsWrites;
+    ++allBoundsWrites;
     dirty = kAll;
     released = false;
 }
@@ -124,6 +126,8 @@ void Mesh::RecalculateBounds()
 {
     if (released)
         return;
+    ++boundsWrites;
+    ++allBoundsWrites;
     if (vertexArray.empty()) {
         localBounds = Bounds();
         return;

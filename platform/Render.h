@@ -104,6 +104,10 @@ public:
     void ClearDirty(uint32_t mask) { dirty &= ~mask; }
     // Moves on with every write, so caches of the bounds can tell they changed.
     uint64_t version() const { return writes; }
+    // Moves on with every write that may move the bounds, and the count of those over every mesh, so that a cache of
+    // many meshes' bounds need look at none of them while the count stands.
+    uint64_t boundsVersion() const { return boundsWrites; }
+    static uint64_t boundsWritesOfAll() { return allBoundsWrites; }
 
     // A mesh nothing reads back once the device has its copy: the device releases the arrays after uploading them,
     // keeping the vertex count and the bounds. For meshes made to be drawn and made again rather than edited.
@@ -126,6 +130,8 @@ private:
     Bounds localBounds;
     uint32_t dirty = kAll;
     uint64_t writes = 0;
+    uint64_t boundsWrites = 0;
+    static inline uint64_t allBoundsWrites = 0;
     bool releaseAfterUpload = false;
     bool released = false;
     int releasedVertices = 0;

@@ -44,10 +44,89 @@ void MeshFilter::Changed()
             r->MarkStale();
 }
 
+// --- Render cells ---------------------------------------------------------------------------------------------------
+
+bool RenderCells::Fits(const RenderEntry& e)
+{
+    if (!e.mesh || e.text || e.mesh->vertexCount() == 0)
+        return false;
+    const Vector3& x = e.world.extents;
+    const Vector3& c = e.world.center;
+    return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z) && std::isfinite(x.z) &&
+           x.x <= kSize * 0.5f && x.y <= kSize * 0.5f;
+}
+
+void RenderCells::PlaceInCell(std::vector<RenderEntry>& entries, int32_t index)
+{
+    Remove(entries, index);
+    RenderEntry& e = entries[static_cast<size_t>(index)];
+    const auto x = static_cast<int64_t>(std::floor(e.world.center.x / kSize));
+    const auto y = static_cast<int64_t>(std::floor(e.world.center.y / kSize));
+    const int64_t place = (x << 32) ^ (y & 0xffffffffll);
+    auto [it, added] = byPlace.try_emplace(place, static_cast<int32_t>(cells.size()));
+    if (added)
+        cells.emplace_back();
+    Cell& cell = cells[static_cast<size_t>(it->second)];
+    if (cell.boxSet) {
+        cell.box.Encapsulate(e.world);
+    } else {
+        cell.box = e.world;
+        cell.boxSet = true;
+    }
+    e.cell = it->second;
+    e.slot = static_cast<int32_t>(cell.entries.size());
+    cell.entries.push_back(index);
+}
+
+void RenderCells::Reopen(std::vector<RenderEntry>& entries, int32_t index)
+{
+    RenderEntry& e = entries[static_cast<size_t>(index)];
+    if (e.cell < 0 && e.slot >= 0)
+        return;
+    Remove(entries, index);
+    e.slot = static_cast<int32_t>(open.size());
+    open.push_back(index);
+}
+
+void RenderCells::Remove(std::vector<RenderEntry>& entries, int32_t index)
+{
+    RenderEntry& e = entries[static_cast<size_t>(index)];
+    if (e.slot < 0)
+        return;
+    std::vector<int32_t>& list = e.cell < 0 ? open : cells[static_cast<size_t>(e.cell)].entries;
+    const int32_t last = list.back();
+    list[static_cast<size_t>(e.slot)] = last;
+    entries[static_cast<size_t>(last)].slot = e.slot;
+    list.pop_back();
+    // A cell left empty starts its box afresh.
+    if (e.cell >= 0 && list.empty())
+        cells[static_cast<size_t>(e.cell)].boxSet = false;
+    e.cell = -1;
+    e.slot = -1;
+}
+
+void RenderCells::Moved(std::vector<RenderEntry>& entries, int32_t index)
+{
+    const RenderEntry& e = entries[static_cast<size_t>(index)];
+    if (e.slot < 0)
+        return;
+    std::vector<int32_t>& list = e.cell < 0 ? open : cells[static_cast<size_t>(e.cell)].entries;
+    list[static_cast<size_t>(e.slot)] = index;
+}
+
+// --- Renderer -------------------------------------------------------------------------------------------------------
+
 std::vector<RenderEntry>& Renderer::Entries(int layer)
 {
     using Lists = std::array<std::vector<RenderEntry>, kLayers>;
     static auto* lists = new ContextSlot<Lists>(); // outlives every renderer
+    return (**lists)[static_cast<size_t>(std::clamp(layer, 0, kLayers - 1))];
+}
+
+RenderCells& Renderer::Cells(int layer)
+{
+    using Lists = std::array<RenderCells, kLayers>;
+    static auto* lists = new ContextSlot<Lists>();
     return (**lists)[static_cast<size_t>(std::clamp(layer, 0, kLayers - 1))];
 }
 
@@ -62,23 +141,31 @@ RenderEntry* Renderer::OwnEntry()
 
 void Renderer::MarkStale()
 {
-    if (RenderEntry* e = OwnEntry())
+    if (RenderEntry* e = OwnEntry()) {
         e->stale = true;
+        Cells(entry.layer).Reopen(Entries(entry.layer), entry.index);
+    }
     NoteRenderChange();
+}
+
+void Renderer::MarkMoved()
+{
+    if (RenderEntry* e = OwnEntry()) {
+        e->moved = true;
+        Cells(entry.layer).Reopen(Entries(entry.layer), entry.index);
+    }
 }
 
 void Renderer::NodeMoved(Node& n)
 {
     if (n.drawnBy) {
-        if (RenderEntry* e = n.drawnBy->OwnEntry())
-            e->moved = true;
+        n.drawnBy->MarkMoved();
         if (n.drawnByCount == 1)
             return;
     }
     for (int i = 0; i < n.componentCount(); ++i)
         if (auto* r = dynamic_cast<Renderer*>(n.component(i)))
-            if (RenderEntry* e = r->OwnEntry())
-                e->moved = true;
+            r->MarkMoved();
 }
 
 void Renderer::OnEnable()
@@ -93,16 +180,20 @@ void Renderer::OnEnable()
     e.renderer = this;
     e.node = node();
     list.push_back(std::move(e));
+    Cells(entry.layer).Reopen(list, entry.index);
     NoteRenderChange();
 }
 
 void Renderer::Leave()
 {
     auto& list = Entries(entry.layer);
+    RenderCells& cells = Cells(entry.layer);
     const size_t i = static_cast<size_t>(entry.index);
+    cells.Remove(list, entry.index);
     if (i + 1 != list.size()) {
         list[i] = std::move(list.back());
         list[i].renderer->entry.index = static_cast<int32_t>(i);
+        cells.Moved(list, entry.index);
     }
     list.pop_back();
     entry.index = -1;
@@ -135,7 +226,10 @@ void Renderer::FollowLayer()
     entry.layer = node()->layer();
     auto& list = Entries(entry.layer);
     entry.index = static_cast<int32_t>(list.size());
+    moved.cell = -1;
+    moved.slot = -1;
     list.push_back(std::move(moved));
+    Cells(entry.layer).Reopen(list, entry.index);
     NoteRenderChange();
 }
 
@@ -208,20 +302,41 @@ uint64_t Camera::NextOrder()
     return ++*order;
 }
 
+namespace {
+
+// The cameras of effectively active nodes, in no order: Camera is final, so its own bucket holds them all, and a
+// search through every kind of component (asked for many times a frame) is spared.
+template <class Visit> void ForEachActiveCamera(Visit visit)
+{
+    for (const auto& bucket : Engine::TypeBuckets()) {
+        if (bucket.type != std::type_index(typeid(Camera)))
+            continue;
+        for (Component* c : bucket.items)
+            if (c->node()->activeInHierarchy())
+                visit(static_cast<Camera*>(c));
+    }
+}
+
+} // namespace
+
 Camera* Camera::main()
 {
-    for (Camera* c : FindAll<Camera>())
-        if (c->isMain && c->enabled())
-            return c;
-    return nullptr;
+    Camera* first = nullptr;
+    ForEachActiveCamera([&](Camera* c) {
+        if (c->isMain && c->enabled() && (!first || Engine::SearchesBefore(c, first)))
+            first = c;
+    });
+    return first;
 }
 
 std::vector<Camera*> Camera::RenderOrder()
 {
     std::vector<Camera*> cams;
-    for (Camera* c : FindAll<Camera>())
+    ForEachActiveCamera([&](Camera* c) {
         if (c->enabled())
             cams.push_back(c);
+    });
+    std::sort(cams.begin(), cams.end(), Engine::SearchesBefore);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr;
         bool tb = b->targetTexture != nullptr;

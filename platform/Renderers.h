@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -40,11 +41,48 @@ struct RenderEntry
     Node* node = nullptr;
     std::shared_ptr<Mesh> mesh; // as last seen by the device
     uint64_t meshVersion = 0;
-    Matrix4 model{1.0f}; // the node's world matrix when the entry was last refreshed
+    uint64_t meshBounds = 0; // the mesh's boundsVersion then
+    Matrix4 model{1.0f};     // the node's world matrix when the entry was last refreshed
     Bounds world;
     bool stale = true;
     bool moved = false;
     bool text = false; // a text mesh, whose mesh is new after every text change
+    // Where it stands in its layer's RenderCells: a cell, or the open list (-1); its place in that list.
+    int32_t cell = -1;
+    int32_t slot = -1;
+};
+
+// The entries of one layer by where they stand, for a device that culls, so that a camera need not look at what
+// stands still outside its view: square cells of the world's x-y plane (the map's regions), each with the entries
+// whose world box fits one and whose centre is in it, and the box round them all (grown as they come, never shrunk
+// while any stays); and an open list of the rest, which the device looks at in every frame: those that joined,
+// moved or took another mesh since it last measured them, text, and boxes wider than a cell. The engine keeps the
+// lists as entries come, go, move and change; the device measures the open ones and places them in cells
+// (PlaceInCell), and takes back into the open list those whose mesh's bounds changed (Reopen).
+struct RenderCells
+{
+    static constexpr float kSize = 16.0f;
+    struct Cell
+    {
+        std::vector<int32_t> entries; // indexes into the layer's entries
+        Bounds box;
+        bool boxSet = false;
+    };
+    std::vector<Cell> cells;
+    std::unordered_map<int64_t, int32_t> byPlace; // the cell's x and y in cells, packed
+    std::vector<int32_t> open;
+    uint64_t boundsWrites = 0; // Mesh::boundsWritesOfAll when the cells' meshes were last looked at
+
+    // Whether the entry's measured box may stand in a cell.
+    static bool Fits(const RenderEntry& e);
+    // Moves the open entry at index into the cell its centre stands in.
+    void PlaceInCell(std::vector<RenderEntry>& entries, int32_t index);
+    // Moves the entry at index into the open list, if it is not there.
+    void Reopen(std::vector<RenderEntry>& entries, int32_t index);
+    // Takes the entry at index out of whatever list holds it.
+    void Remove(std::vector<RenderEntry>& entries, int32_t index);
+    // The entry now at index (moved there from elsewhere) is found there.
+    void Moved(std::vector<RenderEntry>& entries, int32_t index);
 };
 
 // Holds the node's mesh (shared between holders until mesh() makes the node its own copy).
@@ -76,12 +114,15 @@ public:
     // Enabled renderers on effectively active nodes of that layer (0..31), in no particular order; joining, leaving
     // and changing layer cost O(1).
     static std::vector<RenderEntry>& Entries(int layer);
+    // Where the entries of that layer stand.
+    static RenderCells& Cells(int layer);
     // The node's mesh holder changed: the device looks again.
     void MarkStale();
     // The node's layer changed: the entry moves to that layer's list.
     void FollowLayer();
     // The node's world matrix went stale: the entries of its renderers are marked moved.
     static void NodeMoved(Node& node);
+    void MarkMoved();
 
     // A rectangle in world x and y (on the plane of the renderer's node) outside which nothing of this renderer is
     // drawn, for scrolling panels; each camera clips to where the rectangle falls on its picture.

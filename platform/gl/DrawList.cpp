@@ -296,7 +296,38 @@ void DrawList::Refresh(RenderEntry& e)
     if (!e.mesh)
         return;
     e.meshVersion = e.mesh->version();
+    e.meshBounds = e.mesh->boundsVersion();
     e.world = ToWorld(e.mesh->bounds(), e.model);
+}
+
+bool DrawList::NeedsRefresh(const RenderEntry& e)
+{
+    return e.stale || e.moved || e.text || !e.mesh || e.mesh->version() != e.meshVersion;
+}
+
+void DrawList::Settle(std::vector<RenderEntry>& entries, RenderCells& cells)
+{
+    // Those in cells whose mesh may have moved its bounds are measured again with the open ones.
+    if (cells.boundsWrites != Mesh::boundsWritesOfAll()) {
+        cells.boundsWrites = Mesh::boundsWritesOfAll();
+        std::vector<int32_t> changed;
+        for (const RenderCells::Cell& cell : cells.cells)
+            for (int32_t index : cell.entries)
+                if (const RenderEntry& e = entries[static_cast<size_t>(index)]; e.mesh->boundsVersion() != e.meshBounds)
+                    changed.push_back(index);
+        for (int32_t index : changed)
+            cells.Reopen(entries, index);
+    }
+    for (size_t k = 0; k < cells.open.size();) {
+        const int32_t index = cells.open[k];
+        RenderEntry& e = entries[static_cast<size_t>(index)];
+        if (NeedsRefresh(e))
+            Refresh(e);
+        if (RenderCells::Fits(e))
+            cells.PlaceInCell(entries, index); // the last open one takes its place
+        else
+            ++k;
+    }
 }
 
 void DrawList::AddParticles(ParticleSystem& system, Camera& camera)
@@ -370,8 +401,8 @@ void DrawList::Gather(RenderEntry& e, Camera& camera)
 {
     ++frameStats.considered;
     // Text meshes rebuild into new meshes, so they are looked at again each time; most others never change. The
-    // node is not looked at unless it moved: thousands of them stand still off screen.
-    if (e.stale || e.moved || e.text || !e.mesh || e.mesh->version() != e.meshVersion)
+    // node is not looked at unless it moved.
+    if (NeedsRefresh(e))
         Refresh(e);
     if (!e.mesh || e.mesh->vertexCount() == 0)
         return;
@@ -434,8 +465,22 @@ void DrawList::Build(Camera& camera)
     for (int layer = 0; layer < Renderer::kLayers; ++layer) {
         if (!((mask >> layer) & 1u))
             continue;
-        for (RenderEntry& e : Renderer::Entries(layer))
-            Gather(e, camera);
+        std::vector<RenderEntry>& entries = Renderer::Entries(layer);
+        RenderCells& cells = Renderer::Cells(layer);
+        Settle(entries, cells);
+        // The cells the view misses are passed by, every entry in them outside it.
+        candidates.assign(cells.open.begin(), cells.open.end());
+        for (const RenderCells::Cell& cell : cells.cells)
+            if (cell.boxSet && Visible(cell.box))
+                candidates.insert(candidates.end(), cell.entries.begin(), cell.entries.end());
+        frameStats.considered += static_cast<int>(entries.size() - candidates.size());
+        frameStats.culled += static_cast<int>(entries.size() - candidates.size());
+        frameStats.visited += static_cast<int>(candidates.size());
+        // In the layer's own order, as a walk of every entry meets them, so that the batches and their instances
+        // come out the same.
+        std::sort(candidates.begin(), candidates.end());
+        for (const int32_t index : candidates)
+            Gather(entries[static_cast<size_t>(index)], camera);
     }
     for (const auto& bucket : Engine::TypeBuckets()) {
         if (bucket.type != std::type_index(typeid(ParticleSystem)))

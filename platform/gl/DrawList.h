@@ -43,6 +43,7 @@ public:
     {
         int considered = 0; // active, enabled and in the camera's mask
         int culled = 0;     // of those, outside the view or their clip rectangle
+        int visited = 0;    // of those, looked at: the open ones and those in the cells the view meets
         int batches = 0;
         int instances = 0;
     };
@@ -54,7 +55,8 @@ public:
 
     // Opaque batches come first, grouped by material, mesh and clip, the nearest group first; then transparent ones
     // back to front by view depth, ties in traversal order. Neighbours in that order that share mesh, material state
-    // and clip become one batch. Only the renderer lists of the layers in the camera's mask are walked.
+    // and clip become one batch. Only the renderer lists of the layers in the camera's mask are walked, and of those
+    // only the open entries and the cells the view meets (RenderCells).
     void Build(Camera& camera);
 
     const std::vector<Batch>& batches() const { return batchList; }
@@ -75,6 +77,10 @@ private:
     uint32_t GroupOf(const MaterialInfo& info, Mesh* mesh, Texture* mainTexture, int32_t clip);
     bool Visible(const Bounds& worldBounds) const;
     void Refresh(RenderEntry& entry);
+    static bool NeedsRefresh(const RenderEntry& entry);
+    // Measures the layer's open entries and places those that fit in cells; first reopens those in cells whose mesh
+    // changed its bounds.
+    void Settle(std::vector<RenderEntry>& entries, RenderCells& cells);
     void Gather(RenderEntry& entry, Camera& camera);
     int32_t ClipOf(const Camera::PixelBox& box);
     void AddItem(Mesh* mesh, const Material* material, Texture* mainTexture, const Matrix4* model,
@@ -92,6 +98,7 @@ private:
     std::vector<Instance> particleInstances;
     std::vector<int32_t> paths; // traversal paths of transparent items, root first
     std::vector<uint32_t> order;
+    std::vector<int32_t> candidates; // of the layer being walked
     struct SortKey
     {
         int queue;

@@ -25,6 +25,9 @@ namespace {
 
 constexpr GLuint kInstanceLocation = 4; // 4..7 model matrix columns, 8 tint
 constexpr GLsizei kInstanceStride = sizeof(DrawList::Instance);
+// Frames straight to the window after the last one drawn through the off-screen picture before it is freed (a
+// benchmark's floor drawn both ways between two frames finds it made).
+constexpr int kPictureKeptFrames = 60;
 static_assert(sizeof(DrawList::Instance) == 80, "the vertex stage reads a mat4 and a vec4 per instance");
 
 struct GpuMesh
@@ -103,7 +106,8 @@ GLuint CompileStage(GLenum stage, const char* source, std::string& error)
     return s;
 }
 
-Image ReadFramebuffer(GLuint fbo, int width, int height)
+// The window's framebuffer (0) is read from the buffer it draws into, its back buffer or, single-buffered, its front.
+Image ReadFramebuffer(GLuint fbo, int width, int height, GLenum buffer = GL_COLOR_ATTACHMENT0)
 {
     Image image;
     if (width <= 0 || height <= 0)
@@ -112,7 +116,7 @@ Image ReadFramebuffer(GLuint fbo, int width, int height)
     image.height = height;
     image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    gl::ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl::ReadBuffer(buffer);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     return image;
@@ -143,6 +147,20 @@ struct GlRenderer::Impl
     int maxSamples = 0;
     int screenClearedFrame = -1;
     bool screenDrawn = false;
+
+    // The window's framebuffer: the frame goes straight into it while nothing needs it as a picture (ToWindow).
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool windowFits = false;       // 8-bit colour and a 24-bit depth buffer, as the picture has
+    GLenum windowBuffer = GL_BACK; // the buffer it draws into
+    int windowClearedFrame = -1;
+    bool drawOffScreen = false;
+    bool frameOpen = false;    // a screen camera drew since the last EndFrame
+    bool toWindow = false;     // where this frame's screen cameras draw
+    bool lastToWindow = false; // where the last finished frame went
+    int shownWidth = 0;        // its size, when it went to the window
+    int shownHeight = 0;
+    int pictureUsedFrame = -1;      // the last frame drawn through the picture
     Camera::PixelBox cameraScissor; // of the camera being drawn
     Camera::PixelBox scissor;       // as set on the context
 
@@ -172,6 +190,9 @@ struct GlRenderer::Impl
     bool CreateTarget(GpuTarget& t, int width, int height, GLenum colorFormat, int depthBits);
     void EnsureScreen(int width, int height, int samples);
     void DestroyScreen();
+    void LookAtWindow();
+    bool ToWindow() const;
+    void BindScreen();
     void UploadInstances(const DrawList::Instance* data, size_t count);
     void BindInstances(size_t firstInstance);
     void Draw(const DrawList::Batch& batch, const Matrix4& viewProjection);
@@ -259,6 +280,7 @@ bool GlRenderer::Impl::Init(std::string& error)
     gl::DepthFunc(GL_LEQUAL);
     gl::FrontFace(GL_CW);
     gl::CullFace(GL_BACK);
+    LookAtWindow();
     live = this;
     RenderAsset::SetReleaseHook(&Released);
     return true;
@@ -605,6 +627,62 @@ void GlRenderer::Impl::EnsureScreen(int width, int height, int samples)
     screenClearedFrame = -1;
 }
 
+void GlRenderer::Impl::LookAtWindow()
+{
+    // A frame goes straight into the window only where its buffers are the picture's: 8-bit colours, 24-bit depth.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint buffer = GL_BACK;
+    gl::GetIntegerv(GL_DRAW_BUFFER, &buffer);
+    windowBuffer = static_cast<GLenum>(buffer);
+    const GLenum colour = windowBuffer == GL_FRONT || windowBuffer == GL_FRONT_LEFT ? GL_FRONT_LEFT : GL_BACK_LEFT;
+    auto param = [](GLenum attachment, GLenum name) {
+        GLint value = 0;
+        gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, name, &value);
+        return value;
+    };
+    windowFits = param(colour, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) != GL_NONE &&
+                 param(colour, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+                 param(colour, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+                 param(colour, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
+                 param(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) != GL_NONE &&
+                 param(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24;
+    while (gl::GetError() != GL_NO_ERROR) {
+    }
+}
+
+bool GlRenderer::Impl::ToWindow() const
+{
+    const int samples = std::clamp(software ? 0 : Application::msaaSamples(), 0, maxSamples);
+    return windowFits && !drawOffScreen && samples == 0 && windowWidth == Screen::width() &&
+           windowHeight == Screen::height();
+}
+
+void GlRenderer::Impl::BindScreen()
+{
+    if (!frameOpen) {
+        toWindow = ToWindow();
+        frameOpen = true;
+    }
+    int* cleared = &windowClearedFrame;
+    if (toWindow) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        EnsureScreen(Screen::width(), Screen::height(), software ? 0 : Application::msaaSamples());
+        gl::BindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+        cleared = &screenClearedFrame;
+        pictureUsedFrame = Time::frameCount();
+    }
+    // Whatever no camera covers this frame shows black, not an older frame.
+    if (*cleared != Time::frameCount()) {
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl::DepthMask(GL_TRUE);
+        gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        *cleared = Time::frameCount();
+    }
+}
+
 void GlRenderer::Impl::UploadInstances(const DrawList::Instance* data, size_t count)
 {
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -768,7 +846,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(void* (*lookup)(const char* name)
         if (deviceName.find(rasteriser) != std::string::npos)
             impl->software = true;
     Log(std::string("Renderer: OpenGL ") + (version ? version : "?") + " on " + deviceName +
-        (impl->software ? ", drawn without multisampling" : ""));
+        (impl->software ? ", drawn without multisampling" : "") +
+        (impl->windowFits ? "" : ", through a picture of its own (the window lacks 8-bit colour or 24-bit depth)"));
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
@@ -796,17 +875,7 @@ void GlRenderer::RenderCamera(Camera& camera)
             return;
         d.countedFrame = true;
     } else {
-        d.EnsureScreen(Screen::width(), Screen::height(), d.software ? 0 : Application::msaaSamples());
-        gl::BindFramebuffer(GL_FRAMEBUFFER, d.screenFbo);
-        // Whatever no camera covers this frame shows black, not an older frame.
-        if (d.screenClearedFrame != Time::frameCount()) {
-            gl::Disable(GL_SCISSOR_TEST);
-            gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            gl::DepthMask(GL_TRUE);
-            gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            d.screenClearedFrame = Time::frameCount();
-        }
+        d.BindScreen();
         d.screenDrawn = true;
     }
     ++d.current.cameras;
@@ -866,27 +935,57 @@ void GlRenderer::EndFrame()
         d.countedFrame = false;
     }
     if (!d.screenDrawn && !counted) {
-        d.EnsureScreen(Screen::width(), Screen::height(), d.software ? 0 : Application::msaaSamples());
-        gl::BindFramebuffer(GL_FRAMEBUFFER, d.screenFbo);
+        // No screen camera: the frame is black.
+        d.BindScreen();
         gl::Disable(GL_SCISSOR_TEST);
         gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (d.screenFbo != d.resolvedFbo) {
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.screenFbo);
-        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolvedFbo);
-        gl::BlitFramebuffer(0, 0, d.screenWidth, d.screenHeight, 0, 0, d.screenWidth, d.screenHeight,
-                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (d.frameOpen) {
+        if (!d.toWindow && d.screenFbo != d.resolvedFbo) {
+            gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.screenFbo);
+            gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolvedFbo);
+            gl::BlitFramebuffer(0, 0, d.screenWidth, d.screenHeight, 0, 0, d.screenWidth, d.screenHeight,
+                                GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        d.lastToWindow = d.toWindow;
+        d.shownWidth = d.windowWidth;
+        d.shownHeight = d.windowHeight;
+        // The picture's memory goes once frames have gone straight to the window for a while.
+        if (d.toWindow && d.screenFbo && Time::frameCount() - d.pictureUsedFrame > kPictureKeptFrames)
+            d.DestroyScreen();
     }
+    d.frameOpen = false;
     d.screenDrawn = false;
     d.last = d.current;
     d.current = FrameStats();
 }
 
+void GlRenderer::SetWindowSize(int width, int height)
+{
+    impl->windowWidth = width;
+    impl->windowHeight = height;
+}
+
+void GlRenderer::SetDrawOffScreen(bool on)
+{
+    impl->drawOffScreen = on;
+}
+
+bool GlRenderer::drewToWindow() const
+{
+    return impl->lastToWindow;
+}
+
+bool GlRenderer::keepsLastFrame() const
+{
+    return !impl->lastToWindow && impl->resolvedFbo;
+}
+
 void GlRenderer::Present(int width, int height)
 {
     Impl& d = *impl;
-    if (!d.resolvedFbo || width <= 0 || height <= 0)
+    if (d.lastToWindow || !d.resolvedFbo || width <= 0 || height <= 0)
         return;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.resolvedFbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -898,7 +997,10 @@ void GlRenderer::Present(int width, int height)
 
 Image GlRenderer::ReadScreen()
 {
-    return ReadFramebuffer(impl->resolvedFbo, impl->screenWidth, impl->screenHeight);
+    Impl& d = *impl;
+    if (d.lastToWindow)
+        return ReadFramebuffer(0, d.shownWidth, d.shownHeight, d.windowBuffer);
+    return ReadFramebuffer(d.resolvedFbo, d.screenWidth, d.screenHeight);
 }
 
 Image GlRenderer::ReadTexture(const RenderTexture& texture)

@@ -1,9 +1,11 @@
 #pragma once
 
-// The OpenGL 3.3 core renderer. Screen cameras draw into an off-screen picture (multisampled when the quality level
-// asks for it) that Present copies to the window; render textures are framebuffers of their own. GPU copies of
-// meshes and textures are made on first use, refreshed when their data changes (a CPU-written texture only in the box
-// written since) and freed with the asset. A camera's clip rectangle and a renderer's are scissor boxes.
+// The OpenGL 3.3 core renderer. Screen cameras draw straight into the window's back buffer whenever nothing needs
+// the frame as a picture of the renderer's own; otherwise (multisampling, a window of another size or without the
+// picture's formats, SetDrawOffScreen) into an off-screen picture that Present copies to the window. Render textures
+// are framebuffers of their own. GPU copies of meshes and textures are made on first use, refreshed when their data
+// changes (a CPU-written texture only in the box written since) and freed with the asset. A camera's clip rectangle
+// and a renderer's are scissor boxes.
 
 #include <cstdint>
 #include <memory>
@@ -30,9 +32,21 @@ public:
     void EndFrame() override;
     bool drawsOnlySeen() const override { return true; }
 
-    // Copies the last frame to the window's framebuffer of that size.
+    // The window's drawable size, told before each frame: a frame goes straight into the window only while it is
+    // the screen's size. 0 x 0 (before it is told): every frame goes through the off-screen picture.
+    void SetWindowSize(int width, int height);
+    // Every frame through the off-screen picture, so that the last one can be read back after it was shown, and
+    // shown again (a screenshot taken at the end of a run; comparing both ways). Off by default.
+    void SetDrawOffScreen(bool on);
+    // Whether the last frame went straight into the window's back buffer.
+    bool drewToWindow() const;
+    // Whether the last frame is held in the off-screen picture, so that Present can show it again after a swap.
+    bool keepsLastFrame() const;
+    // Puts the last frame into the window's framebuffer of that size: a frame drawn off screen is copied there (scaled
+    // when the sizes differ), one drawn straight into it is there already.
     void Present(int width, int height);
-    // The last frame as the screen cameras drew it.
+    // The last frame as the screen cameras drew it: from the window's back buffer when it went straight there (read
+    // it before the swap, which leaves that buffer undefined), else from the off-screen picture.
     Image ReadScreen();
     // What the texture holds now; empty before anything rendered into it.
     Image ReadTexture(const RenderTexture& texture);

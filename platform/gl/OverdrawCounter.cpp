@@ -14,11 +14,9 @@ void OverdrawCounter::Release()
 {
     if (fbo)
         gl::DeleteFramebuffers(1, &fbo);
-    if (color)
-        gl::DeleteRenderbuffers(1, &color);
     if (depthStencil)
         gl::DeleteRenderbuffers(1, &depthStencil);
-    fbo = color = depthStencil = 0;
+    fbo = depthStencil = 0;
     width = height = 0;
 }
 
@@ -32,10 +30,9 @@ bool OverdrawCounter::Bind(int w, int h, bool clear)
         height = h;
         gl::GenFramebuffers(1, &fbo);
         gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-        gl::GenRenderbuffers(1, &color);
-        gl::BindRenderbuffer(GL_RENDERBUFFER, color);
-        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        // Only the stencil's counts are read: the colours go nowhere, and the picture costs no memory for them.
+        gl::DrawBuffer(GL_NONE);
+        gl::ReadBuffer(GL_NONE);
         // The same 24 bits of depth as the screen's, so the same fragments pass.
         gl::GenRenderbuffers(1, &depthStencil);
         gl::BindRenderbuffer(GL_RENDERBUFFER, depthStencil);

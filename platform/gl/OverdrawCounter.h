@@ -19,7 +19,8 @@ public:
     OverdrawCounter& operator=(const OverdrawCounter&) = delete;
 
     // Makes the picture at this size if needed and binds it as the draw target; clear starts a new count (and clears
-    // its colour and depth). False, with one log line, when the picture cannot be made.
+    // its depth). The picture has no colours: what the counted cameras draw shows nowhere. False, with one log line,
+    // when the picture cannot be made.
     bool Bind(int width, int height, bool clear);
     // The counting stencil state for the camera being drawn, and back to none.
     void Begin();
@@ -31,7 +32,6 @@ private:
     void Release();
 
     uint32_t fbo = 0;
-    uint32_t color = 0;
     uint32_t depthStencil = 0;
     int width = 0;
     int height = 0;

@@ -84,7 +84,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // cameras draw into the renderer's own pictures
+    // The frame goes straight into the window when it can, so its buffers are those of the renderer's own picture.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
 
     std::unique_ptr<GameWindow> w(new GameWindow());
@@ -106,6 +110,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings)
     if (!renderer)
         return nullptr;
     w->gl = renderer.get();
+    w->gl->SetWindowSize(w->pixelWidth(), w->pixelHeight());
     Devices::SetRenderer(std::move(renderer));
     auto input = std::make_unique<SdlInput>(w->window);
     w->sdlInput = input.get();
@@ -183,8 +188,11 @@ void GameWindow::PumpEvents()
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 // The system may have dropped what the window showed; the new size itself reaches the cameras
-                // through the next frame's input snapshot.
+                // through the next frame's input snapshot. A frame drawn straight into the window is not kept,
+                // so the next one is drawn again to be shown.
                 presentPending = true;
+                if (!gl->keepsLastFrame())
+                    Devices::DrawNextFrame();
                 break;
             default:
                 break;
@@ -195,6 +203,7 @@ void GameWindow::PumpEvents()
             break;
         }
     }
+    gl->SetWindowSize(pixelWidth(), pixelHeight());
 }
 
 void GameWindow::ApplyVsync()
@@ -224,8 +233,9 @@ void GameWindow::RunFrame()
     StepAt(start);
     // A frame held for a save draws nothing and comes again at once, so that the switch it waits for is not late.
     const bool held = Engine::frameHeld();
-    // An unchanged frame is not drawn; the window keeps showing the last one.
-    const bool shown = (!held && Devices::lastFrameDrawn()) || presentPending;
+    // An unchanged frame is not drawn; the window keeps showing the last one. Asked to show it again, the window shows
+    // the one just drawn, or the kept picture of the last.
+    const bool shown = (!held && Devices::lastFrameDrawn()) || (presentPending && gl->keepsLastFrame());
     if (shown) {
         gl->Present(pixelWidth(), pixelHeight());
         SDL_GL_SwapWindow(window);
@@ -266,6 +276,11 @@ void GameWindow::Resize(int width, int height)
 Image GameWindow::ReadFrame()
 {
     return gl->ReadScreen();
+}
+
+void GameWindow::KeepFramesAsPictures(bool keep)
+{
+    gl->SetDrawOffScreen(keep);
 }
 
 int GameWindow::pixelWidth() const

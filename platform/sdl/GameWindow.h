@@ -6,7 +6,8 @@
 //
 // Each frame takes the waiting events, steps the engine by the real time since the last frame (at most
 // kMaxFrameTime), shows the picture and waits for the target frame rate. A frame in which nothing drawn changed is
-// neither drawn nor shown (Devices::SetSkipUnchangedFrames), unless the system asked to see the window again. Losing
+// neither drawn nor shown (Devices::SetSkipUnchangedFrames), unless the system asked to see the window again: then it
+// is drawn (a frame drawn straight into the window's back buffer is gone after the swap) and shown. Losing
 // focus or being minimised pauses (Engine::SendPause(true)), coming back resumes, and closing the window asks the
 // engine to quit. Resizing reaches the game as Screen::onSizeChanged at the next frame.
 
@@ -58,8 +59,11 @@ public:
     void Resize(int width, int height);
     GlRenderer& renderer() { return *gl; }
     SdlInput& input() { return *sdlInput; }
-    // The last frame the screen cameras drew.
+    // The last frame the screen cameras drew. Read it before the frame is shown (RunFrame), since the swap leaves the
+    // window's back buffer undefined, or keep frames as pictures.
     Image ReadFrame();
+    // Every frame drawn through the renderer's own picture, so that ReadFrame reads the last one after it was shown.
+    void KeepFramesAsPictures(bool keep);
     // The window's drawable size in pixels.
     int pixelWidth() const;
     int pixelHeight() const;

@@ -546,6 +546,53 @@ TEST_F(AnimatorOutOfViewTest, ComingBackIntoViewShowsEveryClipsLastPose)
     EXPECT_NEAR(Body(a)->localScale().x, 1.0f + 2.0f * 32.0f / 60.0f, 1e-3f) << "and the step before it was drawn";
 }
 
+// An unseen animator playing a looping clip without events sleeps, and whatever wakes it (coming into view, being
+// told something, being asked its time) finds it where stepping every frame would have left it, to the float. The
+// twin stands beside the camera and is stepped and told alike.
+TEST_F(AnimatorOutOfViewTest, AnAnimatorAsleepOutOfViewWakesWhereItsStepsWouldHaveTakenIt)
+{
+    Animator* a = MakeUnit();
+    Animator* twin = MakeUnit();
+    twin->node()->SetPosition(Vector3(0.0f));
+    const float steps[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.0123f, 0.25f, 1.0f / 61.0f};
+    int k = 0;
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            Engine::Step(steps[k++ % std::size(steps)]);
+    };
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(a->currentClip(), twin->currentClip());
+        EXPECT_EQ(a->clipTime(), twin->clipTime());
+    };
+    run(2);
+    for (Animator* each : {a, twin})
+        each->SetTrigger("Nod");
+    run(3);
+    EXPECT_TRUE(a->asleep()) << "a looping clip without events, out of view";
+    EXPECT_FALSE(twin->asleep()) << "in view";
+    run(97);
+    same("asked its time while asleep");
+    EXPECT_TRUE(a->asleep());
+    for (Animator* each : {a, twin})
+        each->SetFloat("Speed", 1.5f);
+    EXPECT_FALSE(a->asleep()) << "told something, it takes what it owes first";
+    same("woken by a new speed");
+    run(Animator::kMostOwedSteps + 40);
+    same("after waking on its own for owing too much");
+    LookAt(a);
+    run(1);
+    EXPECT_FALSE(a->asleep());
+    same("seen again");
+    EXPECT_EQ(Body(a)->localScale(), Body(twin)->localScale()) << "and posed as its twin is";
+
+    // A clip with events does not sleep: the wave's step is heard on time.
+    camera->node()->SetPosition(Vector3(0.0f, 0.0f, -10.0f));
+    a->SetTrigger("Wave");
+    run(3);
+    EXPECT_FALSE(a->asleep());
+}
+
 // Whatever the game reads off a node must stay true: an animator with nothing drawn under it, one that is turned
 // off and one on the headless device pose as they always did.
 TEST_F(AnimatorOutOfViewTest, AnimatorsThatCannotBeSeenOrAreTurnedOffKeepTheirPoseWritten)

@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/Devices.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Renderers.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sdl/GameWindow.h"
 #include "tests/support/EngineFixture.h"
 
@@ -60,6 +64,9 @@ protected:
             GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << why;
         }
         KeepGraphicsDriverLoaded();
+        // Pictures are read back as the renderer's own picture draws them (a frame straight into the window comes
+        // out a level off here and there: the driver rasterises the window's buffer the other way up).
+        window->KeepFramesAsPictures(true);
     }
     void TearDown() override
     {
@@ -82,8 +89,51 @@ protected:
         return window->ReadFrame();
     }
 
+    // The frame as it stands (drawn without time passing) straight into the window and through the renderer's own
+    // picture; the first read through the picture, the second straight.
+    std::pair<platform::Image, platform::Image> BothWays()
+    {
+        auto still = [&] {
+            window->PumpEvents();
+            platform::Devices::DrawNextFrame(); // even if nothing changed
+            platform::Engine::Step(0.0f);
+            return window->ReadFrame();
+        };
+        window->KeepFramesAsPictures(true);
+        platform::Image through = still();
+        window->KeepFramesAsPictures(false);
+        platform::Image straight = still();
+        EXPECT_TRUE(window->renderer().drewToWindow());
+        window->KeepFramesAsPictures(true);
+        return {std::move(through), std::move(straight)};
+    }
+
     std::unique_ptr<platform::GameWindow> window;
 };
+
+// The same picture as the driver may draw it into the window's buffer and into a picture of the renderer's: every
+// colour within a level, but for a pixel or so in ten thousand that an edge through its centre gave to the other
+// triangle (the driver rasterises the window's buffer the other way up).
+inline ::testing::AssertionResult SamePicture(const platform::Image& a, const platform::Image& b)
+{
+    if (a.width != b.width || a.height != b.height || a.empty())
+        return ::testing::AssertionFailure() << a.width << "x" << a.height << " against " << b.width << "x" << b.height;
+    size_t level = 0;
+    size_t more = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const platform::Color32 p = a.pixels[i];
+        const platform::Color32 q = b.pixels[i];
+        int worst = 0;
+        for (auto [x, y] : {std::pair{p.r, q.r}, std::pair{p.g, q.g}, std::pair{p.b, q.b}, std::pair{p.a, q.a}})
+            worst = std::max(worst, std::abs(int(x) - int(y)));
+        level += worst == 1;
+        more += worst > 1;
+    }
+    if (more * 10000 > a.pixels.size() || level * 100 > a.pixels.size())
+        return ::testing::AssertionFailure()
+               << more << " pixels differ by more than a level and " << level << " by one, of " << a.pixels.size();
+    return ::testing::AssertionSuccess();
+}
 
 // Pixels are compared with a little room for rounding and the resolve of multisampling.
 inline ::testing::AssertionResult Near(platform::Color32 got, platform::Color32 want, int tolerance = 3)

@@ -104,6 +104,13 @@ TEST_F(BattleSceneTest, ForestFieldShowsItsHexesOverALandscapeThatFillsTheView)
     EXPECT_EQ(Changed(frame, bare, map->MapToWorldPoint(-2, 2, false), 6), 0) << "a hex off the field";
 }
 
+TEST_F(BattleSceneTest, TheFieldDrawnStraightIntoTheWindowIsItsPicture)
+{
+    Show(BattleData::Setting::Castle);
+    const auto [through, straight] = BothWays();
+    EXPECT_TRUE(testing_support::SamePicture(straight, through));
+}
+
 TEST_F(BattleSceneTest, CastleStandsItsWallsOnBlockedCellsAndBringsTheCatapult)
 {
     const Image frame = Show(BattleData::Setting::Castle);

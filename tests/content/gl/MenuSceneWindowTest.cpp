@@ -52,6 +52,7 @@ protected:
             settings.width = width;
             settings.height = height;
             window = GameWindow::Open(settings);
+            window->KeepFramesAsPictures(true);
         }
         EXPECT_TRUE(gamedata::RulesTables::Load());
         Settings().SetInt(foundation::Localizator::LANGUAGE_KEY, language);

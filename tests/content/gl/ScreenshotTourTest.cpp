@@ -129,6 +129,7 @@ protected:
         settings.height = kHeight;
         window = GameWindow::Open(settings);
         ASSERT_TRUE(window) << "no window of " << kWidth << "x" << kHeight;
+        window->KeepFramesAsPictures(true);
         testing_support::KeepGraphicsDriverLoaded();
         ASSERT_TRUE(gamedata::RulesTables::Load());
         gamedata::RulesTables::RegisterScenarioResourcesTemplate();

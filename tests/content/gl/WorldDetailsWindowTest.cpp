@@ -155,6 +155,7 @@ protected:
         settings.height = height;
         window = platform::GameWindow::Open(settings);
         ASSERT_TRUE(window) << "no window of " << width << "x" << height;
+        window->KeepFramesAsPictures(true);
         LoadWorld(language);
         ui::UIDetailsDialog* details = hud->detailsView.get();
         adventure::Gang* gang = platform::FindFirst<adventure::Gang>();

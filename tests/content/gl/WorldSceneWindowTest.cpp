@@ -306,6 +306,21 @@ TEST_F(WorldSceneWindowTest, NearestAndFarthestZoomShowTheSameWorld)
     ExpectWaterLandAndCoastWhereTheRecordSays("world_farthest.png");
 }
 
+// What the player sees is drawn straight into the window; the pictures the tests read go through the renderer's own.
+TEST_F(WorldSceneWindowTest, TheWorldAndItsHudDrawnStraightIntoTheWindowAreTheirPicture)
+{
+    content::WorldDemo* demo = LoadWorld();
+    ASSERT_TRUE(demo->ready());
+    for (const float zoom : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(zoom);
+        demo->rig->SetZoom(zoom, false);
+        for (int i = 0; i < 30; ++i)
+            Frame();
+        const auto [through, straight] = BothWays();
+        EXPECT_TRUE(testing_support::SamePicture(straight, through));
+    }
+}
+
 // At the nearest zoom: sand on both halves of the edges that meet at a corner of a bay, and a fish's splash in the
 // open sea once the fish are started.
 TEST_F(WorldSceneWindowTest, BayCornersHaveTheirSandAndFishSplashInTheSea)

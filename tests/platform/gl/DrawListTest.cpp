@@ -204,4 +204,66 @@ TEST_F(DrawListTest, ARendererMovedIntoViewIsDrawnWhateverMovedIt)
     }
 }
 
+// Renderers standing still where the view is not are passed by a cell at a time; what moves, changes its mesh or
+// comes into the view's cells is looked at again.
+TEST_F(DrawListTest, RenderersStandingStillOutsideTheViewAreNotLookedAt)
+{
+    auto mesh = QuadMesh(1.0f);
+    auto material = Solid({1, 1, 1, 1});
+    std::vector<MeshRenderer*> far;
+    for (int i = 0; i < 500; ++i)
+        far.push_back(
+            Drawn(mesh, material, Vector3(100.0f + static_cast<float>(i % 50), static_cast<float>(i / 50), 0)));
+    for (int i = 0; i < 3; ++i)
+        Drawn(mesh, material, Vector3(static_cast<float>(i), 0.0f, 0.0f));
+    Camera* camera = OrthoCamera(5.0f, 1u << 0);
+    list.Build(*camera);
+    EXPECT_EQ(list.stats().instances, 3);
+    EXPECT_EQ(list.stats().considered, 503);
+    EXPECT_EQ(list.stats().culled, 500);
+    list.Build(*camera);
+    EXPECT_EQ(list.stats().visited, 3) << "once measured, the far ones stand in cells the view misses";
+
+    far[7]->node()->SetPosition(Vector3(-2.0f, 1.0f, 0.0f));
+    list.Build(*camera);
+    EXPECT_EQ(list.stats().instances, 4) << "moved into view";
+    EXPECT_EQ(list.stats().visited, 4);
+
+    auto edited = QuadMesh(1.0f);
+    far[8]->GetComponent<MeshFilter>()->SetSharedMesh(edited);
+    list.Build(*camera);
+    EXPECT_EQ(list.stats().instances, 4);
+    // Its vertices rewritten to stand in the view while its node stays far away.
+    std::vector<Vector3> near = edited->vertices();
+    for (Vector3& v : near)
+        v -= far[8]->node()->position();
+    edited->SetVertices(near);
+    list.Build(*camera);
+    EXPECT_EQ(list.stats().instances, 5) << "an edited mesh's new bounds";
+    far[9]->SetEnabled(false);
+    far[10]->node()->SetPosition(Vector3(1.0f, -1.0f, 0.0f));
+    far[499]->SetEnabled(false);
+    list.Build(*camera);
+    EXPECT_EQ(list.stats().instances, 6) << "renderers leaving move others within the lists";
+}
+
+// The renderers are gathered in the layer's own order whatever cells they stand in, so that a batch draws its
+// instances in the order a walk of every renderer met them.
+TEST_F(DrawListTest, InstancesKeepTheLayersOrderAcrossCells)
+{
+    auto mesh = QuadMesh(1.0f);
+    auto material = Solid({1, 1, 1, 1});
+    const float xs[] = {1.0f, 20.0f, -3.0f, 18.0f, 2.0f, -18.0f, 33.0f};
+    for (float x : xs)
+        Drawn(mesh, material, Vector3(x, 0.0f, 0.0f));
+    Camera* camera = OrthoCamera(40.0f, 1u << 0);
+    for (int round = 0; round < 2; ++round) {
+        list.Build(*camera);
+        ASSERT_EQ(list.batches().size(), 1u);
+        ASSERT_EQ(list.instances().size(), std::size(xs));
+        for (size_t i = 0; i < std::size(xs); ++i)
+            EXPECT_FLOAT_EQ(list.instances()[i].model[3].x, xs[i]) << i;
+    }
+}
+
 } // namespace

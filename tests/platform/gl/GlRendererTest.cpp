@@ -433,32 +433,105 @@ TEST_F(GlRendererTest, AResizedWindowDrawsItsWholeNewSizeAndTellsTheGameFirst)
     EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(4.0f, 0.0f, 0.0f)), Rgb(255, 255, 255)));
 }
 
-TEST_F(GlRendererTest, AnUnchangedFrameIsNeitherDrawnNorShownYetReadsBackAndStaysVisible)
+TEST_F(GlRendererTest, AnUnchangedFrameIsNeitherDrawnNorShownAndAnExposedWindowIsShownAgain)
 {
     Application::SetTargetFrameRate(-1);
+    window->KeepFramesAsPictures(false);
     Camera* camera = OrthoCamera();
     auto material = Solid({1, 0, 0, 1});
     MeshRenderer* quad = Drawn(QuadMesh(2.0f), material);
     for (int i = 0; i < 3; ++i) // the window's own first events come and go
         window->RunFrame();
-    const int shown = window->presentedFrames();
+    ASSERT_TRUE(window->renderer().drewToWindow()) << "straight into the window, kept nowhere else";
+    int shown = window->presentedFrames();
     window->RunFrame();
     window->RunFrame();
     EXPECT_FALSE(Devices::lastFrameDrawn());
     EXPECT_EQ(window->presentedFrames(), shown);
-    EXPECT_TRUE(Near(Seen(window->ReadFrame(), *camera, Vector3(0.0f)), Rgb(255, 0, 0))) << "the last picture stays";
     EXPECT_TRUE(quad->isVisible()) << "what was drawn last is still what is seen";
 
+    // The system asked to see it again: a frame that went straight into the window did not outlive its swap, so
+    // it is drawn again to be shown.
+    SdlEvents::Window(SdlEvents::WindowChange::Exposed);
+    window->RunFrame();
+    EXPECT_TRUE(Devices::lastFrameDrawn());
+    EXPECT_EQ(window->presentedFrames(), shown + 1);
+
+    // Kept as pictures, the last frame reads back after it was shown and is shown again without being drawn.
+    window->KeepFramesAsPictures(true);
+    material->SetColor(Color{0, 1, 0, 1});
+    window->RunFrame();
+    EXPECT_FALSE(window->renderer().drewToWindow());
+    shown = window->presentedFrames();
+    window->RunFrame();
+    EXPECT_FALSE(Devices::lastFrameDrawn());
+    EXPECT_TRUE(Near(Seen(window->ReadFrame(), *camera, Vector3(0.0f)), Rgb(0, 255, 0))) << "the last picture stays";
     SdlEvents::Window(SdlEvents::WindowChange::Exposed);
     window->RunFrame();
     EXPECT_FALSE(Devices::lastFrameDrawn());
-    EXPECT_EQ(window->presentedFrames(), shown + 1) << "the system asked to see it again";
+    EXPECT_EQ(window->presentedFrames(), shown + 1);
+}
 
-    material->SetColor(Color{0, 1, 0, 1});
-    window->RunFrame();
-    EXPECT_TRUE(Devices::lastFrameDrawn());
-    EXPECT_EQ(window->presentedFrames(), shown + 2);
-    EXPECT_TRUE(Near(Seen(window->ReadFrame(), *camera, Vector3(0.0f)), Rgb(0, 255, 0)));
+TEST_F(GlRendererTest, AFrameDrawnStraightIntoTheWindowIsThePictureDrawnOffScreen)
+{
+    // Something of everything the screen shows: opaque and blended quads at equal and different depths, a texture,
+    // a clipped renderer, a second camera over part of the view, text, particles and a blurred render texture.
+    OrthoCamera(5.0f, ~(1u << 9), 0.0f, Color{0.2f, 0.3f, 0.4f, 1.0f});
+    auto target = std::make_shared<RenderTexture>(64, 64, 16);
+    Camera* filming = OrthoCamera(1.0f, 1u << 9, 0.0f, Color{0.0f, 0.0f, 1.0f, 1.0f});
+    filming->targetTexture = target;
+    filming->node()->AddComponent<ImageBlur>()->radius = 3.0f;
+    Drawn(QuadMesh(1.0f), Solid({1, 1, 0, 1}), Vector3(0.2f, 0.0f, 0.0f), 9);
+    auto shown = std::make_shared<Material>("Unlit/Texture");
+    shown->SetMainTexture(target);
+    Drawn(QuadMesh(3.0f), shown, Vector3(-3.0f, 1.0f, 0.0f));
+    auto texture = std::make_shared<Texture2D>(2, 2);
+    texture->SetPixel(0, 0, Color{1, 0, 0, 1});
+    texture->SetPixel(1, 1, Color{0, 1, 0, 1});
+    texture->Apply();
+    auto textured = Solid({1, 1, 1, 1});
+    textured->SetMainTexture(texture);
+    Drawn(QuadMesh(2.5f), textured, Vector3(2.0f, 2.0f, 1.0f));
+    Drawn(QuadMesh(2.0f), Solid({0, 1, 1, 1}), Vector3(2.5f, 2.5f, 1.0f));
+    Drawn(QuadMesh(3.0f), Solid({1, 0, 1, 0.5f}, "Unlit/Transparent"), Vector3(1.0f, 1.0f, -1.0f));
+    Drawn(QuadMesh(3.0f), Solid({1, 1, 1, 0.3f}, "Unlit/Transparent"), Vector3(1.5f, 0.5f, -1.0f));
+    Drawn(QuadMesh(4.0f), Solid({0, 1, 0, 1}), Vector3(-2.0f, -2.5f, 0.0f))
+        ->SetClipRect(Rect{-3.0f, -4.0f, 1.5f, 2.0f});
+    Camera* inset = OrthoCamera(2.0f, ~(1u << 9), 1.0f, Color{0.5f, 0.0f, 0.0f, 1.0f});
+    inset->rect = Rect{0.7f, 0.0f, 0.3f, 0.4f};
+    auto* text = Node::Create("Label")->AddComponent<TextMesh>();
+    std::shared_ptr<const Font> font;
+    ASSERT_TRUE(Font::Load("fonts/DejaVuSans", font));
+    text->SetFont(font);
+    text->characterSize = 0.4f;
+    text->SetText("Tide 42");
+    text->node()->SetLocalPosition(Vector3(-4.0f, -1.0f, -2.0f));
+    Node* sparks = Node::Create("Sparks");
+    sparks->SetActive(false);
+    auto* particles = sparks->AddComponent<ParticleSystem>();
+    particles->burstCount = 30;
+    particles->startSpeed = 1.0f;
+    particles->startSize = 0.4f;
+    particles->startLifetime = 10.0f;
+    particles->startColor = Color{1.0f, 0.6f, 0.2f, 0.7f};
+    sparks->SetLocalPosition(Vector3(3.0f, -2.0f, -3.0f));
+    sparks->SetActive(true);
+    Picture();
+    const auto [through, straight] = BothWays();
+    EXPECT_TRUE(testing_support::SamePicture(straight, through));
+    window->KeepFramesAsPictures(false);
+    Engine::Step(0.0f);
+    EXPECT_TRUE(window->ReadFrame().pixels == straight.pixels) << "straight again, the same to the bit";
+
+    // A window whose drawable is not the screen's size (a resize on its way) takes the frame through the picture,
+    // which Present scales to the window.
+    window->renderer().SetWindowSize(window->pixelWidth() + 16, window->pixelHeight());
+    Engine::Step(0.0f);
+    EXPECT_FALSE(window->renderer().drewToWindow());
+    EXPECT_TRUE(window->ReadFrame().pixels == through.pixels);
+    window->PumpEvents();
+    Engine::Step(0.0f);
+    EXPECT_TRUE(window->renderer().drewToWindow());
 }
 
 TEST_F(GlRendererTest, SamplingFollowsFilterWrapAndTextureScale)
