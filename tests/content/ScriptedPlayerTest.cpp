@@ -315,7 +315,7 @@ TEST(ScriptedPlayerSessionTest, APinnedTemplateMakesTheWorldAndTheResultLineTell
         EXPECT_TRUE(run.Printed("size " + std::to_string(c.worldSize) + "\n")) << run.output;
         // Idle lets Easy's days run out, and the villain wins the battle that follows.
         EXPECT_TRUE(run.Printed(std::string("Autoplay: result policy=idle difficulty=0 template=") + c.mapTemplate +
-                                " victory=0 kind=-1 day=238 score=-1 battlesWon=0 battlesLost=1 sameShore=0 "
+                                " victory=0 kind=-1 day=252 score=-1 battlesWon=0 battlesLost=1 sameShore=0 "
                                 "richDays=0 homeDays=0\n"))
             << run.output;
     }

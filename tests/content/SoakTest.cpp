@@ -211,7 +211,7 @@ int ResultValue(const std::string& output, const std::string& key)
 
 // The short form of the balance benchmark: the careful player wins Easy's small worlds of these seeds, and a victory's
 // score reaches the highscore ladder in the store; the idle one lets the days run out and loses. A careful scenario
-// plays up to 238 days of play, minutes under the sanitizers: there only the idle one runs.
+// plays up to 252 days of play, minutes under the sanitizers: there only the idle one runs.
 TEST(SoakTest, TheCarefulPlayerWinsOnEasyAndTheIdleOneLoses)
 {
     const struct
