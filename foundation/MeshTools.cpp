@@ -272,7 +272,7 @@ bool ShareCornersOfFlatFaces(platform::Mesh& mesh)
     // The colours a made vertex carries are those it was made with.
     newColors.resize(from.size());
     for (const auto& [key, index] : made)
-        newColors[static_cast<size_t>(index)] = Color(key[7], key[8], key[9], key[10]);
+        newColors[static_cast<size_t>(index)] = Color{key[7], key[8], key[9], key[10]};
     auto pick = [&](const auto& source) {
         std::remove_cvref_t<decltype(source)> picked;
         if (source.size() == n)
