@@ -15,7 +15,7 @@ namespace adventure {
 
 class Scenario;
 
-class Barrack : public gamedata::Structure, public screens::BarrackModel
+class Barrack : public gamedata::Structure, public interfaces::BarrackModel
 {
 public:
     static constexpr const char* NO_AVAILABLE_UNITS = "NoAvailableUnits";

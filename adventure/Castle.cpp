@@ -157,7 +157,7 @@ std::string Castle::GetDescription()
     return GetDirectionTitle();
 }
 
-screens::CastleModel* Castle::screenModel()
+interfaces::CastleModel* Castle::screenModel()
 {
     model.owner = this;
     return &model;

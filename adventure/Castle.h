@@ -85,13 +85,13 @@ public:
     static const char* GetNoCatapultDialogTag() { return CASTLE_NO_CATAPULT; }
 
     // What the castle screen reads; lives as long as the castle.
-    screens::CastleModel* screenModel();
+    interfaces::CastleModel* screenModel();
 
 protected:
     void OnDestroy() override;
 
 private:
-    class ScreenModel final : public screens::CastleModel
+    class ScreenModel final : public interfaces::CastleModel
     {
     public:
         // The castle, set each time it hands the model out; the model is a member of it and never outlives it.

@@ -6,7 +6,7 @@
 
 namespace adventure {
 
-using screens::ControlBar;
+using interfaces::ControlBar;
 using SoundClip = foundation::SoundManager::SoundClip;
 
 void ControlBarCommands::Bind(ControlBar* bar)
@@ -63,8 +63,8 @@ void ControlBarCommands::ShowArtifactMap()
     PlayerController* controller = Press(ControlBar::MAP_BUTTON);
     if (!controller)
         return;
-    screens::HUD* screen = controller->hud.get();
-    if (screens::ArtifactMapScreen* shown = screen ? screen->artifactMapScreen.get() : nullptr)
+    interfaces::HUD* screen = controller->hud.get();
+    if (interfaces::ArtifactMapScreen* shown = screen ? screen->artifactMapScreen.get() : nullptr)
         shown->Show();
 }
 
@@ -73,8 +73,8 @@ void ControlBarCommands::ShowWorldMap()
     PlayerController* controller = Press(ControlBar::WORLD_MAP_BUTTON);
     if (!controller)
         return;
-    screens::HUD* screen = controller->hud.get();
-    if (screens::WorldMapScreen* shown = screen ? screen->worldMapScreen.get() : nullptr)
+    interfaces::HUD* screen = controller->hud.get();
+    if (interfaces::WorldMapScreen* shown = screen ? screen->worldMapScreen.get() : nullptr)
         shown->Show();
 }
 
@@ -83,8 +83,8 @@ void ControlBarCommands::ShowSettings()
     PlayerController* controller = Press(ControlBar::SETTINGS_BUTTON);
     if (!controller)
         return;
-    screens::HUD* screen = controller->hud.get();
-    screens::SettingsScreen* shown = screen ? screen->settingsScreen.get() : nullptr;
+    interfaces::HUD* screen = controller->hud.get();
+    interfaces::SettingsScreen* shown = screen ? screen->settingsScreen.get() : nullptr;
     if (!shown)
         return;
     shown->Show(
@@ -113,11 +113,11 @@ void ControlBarCommands::AskToQuit()
     PlayerController* controller = Press(ControlBar::MENU_BUTTON);
     if (!controller)
         return;
-    screens::ConfirmDialog* question = controller->menuQuestion();
+    interfaces::ConfirmDialog* question = controller->menuQuestion();
     if (!question)
         return;
     question->Show(PlayerController::Text("Quit"), PlayerController::Text(PlayerController::QUIT_DIALOG),
-                   [this](screens::ConfirmDialog* dialog) {
+                   [this](interfaces::ConfirmDialog* dialog) {
                        dialog->Disappear();
                        PlayerController* current = player.get();
                        if (!current)
@@ -133,12 +133,12 @@ void ControlBarCommands::AskToSkipWeek()
     PlayerController* controller = Press(ControlBar::DATE_BUTTON);
     if (!controller)
         return;
-    screens::ConfirmDialog* question = controller->menuQuestion();
+    interfaces::ConfirmDialog* question = controller->menuQuestion();
     if (!question)
         return;
     // Closed first: the week's own messages must not be hidden by the HUD coming back.
     question->Show(PlayerController::Text("Skip"), PlayerController::Text(PlayerController::SKIP_DIALOG),
-                   [this](screens::ConfirmDialog* dialog) {
+                   [this](interfaces::ConfirmDialog* dialog) {
                        dialog->Close();
                        PlayerController* current = player.get();
                        if (worldmap::WorldTimeEngine* time = current ? current->clock() : nullptr)
@@ -169,11 +169,11 @@ void ControlBarCommands::AskToDig()
         return;
     }
     controller->SelectButton(ControlBar::DIG_BUTTON);
-    screens::ConfirmDialog* question = controller->menuQuestion();
+    interfaces::ConfirmDialog* question = controller->menuQuestion();
     if (!question)
         return;
     question->Show(PlayerController::Text("Digging"), PlayerController::Text(PlayerController::DIGGING_DIALOG),
-                   [this, point](screens::ConfirmDialog* dialog) {
+                   [this, point](interfaces::ConfirmDialog* dialog) {
                        dialog->Close();
                        Dig(point);
                    });
@@ -188,14 +188,14 @@ void ControlBarCommands::Dig(platform::Vector3 point)
     if (!world || !owner || !record)
         return;
     world->Digging(point);
-    screens::HUD* screen = controller->hud.get();
+    interfaces::HUD* screen = controller->hud.get();
     if (owner->CheckArifactLocation(point)) {
         record->artifact = true;
         owner->InitFinalPhase();
         controller->PlaySound(SoundClip::Congrats);
-        if (screens::RewardScreen* shown = screen ? screen->rewardScreen.get() : nullptr)
-            shown->Show({screens::Reward::Type::HiddenAtrifact, 0}, controller->dataProvider.get(),
-                        [this](screens::RewardScreen* s, const screens::Reward& r) {
+        if (interfaces::RewardScreen* shown = screen ? screen->rewardScreen.get() : nullptr)
+            shown->Show({interfaces::Reward::Type::HiddenAtrifact, 0}, controller->dataProvider.get(),
+                        [this](interfaces::RewardScreen* s, const interfaces::Reward& r) {
                             if (PlayerController* current = player.get())
                                 current->OnHiddenArtifactFound(s, r);
                         });
@@ -207,9 +207,10 @@ void ControlBarCommands::Dig(platform::Vector3 point)
         // Credited at once; the week passes the frame after the screen has closed and the HUD is back, so that a
         // message the week change shows is not covered unseen.
         controller->Credit(reward);
-        if (screens::TreasureScreen* shown = screen ? screen->treasureScreen.get() : nullptr) {
-            shown->Show(screens::TreasureScreen::CHEST, {static_cast<screens::Reward::Type>(reward.type), reward.value},
-                        controller->dataProvider.get(), [this](screens::TreasureScreen*, const screens::Reward&) {
+        if (interfaces::TreasureScreen* shown = screen ? screen->treasureScreen.get() : nullptr) {
+            shown->Show(interfaces::TreasureScreen::CHEST,
+                        {static_cast<interfaces::Reward::Type>(reward.type), reward.value},
+                        controller->dataProvider.get(), [this](interfaces::TreasureScreen*, const interfaces::Reward&) {
                             Invoke(
                                 [this] {
                                     PlayerController* current = player.get();

@@ -13,7 +13,7 @@
 #include "platform/Maths.h"
 #include "platform/Object.h"
 
-namespace screens {
+namespace interfaces {
 class ControlBar;
 }
 
@@ -29,7 +29,7 @@ public:
     platform::Ref<PlayerController> player;
 
     // Initialises the bar and has its buttons call the commands below; once.
-    void Bind(screens::ControlBar* bar);
+    void Bind(interfaces::ControlBar* bar);
 
     void ShowHeroSheet();
     // The camera glides to the hero; the details and the hero's walk are left alone.
@@ -51,7 +51,7 @@ private:
     // for the artifact.
     void Dig(platform::Vector3 point);
 
-    platform::NotCloned<platform::Ref<screens::ControlBar>> subscribedBar;
+    platform::NotCloned<platform::Ref<interfaces::ControlBar>> subscribedBar;
 };
 
 } // namespace adventure

@@ -62,7 +62,7 @@ void ScenarioLine::PlaySound(SoundManager::SoundClip clip)
 void ScenarioLine::ShowHud()
 {
     if (PlayerController* controller = player())
-        if (screens::HUD* screen = controller->hud.get())
+        if (interfaces::HUD* screen = controller->hud.get())
             screen->Show();
 }
 
@@ -104,8 +104,8 @@ void SucceedScenarioLine::Init(Scenario* owner)
 void SucceedScenarioLine::OnMorthaneArrived()
 {
     PlayerController* controller = player();
-    screens::HUD* screen = controller ? controller->hud.get() : nullptr;
-    screens::ConfirmDialog* question = screen ? screen->confirmDialog.get() : nullptr;
+    interfaces::HUD* screen = controller ? controller->hud.get() : nullptr;
+    interfaces::ConfirmDialog* question = screen ? screen->confirmDialog.get() : nullptr;
     if (!question) {
         // Nobody to ask: the villain is fought.
         Invoke("AttackHero", DELAY);
@@ -113,7 +113,7 @@ void SucceedScenarioLine::OnMorthaneArrived()
     }
     platform::Ref<SucceedScenarioLine> self(this);
     auto answer = [self](const char* next) {
-        return [self, next](screens::ConfirmDialog* dialog) {
+        return [self, next](interfaces::ConfirmDialog* dialog) {
             dialog->Close();
             if (SucceedScenarioLine* line = self.get()) {
                 line->ShowHud();
@@ -181,14 +181,14 @@ void FailedScenarioLine::Init(Scenario* owner)
         if (worldmap::DynamicCamera* camera = controller ? controller->dynamicCamera.get() : nullptr)
             camera->MoveTo(gate, false);
     }
-    screens::HUD* screen = controller ? controller->hud.get() : nullptr;
-    screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr;
+    interfaces::HUD* screen = controller ? controller->hud.get() : nullptr;
+    interfaces::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr;
     if (!message) {
         Invoke("AttackHero", DELAY);
         return;
     }
     platform::Ref<FailedScenarioLine> self(this);
-    message->Show("", Text("KingDialog"), [self](screens::MessageDialog* dialog) {
+    message->Show("", Text("KingDialog"), [self](interfaces::MessageDialog* dialog) {
         dialog->Close();
         if (FailedScenarioLine* line = self.get()) {
             line->ShowHud();

@@ -25,11 +25,11 @@ using platform::Vector3;
 
 void FinalScenario::Start()
 {
-    if (screens::FinalScreen* screen = finalScreen.get())
+    if (interfaces::FinalScreen* screen = finalScreen.get())
         screen->Init();
     resources = gamedata::ScenarioResources::Find();
     if (resources) {
-        if (screens::LoadingScreen* screen = loadingScreen.get())
+        if (interfaces::LoadingScreen* screen = loadingScreen.get())
             screen->ShowLoadingScreen(1.0f);
     } else {
         resources = gamedata::ScenarioResources::Instantiate();
@@ -40,7 +40,7 @@ void FinalScenario::Start()
         // Nothing saved: nothing to show, and the scene stays as it is.
         if (!created->hasSavedData() && !gamedata::ScenarioResources::CheckSavedData(Scenario::id()))
             return;
-        if (screens::LoadingScreen* screen = loadingScreen.get())
+        if (interfaces::LoadingScreen* screen = loadingScreen.get())
             screen->ShowLoadingScreen(1.0f);
         // Saved but unreadable, or half of it missing: no outcome can be shown, and the player must not be left on
         // a screen that waits for one.
@@ -121,7 +121,7 @@ void FinalScenario::StartScenario()
                 gamedata::InteractiveElement::Instantiate(ruin, capitalPoint, platform::kIdentity, nullptr);
         }
         if (defeat) {
-            if (screens::FinalScreen* screen = finalScreen.get())
+            if (interfaces::FinalScreen* screen = finalScreen.get())
                 screen->Show(foundation::Localizator::GetTextByTag("GameOver"), quit);
             if (sound)
                 sound->PlaySound(foundation::SoundManager::SoundClip::GameOver);
@@ -141,7 +141,7 @@ void FinalScenario::StartScenario()
     // The scenario's last save came before the ladder changed: a game killed on the final screen or back at the menu
     // would lose the new score.
     platform::Settings().SaveInBackground();
-    if (screens::FinalScreen* screen = finalScreen.get())
+    if (interfaces::FinalScreen* screen = finalScreen.get())
         screen->Show(foundation::Localizator::GetTextByTag("Victory"), victoryType, score, list, highlight, quit);
     if (sound)
         sound->PlaySound(foundation::SoundManager::SoundClip::TheEnd);
@@ -197,7 +197,7 @@ std::vector<int32_t> FinalScenario::GetHightscore(int32_t score, const std::vect
 void FinalScenario::OnQuit()
 {
     auto toMenu = [] { platform::SceneManager::LoadSceneAsync("Menu"); };
-    if (screens::FinalScreen* screen = finalScreen.get())
+    if (interfaces::FinalScreen* screen = finalScreen.get())
         screen->Hide(toMenu);
     else
         toMenu();

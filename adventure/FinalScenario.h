@@ -42,8 +42,8 @@ public:
     };
 
     platform::Ref<worldmap::WorldMap> map;
-    platform::Ref<screens::FinalScreen> finalScreen;
-    platform::Ref<screens::LoadingScreen> loadingScreen;
+    platform::Ref<interfaces::FinalScreen> finalScreen;
+    platform::Ref<interfaces::LoadingScreen> loadingScreen;
     platform::Ref<worldmap::DynamicCamera> dynamicCamera;
     platform::Ref<worldmap::ElementsSpawner> elementsSpawner;
     platform::Ref<Capital> fallenCapital;

@@ -90,15 +90,15 @@ void PlayerAccounts::NextWeek()
             if (HeroController* heroes = controller.heroController.get())
                 heroes->InterruptAction();
             DismissPlayerUnits(debts);
-            screens::HUD* screen = controller.hud.get();
-            if (screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr)
+            interfaces::HUD* screen = controller.hud.get();
+            if (interfaces::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr)
                 message->Show(PlayerController::Text(PlayerController::NO_MONEY_DIALOG), nullptr);
         }
     } else {
         Income(week.balance());
     }
     controller.PlaySound(SoundClip::Report);
-    screens::HUD* screen = controller.hud.get();
+    interfaces::HUD* screen = controller.hud.get();
     if (ui::UIReportDialog* report = screen ? screen->reportView.get() : nullptr)
         if (worldmap::WorldTimeEngine* world = controller.clock())
             report->Show(world->weeks(), week.income, week.expenses);
@@ -110,8 +110,8 @@ void PlayerAccounts::NextDay(worldmap::WorldTimeEngine* engine)
     if (!owner || !engine)
         return;
     const int32_t left = PlayerEconomy::DaysLeft(owner->daysLimit(), engine->days());
-    screens::HUD* screen = controller.hud.get();
-    if (screens::ControlBar* bar = screen ? screen->controlBar.get() : nullptr)
+    interfaces::HUD* screen = controller.hud.get();
+    if (interfaces::ControlBar* bar = screen ? screen->controlBar.get() : nullptr)
         if (ui::UITimeBar* time = bar->timeBar.get())
             time->SetValues(engine->dayOfWeek(), std::max(0, left));
     // Once per visit: in real-time mode the days go on passing after the limit.
@@ -140,21 +140,21 @@ bool PlayerAccounts::CheckForNewRank(std::function<void()> callback)
     gamedata::PlayerDataProvider* provider = controller.dataProvider.get();
     if (!provider || !provider->CheckPlayerNewLevel())
         return false;
-    screens::HUD* screen = controller.hud.get();
-    screens::PromotionScreen* promotion = screen ? screen->promotionScreen.get() : nullptr;
+    interfaces::HUD* screen = controller.hud.get();
+    interfaces::PromotionScreen* promotion = screen ? screen->promotionScreen.get() : nullptr;
     if (!promotion)
         return false;
     controller.PlaySound(SoundClip::Congrats);
     controller.promotionCallback = std::move(callback);
     promotion->Show(PlayerController::Text(PlayerEconomy::TitleTag(provider->GetPlayerNewTitle())),
                     provider->GetPlayerNewSkills(),
-                    [owner = &controller](screens::PromotionScreen* shown, int32_t skillId) {
+                    [owner = &controller](interfaces::PromotionScreen* shown, int32_t skillId) {
                         owner->OnPromitionCompleted(shown, skillId);
                     });
     return true;
 }
 
-void PlayerAccounts::PromotionCompleted(screens::PromotionScreen* screen, int32_t skillId)
+void PlayerAccounts::PromotionCompleted(interfaces::PromotionScreen* screen, int32_t skillId)
 {
     gamedata::ScenarioData::Player* player = controller.playerData();
     if (!player)

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace screens {
+namespace interfaces {
 class PromotionScreen;
 }
 namespace worldmap {
@@ -35,7 +35,7 @@ public:
     void NextDay(worldmap::WorldTimeEngine* engine);
     // True when a promotion screen was opened; the callback runs after the last promotion of the chain.
     bool CheckForNewRank(std::function<void()> callback);
-    void PromotionCompleted(screens::PromotionScreen* screen, int32_t skillId);
+    void PromotionCompleted(interfaces::PromotionScreen* screen, int32_t skillId);
     // Enough experience for the next level, then the promotion.
     void LevelUp();
 

@@ -23,18 +23,18 @@
 
 namespace adventure {
 
-using screens::ControlBar;
+using interfaces::ControlBar;
 using SoundClip = foundation::SoundManager::SoundClip;
 
 namespace {
 
-screens::Reward ToScreen(const Reward& reward)
+interfaces::Reward ToScreen(const Reward& reward)
 {
-    return {static_cast<screens::Reward::Type>(reward.type), reward.value};
+    return {static_cast<interfaces::Reward::Type>(reward.type), reward.value};
 }
 
 // What a signpost shows, read off the signpost at the moment the screen asks.
-class PointerView final : public screens::PointerModel
+class PointerView final : public interfaces::PointerModel
 {
 public:
     explicit PointerView(worldmap::Pointer* pointer) : pointer(pointer) {}
@@ -86,19 +86,19 @@ void PlayerArrivals::At(FallenKnight& knight)
 
 void PlayerArrivals::At(Castle& castle)
 {
-    screens::HUD* screen = player.hud.get();
+    interfaces::HUD* screen = player.hud.get();
     gamedata::ScenarioData::Player* data = player.playerData();
     if (castle.faction() == Castle::Faction::Hero) {
-        screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr;
+        interfaces::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr;
         if (!shown)
             return;
         platform::Ref<Castle> kept(&castle);
         shown->Show(
             castle.screenModel(), player.dataProvider.get(),
-            [owner = &player, kept](screens::CastleScreen*, int32_t a, int32_t b) {
+            [owner = &player, kept](interfaces::CastleScreen*, int32_t a, int32_t b) {
                 owner->OnCastleSendUnits(kept.get(), a, b);
             },
-            [owner = &player, kept](screens::CastleScreen*, int32_t a, int32_t b) {
+            [owner = &player, kept](interfaces::CastleScreen*, int32_t a, int32_t b) {
                 owner->OnCastleTakeUnits(kept.get(), a, b);
             });
     } else if (data && !data->catapult) {
@@ -122,27 +122,30 @@ void PlayerArrivals::At(Treasure& treasure)
     if (gamedata::ScenarioResources* holder = player.records())
         holder->scenarioData.RemoveTreasure(treasure.id());
     treasure.Remove();
-    screens::HUD* screen = player.hud.get();
-    if (screens::TreasureScreen* shown = screen ? screen->treasureScreen.get() : nullptr)
-        shown->Show(
-            tag, ToScreen(reward), player.dataProvider.get(),
-            [owner = &player](screens::TreasureScreen* s, const screens::Reward& r) { owner->OnTreasureTaken(s, r); });
+    interfaces::HUD* screen = player.hud.get();
+    if (interfaces::TreasureScreen* shown = screen ? screen->treasureScreen.get() : nullptr)
+        shown->Show(tag, ToScreen(reward), player.dataProvider.get(),
+                    [owner = &player](interfaces::TreasureScreen* s, const interfaces::Reward& r) {
+                        owner->OnTreasureTaken(s, r);
+                    });
 }
 
 void PlayerArrivals::At(Town& town)
 {
-    screens::HUD* screen = player.hud.get();
-    screens::TownScreen* shown = screen ? screen->townScreen.get() : nullptr;
+    interfaces::HUD* screen = player.hud.get();
+    interfaces::TownScreen* shown = screen ? screen->townScreen.get() : nullptr;
     if (!shown)
         return;
     platform::Ref<Town> kept(&town);
     shown->Show(
         town.screenModel(), player.dataProvider.get(),
-        [owner = &player, kept](screens::TownScreen* s, screens::TownModel*) { owner->OnTownRentShip(s, kept.get()); },
-        [owner = &player, kept](screens::TownScreen* s, screens::TownModel*) {
+        [owner = &player, kept](interfaces::TownScreen* s, interfaces::TownModel*) {
+            owner->OnTownRentShip(s, kept.get());
+        },
+        [owner = &player, kept](interfaces::TownScreen* s, interfaces::TownModel*) {
             owner->OnTownPurchaseCatapult(s, kept.get());
         },
-        [owner = &player, kept](screens::TownScreen* s, screens::TownModel*) {
+        [owner = &player, kept](interfaces::TownScreen* s, interfaces::TownModel*) {
             owner->OnTownPurchaseScroll(s, kept.get());
         });
 }
@@ -163,8 +166,8 @@ void PlayerArrivals::At(Tavern& tavern)
 
 void PlayerArrivals::At(worldmap::Pointer& pointer)
 {
-    screens::HUD* screen = player.hud.get();
-    if (screens::PointerScreen* shown = screen ? screen->pointerScreen.get() : nullptr) {
+    interfaces::HUD* screen = player.hud.get();
+    if (interfaces::PointerScreen* shown = screen ? screen->pointerScreen.get() : nullptr) {
         // The model lives as long as the screen may ask it.
         player.pointerView = std::make_shared<PointerView>(&pointer);
         shown->Show(player.pointerView.get());
@@ -173,7 +176,7 @@ void PlayerArrivals::At(worldmap::Pointer& pointer)
 
 void PlayerArrivals::At(Village& village)
 {
-    screens::HUD* screen = player.hud.get();
+    interfaces::HUD* screen = player.hud.get();
     if (village.captured()) {
         platform::Ref<Village> target(&village);
         player.Ask(screen ? screen->confirmDialog.get() : nullptr, PlayerController::Text(village.GetTag()),
@@ -181,9 +184,9 @@ void PlayerArrivals::At(Village& village)
                    [owner = &player, target] { owner->Attack(target.get()); });
     } else if (village.IsQuestCompleted()) {
         player.ShowRecruit(&village, false);
-    } else if (screens::QuestScreen* shown = screen ? screen->questScreen.get() : nullptr) {
+    } else if (interfaces::QuestScreen* shown = screen ? screen->questScreen.get() : nullptr) {
         shown->Show(&village, player.dataProvider.get(),
-                    [owner = &player](screens::QuestScreen* s) { owner->OnQuestCompleted(s); });
+                    [owner = &player](interfaces::QuestScreen* s) { owner->OnQuestCompleted(s); });
     }
 }
 
@@ -193,7 +196,7 @@ void PlayerArrivals::At(Dungeon& dungeon)
         player.ShowRecruit(&dungeon, true);
         return;
     }
-    screens::HUD* screen = player.hud.get();
+    interfaces::HUD* screen = player.hud.get();
     platform::Ref<Dungeon> target(&dungeon);
     player.Ask(screen ? screen->confirmDialog.get() : nullptr, PlayerController::Text(dungeon.GetTag()),
                PlayerController::Text(Dungeon::GetDialogTag()),
@@ -202,8 +205,8 @@ void PlayerArrivals::At(Dungeon& dungeon)
 
 void PlayerArrivals::At(Capital&)
 {
-    screens::HUD* screen = player.hud.get();
-    if (screens::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
+    interfaces::HUD* screen = player.hud.get();
+    if (interfaces::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
         message->Show(PlayerController::Text(PlayerController::QUEST), PlayerController::Text(Capital::GetDialogTag()),
                       nullptr);
 }

@@ -13,7 +13,7 @@
 namespace adventure {
 
 using gamedata::BattleData;
-using screens::ControlBar;
+using interfaces::ControlBar;
 using SoundClip = foundation::SoundManager::SoundClip;
 
 std::string PlayerController::Text(std::string_view tag)
@@ -57,13 +57,13 @@ void PlayerController::Init(Scenario* owner, BattleData::Result result)
     if (gamedata::PlayerDataProvider* provider = dataProvider.get())
         provider->Init(owner ? owner->resources.get() : nullptr);
     if (!hud)
-        hud = ui::UIController::Find<screens::HUD>();
+        hud = ui::UIController::Find<interfaces::HUD>();
     if (!elementsController)
-        if (screens::HUD* screen = hud.get())
+        if (interfaces::HUD* screen = hud.get())
             elementsController = dynamic_cast<touch::InteractiveElementController*>(screen->elementsController.get());
     Subscribe();
     RefreshBars();
-    if (screens::HUD* screen = hud.get()) {
+    if (interfaces::HUD* screen = hud.get()) {
         if (ui::UIReportDialog* report = screen->reportView.get())
             report->Init();
         if (ui::UIDetailsDialog* details = screen->detailsView.get())
@@ -106,8 +106,8 @@ void PlayerController::Subscribe()
         layer->onElementLongTap.Add(this, &PlayerController::OnElementLongTap);
         touches = layer;
     }
-    screens::HUD* screen = hud.get();
-    if (screens::ControlBar* bar = screen ? screen->controlBar.get() : nullptr)
+    interfaces::HUD* screen = hud.get();
+    if (interfaces::ControlBar* bar = screen ? screen->controlBar.get() : nullptr)
         commands()->Bind(bar);
     if (screen && !subscribedHud) {
         screen->onShowed.Add(this, &PlayerController::OnHudShowed);
@@ -128,11 +128,11 @@ void PlayerController::Open(BattleData::Result result)
     if (!holder || !owner)
         return;
     gamedata::ScenarioData& data = holder->scenarioData;
-    screens::HUD* screen = hud.get();
+    interfaces::HUD* screen = hud.get();
     if (owner->refusedSave) {
         owner->refusedSave = false;
-        if (screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr) {
-            message->Show(Text(SAVE_REFUSED_DIALOG), [this, result](screens::MessageDialog* dialog) {
+        if (interfaces::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr) {
+            message->Show(Text(SAVE_REFUSED_DIALOG), [this, result](interfaces::MessageDialog* dialog) {
                 dialog->Close();
                 Open(result);
             });
@@ -141,19 +141,20 @@ void PlayerController::Open(BattleData::Result result)
     }
     if (!data.initiated) {
         data.initiated = true;
-        if (screens::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
+        if (interfaces::MessageDialog* message = screen ? screen->capitalScreen.get() : nullptr)
             message->Show(
                 Text(QUEST), Text(Capital::GetDialogTag()),
-                Tutorial::completed() ? screens::MessageDialog::Callback() : [this](screens::MessageDialog* dialog) {
-                    dialog->Close();
-                    TutorialController::Start(this);
-                });
+                Tutorial::completed() ? interfaces::MessageDialog::Callback()
+                                      : [this](interfaces::MessageDialog* dialog) {
+                                            dialog->Close();
+                                            TutorialController::Start(this);
+                                        });
         return;
     }
     if (result == BattleData::Result::Defeat) {
-        if (screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr)
+        if (interfaces::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr)
             message->Show(Text(DEFEATED_DIALOG),
-                          [this](screens::MessageDialog* dialog) { OnDefeatedMessageCompleted(dialog); });
+                          [this](interfaces::MessageDialog* dialog) { OnDefeatedMessageCompleted(dialog); });
         return;
     }
     if (result == BattleData::Result::Victory) {
@@ -218,7 +219,7 @@ void PlayerController::OnDestroy()
         layer->onTap.Remove(this, &PlayerController::OnTap);
         layer->onElementLongTap.Remove(this, &PlayerController::OnElementLongTap);
     }
-    if (screens::HUD* screen = subscribedHud.get())
+    if (interfaces::HUD* screen = subscribedHud.get())
         screen->onShowed.Remove(this, &PlayerController::OnHudShowed);
     if (worldmap::WorldTimeEngine* time = subscribedClock.get()) {
         time->onNextDay.Remove(this, &PlayerController::OnScenarioNextDay);
@@ -239,55 +240,55 @@ void PlayerController::NextTurn()
 
 bool PlayerController::hudShown() const
 {
-    const screens::HUD* screen = hud.get();
+    const interfaces::HUD* screen = hud.get();
     return !screen || screen->show();
 }
 
 void PlayerController::ShowHud()
 {
-    if (screens::HUD* screen = hud.get())
+    if (interfaces::HUD* screen = hud.get())
         screen->Show();
 }
 
 void PlayerController::SetHudDisable(bool value)
 {
-    if (screens::HUD* screen = hud.get())
+    if (interfaces::HUD* screen = hud.get())
         screen->SetDisable(value);
 }
 
-screens::ConfirmDialog* PlayerController::menuQuestion() const
+interfaces::ConfirmDialog* PlayerController::menuQuestion() const
 {
-    screens::HUD* screen = hud.get();
+    interfaces::HUD* screen = hud.get();
     return screen ? screen->menuConfirmDialog.get() : nullptr;
 }
 
 void PlayerController::SelectButton(int32_t id)
 {
-    screens::HUD* screen = hud.get();
-    if (screens::ControlBar* bar = screen ? screen->controlBar.get() : nullptr)
+    interfaces::HUD* screen = hud.get();
+    if (interfaces::ControlBar* bar = screen ? screen->controlBar.get() : nullptr)
         bar->SetSelectButton(id);
 }
 
 void PlayerController::ShortMessage(const char* tag)
 {
-    screens::HUD* screen = hud.get();
+    interfaces::HUD* screen = hud.get();
     if (ui::UIMessageDialog* message = screen ? screen->messageView.get() : nullptr)
         message->Show(Text(tag), true);
 }
 
 void PlayerController::ShowMessage(const std::string& title, const std::string& text)
 {
-    screens::HUD* screen = hud.get();
-    if (screens::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr)
+    interfaces::HUD* screen = hud.get();
+    if (interfaces::MessageDialog* message = screen ? screen->messageDialog.get() : nullptr)
         message->Show(title, text, nullptr);
 }
 
-void PlayerController::Ask(screens::ConfirmDialog* dialog, const std::string& title, const std::string& text,
+void PlayerController::Ask(interfaces::ConfirmDialog* dialog, const std::string& title, const std::string& text,
                            std::function<void()> answer)
 {
     if (!dialog)
         return;
-    dialog->Show(title, text, [answer = std::move(answer)](screens::ConfirmDialog* asked) {
+    dialog->Show(title, text, [answer = std::move(answer)](interfaces::ConfirmDialog* asked) {
         answer();
         asked->Close();
     });
@@ -332,7 +333,7 @@ void PlayerController::OnHeroAction(HeroController::ActionResult result)
 
 void PlayerController::OnElementLongTap(gamedata::InteractiveElement* element, float progress)
 {
-    screens::InfoIndicator* indicator = infoIndicator.get();
+    interfaces::InfoIndicator* indicator = infoIndicator.get();
     if (progress != 1.0f) {
         if (mode == Mode::Info)
             mode = Mode::Action;
@@ -364,7 +365,7 @@ void PlayerController::OnTouchBegan(platform::Vector3)
         camera->Release();
     if (mode != Mode::Info)
         return;
-    screens::HUD* screen = hud.get();
+    interfaces::HUD* screen = hud.get();
     if (ui::UIDetailsDialog* details = screen ? screen->detailsView.get() : nullptr)
         details->Hide();
 }
@@ -378,7 +379,7 @@ void PlayerController::OnTouchEnded(platform::Vector3)
 void PlayerController::LeaveInfo()
 {
     mode = Mode::Action;
-    screens::HUD* screen = hud.get();
+    interfaces::HUD* screen = hud.get();
     if (ui::UIDetailsDialog* details = screen ? screen->detailsView.get() : nullptr)
         details->Hide();
     if (HeroController* heroes = heroController.get())
@@ -470,7 +471,7 @@ void PlayerController::OnHeroLanded(HeroController*)
         sound->SetForestTheme();
 }
 
-void PlayerController::OnDefeatedMessageCompleted(screens::MessageDialog* dialog)
+void PlayerController::OnDefeatedMessageCompleted(interfaces::MessageDialog* dialog)
 {
     if (CheckForNewRank([this] {
             if (worldmap::WorldTimeEngine* time = clock())

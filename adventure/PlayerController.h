@@ -85,11 +85,11 @@ public:
     platform::Ref<gamedata::PlayerDataProvider> dataProvider;
     platform::Ref<worldmap::DynamicCamera> dynamicCamera;
     platform::Ref<HeroController> heroController;
-    platform::Ref<screens::InfoIndicator> infoIndicator;
+    platform::Ref<interfaces::InfoIndicator> infoIndicator;
     // The map's touch layer.
     platform::Ref<touch::InteractiveElementController> elementsController;
     // Found in the scene by Init when not set.
-    platform::Ref<screens::HUD> hud;
+    platform::Ref<interfaces::HUD> hud;
 
     platform::Ref<Scenario> scenario;
     Mode mode = Mode::Action;
@@ -130,19 +130,19 @@ public:
     worldmap::Ship* RentShip(gamedata::InteractiveElement* town);
 
     // Screen callbacks.
-    void OnTownPurchaseScroll(screens::TownScreen* screen, Town* town);
-    void OnTownPurchaseCatapult(screens::TownScreen* screen, Town* town);
-    void OnTownRentShip(screens::TownScreen* screen, Town* town);
-    void OnRecruitUnits(screens::RecruitScreen* screen, Barrack* barrack, int32_t count);
-    void OnQuestCompleted(screens::QuestScreen* screen);
-    void OnRewardTaken(screens::RewardScreen* screen, const screens::Reward& reward);
-    void OnHiddenArtifactFound(screens::RewardScreen* screen, const screens::Reward& reward);
-    void OnTreasureTaken(screens::TreasureScreen* screen, const screens::Reward& reward);
-    void OnHeroUnitsReplaced(screens::HeroScreen* screen, int32_t source, int32_t target);
-    void OnHeroUnitDismissed(screens::HeroScreen* screen, int32_t slot);
-    void OnHeroArtifactEquipped(screens::HeroScreen* screen, std::shared_ptr<const gamedata::Artifact> artifact,
+    void OnTownPurchaseScroll(interfaces::TownScreen* screen, Town* town);
+    void OnTownPurchaseCatapult(interfaces::TownScreen* screen, Town* town);
+    void OnTownRentShip(interfaces::TownScreen* screen, Town* town);
+    void OnRecruitUnits(interfaces::RecruitScreen* screen, Barrack* barrack, int32_t count);
+    void OnQuestCompleted(interfaces::QuestScreen* screen);
+    void OnRewardTaken(interfaces::RewardScreen* screen, const interfaces::Reward& reward);
+    void OnHiddenArtifactFound(interfaces::RewardScreen* screen, const interfaces::Reward& reward);
+    void OnTreasureTaken(interfaces::TreasureScreen* screen, const interfaces::Reward& reward);
+    void OnHeroUnitsReplaced(interfaces::HeroScreen* screen, int32_t source, int32_t target);
+    void OnHeroUnitDismissed(interfaces::HeroScreen* screen, int32_t slot);
+    void OnHeroArtifactEquipped(interfaces::HeroScreen* screen, std::shared_ptr<const gamedata::Artifact> artifact,
                                 int32_t slot);
-    void OnHeroArtifactUnequipped(screens::HeroScreen* screen, int32_t slot);
+    void OnHeroArtifactUnequipped(interfaces::HeroScreen* screen, int32_t slot);
     // The hero's castle garrison: refused when it would leave the hero without a squad.
     void OnCastleSendUnits(Castle* castle, int32_t source, int32_t target);
     void OnCastleTakeUnits(Castle* castle, int32_t source, int32_t target);
@@ -159,7 +159,7 @@ public:
     void DismissPlayerUnits(int32_t debts);
     // True when a promotion screen was opened; the callback runs after the last promotion of the chain.
     bool CheckForNewRank(std::function<void()> callback);
-    void OnPromitionCompleted(screens::PromotionScreen* screen, int32_t skillId);
+    void OnPromitionCompleted(interfaces::PromotionScreen* screen, int32_t skillId);
     // Enough experience for the next level, then the promotion.
     void LevelUp();
     // The failing final act, by a timed call.
@@ -185,7 +185,7 @@ public:
     void OnHeroAttacked(HeroController* from, gamedata::Unit* enemy);
     void OnHudShowed(ui::UIScreen* screen);
     void OnHeroLanded(HeroController* from);
-    void OnDefeatedMessageCompleted(screens::MessageDialog* dialog);
+    void OnDefeatedMessageCompleted(interfaces::MessageDialog* dialog);
 
     PLATFORM_METHODS(foundation::AObject, PLATFORM_METHOD(InitFailedFinal))
 
@@ -207,14 +207,14 @@ private:
     void LeaveInfo();
     void SelectButton(int32_t id);
     void OnHeroAction(HeroController::ActionResult result);
-    screens::ConfirmDialog* menuQuestion() const;
+    interfaces::ConfirmDialog* menuQuestion() const;
     void ShowHud();
     bool hudShown() const;
     void SetHudDisable(bool value);
     void ShortMessage(const char* tag);
     void ShowMessage(const std::string& title, const std::string& text);
     // The question of the HUD's confirm dialog; on Yes the answer runs, then the dialog closes.
-    void Ask(screens::ConfirmDialog* dialog, const std::string& title, const std::string& text,
+    void Ask(interfaces::ConfirmDialog* dialog, const std::string& title, const std::string& text,
              std::function<void()> answer);
     void ShowReward(const Reward& reward);
     void PlaySound(foundation::SoundManager::SoundClip clip);
@@ -228,10 +228,10 @@ private:
     ControlBarCommands* commands();
 
     platform::NotCloned<platform::Ref<touch::InteractiveElementController>> touches;
-    platform::NotCloned<platform::Ref<screens::HUD>> subscribedHud;
+    platform::NotCloned<platform::Ref<interfaces::HUD>> subscribedHud;
     platform::NotCloned<platform::Ref<ControlBarCommands>> controlBarCommands;
     platform::NotCloned<platform::Ref<worldmap::WorldTimeEngine>> subscribedClock;
-    platform::NotCloned<std::shared_ptr<screens::PointerModel>> pointerView;
+    platform::NotCloned<std::shared_ptr<interfaces::PointerModel>> pointerView;
     bool listensToAttacks = false;
     // The days ran out during this visit of the world scene.
     bool timeOver = false;

@@ -44,7 +44,7 @@ bool PlayerController::CheckForNewRank(std::function<void()> callback)
     return PlayerAccounts(*this).CheckForNewRank(std::move(callback));
 }
 
-void PlayerController::OnPromitionCompleted(screens::PromotionScreen* screen, int32_t skillId)
+void PlayerController::OnPromitionCompleted(interfaces::PromotionScreen* screen, int32_t skillId)
 {
     PlayerAccounts(*this).PromotionCompleted(screen, skillId);
 }
@@ -56,8 +56,8 @@ void PlayerController::LevelUp()
 
 void PlayerController::RefreshBars()
 {
-    screens::HUD* screen = hud.get();
-    screens::ControlBar* bar = screen ? screen->controlBar.get() : nullptr;
+    interfaces::HUD* screen = hud.get();
+    interfaces::ControlBar* bar = screen ? screen->controlBar.get() : nullptr;
     if (!bar)
         return;
     if (ui::UIResourcesBar* resources = bar->resourcesBar.get())

@@ -25,14 +25,14 @@
 
 namespace adventure {
 
-using screens::ControlBar;
+using interfaces::ControlBar;
 using SoundClip = foundation::SoundManager::SoundClip;
 
 namespace {
 
-screens::Reward ToScreen(const Reward& reward)
+interfaces::Reward ToScreen(const Reward& reward)
 {
-    return {static_cast<screens::Reward::Type>(reward.type), reward.value};
+    return {static_cast<interfaces::Reward::Type>(reward.type), reward.value};
 }
 
 } // namespace
@@ -41,15 +41,15 @@ screens::Reward ToScreen(const Reward& reward)
 void PlayerController::ShowReward(const Reward& reward)
 {
     Credit(reward);
-    screens::HUD* screen = hud.get();
-    screens::RewardScreen* shown = screen ? screen->rewardScreen.get() : nullptr;
+    interfaces::HUD* screen = hud.get();
+    interfaces::RewardScreen* shown = screen ? screen->rewardScreen.get() : nullptr;
     if (!shown) {
         if (!CheckForNewRank(nullptr))
             ShowHud();
         return;
     }
     shown->Show(ToScreen(reward), dataProvider.get(),
-                [this](screens::RewardScreen* s, const screens::Reward& r) { OnRewardTaken(s, r); });
+                [this](interfaces::RewardScreen* s, const interfaces::Reward& r) { OnRewardTaken(s, r); });
 }
 
 void PlayerController::Credit(const Reward& reward)
@@ -93,11 +93,11 @@ void PlayerController::Interact(gamedata::InteractiveElement* element)
 
 void PlayerController::ShowRecruit(Barrack* barrack, bool tellWhenNobody)
 {
-    screens::HUD* screen = hud.get();
-    screens::RecruitScreen* shown = screen ? screen->recruitScreen.get() : nullptr;
+    interfaces::HUD* screen = hud.get();
+    interfaces::RecruitScreen* shown = screen ? screen->recruitScreen.get() : nullptr;
     const bool opened =
         shown && shown->Show(barrack, dataProvider.get(),
-                             [this](screens::RecruitScreen* s, screens::BarrackModel* b, int32_t count) {
+                             [this](interfaces::RecruitScreen* s, interfaces::BarrackModel* b, int32_t count) {
                                  OnRecruitUnits(s, dynamic_cast<Barrack*>(b), count);
                              });
     if (!opened && tellWhenNobody) {
@@ -110,7 +110,7 @@ void PlayerController::Inspect(gamedata::InteractiveElement* element)
 {
     if (!element)
         return;
-    screens::HUD* screen = hud.get();
+    interfaces::HUD* screen = hud.get();
     ui::UIDetailsDialog* details = screen ? screen->detailsView.get() : nullptr;
     if (details) {
         const platform::Bounds bounds = screen->WorldToUIBounds(element->GetBounds());
@@ -245,58 +245,58 @@ worldmap::Ship* PlayerController::RentShip(gamedata::InteractiveElement* town)
     return ship;
 }
 
-void PlayerController::OnTownPurchaseScroll(screens::TownScreen* screen, Town* town)
+void PlayerController::OnTownPurchaseScroll(interfaces::TownScreen* screen, Town* town)
 {
     PlayerScreenAnswers(*this).TownPurchaseScroll(screen, town);
 }
 
-void PlayerController::OnTownPurchaseCatapult(screens::TownScreen* screen, Town* town)
+void PlayerController::OnTownPurchaseCatapult(interfaces::TownScreen* screen, Town* town)
 {
     PlayerScreenAnswers(*this).TownPurchaseCatapult(screen, town);
 }
 
-void PlayerController::OnTownRentShip(screens::TownScreen* screen, Town* town)
+void PlayerController::OnTownRentShip(interfaces::TownScreen* screen, Town* town)
 {
     PlayerScreenAnswers(*this).TownRentShip(screen, town);
 }
 
-void PlayerController::OnRecruitUnits(screens::RecruitScreen* screen, Barrack* barrack, int32_t count)
+void PlayerController::OnRecruitUnits(interfaces::RecruitScreen* screen, Barrack* barrack, int32_t count)
 {
     PlayerScreenAnswers(*this).RecruitUnits(screen, barrack, count);
 }
 
-void PlayerController::OnQuestCompleted(screens::QuestScreen* screen)
+void PlayerController::OnQuestCompleted(interfaces::QuestScreen* screen)
 {
     PlayerScreenAnswers(*this).QuestCompleted(screen);
 }
 
-void PlayerController::OnRewardTaken(screens::RewardScreen* screen, const screens::Reward& reward)
+void PlayerController::OnRewardTaken(interfaces::RewardScreen* screen, const interfaces::Reward& reward)
 {
     PlayerScreenAnswers(*this).RewardTaken(screen, reward);
 }
 
-void PlayerController::OnHiddenArtifactFound(screens::RewardScreen*, const screens::Reward&)
+void PlayerController::OnHiddenArtifactFound(interfaces::RewardScreen*, const interfaces::Reward&)
 {
     PlayerScreenAnswers(*this).HiddenArtifactFound();
 }
 
-void PlayerController::OnHeroUnitsReplaced(screens::HeroScreen* screen, int32_t source, int32_t target)
+void PlayerController::OnHeroUnitsReplaced(interfaces::HeroScreen* screen, int32_t source, int32_t target)
 {
     PlayerScreenAnswers(*this).HeroUnitsReplaced(screen, source, target);
 }
 
-void PlayerController::OnHeroUnitDismissed(screens::HeroScreen* screen, int32_t slot)
+void PlayerController::OnHeroUnitDismissed(interfaces::HeroScreen* screen, int32_t slot)
 {
     PlayerScreenAnswers(*this).HeroUnitDismissed(screen, slot);
 }
 
-void PlayerController::OnHeroArtifactEquipped(screens::HeroScreen* screen,
+void PlayerController::OnHeroArtifactEquipped(interfaces::HeroScreen* screen,
                                               std::shared_ptr<const gamedata::Artifact> artifact, int32_t slot)
 {
     PlayerScreenAnswers(*this).HeroArtifactEquipped(screen, std::move(artifact), slot);
 }
 
-void PlayerController::OnHeroArtifactUnequipped(screens::HeroScreen* screen, int32_t slot)
+void PlayerController::OnHeroArtifactUnequipped(interfaces::HeroScreen* screen, int32_t slot)
 {
     PlayerScreenAnswers(*this).HeroArtifactUnequipped(screen, slot);
 }
@@ -311,24 +311,24 @@ void PlayerController::OnCastleTakeUnits(Castle* castle, int32_t source, int32_t
     PlayerScreenAnswers(*this).CastleTakeUnits(castle, source, target);
 }
 
-void PlayerController::OnTreasureTaken(screens::TreasureScreen*, const screens::Reward&)
+void PlayerController::OnTreasureTaken(interfaces::TreasureScreen*, const interfaces::Reward&)
 {
     // Credited when the chest was opened.
 }
 
 void PlayerController::ShowHeroScreen()
 {
-    screens::HUD* screen = hud.get();
-    screens::HeroScreen* shown = screen ? screen->heroScreen.get() : nullptr;
+    interfaces::HUD* screen = hud.get();
+    interfaces::HeroScreen* shown = screen ? screen->heroScreen.get() : nullptr;
     if (!shown)
         return;
     shown->Show(
-        dataProvider.get(), [this](screens::HeroScreen* s, int32_t a, int32_t b) { OnHeroUnitsReplaced(s, a, b); },
-        [this](screens::HeroScreen* s, std::shared_ptr<const gamedata::Artifact> artifact, int32_t slot) {
+        dataProvider.get(), [this](interfaces::HeroScreen* s, int32_t a, int32_t b) { OnHeroUnitsReplaced(s, a, b); },
+        [this](interfaces::HeroScreen* s, std::shared_ptr<const gamedata::Artifact> artifact, int32_t slot) {
             OnHeroArtifactEquipped(s, std::move(artifact), slot);
         },
-        [this](screens::HeroScreen* s, int32_t slot) { OnHeroArtifactUnequipped(s, slot); },
-        [this](screens::HeroScreen* s, int32_t slot) { OnHeroUnitDismissed(s, slot); });
+        [this](interfaces::HeroScreen* s, int32_t slot) { OnHeroArtifactUnequipped(s, slot); },
+        [this](interfaces::HeroScreen* s, int32_t slot) { OnHeroUnitDismissed(s, slot); });
 }
 
 } // namespace adventure

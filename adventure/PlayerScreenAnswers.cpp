@@ -19,7 +19,7 @@ namespace adventure {
 
 using SoundClip = foundation::SoundManager::SoundClip;
 
-void PlayerScreenAnswers::TownPurchaseScroll(screens::TownScreen* screen, Town* town)
+void PlayerScreenAnswers::TownPurchaseScroll(interfaces::TownScreen* screen, Town* town)
 {
     gamedata::ScenarioData::Player* player = controller.playerData();
     auto scroll = town ? town->GetMagicScroll() : nullptr;
@@ -30,7 +30,7 @@ void PlayerScreenAnswers::TownPurchaseScroll(screens::TownScreen* screen, Town* 
         screen->UpdateInfo();
 }
 
-void PlayerScreenAnswers::TownPurchaseCatapult(screens::TownScreen* screen, Town* town)
+void PlayerScreenAnswers::TownPurchaseCatapult(interfaces::TownScreen* screen, Town* town)
 {
     gamedata::ScenarioData::Player* player = controller.playerData();
     if (!town || !player || !controller.Payment(town->catapultPrice))
@@ -40,7 +40,7 @@ void PlayerScreenAnswers::TownPurchaseCatapult(screens::TownScreen* screen, Town
         screen->UpdateInfo();
 }
 
-void PlayerScreenAnswers::TownRentShip(screens::TownScreen* screen, Town* town)
+void PlayerScreenAnswers::TownRentShip(interfaces::TownScreen* screen, Town* town)
 {
     if (!town || !controller.Payment(town->shipPrice))
         return;
@@ -49,7 +49,7 @@ void PlayerScreenAnswers::TownRentShip(screens::TownScreen* screen, Town* town)
         screen->UpdateInfo();
 }
 
-void PlayerScreenAnswers::RecruitUnits(screens::RecruitScreen* screen, Barrack* barrack, int32_t count)
+void PlayerScreenAnswers::RecruitUnits(interfaces::RecruitScreen* screen, Barrack* barrack, int32_t count)
 {
     gamedata::ScenarioData::Player* player = controller.playerData();
     const gamedata::Creature* creature = barrack ? barrack->GetCreature() : nullptr;
@@ -60,12 +60,12 @@ void PlayerScreenAnswers::RecruitUnits(screens::RecruitScreen* screen, Barrack* 
     // The screen reads the barrack and the player afresh.
     if (screen)
         screen->Show(barrack, controller.dataProvider.get(),
-                     [owner = &controller](screens::RecruitScreen* s, screens::BarrackModel* b, int32_t n) {
+                     [owner = &controller](interfaces::RecruitScreen* s, interfaces::BarrackModel* b, int32_t n) {
                          owner->OnRecruitUnits(s, dynamic_cast<Barrack*>(b), n);
                      });
 }
 
-void PlayerScreenAnswers::QuestCompleted(screens::QuestScreen* screen)
+void PlayerScreenAnswers::QuestCompleted(interfaces::QuestScreen* screen)
 {
     auto* village = screen ? dynamic_cast<Village*>(screen->village()) : nullptr;
     gamedata::ScenarioData::Player* player = controller.playerData();
@@ -89,10 +89,10 @@ void PlayerScreenAnswers::QuestCompleted(screens::QuestScreen* screen)
     controller.PlaySound(SoundClip::Quest);
 }
 
-void PlayerScreenAnswers::RewardTaken(screens::RewardScreen* screen, const screens::Reward& reward)
+void PlayerScreenAnswers::RewardTaken(interfaces::RewardScreen* screen, const interfaces::Reward& reward)
 {
     // The reward itself was credited when it was drawn; the map picture follows the pieces found.
-    if (reward.type == screens::Reward::Type::Map) {
+    if (reward.type == interfaces::Reward::Type::Map) {
         gamedata::ScenarioData::Player* player = controller.playerData();
         if (auto* pictures = platform::FindFirst<worldmap::TreasureMap>(); pictures && player)
             pictures->UpdateTreasureMap(player->map);
@@ -110,7 +110,7 @@ void PlayerScreenAnswers::HiddenArtifactFound()
         owner->InitSucceedLine();
 }
 
-void PlayerScreenAnswers::HeroUnitsReplaced(screens::HeroScreen* screen, int32_t source, int32_t target)
+void PlayerScreenAnswers::HeroUnitsReplaced(interfaces::HeroScreen* screen, int32_t source, int32_t target)
 {
     gamedata::ScenarioData::Player* player = controller.playerData();
     if (!player || source < 0 || target < 0 || static_cast<size_t>(source) >= player->squads.size() ||
@@ -122,7 +122,7 @@ void PlayerScreenAnswers::HeroUnitsReplaced(screens::HeroScreen* screen, int32_t
         controller.ShowHeroScreen();
 }
 
-void PlayerScreenAnswers::HeroUnitDismissed(screens::HeroScreen* screen, int32_t slot)
+void PlayerScreenAnswers::HeroUnitDismissed(interfaces::HeroScreen* screen, int32_t slot)
 {
     gamedata::ScenarioData::Player* player = controller.playerData();
     if (!player || !player->DismissSquad(slot))
@@ -131,7 +131,7 @@ void PlayerScreenAnswers::HeroUnitDismissed(screens::HeroScreen* screen, int32_t
         controller.ShowHeroScreen();
 }
 
-void PlayerScreenAnswers::HeroArtifactEquipped(screens::HeroScreen* screen,
+void PlayerScreenAnswers::HeroArtifactEquipped(interfaces::HeroScreen* screen,
                                                std::shared_ptr<const gamedata::Artifact> artifact, int32_t slot)
 {
     gamedata::ScenarioData::Player* player = controller.playerData();
@@ -142,7 +142,7 @@ void PlayerScreenAnswers::HeroArtifactEquipped(screens::HeroScreen* screen,
         controller.ShowHeroScreen();
 }
 
-void PlayerScreenAnswers::HeroArtifactUnequipped(screens::HeroScreen* screen, int32_t slot)
+void PlayerScreenAnswers::HeroArtifactUnequipped(interfaces::HeroScreen* screen, int32_t slot)
 {
     gamedata::ScenarioData::Player* player = controller.playerData();
     if (!player || !player->UnequipArtifact(slot))
@@ -165,8 +165,8 @@ void PlayerScreenAnswers::CastleSendUnits(Castle* castle, int32_t source, int32_
         return;
     PlayerController::TransferSquad(player->squads, record->squads, source, target);
     controller.PlaySound(SoundClip::Replace);
-    screens::HUD* screen = controller.hud.get();
-    if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
+    interfaces::HUD* screen = controller.hud.get();
+    if (interfaces::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
         shown->UpdateInfo(castle->screenModel(), controller.dataProvider.get());
 }
 
@@ -178,8 +178,8 @@ void PlayerScreenAnswers::CastleTakeUnits(Castle* castle, int32_t source, int32_
         return;
     PlayerController::TransferSquad(record->squads, player->squads, source, target);
     controller.PlaySound(SoundClip::Replace);
-    screens::HUD* screen = controller.hud.get();
-    if (screens::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
+    interfaces::HUD* screen = controller.hud.get();
+    if (interfaces::CastleScreen* shown = screen ? screen->castleScreen.get() : nullptr)
         shown->UpdateInfo(castle->screenModel(), controller.dataProvider.get());
 }
 

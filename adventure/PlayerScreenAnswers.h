@@ -10,14 +10,14 @@
 namespace gamedata {
 class Artifact;
 }
-namespace screens {
+namespace interfaces {
 class HeroScreen;
 class QuestScreen;
 class RecruitScreen;
 class RewardScreen;
 class TownScreen;
 struct Reward;
-} // namespace screens
+} // namespace interfaces
 
 namespace adventure {
 
@@ -31,18 +31,18 @@ class PlayerScreenAnswers
 public:
     explicit PlayerScreenAnswers(PlayerController& controller) : controller(controller) {}
 
-    void TownPurchaseScroll(screens::TownScreen* screen, Town* town);
-    void TownPurchaseCatapult(screens::TownScreen* screen, Town* town);
-    void TownRentShip(screens::TownScreen* screen, Town* town);
-    void RecruitUnits(screens::RecruitScreen* screen, Barrack* barrack, int32_t count);
-    void QuestCompleted(screens::QuestScreen* screen);
-    void RewardTaken(screens::RewardScreen* screen, const screens::Reward& reward);
+    void TownPurchaseScroll(interfaces::TownScreen* screen, Town* town);
+    void TownPurchaseCatapult(interfaces::TownScreen* screen, Town* town);
+    void TownRentShip(interfaces::TownScreen* screen, Town* town);
+    void RecruitUnits(interfaces::RecruitScreen* screen, Barrack* barrack, int32_t count);
+    void QuestCompleted(interfaces::QuestScreen* screen);
+    void RewardTaken(interfaces::RewardScreen* screen, const interfaces::Reward& reward);
     void HiddenArtifactFound();
-    void HeroUnitsReplaced(screens::HeroScreen* screen, int32_t source, int32_t target);
-    void HeroUnitDismissed(screens::HeroScreen* screen, int32_t slot);
-    void HeroArtifactEquipped(screens::HeroScreen* screen, std::shared_ptr<const gamedata::Artifact> artifact,
+    void HeroUnitsReplaced(interfaces::HeroScreen* screen, int32_t source, int32_t target);
+    void HeroUnitDismissed(interfaces::HeroScreen* screen, int32_t slot);
+    void HeroArtifactEquipped(interfaces::HeroScreen* screen, std::shared_ptr<const gamedata::Artifact> artifact,
                               int32_t slot);
-    void HeroArtifactUnequipped(screens::HeroScreen* screen, int32_t slot);
+    void HeroArtifactUnequipped(interfaces::HeroScreen* screen, int32_t slot);
     void CastleSendUnits(Castle* castle, int32_t source, int32_t target);
     void CastleTakeUnits(Castle* castle, int32_t source, int32_t target);
 

@@ -152,14 +152,14 @@ void Scenario::Start()
         const bool saved = created->hasSavedData();
         if (!saved || !created->Load()) {
             refusedSave = saved;
-            if (screens::LoadingScreen* screen = loadingScreen.get())
+            if (interfaces::LoadingScreen* screen = loadingScreen.get())
                 screen->ShowGeneratingScreen(0.0f);
             Generate();
             return;
         }
-        if (screens::LoadingScreen* screen = loadingScreen.get())
+        if (interfaces::LoadingScreen* screen = loadingScreen.get())
             screen->ShowLoadingScreen(1.0f);
-    } else if (screens::LoadingScreen* screen = loadingScreen.get()) {
+    } else if (interfaces::LoadingScreen* screen = loadingScreen.get()) {
         screen->ShowLoadingScreen(1.0f);
     }
     ready = true;
@@ -182,7 +182,7 @@ void Scenario::Generate()
 
 void Scenario::OnGeneratorProgress(worldgen::WorldGenerator*, float value)
 {
-    if (screens::LoadingScreen* screen = loadingScreen.get())
+    if (interfaces::LoadingScreen* screen = loadingScreen.get())
         screen->SetProgress(value);
 }
 
@@ -452,7 +452,8 @@ void Scenario::StartBattle(gamedata::InteractiveElement* target)
     } else if (auto* village = dynamic_cast<Village*>(target)) {
         StartBattle(BattleData::TargetType::Village, targetId, village->GetSquads(), BattleData::Setting::Creep, true);
     } else if (auto* dungeon = dynamic_cast<Dungeon*>(target)) {
-        StartBattle(BattleData::TargetType::Dungeon, targetId, dungeon->GetSquads(), BattleData::Setting::Dungeon, true);
+        StartBattle(BattleData::TargetType::Dungeon, targetId, dungeon->GetSquads(), BattleData::Setting::Dungeon,
+                    true);
     } else if (dynamic_cast<Morthane*>(target)) {
         StartBattle(BattleData::TargetType::Morthane, targetId, unitSquads(), wild, true);
     } else if (auto* capital = dynamic_cast<Capital*>(target)) {
@@ -495,7 +496,7 @@ void Scenario::Quit()
     LoadLater("Menu", localLoadingScreen.get());
 }
 
-void Scenario::LoadLater(const char* scene, screens::LoadingScreen* screen)
+void Scenario::LoadLater(const char* scene, interfaces::LoadingScreen* screen)
 {
     const std::string name = scene;
     auto load = [this, name] { loadingProgress = platform::SceneManager::LoadSceneAsync(name); };
@@ -565,7 +566,7 @@ void Scenario::Update()
     }
     if (!loadingProgress)
         return;
-    if (screens::LoadingScreen* screen = localLoadingScreen.get())
+    if (interfaces::LoadingScreen* screen = localLoadingScreen.get())
         screen->SetProgress(loadingProgress->progress());
 }
 

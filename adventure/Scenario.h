@@ -74,8 +74,8 @@ public:
     platform::Ref<foundation::AchievementsController> achievementsController;
     platform::Ref<worldmap::MiniMap> miniMap;
     platform::Ref<worldmap::WorldMiniMap> worldMiniMap;
-    platform::Ref<screens::LoadingScreen> loadingScreen;
-    platform::Ref<screens::LoadingScreen> localLoadingScreen;
+    platform::Ref<interfaces::LoadingScreen> loadingScreen;
+    platform::Ref<interfaces::LoadingScreen> localLoadingScreen;
     // The two ways the final act can go on the world map.
     platform::Ref<SucceedScenarioLine> successLine;
     platform::Ref<FailedScenarioLine> failedLine;
@@ -155,7 +155,7 @@ private:
     void InitMiniMaps();
     void OnGeneratorProgress(worldgen::WorldGenerator* generator, float value);
     void SaveRecords(bool untilOnDisk);
-    void LoadLater(const char* scene, screens::LoadingScreen* screen);
+    void LoadLater(const char* scene, interfaces::LoadingScreen* screen);
 
     std::shared_ptr<platform::AsyncOperation> loadingProgress;
     int32_t daysLimitValue = 0;

@@ -75,7 +75,7 @@ void Town::SetCreep(bool value)
         renderer->SetSharedMaterial(value ? creepedMaterial : defaultMaterial);
 }
 
-screens::TownModel* Town::screenModel()
+interfaces::TownModel* Town::screenModel()
 {
     model.owner = this;
     return &model;

@@ -59,13 +59,13 @@ public:
     void SetCreep(bool value);
 
     // What the town screen reads; lives as long as the town.
-    screens::TownModel* screenModel();
+    interfaces::TownModel* screenModel();
 
 protected:
     void OnDestroy() override;
 
 private:
-    class ScreenModel final : public screens::TownModel
+    class ScreenModel final : public interfaces::TownModel
     {
     public:
         // The town, set each time it hands the model out; the model is a member of it and never outlives it.

@@ -41,7 +41,7 @@ void TutorialController::Init(PlayerController* player)
 {
     playerController = player;
     if (!hud)
-        hud = ui::UIController::Find<screens::HUD>();
+        hud = ui::UIController::Find<interfaces::HUD>();
     InitNextStage();
 }
 
@@ -68,7 +68,7 @@ void TutorialController::InitNextStage()
 
 ui::UIMessageDialog* TutorialController::messageView() const
 {
-    screens::HUD* screen = hud.get();
+    interfaces::HUD* screen = hud.get();
     return screen ? screen->messageView.get() : nullptr;
 }
 

@@ -42,7 +42,7 @@ public:
     std::vector<platform::Ref<TutorialStage>> stages;
     platform::Ref<PlayerController> playerController;
     // The HUD whose message pop-up shows the hints; found in the scene by Init when not set.
-    platform::Ref<screens::HUD> hud;
+    platform::Ref<interfaces::HUD> hud;
 
     // The scene's tutorial started for the player, unless it was completed before; false when it was not started.
     static bool Start(PlayerController* player);

@@ -71,7 +71,7 @@ bool TutorialStage::ShowsHint(const ui::UIMessageDialog& view) const
 bool TutorialStage::HudShown() const
 {
     TutorialController* owner = controller.get();
-    screens::HUD* hud = owner ? owner->hud.get() : nullptr;
+    interfaces::HUD* hud = owner ? owner->hud.get() : nullptr;
     return !hud || hud->show();
 }
 

@@ -31,7 +31,7 @@ namespace adventure {
 
 class Scenario;
 
-class Village : public Barrack, public screens::VillageModel
+class Village : public Barrack, public interfaces::VillageModel
 {
     PLATFORM_COMPONENT(Village)
 public:

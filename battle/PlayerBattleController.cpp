@@ -39,10 +39,10 @@ void PlayerBattleController::Init(BattleScenario* value)
     BattleCommander::Init(value);
     FitCamera();
     if (!playerScreen)
-        playerScreen = ui::UIController::Find<screens::PlayerBattleScreen>();
+        playerScreen = ui::UIController::Find<interfaces::PlayerBattleScreen>();
     if (!statisticsScreen)
-        statisticsScreen = ui::UIController::Find<screens::StatisticsScreen>();
-    if (screens::PlayerBattleScreen* s = screen()) {
+        statisticsScreen = ui::UIController::Find<interfaces::StatisticsScreen>();
+    if (interfaces::PlayerBattleScreen* s = screen()) {
         s->DisableSurrender(value && value->phase() == gamedata::ScenarioData::Phase::Final);
         s->Init();
     }
@@ -77,7 +77,7 @@ void PlayerBattleController::FitCamera()
     camera->orthographicSize = std::max(right.x / camera->aspect(), std::abs(bottom.y) + field->hexRadius() * 0.5f);
 }
 
-screens::PlayerBattleScreen* PlayerBattleController::screen() const
+interfaces::PlayerBattleScreen* PlayerBattleController::screen() const
 {
     return playerScreen.get();
 }
@@ -165,18 +165,18 @@ void PlayerBattleController::OnMagicButtonClicked()
     SquadController* squad = turnFlow.activeSquad();
     if (!squad || squad->state() != SquadController::State::Active)
         return;
-    screens::PlayerBattleScreen* s = screen();
-    screens::MagicScreen* picker = s ? s->magicScreen.get() : nullptr;
+    interfaces::PlayerBattleScreen* s = screen();
+    interfaces::MagicScreen* picker = s ? s->magicScreen.get() : nullptr;
     const gamedata::PlayerDataProvider* provider = dataProvider.get();
     if (!picker || !provider)
         return;
     picker->Show(
         provider->GetScrollsPacks(scrollsList),
-        [this](screens::MagicScreen* shown, std::shared_ptr<const gamedata::MagicScroll> scroll) {
+        [this](interfaces::MagicScreen* shown, std::shared_ptr<const gamedata::MagicScroll> scroll) {
             OnMagicScrollSelected(std::move(scroll));
             shown->Close();
         },
-        [this](screens::MagicScreen* shown) {
+        [this](interfaces::MagicScreen* shown) {
             OnMagicScreenClosed();
             shown->Close();
         });
@@ -189,7 +189,7 @@ void PlayerBattleController::OnMagicScrollSelected(std::shared_ptr<const gamedat
     const MagicController* magic = magicController.get();
     MagicSpell* spell = magic ? magic->GetSpellByType(static_cast<MagicSpell::Type>(scroll->type)) : nullptr;
     turnFlow.ChooseScroll(scroll);
-    screens::PlayerBattleScreen* s = screen();
+    interfaces::PlayerBattleScreen* s = screen();
     if (spell && HighlightMap(spell)) {
         if (s)
             s->SetCastMode(scroll.get());
@@ -211,7 +211,7 @@ void PlayerBattleController::OnMagicScreenClosed()
     if (finished())
         return;
     turnFlow.CancelCast();
-    if (screens::PlayerBattleScreen* s = screen())
+    if (interfaces::PlayerBattleScreen* s = screen())
         s->SetCommandMode(castsLeft > 0);
 }
 
@@ -244,7 +244,7 @@ void PlayerBattleController::OnMagicSpellCasted(MagicSpell*)
     if (finished())
         return;
     turnFlow.BackToCommandMode();
-    if (screens::PlayerBattleScreen* s = screen())
+    if (interfaces::PlayerBattleScreen* s = screen())
         s->ShowCommandMode(castsLeft > 0);
 }
 
@@ -267,15 +267,15 @@ void PlayerBattleController::OnSurrenderButtonClicked()
         return;
     turnFlow.LeaveInfo();
     ransom = CalculateRansom();
-    screens::PlayerBattleScreen* s = screen();
-    screens::SurrenderScreen* offer = s ? s->surrenderScreen.get() : nullptr;
+    interfaces::PlayerBattleScreen* s = screen();
+    interfaces::SurrenderScreen* offer = s ? s->surrenderScreen.get() : nullptr;
     const gamedata::PlayerDataProvider* provider = dataProvider.get();
     const gamedata::ScenarioData::Player* hero = provider ? provider->playerData() : nullptr;
     const bool payable = !hero || hero->CheckPayment(ransom);
     if (!offer) {
         return;
     }
-    auto confirm = [this](screens::SurrenderScreen* shown) {
+    auto confirm = [this](interfaces::SurrenderScreen* shown) {
         shown->Close();
         ConfirmSurrender();
     };
@@ -323,7 +323,7 @@ void PlayerBattleController::OnBattleFinished(bool victory)
     if (!s->debug())
         WriteBack(victory, enemyLosses, score, exp);
 
-    screens::StatisticsScreen* statistics = statisticsScreen.get();
+    interfaces::StatisticsScreen* statistics = statisticsScreen.get();
     if (statistics) {
         statistics->SetStatistics(victory, score, exp, playerLosses, enemyLosses);
         platform::Ref<BattleScenario> owner(s);
@@ -334,12 +334,12 @@ void PlayerBattleController::OnBattleFinished(bool victory)
     }
     if (foundation::SoundManager* sound = foundation::SoundManager::Find())
         sound->SetStatisticsTheme();
-    platform::Ref<screens::StatisticsScreen> shown(statistics);
+    platform::Ref<interfaces::StatisticsScreen> shown(statistics);
     DelayedAction(STATISTICS_DELAY, [victory, shown] {
         if (foundation::SoundManager* sound = foundation::SoundManager::Find())
             sound->PlaySound(victory ? foundation::SoundManager::SoundClip::Victory
                                      : foundation::SoundManager::SoundClip::Defeat);
-        if (screens::StatisticsScreen* screenShown = shown.get())
+        if (interfaces::StatisticsScreen* screenShown = shown.get())
             screenShown->Show();
     });
 }

@@ -27,13 +27,13 @@
 #include "gamedata/MagicScroll.h"
 #include "gamedata/PlayerDataProvider.h"
 
-namespace screens {
+namespace interfaces {
 class InfoIndicator;
 class MagicScreen;
 class PlayerBattleScreen;
 class StatisticsScreen;
 class SurrenderScreen;
-} // namespace screens
+} // namespace interfaces
 
 namespace touch {
 class InteractiveElementController;
@@ -58,11 +58,11 @@ public:
     static constexpr float STATISTICS_DELAY = 1.0f;
 
     platform::Ref<gamedata::PlayerDataProvider> dataProvider;
-    platform::Ref<screens::InfoIndicator> infoIndicator;
+    platform::Ref<interfaces::InfoIndicator> infoIndicator;
     platform::Ref<BattleCursor> battleCursor;
     // Found in the scene when not set.
-    platform::Ref<screens::PlayerBattleScreen> playerScreen;
-    platform::Ref<screens::StatisticsScreen> statisticsScreen;
+    platform::Ref<interfaces::PlayerBattleScreen> playerScreen;
+    platform::Ref<interfaces::StatisticsScreen> statisticsScreen;
     // The touch layer, when the battle screen brings none.
     platform::Ref<touch::InteractiveElementController> touchLayer;
     // A debug battle's scrolls.
@@ -116,7 +116,7 @@ public:
 
     // For the parts.
     bool finished() const;
-    screens::PlayerBattleScreen* screen() const;
+    interfaces::PlayerBattleScreen* screen() const;
     PlayerBattleTargeting& targeting() { return aim; }
 
 private:

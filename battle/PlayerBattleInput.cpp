@@ -11,8 +11,9 @@ void PlayerBattleInput::Connect(PlayerBattleController& side)
     if (connected)
         return;
     connected = true;
-    screens::PlayerBattleScreen* screen = side.screen();
-    auto* layer = screen ? dynamic_cast<touch::InteractiveElementController*>(screen->elementsController.get()) : nullptr;
+    interfaces::PlayerBattleScreen* screen = side.screen();
+    auto* layer =
+        screen ? dynamic_cast<touch::InteractiveElementController*>(screen->elementsController.get()) : nullptr;
     if (!layer)
         layer = side.touchLayer.get();
     using Element = gamedata::InteractiveElement;
@@ -31,9 +32,9 @@ void PlayerBattleInput::Connect(PlayerBattleController& side)
     }
     if (!screen)
         return;
-    screen->onDefenceButtonClicked.Add(c, [c](screens::PlayerBattleScreen*) { c->OnDefenceButtonClicked(); });
-    screen->onMagicButtonClicked.Add(c, [c](screens::PlayerBattleScreen*) { c->OnMagicButtonClicked(); });
-    screen->onSurrenderButtonClicked.Add(c, [c](screens::PlayerBattleScreen*) { c->OnSurrenderButtonClicked(); });
+    screen->onDefenceButtonClicked.Add(c, [c](interfaces::PlayerBattleScreen*) { c->OnDefenceButtonClicked(); });
+    screen->onMagicButtonClicked.Add(c, [c](interfaces::PlayerBattleScreen*) { c->OnMagicButtonClicked(); });
+    screen->onSurrenderButtonClicked.Add(c, [c](interfaces::PlayerBattleScreen*) { c->OnSurrenderButtonClicked(); });
 }
 
 } // namespace battle

@@ -29,7 +29,7 @@ void PlayerBattleTurn::StartTurn(SquadController* squad)
     chosenScroll.reset();
     if (squad)
         side->targeting().HighlightMap(squad);
-    if (screens::PlayerBattleScreen* s = side->screen())
+    if (interfaces::PlayerBattleScreen* s = side->screen())
         s->ShowCommandMode(side->spellcastsCount() > 0);
 }
 
@@ -41,14 +41,14 @@ void PlayerBattleTurn::Clear()
     // would send the squad off a second time.
     side->targeting().Clear();
     commandValue = Command::None;
-    if (screens::PlayerBattleScreen* s = side->screen())
+    if (interfaces::PlayerBattleScreen* s = side->screen())
         s->Hide();
 }
 
 void PlayerBattleTurn::HideInfo()
 {
-    if (screens::PlayerBattleScreen* s = side->screen())
-        if (screens::SquadInfoView* info = s->squadInfoView.get())
+    if (interfaces::PlayerBattleScreen* s = side->screen())
+        if (interfaces::SquadInfoView* info = s->squadInfoView.get())
             info->Hide();
 }
 
@@ -129,7 +129,7 @@ void PlayerBattleTurn::OnTouchEnded(platform::Vector3 point)
     case Command::Cast:
         commandValue = Command::None;
         BackToCommandMode();
-        if (screens::PlayerBattleScreen* s = side->screen())
+        if (interfaces::PlayerBattleScreen* s = side->screen())
             s->ShowCommandMode(side->spellcastsCount() > 0);
         chosenScroll.reset();
         break;
@@ -286,7 +286,7 @@ void PlayerBattleTurn::OnElementLongTap(Element* element, float progress)
     auto* squad = dynamic_cast<SquadController*>(element);
     if (!squad)
         return;
-    screens::InfoIndicator* indicator = side->infoIndicator.get();
+    interfaces::InfoIndicator* indicator = side->infoIndicator.get();
     if (progress < 1.0f) {
         LeaveInfo();
         if (indicator)
@@ -299,9 +299,9 @@ void PlayerBattleTurn::OnElementLongTap(Element* element, float progress)
     aim.SelectPoint(std::nullopt);
     aim.HideCursor();
     commandValue = Command::Info;
-    if (screens::PlayerBattleScreen* s = side->screen())
-        if (screens::SquadInfoView* info = s->squadInfoView.get()) {
-            screens::SquadInfoView::Squad shown;
+    if (interfaces::PlayerBattleScreen* s = side->screen())
+        if (interfaces::SquadInfoView* info = s->squadInfoView.get()) {
+            interfaces::SquadInfoView::Squad shown;
             shown.creature = squad->creature.get();
             shown.health = squad->health();
             shown.morale = squad->morale;

@@ -9,15 +9,15 @@ namespace battle {
 
 void TutorialBattleController::Init(std::function<void()> closed)
 {
-    screens::PlayerBattleScreen* screen = battleScreen.get();
-    screens::MessageDialog* dialog = screen ? screen->tutorialScreen.get() : nullptr;
+    interfaces::PlayerBattleScreen* screen = battleScreen.get();
+    interfaces::MessageDialog* dialog = screen ? screen->tutorialScreen.get() : nullptr;
     if (!dialog) {
         if (closed)
             closed();
         return;
     }
     dialog->Show(foundation::Localizator::GetTextByTag(TITLE), foundation::Localizator::GetTextByTag(TEXT),
-                 [closed](screens::MessageDialog* shown) {
+                 [closed](interfaces::MessageDialog* shown) {
                      platform::Settings().SetInt(BattleScenario::TUTORIAL_KEY, 1);
                      shown->Close();
                      if (closed)

@@ -5,7 +5,7 @@
 #include "battle/BattleScenario.h"
 #include "platform/Component.h"
 
-namespace screens {
+namespace interfaces {
 class PlayerBattleScreen;
 }
 
@@ -19,7 +19,7 @@ public:
     static constexpr const char* TEXT = "TutorialBattle";
 
     // Its tutorialScreen is the dialog.
-    platform::Ref<screens::PlayerBattleScreen> battleScreen;
+    platform::Ref<interfaces::PlayerBattleScreen> battleScreen;
 
     // closed runs once the player closed the dialog; at once when there is no dialog to show.
     void Init(std::function<void()> closed) override;

@@ -559,7 +559,7 @@ void Session::ShowWhatIsMissing()
 {
     const auto* demo = platform::FindFirst<content::WorldDemo>();
     bool loading = false;
-    for (screens::LoadingScreen* screen : platform::FindAll<screens::LoadingScreen>())
+    for (interfaces::LoadingScreen* screen : platform::FindAll<interfaces::LoadingScreen>())
         loading = loading || screen->node()->activeInHierarchy();
     bool hud = false;
     for (const testing_support::ShownButton& b : testing_support::ShownButtons())
@@ -707,7 +707,7 @@ void Session::Drive()
 void Session::Play()
 {
     gamedata::ScenarioResources::onSaving = [this, began = Clock::time_point(), cpuBegan = 0.0,
-                                              faultsBegan = 0L](bool saved) mutable {
+                                             faultsBegan = 0L](bool saved) mutable {
         if (!saved) {
             began = Clock::now();
             cpuBegan = ThreadCpuMs();
@@ -726,9 +726,8 @@ void Session::Play()
                     records->battleData.Save().size();
             texts = Ms(Clock::now() - made);
         }
-        saves.push_back(
-            {std::string(StageName()) + " in " + platform::SceneManager::activeSceneName(), total, texts, bytes, cpu,
-             faults});
+        saves.push_back({std::string(StageName()) + " in " + platform::SceneManager::activeSceneName(), total, texts,
+                         bytes, cpu, faults});
     };
     // The game commits the store after every pause, resume and quit: on the store's writer, and on the quit waiting.
     platform::Engine::afterLifecycle = [this](platform::Engine::Lifecycle lifecycle) {

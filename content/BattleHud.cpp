@@ -36,7 +36,7 @@ constexpr Vector3 kRingOffset{0.0f, 0.35f, -2.0f};
 
 // The bar's buttons stand on a strip pinned to the bottom edge. Touches reach a button only through a source on its
 // parent, so the strip becomes a clear layer of the command screen when it is not one yet.
-void PassTouchesToTheBar(screens::PlayerBattleScreen& command)
+void PassTouchesToTheBar(interfaces::PlayerBattleScreen& command)
 {
     ui::UIButton* defence = command.defenceButton.get();
     Node* strip = defence ? defence->node()->parent() : nullptr;
@@ -52,11 +52,11 @@ void PassTouchesToTheBar(screens::PlayerBattleScreen& command)
     strip->SetActive(true);
 }
 
-screens::InfoIndicator* BuildInfoIndicator()
+interfaces::InfoIndicator* BuildInfoIndicator()
 {
     Node* root = Node::Create("InfoIndicator");
     root->SetActive(false);
-    auto* indicator = root->AddComponent<screens::InfoIndicator>();
+    auto* indicator = root->AddComponent<interfaces::InfoIndicator>();
     Node* ringNode = Node::Create("Ring", root);
     ringNode->SetLocalPosition(kRingOffset);
     ringNode->AddComponent<platform::MeshFilter>();
@@ -94,7 +94,7 @@ BattleHud BuildBattleHud(platform::Scene& scene, platform::Camera* battleCamera)
     hud.statistics = b.MakeStatisticsScreen();
     hud.command = b.MakeBattleScreens();
     PassTouchesToTheBar(*hud.command);
-    if (screens::BattleScreen* passive = hud.command->battleScreen.get())
+    if (interfaces::BattleScreen* passive = hud.command->battleScreen.get())
         // The auto-hiding notice of the command bar ("no targets for this spell"), under the passive state, which
         // every battle state shows.
         if (Node* message = b.ReadPart("BattleMessage", passive->node())) {

@@ -10,12 +10,12 @@ class Node;
 class Scene;
 } // namespace platform
 
-namespace screens {
+namespace interfaces {
 class InfoIndicator;
 class LoadingScreen;
 class PlayerBattleScreen;
 class StatisticsScreen;
-} // namespace screens
+} // namespace interfaces
 
 namespace touch {
 class InteractiveElementController;
@@ -25,10 +25,10 @@ namespace content {
 
 struct BattleHud
 {
-    screens::PlayerBattleScreen* command = nullptr;
-    screens::StatisticsScreen* statistics = nullptr;
-    screens::LoadingScreen* loading = nullptr;
-    screens::InfoIndicator* infoIndicator = nullptr;
+    interfaces::PlayerBattleScreen* command = nullptr;
+    interfaces::StatisticsScreen* statistics = nullptr;
+    interfaces::LoadingScreen* loading = nullptr;
+    interfaces::InfoIndicator* infoIndicator = nullptr;
     touch::InteractiveElementController* touchLayer = nullptr;
     platform::Node* root = nullptr;
 };

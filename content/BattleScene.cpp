@@ -69,7 +69,7 @@ public:
 
     bool ShowLoadingScreen(std::function<void()> appeared) override
     {
-        screen = ui::UIController::Find<screens::LoadingScreen>();
+        screen = ui::UIController::Find<interfaces::LoadingScreen>();
         if (!screen)
             return false;
         screen->ShowLoadingScreen(std::move(appeared), 0.0f);
@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    platform::Ref<screens::LoadingScreen> screen;
+    platform::Ref<interfaces::LoadingScreen> screen;
 };
 
 } // namespace

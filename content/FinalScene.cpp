@@ -230,11 +230,11 @@ void FinalDebugOutcome::OnDestroy()
 
 void FinalFireworks::Update()
 {
-    screens::FinalScreen* screen = finalScreen.get();
+    interfaces::FinalScreen* screen = finalScreen.get();
     Node* display = fireworks.get();
     if (!screen || !display || display->activeSelf())
         return;
-    if (screen->show() && screen->contentType && screen->contentType->state == screens::FinalScreen::VICTORY_STATE)
+    if (screen->show() && screen->contentType && screen->contentType->state == interfaces::FinalScreen::VICTORY_STATE)
         display->SetActive(true);
 }
 
@@ -255,8 +255,8 @@ void BuildFinalScene(platform::Scene& scene)
         if (Node* stray = scene.root(i);
             stray->name() == "Main Camera" && stray->GetComponent<platform::Camera>() != camera->gameCamera.get())
             platform::Destroy(stray);
-    screens::LoadingScreen* loading = b.MakeLoadingScreen();
-    screens::FinalScreen* screen = b.MakeFinalScreen();
+    interfaces::LoadingScreen* loading = b.MakeLoadingScreen();
+    interfaces::FinalScreen* screen = b.MakeFinalScreen();
 
     Node* root = Node::Create("Final Scenario");
     auto* final = root->AddComponent<adventure::FinalScenario>();

@@ -16,7 +16,7 @@ class Node;
 namespace gamedata {
 class ScenarioResources;
 }
-namespace screens {
+namespace interfaces {
 class FinalScreen;
 }
 
@@ -48,7 +48,7 @@ class FinalFireworks final : public platform::Component
 {
     PLATFORM_COMPONENT(FinalFireworks)
 public:
-    platform::Ref<screens::FinalScreen> finalScreen;
+    platform::Ref<interfaces::FinalScreen> finalScreen;
     platform::Ref<platform::Node> fireworks;
 
 protected:

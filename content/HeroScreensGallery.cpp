@@ -11,7 +11,7 @@
 #include "platform/Node.h"
 #include "platform/Render.h"
 
-namespace screens {
+namespace content {
 
 namespace {
 
@@ -71,20 +71,20 @@ std::shared_ptr<platform::Texture2D> SampleIslands()
 
 } // namespace
 
-void AddHeroScreensPages(HUD* hud, std::vector<ScreensGallery::Page>& pages)
+void AddHeroScreensPages(interfaces::HUD* hud, std::vector<ScreensGallery::Page>& pages)
 {
     if (!hud)
         return;
     platform::Ref<gamedata::PlayerDataProvider> hero = SampleHero();
-    platform::Ref<HUD> h = hud;
-    if (WorldMapScreen* map = hud->worldMapScreen.get())
+    platform::Ref<interfaces::HUD> h = hud;
+    if (interfaces::WorldMapScreen* map = hud->worldMapScreen.get())
         if (map->mapView)
             map->mapView->SetTexture(SampleIslands());
     // A page of a modal screen leaves the bar locked; the full screens stand beside a working bar.
     auto unlock = [h] { h->controlBar->SetDisable(false); };
     auto showHero = [h, hero, unlock](int32_t tab) {
         unlock();
-        HeroScreen* sheet = h->heroScreen.get();
+        interfaces::HeroScreen* sheet = h->heroScreen.get();
         sheet->SetSelectedTab(tab);
         sheet->Show(hero.get(), nullptr, nullptr, nullptr, nullptr);
     };
@@ -93,7 +93,7 @@ void AddHeroScreensPages(HUD* hud, std::vector<ScreensGallery::Page>& pages)
     pages.push_back({"HeroScreen scrolls", [showHero] { showHero(2); }});
     pages.push_back({"HeroScreen artifact", [showHero, h] {
                          showHero(1);
-                         HeroScreen* sheet = h->heroScreen.get();
+                         interfaces::HeroScreen* sheet = h->heroScreen.get();
                          ui::UIDraggableSlot* slot = sheet->inventoryPanel->slots[1].get();
                          sheet->ShowArtifactInfo(slot->position(), sheet->GetInventoryArtifact(1));
                      }});
@@ -105,7 +105,7 @@ void AddHeroScreensPages(HUD* hud, std::vector<ScreensGallery::Page>& pages)
     pages.push_back({"PromotionScreen", [h, hero] {
                          auto offer = hero->GetPlayerSkillsInfo();
                          offer.resize(std::min<size_t>(offer.size(), 2));
-                         h->promotionScreen->Show(Localizator::GetTextByTag("Count"), offer, nullptr);
+                         h->promotionScreen->Show(foundation::Localizator::GetTextByTag("Count"), offer, nullptr);
                      }});
     pages.push_back({"SettingsScreen", [h, unlock] {
                          unlock();
@@ -121,4 +121,4 @@ void AddHeroScreensPages(HUD* hud, std::vector<ScreensGallery::Page>& pages)
                      }});
 }
 
-} // namespace screens
+} // namespace content

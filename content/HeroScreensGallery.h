@@ -8,8 +8,8 @@
 #include "content/ScreensGallery.h"
 #include "interfaces/HUD.h"
 
-namespace screens {
+namespace content {
 
-void AddHeroScreensPages(HUD* hud, std::vector<ScreensGallery::Page>& pages);
+void AddHeroScreensPages(interfaces::HUD* hud, std::vector<ScreensGallery::Page>& pages);
 
-} // namespace screens
+} // namespace content

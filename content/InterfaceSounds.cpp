@@ -30,9 +30,9 @@ ui::UISoundManager::Clip Clip(const std::string& name)
 
 bool StandsThroughTheScene(ui::UIScreen* screen)
 {
-    return dynamic_cast<screens::HUD*>(screen) || dynamic_cast<screens::ControlBar*>(screen) ||
-           dynamic_cast<screens::BattleScreen*>(screen) || dynamic_cast<screens::PlayerBattleScreen*>(screen) ||
-           dynamic_cast<screens::LoadingScreen*>(screen);
+    return dynamic_cast<interfaces::HUD*>(screen) || dynamic_cast<interfaces::ControlBar*>(screen) ||
+           dynamic_cast<interfaces::BattleScreen*>(screen) || dynamic_cast<interfaces::PlayerBattleScreen*>(screen) ||
+           dynamic_cast<interfaces::LoadingScreen*>(screen);
 }
 
 template <class T> void List(platform::Node* root, std::vector<platform::Ref<T>>& into)

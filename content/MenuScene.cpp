@@ -316,7 +316,7 @@ private:
                       ->node();
         // A text the screen sets is broken into lines of that width.
         if (const float wrap = r.Number(j, "wrap"); wrap > 0.0f)
-            n->AddComponent<screens::TextBox>()->width = wrap;
+            n->AddComponent<interfaces::TextBox>()->width = wrap;
         return n;
     }
     Node* ReadTextButton(screens::LayoutReader& r, const json::Value& j, Node* parent)
@@ -457,11 +457,11 @@ void BuildMenuScene(Scene&)
     builder.UseInterface(root);
     kit.AddPieces(builder);
     screens::StartScreen* start = BuildStartScreen(kit, builder, uiCamera);
-    auto* rate = ReadScreen(builder, screens::Declared<screens::ConfirmDialog>("RateDialog"));
+    auto* rate = ReadScreen(builder, screens::Declared<interfaces::ConfirmDialog>("RateDialog"));
     auto* message =
-        ReadScreen(builder, screens::Declared<screens::MessageDialog>("MessageDialog", "MenuMessageDialog"));
+        ReadScreen(builder, screens::Declared<interfaces::MessageDialog>("MessageDialog", "MenuMessageDialog"));
     auto* loading =
-        ReadScreen(builder, screens::Declared<screens::LoadingScreen>("LoadingScreen", "MenuLoadingScreen"));
+        ReadScreen(builder, screens::Declared<interfaces::LoadingScreen>("LoadingScreen", "MenuLoadingScreen"));
     screens::MainMenuScreen* menu = BuildMainMenu(kit, builder);
     menu->startScreen = start;
     menu->loadingScreen = loading;

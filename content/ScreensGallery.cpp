@@ -17,9 +17,9 @@
 #include "ui/UIResourcesBar.h"
 #include "ui/UITimeBar.h"
 
-namespace screens {
+namespace content {
 
-using L = ScreensLayout;
+using L = screens::ScreensLayout;
 using platform::Vector2;
 using platform::Vector3;
 
@@ -80,11 +80,11 @@ ScreensGallery* ScreensGallery::Find()
 void ScreensGallery::Start()
 {
     // Once the scene is loaded, as the scenes' own controllers do: the cameras are the scene's by now.
-    if (HUD* h = hud.get())
+    if (interfaces::HUD* h = hud.get())
         h->controlBar->Init();
-    if (PlayerBattleScreen* c = command.get())
+    if (interfaces::PlayerBattleScreen* c = command.get())
         c->Init();
-    if (FinalScreen* f = final.get())
+    if (interfaces::FinalScreen* f = final.get())
         f->Init();
     if (ui::UIButton* b = previousButton.get())
         b->onClicked.Add(this, &ScreensGallery::OnPrevious);
@@ -99,8 +99,8 @@ void ScreensGallery::ShowPage(int32_t index)
         return;
     const auto count = static_cast<int32_t>(pages.size());
     current = ((index % count) + count) % count;
-    SetText(pageLabel, platform::FormatInt(current + 1) + "/" + platform::FormatInt(count) + " " +
-                           pages[static_cast<size_t>(current)].name);
+    interfaces::SetText(pageLabel, platform::FormatInt(current + 1) + "/" + platform::FormatInt(count) + " " +
+                                       pages[static_cast<size_t>(current)].name);
     pages[static_cast<size_t>(current)].show();
 }
 
@@ -109,7 +109,7 @@ namespace {
 using Pages = std::vector<ScreensGallery::Page>;
 
 // The arrows and the page's name, in front of every screen at the top left.
-void AddPaging(ScreensBuilder& b, ScreensGallery* gallery)
+void AddPaging(screens::ScreensBuilder& b, ScreensGallery* gallery)
 {
     gallery->previousButton = b.TextButton(b.root(), "Previous", Vector3(-500.0f, 290.0f, 0.5f), Vector2(64.0f, 44.0f));
     gallery->nextButton = b.TextButton(b.root(), "Next", Vector3(-430.0f, 290.0f, 0.5f), Vector2(64.0f, 44.0f));
@@ -129,41 +129,44 @@ void AddPaging(ScreensBuilder& b, ScreensGallery* gallery)
 }
 
 // The loading and final screens, and the world's HUD with its dialogs.
-Pages WorldPages(const platform::Ref<LoadingScreen>& loading, const platform::Ref<FinalScreen>& final,
-                 const platform::Ref<HUD>& hud)
+Pages WorldPages(const platform::Ref<interfaces::LoadingScreen>& loading,
+                 const platform::Ref<interfaces::FinalScreen>& final, const platform::Ref<interfaces::HUD>& hud)
 {
     return Pages{
         {"LoadingScreen", [loading] { loading->ShowLoadingScreen(0.6f); }},
         {"LoadingScreen generating", [loading] { loading->ShowGeneratingScreen(0.3f); }},
         {"FinalScreen victory",
          [final] {
-             final->Show(Localizator::GetTextByTag("Victory"), 0, 1234567, {2500000, 1234567, 980000}, 1, {});
+             final->Show(foundation::Localizator::GetTextByTag("Victory"), 0, 1234567, {2500000, 1234567, 980000}, 1,
+                         {});
          }},
-        {"FinalScreen defeat", [final] { final->Show(Localizator::GetTextByTag("GameOver"), {}); }},
+        {"FinalScreen defeat", [final] { final->Show(foundation::Localizator::GetTextByTag("GameOver"), {}); }},
         {"HUD",
          [hud] {
              hud->controlBar->resourcesBar->SetValue(1250);
              hud->controlBar->timeBar->SetValues(3, 27);
              hud->Show();
          }},
-        {"MessageDialog", [hud] { hud->messageDialog->Show(Localizator::GetTextByTag("RateMeDialog"), nullptr); }},
+        {"MessageDialog",
+         [hud] { hud->messageDialog->Show(foundation::Localizator::GetTextByTag("RateMeDialog"), nullptr); }},
         {"ConfirmDialog",
          [hud] {
-             hud->confirmDialog->Show(Localizator::GetTextByTag("Surrender"),
-                                      Localizator::GetTextByTag("NoMoneySurrenderDialog"), nullptr);
+             hud->confirmDialog->Show(foundation::Localizator::GetTextByTag("Surrender"),
+                                      foundation::Localizator::GetTextByTag("NoMoneySurrenderDialog"), nullptr);
          }},
     };
 }
 
 // The battle's command bar with a squad's bubble, its spells and surrender, and the statistics after it.
-Pages BattlePages(const platform::Ref<PlayerBattleScreen>& command, const platform::Ref<StatisticsScreen>& statistics)
+Pages BattlePages(const platform::Ref<interfaces::PlayerBattleScreen>& command,
+                  const platform::Ref<interfaces::StatisticsScreen>& statistics)
 {
     auto creature = SampleCreature();
     return Pages{
         {"PlayerBattleScreen",
          [command, creature] {
              command->ShowCommandMode(true);
-             SquadInfoView::Squad squad;
+             interfaces::SquadInfoView::Squad squad;
              squad.creature = creature.get();
              squad.health = 6.5f;
              squad.morale = gamedata::Creature::Morale::High;
@@ -173,9 +176,13 @@ Pages BattlePages(const platform::Ref<PlayerBattleScreen>& command, const platfo
          }},
         {"MagicScreen", [command] { command->magicScreen->Show(SampleScrolls(), nullptr, nullptr); }},
         {"SurrenderScreen",
-         [command] { command->surrenderScreen->Show(1500, Localizator::GetTextByTag("SurrenderDialog"), nullptr); }},
+         [command] {
+             command->surrenderScreen->Show(1500, foundation::Localizator::GetTextByTag("SurrenderDialog"), nullptr);
+         }},
         {"SurrenderScreen no money",
-         [command] { command->surrenderScreen->Show(Localizator::GetTextByTag("NoMoneySurrenderDialog"), nullptr); }},
+         [command] {
+             command->surrenderScreen->Show(foundation::Localizator::GetTextByTag("NoMoneySurrenderDialog"), nullptr);
+         }},
         {"StatisticsScreen",
          [statistics] {
              using K = gamedata::Creature::Kind;
@@ -195,15 +202,15 @@ Pages BattlePages(const platform::Ref<PlayerBattleScreen>& command, const platfo
 
 void ScreensGallery::Build(platform::Scene&)
 {
-    ScreensBuilder b;
+    screens::ScreensBuilder b;
     b.MakeInterface();
     b.TexturePicture("pictures/MenuBackdrop", b.root(), Vector3(0.0f, 0.0f, L::kBackdropDepth),
                      Vector2(1600.0f, 900.0f));
-    platform::Ref<LoadingScreen> loading = b.MakeLoadingScreen();
-    platform::Ref<FinalScreen> final = b.MakeFinalScreen();
-    platform::Ref<HUD> hud = b.MakeHud();
-    platform::Ref<PlayerBattleScreen> command = b.MakeBattleScreens();
-    platform::Ref<StatisticsScreen> statistics = b.MakeStatisticsScreen();
+    platform::Ref<interfaces::LoadingScreen> loading = b.MakeLoadingScreen();
+    platform::Ref<interfaces::FinalScreen> final = b.MakeFinalScreen();
+    platform::Ref<interfaces::HUD> hud = b.MakeHud();
+    platform::Ref<interfaces::PlayerBattleScreen> command = b.MakeBattleScreens();
+    platform::Ref<interfaces::StatisticsScreen> statistics = b.MakeStatisticsScreen();
 
     platform::Node* n = platform::Node::Create("ScreensGallery", b.root());
     n->SetActive(false);
@@ -221,4 +228,4 @@ void ScreensGallery::Build(platform::Scene&)
     n->SetActive(true);
 }
 
-} // namespace screens
+} // namespace content

@@ -20,7 +20,7 @@ namespace platform {
 class Scene;
 }
 
-namespace screens {
+namespace content {
 
 class ScreensGallery : public platform::Component
 {
@@ -36,9 +36,9 @@ public:
     platform::Ref<ui::UIButton> previousButton;
     platform::Ref<ui::UIButton> nextButton;
     platform::Ref<ui::UIText> pageLabel;
-    platform::Ref<HUD> hud;
-    platform::Ref<PlayerBattleScreen> command;
-    platform::Ref<FinalScreen> final;
+    platform::Ref<interfaces::HUD> hud;
+    platform::Ref<interfaces::PlayerBattleScreen> command;
+    platform::Ref<interfaces::FinalScreen> final;
 
     // Wraps around at both ends.
     void ShowPage(int32_t index);
@@ -49,7 +49,7 @@ public:
     static ScreensGallery* Find();
     // The town, castle, recruit, quest, reward, treasure and signpost pages, over sample buildings and a sample
     // hero made here.
-    static void AddBuildingPages(std::vector<Page>& pages, HUD* hud);
+    static void AddBuildingPages(std::vector<Page>& pages, interfaces::HUD* hud);
 
 protected:
     void Start() override;
@@ -61,4 +61,4 @@ private:
     int32_t current = 0;
 };
 
-} // namespace screens
+} // namespace content

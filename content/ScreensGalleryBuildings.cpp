@@ -10,26 +10,26 @@
 #include "interfaces/ScreenConventions.h"
 #include "platform/Node.h"
 
-namespace screens {
+namespace content {
 
 namespace {
 
 using gamedata::Creature;
 using Kind = gamedata::Creature::Kind;
 
-class SampleTown final : public TownModel
+class SampleTown final : public interfaces::TownModel
 {
 public:
     std::shared_ptr<const gamedata::MagicScroll> scroll;
     std::string GetTag() override { return "Beckton"; }
-    std::string GetNews() override { return Localizator::GetTextByTag("QuestGold"); }
+    std::string GetNews() override { return foundation::Localizator::GetTextByTag("QuestGold"); }
     bool isPortFree() override { return true; }
     int32_t shipPrice() override { return 100; }
     int32_t catapultPrice() override { return 100; }
     std::shared_ptr<const gamedata::MagicScroll> GetMagicScroll() override { return scroll; }
 };
 
-class SampleCastle final : public CastleModel
+class SampleCastle final : public interfaces::CastleModel
 {
 public:
     std::vector<gamedata::Squad> garrison{{Kind::Pikeman, 14}, {Kind::Archer, 22}, {}, {Kind::Griffin, 3}};
@@ -44,7 +44,7 @@ public:
     }
 };
 
-class SampleBarrack final : public BarrackModel
+class SampleBarrack final : public interfaces::BarrackModel
 {
 public:
     const Creature* creature = nullptr;
@@ -54,7 +54,7 @@ public:
     int32_t GetCreatureAmount() override { return amount; }
 };
 
-class SampleVillage final : public VillageModel
+class SampleVillage final : public interfaces::VillageModel
 {
 public:
     gamedata::QuestInfo quest;
@@ -63,13 +63,13 @@ public:
     std::string GetQuestTag() override { return tag; }
 };
 
-class SamplePointer final : public PointerModel
+class SamplePointer final : public interfaces::PointerModel
 {
 public:
     std::array<std::optional<std::string>, 4> GetDirectionTitles() override
     {
-        return {Localizator::GetTextByTag("Village"), Localizator::GetTextByTag("Capital"), std::nullopt,
-                Localizator::GetTextByTag("Ruins")};
+        return {foundation::Localizator::GetTextByTag("Village"), foundation::Localizator::GetTextByTag("Capital"),
+                std::nullopt, foundation::Localizator::GetTextByTag("Ruins")};
     }
 };
 
@@ -136,7 +136,7 @@ gamedata::PlayerDataProvider* SamplePlayer()
 using Page = ScreensGallery::Page;
 
 // The town's four tabs, the castle and the recruits, with and without a free slot.
-void AddMarketPages(std::vector<Page>& pages, const platform::Ref<HUD>& h,
+void AddMarketPages(std::vector<Page>& pages, const platform::Ref<interfaces::HUD>& h,
                     const platform::Ref<gamedata::PlayerDataProvider>& provider)
 {
     auto town = std::make_shared<SampleTown>();
@@ -172,7 +172,7 @@ void AddMarketPages(std::vector<Page>& pages, const platform::Ref<HUD>& h,
 }
 
 // The village's quests, the rewards and finds they and the chests give, and the signpost.
-void AddFindsPages(std::vector<Page>& pages, const platform::Ref<HUD>& h,
+void AddFindsPages(std::vector<Page>& pages, const platform::Ref<interfaces::HUD>& h,
                    const platform::Ref<gamedata::PlayerDataProvider>& provider)
 {
     auto units = std::make_shared<SampleVillage>();
@@ -186,36 +186,36 @@ void AddFindsPages(std::vector<Page>& pages, const platform::Ref<HUD>& h,
     pages.push_back({"QuestScreen units", [=] { h->questScreen->Show(units.get(), provider.get(), nullptr); }});
     pages.push_back({"QuestScreen gold", [=] { h->questScreen->Show(gold.get(), provider.get(), nullptr); }});
     pages.push_back({"RewardScreen gold", [=] {
-                         h->rewardScreen->Show({Reward::Type::Gold, 1500}, provider.get(), nullptr);
+                         h->rewardScreen->Show({interfaces::Reward::Type::Gold, 1500}, provider.get(), nullptr);
                      }});
     pages.push_back({"RewardScreen artifact", [=] {
-                         h->rewardScreen->Show({Reward::Type::Artifact, 3}, provider.get(), nullptr);
+                         h->rewardScreen->Show({interfaces::Reward::Type::Artifact, 3}, provider.get(), nullptr);
                      }});
     pages.push_back({"RewardScreen hidden artifact", [=] {
-                         h->rewardScreen->Show({Reward::Type::HiddenAtrifact, 0}, provider.get(), nullptr);
+                         h->rewardScreen->Show({interfaces::Reward::Type::HiddenAtrifact, 0}, provider.get(), nullptr);
                      }});
     pages.push_back({"RewardScreen map", [=] {
-                         h->rewardScreen->Show({Reward::Type::Map, 0}, provider.get(), nullptr);
+                         h->rewardScreen->Show({interfaces::Reward::Type::Map, 0}, provider.get(), nullptr);
                      }});
-    pages.push_back(
-        {"TreasureScreen scroll", [=] {
-             h->treasureScreen->Show(TreasureScreen::CHEST, {Reward::Type::Scroll, 4}, provider.get(), nullptr);
-         }});
-    pages.push_back(
-        {"TreasureScreen gold", [=] {
-             h->treasureScreen->Show(TreasureScreen::BARREL, {Reward::Type::Gold, 300}, provider.get(), nullptr);
-         }});
+    pages.push_back({"TreasureScreen scroll", [=] {
+                         h->treasureScreen->Show(interfaces::TreasureScreen::CHEST,
+                                                 {interfaces::Reward::Type::Scroll, 4}, provider.get(), nullptr);
+                     }});
+    pages.push_back({"TreasureScreen gold", [=] {
+                         h->treasureScreen->Show(interfaces::TreasureScreen::BARREL,
+                                                 {interfaces::Reward::Type::Gold, 300}, provider.get(), nullptr);
+                     }});
     pages.push_back({"PointerScreen", [=] { h->pointerScreen->Show(pointer.get()); }});
 }
 
 } // namespace
 
-void ScreensGallery::AddBuildingPages(std::vector<Page>& pages, HUD* hud)
+void ScreensGallery::AddBuildingPages(std::vector<Page>& pages, interfaces::HUD* hud)
 {
     const platform::Ref<gamedata::PlayerDataProvider> provider = SamplePlayer();
-    const platform::Ref<HUD> h = hud;
+    const platform::Ref<interfaces::HUD> h = hud;
     AddMarketPages(pages, h, provider);
     AddFindsPages(pages, h, provider);
 }
 
-} // namespace screens
+} // namespace content

@@ -6,7 +6,7 @@ namespace content {
 
 void BuildScreensGalleryScene(platform::Scene& scene)
 {
-    screens::ScreensGallery::Build(scene);
+    content::ScreensGallery::Build(scene);
 }
 
 } // namespace content

@@ -57,11 +57,11 @@ T* PopUp(screens::ScreensBuilder& b, const std::string& layout, Node* hud, const
 
 // The ring stands in the world, drawn by the world camera, so that it stays over the element it is shown at whatever
 // the camera's position and zoom: the indicator is placed at the element's world point.
-screens::InfoIndicator* Indicator()
+interfaces::InfoIndicator* Indicator()
 {
     Node* n = Node::Create("InfoIndicator");
     n->SetActive(false);
-    auto* indicator = n->AddComponent<screens::InfoIndicator>();
+    auto* indicator = n->AddComponent<interfaces::InfoIndicator>();
     Node* ring = Node::Create("Ring", n);
     ring->SetLocalPosition(Vector3(0.0f, 0.0f, kRingLift));
     ring->AddComponent<platform::MeshFilter>();
@@ -113,10 +113,10 @@ WorldHud BuildWorldHud(platform::Scene& scene)
     layer->node()->SetActive(true);
     built.touchLayer = layer;
 
-    screens::HUD* hud = b.MakeHud();
+    interfaces::HUD* hud = b.MakeHud();
     hud->elementsController = layer;
     platform::Ref<touch::InteractiveElementController> touches(layer);
-    hud->onElementsDisable.Add([touches](screens::HUD*, bool value) {
+    hud->onElementsDisable.Add([touches](interfaces::HUD*, bool value) {
         if (touch::InteractiveElementController* target = touches.get())
             target->disable = value;
     });
@@ -134,7 +134,7 @@ WorldHud BuildWorldHud(platform::Scene& scene)
     });
     built.infoIndicator = Indicator();
     b.MakeLoadingScreen();
-    b.MakeLoadingScreen(screens::Declared<screens::LoadingScreen>("LocalLoadingScreen"));
+    b.MakeLoadingScreen(screens::Declared<interfaces::LoadingScreen>("LocalLoadingScreen"));
     built.hud = hud;
     return built;
 }
@@ -143,7 +143,7 @@ void ConnectWorldHud(const WorldHud& built, platform::Scene& scene)
 {
     adventure::Scenario* scenario = FindInScene<adventure::Scenario>(scene);
     adventure::PlayerController* player = FindInScene<adventure::PlayerController>(scene);
-    screens::HUD* hud = built.hud;
+    interfaces::HUD* hud = built.hud;
     if (!hud)
         return;
     Node* root = hud->node()->parent();
@@ -151,9 +151,9 @@ void ConnectWorldHud(const WorldHud& built, platform::Scene& scene)
         for (int i = 0; i < root->childCount(); ++i) {
             Node* child = root->child(i);
             if (child->name() == "LoadingScreen")
-                scenario->loadingScreen = child->GetComponent<screens::LoadingScreen>();
+                scenario->loadingScreen = child->GetComponent<interfaces::LoadingScreen>();
             else if (child->name() == "LocalLoadingScreen")
-                scenario->localLoadingScreen = child->GetComponent<screens::LoadingScreen>();
+                scenario->localLoadingScreen = child->GetComponent<interfaces::LoadingScreen>();
         }
     }
     if (player) {
@@ -169,17 +169,17 @@ namespace content {
 
 void ShowWorldMiniMap(const WorldHud& built, worldmap::WorldMiniMap* miniMap)
 {
-    screens::WorldMapScreen* screen = built.hud ? built.hud->worldMapScreen.get() : nullptr;
+    interfaces::WorldMapScreen* screen = built.hud ? built.hud->worldMapScreen.get() : nullptr;
     if (!screen || !miniMap)
         return;
     platform::Ref<worldmap::WorldMiniMap> source(miniMap);
-    platform::Ref<screens::WorldMapScreen> shown(screen);
+    platform::Ref<interfaces::WorldMapScreen> shown(screen);
     // The mini map makes its material when the world is drawn, after the scene is built.
     screen->renderMiniMap = [source, shown] {
         worldmap::WorldMiniMap* map = source.get();
         if (!map)
             return;
-        if (screens::WorldMapScreen* target = shown.get())
+        if (interfaces::WorldMapScreen* target = shown.get())
             target->SetMapMaterial(map->mapMaterial);
         map->Render();
     };
@@ -187,7 +187,7 @@ void ShowWorldMiniMap(const WorldHud& built, worldmap::WorldMiniMap* miniMap)
 
 void ShowTreasureMap(const WorldHud& built, worldmap::TreasureMap* treasureMap)
 {
-    screens::ArtifactMapScreen* screen = built.hud ? built.hud->artifactMapScreen.get() : nullptr;
+    interfaces::ArtifactMapScreen* screen = built.hud ? built.hud->artifactMapScreen.get() : nullptr;
     // The material is the treasure map's from its creation; its picture and mask come when the scenario starts it.
     if (screen && treasureMap)
         screen->SetMapMaterial(treasureMap->mapMaterial);

@@ -19,9 +19,9 @@ namespace content {
 struct WorldHud
 {
     ui::UIManager* manager = nullptr;
-    screens::HUD* hud = nullptr;
+    interfaces::HUD* hud = nullptr;
     touch::InteractiveElementController* touchLayer = nullptr;
-    screens::InfoIndicator* infoIndicator = nullptr;
+    interfaces::InfoIndicator* infoIndicator = nullptr;
 };
 
 // Before the scenario half, after the world camera: the interface root, the HUD and the touch layer.

@@ -6,7 +6,7 @@
 
 namespace content {
 
-adventure::TutorialController* AddWorldTutorial(screens::HUD* hud)
+adventure::TutorialController* AddWorldTutorial(interfaces::HUD* hud)
 {
     platform::Node* node = platform::Node::Create("Tutorial");
     auto* tutorial = node->AddComponent<adventure::TutorialController>();

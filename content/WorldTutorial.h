@@ -9,6 +9,6 @@
 namespace content {
 
 // None, with the table's errors logged, when the authored stages are broken: the world then plays without it.
-adventure::TutorialController* AddWorldTutorial(screens::HUD* hud);
+adventure::TutorialController* AddWorldTutorial(interfaces::HUD* hud);
 
 } // namespace content

@@ -5,7 +5,7 @@
 #include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 
-namespace screens {
+namespace interfaces {
 
 void ConfirmDialog::Start()
 {
@@ -52,4 +52,4 @@ void ConfirmDialog::OnCancel(ui::UIButton*)
         Close();
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -12,7 +12,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UIText.h"
 
-namespace screens {
+namespace interfaces {
 
 class ConfirmDialog : public ui::UIScreen
 {
@@ -62,4 +62,4 @@ private:
     platform::NotCloned<Callback> cancelCallback;
 };
 
-} // namespace screens
+} // namespace interfaces

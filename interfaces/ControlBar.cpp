@@ -4,7 +4,7 @@
 #include "platform/Renderers.h"
 #include "ui/UIManager.h"
 
-namespace screens {
+namespace interfaces {
 
 std::array<platform::Ref<ui::UIButton>, ControlBar::BUTTONS> ControlBar::Buttons() const
 {
@@ -109,4 +109,4 @@ void ControlBar::SetSelectButton(int32_t buttonId)
             button->SetSelected(static_cast<int32_t>(i) == buttonId);
 }
 
-} // namespace screens
+} // namespace interfaces

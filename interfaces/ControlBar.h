@@ -18,7 +18,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UITimeBar.h"
 
-namespace screens {
+namespace interfaces {
 
 class ControlBar : public ui::UIScreen, public ui::UIDetailsDialog::ControlBar
 {
@@ -106,4 +106,4 @@ private:
     bool requestedDisable = false;
 };
 
-} // namespace screens
+} // namespace interfaces

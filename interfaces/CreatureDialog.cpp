@@ -6,7 +6,7 @@
 #include "interfaces/ScreenConventions.h"
 #include "platform/Numbers.h"
 
-namespace screens {
+namespace interfaces {
 
 using platform::Color;
 
@@ -68,4 +68,4 @@ void CreatureDialog::OnDismiss(ui::UIButton*)
         run(this);
 }
 
-} // namespace screens
+} // namespace interfaces

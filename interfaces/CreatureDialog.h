@@ -11,7 +11,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UIText.h"
 
-namespace screens {
+namespace interfaces {
 
 class CreatureDialog : public ui::UIScreen
 {
@@ -69,4 +69,4 @@ private:
     platform::NotCloned<Callback> onDismissCallback;
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -9,7 +9,7 @@
 #include "platform/Renderers.h"
 #include "ui/UIManager.h"
 
-namespace screens {
+namespace interfaces {
 
 namespace {
 std::string Capped(int32_t value)
@@ -91,4 +91,4 @@ void FinalScreen::Hide(std::function<void()> done)
         done();
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -18,7 +18,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UIText.h"
 
-namespace screens {
+namespace interfaces {
 
 class FinalScreen : public ui::UIScreen
 {
@@ -84,4 +84,4 @@ private:
     bool initiated = false;
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -6,7 +6,7 @@
 #include "platform/Numbers.h"
 #include "ui/UIManager.h"
 
-namespace screens {
+namespace interfaces {
 
 namespace {
 float Whole(float value)
@@ -119,4 +119,4 @@ platform::Bounds HUD::WorldToUIBounds(const platform::Bounds& bounds) const
     return result;
 }
 
-} // namespace screens
+} // namespace interfaces

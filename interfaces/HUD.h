@@ -23,7 +23,7 @@
 #include "ui/UIReportDialog.h"
 #include "ui/UIScreen.h"
 
-namespace screens {
+namespace interfaces {
 
 class HUD : public ui::UIScreen
 {
@@ -89,4 +89,4 @@ private:
     bool registered = false;
 };
 
-} // namespace screens
+} // namespace interfaces

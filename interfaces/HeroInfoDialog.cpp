@@ -4,7 +4,7 @@
 
 #include "interfaces/ScreenConventions.h"
 
-namespace screens {
+namespace interfaces {
 
 using platform::Color;
 using platform::Vector2;
@@ -110,4 +110,4 @@ void HeroInfoDialog::SetLocation(Vector3 point)
     bubble->SetLocalPosition(Vector3(x, y, 0.0f));
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -12,7 +12,7 @@
 #include "ui/UIParamFieldsBar.h"
 #include "ui/UIText.h"
 
-namespace screens {
+namespace interfaces {
 
 // The bubble of a skill, an artifact or a scroll: a list of parameter rows under a header, or a description. It
 // stays inside its area while its pointer points at the tapped spot.
@@ -90,4 +90,4 @@ private:
     void SetBackgroundSize(platform::Vector2 size);
 };
 
-} // namespace screens
+} // namespace interfaces

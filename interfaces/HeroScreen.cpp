@@ -13,7 +13,7 @@
 #include "ui/UISkillButtonView.h"
 #include "ui/UISkin.h"
 
-namespace screens {
+namespace interfaces {
 
 using platform::Color;
 using platform::Vector2;
@@ -547,4 +547,4 @@ void HeroScreen::OnEquipmentDragged(ui::UIDraggablePanel*, int32_t slot, int32_t
         run(this, slot);
 }
 
-} // namespace screens
+} // namespace interfaces

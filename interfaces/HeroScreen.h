@@ -32,7 +32,7 @@
 #include "ui/UIText.h"
 #include "ui/UIView.h"
 
-namespace screens {
+namespace interfaces {
 
 // Experience, score, income and upkeep.
 class HeroInfoBar : public ui::UIContainer
@@ -241,4 +241,4 @@ private:
     std::vector<gamedata::MagicScroll::Pack> scrolls;
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -4,7 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Time.h"
 
-namespace screens {
+namespace interfaces {
 
 void InfoIndicator::Show(platform::Vector3 point, float progress)
 {
@@ -63,4 +63,4 @@ InfoIndicator* InfoIndicator::Instantiate(platform::Vector3 position, platform::
     return copy->GetComponent<InfoIndicator>();
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -8,7 +8,7 @@
 #include "ui/ProgressBar.h"
 #include "ui/UIAnimation.h"
 
-namespace screens {
+namespace interfaces {
 
 class InfoIndicator : public foundation::AObject
 {
@@ -37,4 +37,4 @@ private:
     float timerValue = 0.0f;
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -5,7 +5,7 @@
 #include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 
-namespace screens {
+namespace interfaces {
 
 void LoadingScreen::SetProgress(float progress)
 {
@@ -61,4 +61,4 @@ void LoadingScreen::OnAppeared(ui::UIAnimation*)
         run();
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -10,7 +10,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UIText.h"
 
-namespace screens {
+namespace interfaces {
 
 class LoadingScreen : public ui::UIScreen
 {
@@ -48,4 +48,4 @@ private:
     platform::Ref<ui::UIAnimation> listenedTo;
 };
 
-} // namespace screens
+} // namespace interfaces

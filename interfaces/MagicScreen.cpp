@@ -7,7 +7,7 @@
 #include "interfaces/ScreenIcons.h"
 #include "ui/UIScrollButtonView.h"
 
-namespace screens {
+namespace interfaces {
 
 void MagicScreen::Start()
 {
@@ -65,4 +65,4 @@ void MagicScreen::OnScroll(ui::UIButton* button)
     }
 }
 
-} // namespace screens
+} // namespace interfaces

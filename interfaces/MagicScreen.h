@@ -14,7 +14,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UIText.h"
 
-namespace screens {
+namespace interfaces {
 
 class MagicScreen : public ui::UIScreen
 {
@@ -65,4 +65,4 @@ private:
     int32_t pages = 1;
 };
 
-} // namespace screens
+} // namespace interfaces

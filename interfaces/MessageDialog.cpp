@@ -5,7 +5,7 @@
 #include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 
-namespace screens {
+namespace interfaces {
 
 void MessageDialog::Start()
 {
@@ -42,4 +42,4 @@ void MessageDialog::OnDone(ui::UIButton*)
         Close();
 }
 
-} // namespace screens
+} // namespace interfaces

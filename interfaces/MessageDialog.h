@@ -11,7 +11,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UIText.h"
 
-namespace screens {
+namespace interfaces {
 
 class MessageDialog : public ui::UIScreen
 {
@@ -58,4 +58,4 @@ private:
     platform::NotCloned<Callback> callback;
 };
 
-} // namespace screens
+} // namespace interfaces

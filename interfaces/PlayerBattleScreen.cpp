@@ -4,7 +4,7 @@
 #include "platform/Renderers.h"
 #include "ui/UIManager.h"
 
-namespace screens {
+namespace interfaces {
 
 void PlayerBattleScreen::Init()
 {
@@ -90,4 +90,4 @@ void PlayerBattleScreen::Hide()
         passive->Show();
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -15,7 +15,7 @@
 #include "ui/UIMessageDialog.h"
 #include "ui/UIScreen.h"
 
-namespace screens {
+namespace interfaces {
 
 class BattleScreen : public ui::UIScreen
 {
@@ -80,4 +80,4 @@ private:
     bool isSurrenderDisabled = false;
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -8,7 +8,7 @@
 #include "platform/Numbers.h"
 #include "ui/UITabButtonView.h"
 
-namespace screens {
+namespace interfaces {
 
 namespace {
 
@@ -98,4 +98,4 @@ void PromotionScreen::OnDone(ui::UIButton*)
     run(this, chosen ? skills[static_cast<size_t>(selected)].id : NO_SKILL);
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -15,7 +15,7 @@
 #include "ui/UITabButton.h"
 #include "ui/UIText.h"
 
-namespace screens {
+namespace interfaces {
 
 class PromotionScreen : public ui::UIScreen
 {
@@ -74,4 +74,4 @@ private:
     int32_t selected = 0;
 };
 
-} // namespace screens
+} // namespace interfaces

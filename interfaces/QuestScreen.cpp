@@ -9,7 +9,7 @@
 #include "interfaces/ScreenIcons.h"
 #include "platform/Numbers.h"
 
-namespace screens {
+namespace interfaces {
 
 namespace {
 
@@ -247,4 +247,4 @@ void PointerScreen::AddActiveLabel(ui::UIPointerLabel* label)
     activeLabels.emplace_back(label);
 }
 
-} // namespace screens
+} // namespace interfaces

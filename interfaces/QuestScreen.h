@@ -19,7 +19,7 @@
 #include "ui/UIText.h"
 #include "ui/UIView.h"
 
-namespace screens {
+namespace interfaces {
 
 class QuestScreen : public ui::UIScreen
 {
@@ -249,4 +249,4 @@ private:
     std::vector<platform::Ref<ui::UIPointerLabel>> activeLabels;
 };
 
-} // namespace screens
+} // namespace interfaces

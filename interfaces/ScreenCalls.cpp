@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-namespace screens {
+namespace interfaces {
 
 namespace {
 
@@ -28,4 +28,4 @@ std::vector<std::string> ScreenCalls::Noted()
     return names;
 }
 
-} // namespace screens
+} // namespace interfaces

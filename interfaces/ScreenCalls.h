@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace screens {
+namespace interfaces {
 
 class ScreenCalls
 {
@@ -18,4 +18,4 @@ public:
     static std::vector<std::string> Noted();
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -7,7 +7,7 @@
 #include "platform/Numbers.h"
 #include "ui/UIPageIndicator.h"
 
-namespace screens {
+namespace interfaces {
 
 std::string Text(std::string_view tag)
 {
@@ -132,4 +132,4 @@ void Pages::ShowControls(int32_t page, ui::UIButton* left, ui::UIButton* right, 
     }
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -22,7 +22,7 @@ namespace ui {
 class UIPageIndicator;
 }
 
-namespace screens {
+namespace interfaces {
 
 // Fixed tags are looked up where they are written, through Localizator::GetTextByTag with the literal, so that the
 // table's test finds each of them in the code.
@@ -77,4 +77,4 @@ struct Pages
     void ShowControls(int32_t page, ui::UIButton* left, ui::UIButton* right, ui::UIPageIndicator* indicator) const;
 };
 
-} // namespace screens
+} // namespace interfaces

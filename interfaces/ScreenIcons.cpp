@@ -6,7 +6,7 @@
 #include "platform/Resources.h"
 #include "ui/UIScrollButtonView.h"
 
-namespace screens {
+namespace interfaces {
 
 std::string SkinIcon::SpriteOf(std::string_view icon)
 {
@@ -86,4 +86,4 @@ void ShowScrollsPage(const std::vector<platform::Ref<ui::UIButton>>& buttons,
     }
 }
 
-} // namespace screens
+} // namespace interfaces

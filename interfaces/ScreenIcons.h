@@ -16,7 +16,7 @@
 #include "ui/UISkin.h"
 #include "ui/UIView.h"
 
-namespace screens {
+namespace interfaces {
 
 class SkinIcon : public platform::Component
 {
@@ -51,4 +51,4 @@ void SetIcon(ui::UIView* view, const IconPicture& icon);
 void ShowScrollsPage(const std::vector<platform::Ref<ui::UIButton>>& buttons,
                      const std::vector<gamedata::MagicScroll::Pack>& scrolls, int32_t page);
 
-} // namespace screens
+} // namespace interfaces

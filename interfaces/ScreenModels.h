@@ -15,7 +15,7 @@
 #include "gamedata/QuestInfo.h"
 #include "gamedata/Squad.h"
 
-namespace screens {
+namespace interfaces {
 
 // What a battle, a dig, a chest or a barrel yields. The type names double as localisation tags.
 struct Reward
@@ -88,4 +88,4 @@ public:
     virtual std::array<std::optional<std::string>, 4> GetDirectionTitles() = 0;
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -6,7 +6,7 @@
 #include "interfaces/ScreenCalls.h"
 #include "interfaces/ScreenConventions.h"
 
-namespace screens {
+namespace interfaces {
 
 void SettingsScreen::Start()
 {
@@ -61,4 +61,4 @@ void SettingsScreen::OnSpeed(ui::UISlider*, int32_t value, bool animate)
             run(value);
 }
 
-} // namespace screens
+} // namespace interfaces

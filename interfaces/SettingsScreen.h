@@ -12,7 +12,7 @@
 #include "ui/UISlider.h"
 #include "ui/UIText.h"
 
-namespace screens {
+namespace interfaces {
 
 class SettingsScreen : public ui::UIScreen
 {
@@ -59,4 +59,4 @@ private:
     platform::NotCloned<Callback> speedUpdateCallback;
 };
 
-} // namespace screens
+} // namespace interfaces

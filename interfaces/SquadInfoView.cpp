@@ -6,7 +6,7 @@
 #include "platform/Numbers.h"
 #include "ui/UIManager.h"
 
-namespace screens {
+namespace interfaces {
 
 using gamedata::Creature;
 
@@ -133,4 +133,4 @@ void SquadInfoView::SetLocation(platform::Vector3 p)
     }
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -16,7 +16,7 @@
 #include "ui/UIParamField.h"
 #include "ui/UIText.h"
 
-namespace screens {
+namespace interfaces {
 
 class SquadInfoView : public ui::UIInfoView
 {
@@ -115,4 +115,4 @@ private:
     platform::Ref<platform::Camera> uiCamera;
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -6,7 +6,7 @@
 #include "interfaces/ScreenConventions.h"
 #include "platform/Numbers.h"
 
-namespace screens {
+namespace interfaces {
 
 void StatisticsScreen::Start()
 {
@@ -60,4 +60,4 @@ void StatisticsScreen::SetUnitsSlotsInfo(const std::vector<platform::Ref<ui::UIU
     }
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -14,7 +14,7 @@
 #include "ui/UIText.h"
 #include "ui/UIUnitSlotView.h"
 
-namespace screens {
+namespace interfaces {
 
 class StatisticsScreen : public ui::UIScreen
 {
@@ -67,4 +67,4 @@ private:
     void OnDone(ui::UIButton* button);
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -6,7 +6,7 @@
 #include "interfaces/ScreenConventions.h"
 #include "platform/Numbers.h"
 
-namespace screens {
+namespace interfaces {
 
 void SurrenderScreen::Start()
 {
@@ -52,4 +52,4 @@ void SurrenderScreen::OnConfirm(ui::UIButton*)
         run(this);
 }
 
-} // namespace screens
+} // namespace interfaces

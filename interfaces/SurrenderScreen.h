@@ -14,7 +14,7 @@
 #include "ui/UIText.h"
 #include "ui/UIView.h"
 
-namespace screens {
+namespace interfaces {
 
 class SurrenderScreen : public ui::UIScreen
 {
@@ -66,4 +66,4 @@ private:
     platform::NotCloned<Callback> confirmCallback;
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -8,7 +8,7 @@
 #include "interfaces/ScreenIcons.h"
 #include "platform/Numbers.h"
 
-namespace screens {
+namespace interfaces {
 
 namespace {
 
@@ -289,4 +289,4 @@ void RecruitScreen::OnRecruit(ui::UIButton*)
         run(this, model, hired);
 }
 
-} // namespace screens
+} // namespace interfaces

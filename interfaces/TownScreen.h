@@ -23,7 +23,7 @@
 #include "ui/UIText.h"
 #include "ui/UIView.h"
 
-namespace screens {
+namespace interfaces {
 
 class TownScreen : public ui::UIScreen
 {
@@ -231,4 +231,4 @@ private:
     platform::NotCloned<Callback> recruitCallback;
 };
 
-} // namespace screens
+} // namespace interfaces

@@ -6,7 +6,7 @@
 #include "interfaces/ScreenConventions.h"
 #include "platform/Renderers.h"
 
-namespace screens {
+namespace interfaces {
 
 namespace {
 
@@ -54,4 +54,4 @@ void ArtifactMapScreen::SetMapMaterial(std::shared_ptr<platform::Material> mater
     SetPictureMaterial(mapView.get(), std::move(material));
 }
 
-} // namespace screens
+} // namespace interfaces

@@ -13,7 +13,7 @@
 #include "ui/UIText.h"
 #include "ui/UIView.h"
 
-namespace screens {
+namespace interfaces {
 
 class WorldMapScreen : public ui::UIScreen
 {
@@ -72,4 +72,4 @@ private:
     void OnClose(ui::UIButton*) { Close(); }
 };
 
-} // namespace screens
+} // namespace interfaces

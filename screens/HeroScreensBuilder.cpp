@@ -95,10 +95,10 @@ ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 
     return Finish(slot);
 }
 
-HeroScreen* ScreensBuilder::MakeHeroScreen()
+interfaces::HeroScreen* ScreensBuilder::MakeHeroScreen()
 {
-    auto* s = ReadScreen(Declared<HeroScreen>("HeroScreen"));
-    if (HeroInfoDialog* dialog = s->infoDialog.get())
+    auto* s = ReadScreen(Declared<interfaces::HeroScreen>("HeroScreen"));
+    if (interfaces::HeroInfoDialog* dialog = s->infoDialog.get())
         dialog->Hide();
     s->creatureDialog = MakeCreatureDialog();
     s->node()->SetActive(true);
@@ -114,39 +114,39 @@ template <class T> static T* Woken(T* s)
     return s;
 }
 
-CreatureDialog* ScreensBuilder::MakeCreatureDialog()
+interfaces::CreatureDialog* ScreensBuilder::MakeCreatureDialog()
 {
-    return Woken(ReadScreen(Declared<CreatureDialog>("CreatureDialog")));
+    return Woken(ReadScreen(Declared<interfaces::CreatureDialog>("CreatureDialog")));
 }
 
-PromotionScreen* ScreensBuilder::MakePromotionScreen()
+interfaces::PromotionScreen* ScreensBuilder::MakePromotionScreen()
 {
-    return Woken(ReadScreen(Declared<PromotionScreen>("PromotionScreen")));
+    return Woken(ReadScreen(Declared<interfaces::PromotionScreen>("PromotionScreen")));
 }
 
-SettingsScreen* ScreensBuilder::MakeSettingsScreen()
+interfaces::SettingsScreen* ScreensBuilder::MakeSettingsScreen()
 {
-    return Woken(ReadScreen(Declared<SettingsScreen>("SettingsScreen")));
+    return Woken(ReadScreen(Declared<interfaces::SettingsScreen>("SettingsScreen")));
 }
 
-WorldMapScreen* ScreensBuilder::MakeWorldMapScreen()
+interfaces::WorldMapScreen* ScreensBuilder::MakeWorldMapScreen()
 {
-    return Woken(ReadScreen(Declared<WorldMapScreen>("WorldMapScreen")));
+    return Woken(ReadScreen(Declared<interfaces::WorldMapScreen>("WorldMapScreen")));
 }
 
-ArtifactMapScreen* ScreensBuilder::MakeArtifactMapScreen()
+interfaces::ArtifactMapScreen* ScreensBuilder::MakeArtifactMapScreen()
 {
-    return Woken(ReadScreen(Declared<ArtifactMapScreen>("ArtifactMapScreen")));
+    return Woken(ReadScreen(Declared<interfaces::ArtifactMapScreen>("ArtifactMapScreen")));
 }
 
-void ScreensBuilder::MakeHeroScreens(HUD* hud)
+void ScreensBuilder::MakeHeroScreens(interfaces::HUD* hud)
 {
-    ControlBar* bar = hud ? hud->controlBar.get() : nullptr;
-    HeroScreen* hero = MakeHeroScreen();
-    PromotionScreen* promotion = MakePromotionScreen();
-    SettingsScreen* settings = MakeSettingsScreen();
-    WorldMapScreen* worldMap = MakeWorldMapScreen();
-    ArtifactMapScreen* artifactMap = MakeArtifactMapScreen();
+    interfaces::ControlBar* bar = hud ? hud->controlBar.get() : nullptr;
+    interfaces::HeroScreen* hero = MakeHeroScreen();
+    interfaces::PromotionScreen* promotion = MakePromotionScreen();
+    interfaces::SettingsScreen* settings = MakeSettingsScreen();
+    interfaces::WorldMapScreen* worldMap = MakeWorldMapScreen();
+    interfaces::ArtifactMapScreen* artifactMap = MakeArtifactMapScreen();
     // Each beside the bar; the creature dialog over the sheet.
     auto state = [&](ui::UIController* screen, std::vector<ui::UIController*> list) {
         if (bar)

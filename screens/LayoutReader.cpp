@@ -647,7 +647,7 @@ Node* ItemIcon(LayoutReader& r, const Value& j, Node* parent)
     r.builder().Picture(r.Text(j, "frame"), parent, at, r.Size(j, "frameSize"));
     ui::UIView* icon = r.builder().Picture(r.Text(j, "sprite"), parent, at + Vector3(0.0f, 0.0f, -L::kStep),
                                            r.Size(j, "size", L::kItemIcon));
-    icon->node()->AddComponent<SkinIcon>()->skin = r.builder().skinOf();
+    icon->node()->AddComponent<interfaces::SkinIcon>()->skin = r.builder().skinOf();
     return icon->node();
 }
 

@@ -69,7 +69,7 @@ void MainMenuScreen::Start()
     if (foundation::SoundManager* sound = foundation::SoundManager::Find())
         sound->SetMenuTheme();
 
-    if (MessageDialog* message = messageDialog.get())
+    if (interfaces::MessageDialog* message = messageDialog.get())
         message->onClosed.Add(this, &MainMenuScreen::OnMessageClosed);
     if (ShowStoreNotice())
         return;
@@ -80,7 +80,7 @@ void MainMenuScreen::Start()
 
 bool MainMenuScreen::ShowStoreNotice()
 {
-    MessageDialog* message = messageDialog.get();
+    interfaces::MessageDialog* message = messageDialog.get();
     const std::string text = OpeningText(platform::Settings().opening());
     if (!message || text.empty() || *openingTold)
         return false;
@@ -113,7 +113,7 @@ void MainMenuScreen::ArrangeGameButtons()
 
 bool MainMenuScreen::ShowRatePrompt()
 {
-    ConfirmDialog* dialog = rateDialog.get();
+    interfaces::ConfirmDialog* dialog = rateDialog.get();
     if (!dialog || platform::Settings().HasKey(RATE_COMPLETED_KEY))
         return false;
     foundation::AchievementsController* achievements = foundation::AchievementsController::Load();
@@ -126,13 +126,13 @@ bool MainMenuScreen::ShowRatePrompt()
         return false;
     dialog->onClosed.Add(this, &MainMenuScreen::OnRateDialogClosed);
     dialog->Show(
-        Localizator::GetTextByTag("RateMe"), Localizator::GetTextByTag("RateMeDialog"),
-        [store](ConfirmDialog* d) {
+        foundation::Localizator::GetTextByTag("RateMe"), foundation::Localizator::GetTextByTag("RateMeDialog"),
+        [store](interfaces::ConfirmDialog* d) {
             platform::Settings().SetInt(RATE_COMPLETED_KEY, 1);
             d->Close();
             store->OpenApp();
         },
-        [](ConfirmDialog* d) {
+        [](interfaces::ConfirmDialog* d) {
             platform::Settings().SetInt(RATE_COMPLETED_KEY, 1);
             d->Close();
         });
@@ -184,8 +184,8 @@ void MainMenuScreen::UpdatedLanguagesList()
 
 void MainMenuScreen::ApplyLocalization()
 {
-    Caption(resumeGameButton, Localizator::GetTextByTag("ResumeGame"));
-    Caption(newGameButton, Localizator::GetTextByTag("NewGame"));
+    interfaces::Caption(resumeGameButton, foundation::Localizator::GetTextByTag("ResumeGame"));
+    interfaces::Caption(newGameButton, foundation::Localizator::GetTextByTag("NewGame"));
 }
 
 void MainMenuScreen::ShowSoundState(bool on)
@@ -209,7 +209,7 @@ bool MainMenuScreen::BeginLoad()
 
 void MainMenuScreen::LoadWorld()
 {
-    if (LoadingScreen* screen = loadingScreen.get())
+    if (interfaces::LoadingScreen* screen = loadingScreen.get())
         screen->ShowLoadingScreen([this] { loading = foundation::Game::LoadScene(WORLD_SCENE); }, 0.0f);
     else
         loading = foundation::Game::LoadScene(WORLD_SCENE);

@@ -46,10 +46,10 @@ public:
     // Indexed by language id.
     std::vector<std::shared_ptr<platform::Texture>> languageIcons;
     platform::Ref<StartScreen> startScreen;
-    platform::Ref<LoadingScreen> loadingScreen;
-    platform::Ref<ConfirmDialog> rateDialog;
+    platform::Ref<interfaces::LoadingScreen> loadingScreen;
+    platform::Ref<interfaces::ConfirmDialog> rateDialog;
     // What the settings store has to tell at start (saves it set aside, saves it cannot make), over the menu.
-    platform::Ref<MessageDialog> messageDialog;
+    platform::Ref<interfaces::MessageDialog> messageDialog;
     platform::Ref<ui::UIBackgroundEffect> backgroundEffect;
     float buttonsOffset = 70.0f;
 

@@ -27,15 +27,15 @@ std::string CannotSaveText(platform::SaveProblem problem)
     case platform::SaveProblem::None:
         return {};
     case platform::SaveProblem::DiskFull:
-        return Localizator::GetTextByTag("CannotSaveDiskFull");
+        return foundation::Localizator::GetTextByTag("CannotSaveDiskFull");
     case platform::SaveProblem::ReadOnly:
-        return Localizator::GetTextByTag("CannotSaveReadOnly");
+        return foundation::Localizator::GetTextByTag("CannotSaveReadOnly");
     case platform::SaveProblem::Damaged:
-        return Localizator::GetTextByTag("CannotSaveDamaged");
+        return foundation::Localizator::GetTextByTag("CannotSaveDamaged");
     case platform::SaveProblem::Other:
         break;
     }
-    return Localizator::GetTextByTag("CannotSaveOther");
+    return foundation::Localizator::GetTextByTag("CannotSaveOther");
 }
 
 std::string OpeningText(const platform::SettingsOpening& opening)
@@ -45,13 +45,13 @@ std::string OpeningText(const platform::SettingsOpening& opening)
     case Kind::Clean:
         return {};
     case Kind::OutOfStep:
-        return platform::Format(Localizator::GetTextByTag("SavesOutOfStep"), {FileName(opening.keptAs)});
+        return platform::Format(foundation::Localizator::GetTextByTag("SavesOutOfStep"), {FileName(opening.keptAs)});
     case Kind::Unreadable:
-        return platform::Format(Localizator::GetTextByTag("SavesUnreadable"), {FileName(opening.keptAs)});
+        return platform::Format(foundation::Localizator::GetTextByTag("SavesUnreadable"), {FileName(opening.keptAs)});
     case Kind::Empty:
         break;
     }
-    return Localizator::GetTextByTag("SavesEmpty");
+    return foundation::Localizator::GetTextByTag("SavesEmpty");
 }
 
 bool SaveNotice::told()
@@ -67,7 +67,7 @@ void SaveNotice::Start()
 
 void SaveNotice::Update()
 {
-    MessageDialog* dialog = message.get();
+    interfaces::MessageDialog* dialog = message.get();
     if (!dialog || dialog->show() || !subscribed || subscribed != &platform::Settings())
         return;
     if (ui::UIController* over = host.get(); over && !over->showed())
@@ -77,13 +77,13 @@ void SaveNotice::Update()
         savesAgain = false;
         const std::string text = CannotSaveText(subscribed->problem());
         platform::Log("Saves: the player is told \"" + text + "\"");
-        dialog->Show(Localizator::GetTextByTag("CannotSaveTitle"), text, nullptr);
+        dialog->Show(foundation::Localizator::GetTextByTag("CannotSaveTitle"), text, nullptr);
         return;
     }
     if (!savesAgain)
         return;
     savesAgain = false;
-    const std::string text = Localizator::GetTextByTag("SavesAgain");
+    const std::string text = foundation::Localizator::GetTextByTag("SavesAgain");
     platform::Log("Saves: the player is told \"" + text + "\"");
     if (ui::UIMessageDialog* brief = notice.get())
         brief->Show(text, true);

@@ -25,7 +25,7 @@ class SaveNotice : public platform::Component
 {
     PLATFORM_COMPONENT(SaveNotice)
 public:
-    platform::Ref<MessageDialog> message;
+    platform::Ref<interfaces::MessageDialog> message;
     platform::Ref<ui::UIMessageDialog> notice; // for saving again; the message dialog when empty
     // The screen the message stands over: it waits while another screen is up in its place.
     platform::Ref<ui::UIController> host;

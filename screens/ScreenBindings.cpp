@@ -35,10 +35,10 @@ const std::map<std::string, LayoutComponent, std::less<>>& LayoutComponents()
 {
     static const std::map<std::string, LayoutComponent, std::less<>> all = {
         {"UIContainer", Component<ui::UIContainer>()},
-        {"SquadInfoView", Component<SquadInfoView>()},
-        {"HeroInfoDialog", Component<HeroInfoDialog>()},
-        {"HeroInfoBar", Component<HeroInfoBar>()},
-        {"HeroStatsBar", Component<HeroStatsBar>()},
+        {"SquadInfoView", Component<interfaces::SquadInfoView>()},
+        {"HeroInfoDialog", Component<interfaces::HeroInfoDialog>()},
+        {"HeroInfoBar", Component<interfaces::HeroInfoBar>()},
+        {"HeroStatsBar", Component<interfaces::HeroStatsBar>()},
         {"UISlider", Component<ui::UISlider>()},
         {"UIPointerLabel", Component<ui::UIPointerLabel>()},
         {"UILabelsBar", Component<ui::UILabelsBar>()},

@@ -166,7 +166,7 @@ ui::UIText* ScreensBuilder::Label(Node* parent, Vector3 at, float height, Color 
                                                           : platform::TextAlignment::Center;
     mesh->Rebuild();
     if (wrapWidth > 0.0f)
-        n->AddComponent<TextBox>()->width = wrapWidth;
+        n->AddComponent<interfaces::TextBox>()->width = wrapWidth;
     return Finish(n->AddComponent<ui::UIText>());
 }
 
@@ -268,37 +268,39 @@ void ScreensBuilder::Hide(ui::UIController* screen)
     AddState(screen->node()->name(), {screen});
 }
 
-LoadingScreen* ScreensBuilder::MakeLoadingScreen(const ScreenDecl<LoadingScreen>& screen)
+interfaces::LoadingScreen* ScreensBuilder::MakeLoadingScreen(const ScreenDecl<interfaces::LoadingScreen>& screen)
 {
     auto* s = ReadScreen(screen);
     Hide(s);
     return s;
 }
 
-FinalScreen* ScreensBuilder::MakeFinalScreen()
+interfaces::FinalScreen* ScreensBuilder::MakeFinalScreen()
 {
-    auto* s = ReadScreen(Declared<FinalScreen>("FinalScreen"));
+    auto* s = ReadScreen(Declared<interfaces::FinalScreen>("FinalScreen"));
     Hide(s);
     return s;
 }
 
-MessageDialog* ScreensBuilder::MakeMessageDialog(const ScreenDecl<MessageDialog>& screen, float depth)
+interfaces::MessageDialog* ScreensBuilder::MakeMessageDialog(const ScreenDecl<interfaces::MessageDialog>& screen,
+                                                             float depth)
 {
     auto* d = ReadScreen(screen, depth);
     Hide(d);
     return d;
 }
 
-ConfirmDialog* ScreensBuilder::MakeConfirmDialog(const ScreenDecl<ConfirmDialog>& screen, float depth)
+interfaces::ConfirmDialog* ScreensBuilder::MakeConfirmDialog(const ScreenDecl<interfaces::ConfirmDialog>& screen,
+                                                             float depth)
 {
     auto* d = ReadScreen(screen, depth);
     Hide(d);
     return d;
 }
 
-ControlBar* ScreensBuilder::MakeControlBar()
+interfaces::ControlBar* ScreensBuilder::MakeControlBar()
 {
-    auto* bar = ReadScreen(Declared<ControlBar>("ControlBar"));
+    auto* bar = ReadScreen(Declared<interfaces::ControlBar>("ControlBar"));
     if (platform::MeshRenderer* renderer =
             bar->backgroundEditor ? bar->backgroundEditor->node()->GetComponent<platform::MeshRenderer>() : nullptr) {
         // The bar's own material: its texture repeats down the bar.
@@ -313,15 +315,18 @@ ControlBar* ScreensBuilder::MakeControlBar()
     return bar;
 }
 
-HUD* ScreensBuilder::MakeHud()
+interfaces::HUD* ScreensBuilder::MakeHud()
 {
-    ControlBar* bar = MakeControlBar();
-    MessageDialog* message = MakeMessageDialog(Declared<MessageDialog>("MessageDialog", "MessageDialog"));
-    MessageDialog* capital = MakeMessageDialog(Declared<MessageDialog>("CapitalScreen", "MessageDialog"));
-    ConfirmDialog* confirm = MakeConfirmDialog(Declared<ConfirmDialog>("ConfirmDialog"));
-    ConfirmDialog* menuConfirm = MakeConfirmDialog(Declared<ConfirmDialog>("MenuConfirmDialog"));
+    interfaces::ControlBar* bar = MakeControlBar();
+    interfaces::MessageDialog* message =
+        MakeMessageDialog(Declared<interfaces::MessageDialog>("MessageDialog", "MessageDialog"));
+    interfaces::MessageDialog* capital =
+        MakeMessageDialog(Declared<interfaces::MessageDialog>("CapitalScreen", "MessageDialog"));
+    interfaces::ConfirmDialog* confirm = MakeConfirmDialog(Declared<interfaces::ConfirmDialog>("ConfirmDialog"));
+    interfaces::ConfirmDialog* menuConfirm =
+        MakeConfirmDialog(Declared<interfaces::ConfirmDialog>("MenuConfirmDialog"));
     // The HUD itself lets every touch through to the map.
-    auto* hud = ReadScreen(Declared<HUD>("HUD"));
+    auto* hud = ReadScreen(Declared<interfaces::HUD>("HUD"));
     hud->controlBar = bar;
     // The HUD is the map's part of the display: the bar's Init stands its origin at the middle of what the bar
     // leaves, so what the HUD holds is placed from there and the world maps into that same frame.
@@ -348,17 +353,17 @@ HUD* ScreensBuilder::MakeHud()
     return hud;
 }
 
-PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
+interfaces::PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
 {
-    auto* passive = ReadScreen(Declared<BattleScreen>("BattleScreen"));
+    auto* passive = ReadScreen(Declared<interfaces::BattleScreen>("BattleScreen"));
     Hide(passive);
-    auto* magic = ReadScreen(Declared<MagicScreen>("MagicScreen"));
+    auto* magic = ReadScreen(Declared<interfaces::MagicScreen>("MagicScreen"));
     Hide(magic);
-    auto* surrender = ReadScreen(Declared<SurrenderScreen>("SurrenderScreen"));
+    auto* surrender = ReadScreen(Declared<interfaces::SurrenderScreen>("SurrenderScreen"));
     Hide(surrender);
-    MessageDialog* tutorial =
-        MakeMessageDialog(Declared<MessageDialog>("TutorialScreen", "MessageDialog"), L::kTopDepth);
-    auto* command = ReadScreen(Declared<PlayerBattleScreen>("PlayerBattleScreen"));
+    interfaces::MessageDialog* tutorial =
+        MakeMessageDialog(Declared<interfaces::MessageDialog>("TutorialScreen", "MessageDialog"), L::kTopDepth);
+    auto* command = ReadScreen(Declared<interfaces::PlayerBattleScreen>("PlayerBattleScreen"));
     command->battleScreen = passive;
     command->magicScreen = magic;
     command->surrenderScreen = surrender;
@@ -373,15 +378,15 @@ PlayerBattleScreen* ScreensBuilder::MakeBattleScreens()
             state.indexes.insert(state.indexes.begin(), passiveIndex);
     // The bubble and the message pop-up live under the passive state, which every battle state shows.
     if (Node* bubble = ReadPart("SquadInfoView", passive->node())) {
-        command->squadInfoView = bubble->GetComponent<SquadInfoView>();
+        command->squadInfoView = bubble->GetComponent<interfaces::SquadInfoView>();
         command->squadInfoView->Hide();
     }
     return command;
 }
 
-StatisticsScreen* ScreensBuilder::MakeStatisticsScreen()
+interfaces::StatisticsScreen* ScreensBuilder::MakeStatisticsScreen()
 {
-    auto* s = ReadScreen(Declared<StatisticsScreen>("StatisticsScreen"));
+    auto* s = ReadScreen(Declared<interfaces::StatisticsScreen>("StatisticsScreen"));
     Hide(s);
     return s;
 }

@@ -72,36 +72,39 @@ public:
     // A state listing the given screens (the interface root's controllers are added as needed).
     void AddState(const std::string& name, const std::vector<ui::UIController*>& screens);
 
-    LoadingScreen* MakeLoadingScreen(
-        const ScreenDecl<LoadingScreen>& screen = Declared<LoadingScreen>("LoadingScreen", "LoadingScreen"));
-    FinalScreen* MakeFinalScreen();
-    MessageDialog* MakeMessageDialog(const ScreenDecl<MessageDialog>& screen, float depth = ScreensLayout::kModalDepth);
-    ConfirmDialog* MakeConfirmDialog(const ScreenDecl<ConfirmDialog>& screen, float depth = ScreensLayout::kModalDepth);
-    ControlBar* MakeControlBar();
+    interfaces::LoadingScreen* MakeLoadingScreen(
+        const ScreenDecl<interfaces::LoadingScreen>& screen = Declared<interfaces::LoadingScreen>("LoadingScreen",
+                                                                                                  "LoadingScreen"));
+    interfaces::FinalScreen* MakeFinalScreen();
+    interfaces::MessageDialog* MakeMessageDialog(const ScreenDecl<interfaces::MessageDialog>& screen,
+                                                 float depth = ScreensLayout::kModalDepth);
+    interfaces::ConfirmDialog* MakeConfirmDialog(const ScreenDecl<interfaces::ConfirmDialog>& screen,
+                                                 float depth = ScreensLayout::kModalDepth);
+    interfaces::ControlBar* MakeControlBar();
     // The HUD with its bar and its dialogs: every state that shows a dialog shows the bar beside it.
-    HUD* MakeHud();
+    interfaces::HUD* MakeHud();
     // The passive state, the command bar with its spell picker, surrender question, squad bubble and tutorial
     // message, and the statistics.
-    PlayerBattleScreen* MakeBattleScreens();
-    StatisticsScreen* MakeStatisticsScreen();
+    interfaces::PlayerBattleScreen* MakeBattleScreens();
+    interfaces::StatisticsScreen* MakeStatisticsScreen();
     // The building and finds screens, each in a state beside the command bar; the HUD's references to them set.
-    void MakeBuildingScreens(HUD* hud);
-    TownScreen* MakeTownScreen();
-    CastleScreen* MakeCastleScreen();
-    RecruitScreen* MakeRecruitScreen();
-    QuestScreen* MakeQuestScreen();
-    RewardScreen* MakeRewardScreen();
-    TreasureScreen* MakeTreasureScreen();
-    PointerScreen* MakePointerScreen();
+    void MakeBuildingScreens(interfaces::HUD* hud);
+    interfaces::TownScreen* MakeTownScreen();
+    interfaces::CastleScreen* MakeCastleScreen();
+    interfaces::RecruitScreen* MakeRecruitScreen();
+    interfaces::QuestScreen* MakeQuestScreen();
+    interfaces::RewardScreen* MakeRewardScreen();
+    interfaces::TreasureScreen* MakeTreasureScreen();
+    interfaces::PointerScreen* MakePointerScreen();
     // The hero sheet with its creature dialog, the promotion, the settings and the two maps, each in a state beside
     // the HUD's bar (the creature dialog over the sheet too), and referenced by the HUD.
-    void MakeHeroScreens(HUD* hud);
-    HeroScreen* MakeHeroScreen();
-    CreatureDialog* MakeCreatureDialog();
-    PromotionScreen* MakePromotionScreen();
-    SettingsScreen* MakeSettingsScreen();
-    WorldMapScreen* MakeWorldMapScreen();
-    ArtifactMapScreen* MakeArtifactMapScreen();
+    void MakeHeroScreens(interfaces::HUD* hud);
+    interfaces::HeroScreen* MakeHeroScreen();
+    interfaces::CreatureDialog* MakeCreatureDialog();
+    interfaces::PromotionScreen* MakePromotionScreen();
+    interfaces::SettingsScreen* MakeSettingsScreen();
+    interfaces::WorldMapScreen* MakeWorldMapScreen();
+    interfaces::ArtifactMapScreen* MakeArtifactMapScreen();
 
     // Pieces are made inactive, filled, then activated: under a screen still being built they wake with it.
     static Node* MakeNode(const std::string& name, Node* parent, Vector3 at);

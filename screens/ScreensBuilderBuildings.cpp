@@ -67,9 +67,9 @@ ui::UITabButton* ScreensBuilder::TabButton(Node* parent, const std::string& name
     return Finish(tab);
 }
 
-TownScreen* ScreensBuilder::MakeTownScreen()
+interfaces::TownScreen* ScreensBuilder::MakeTownScreen()
 {
-    auto* s = ReadScreen(Declared<TownScreen>("TownScreen"));
+    auto* s = ReadScreen(Declared<interfaces::TownScreen>("TownScreen"));
     Hide(s);
     return s;
 }
@@ -89,49 +89,49 @@ ui::UIDraggableSlot* ScreensBuilder::SquadSlot(Node* parent, Vector3 at)
     return Finish(slot);
 }
 
-CastleScreen* ScreensBuilder::MakeCastleScreen()
+interfaces::CastleScreen* ScreensBuilder::MakeCastleScreen()
 {
-    auto* s = ReadScreen(Declared<CastleScreen>("CastleScreen"));
+    auto* s = ReadScreen(Declared<interfaces::CastleScreen>("CastleScreen"));
     Hide(s);
     return s;
 }
 
-RecruitScreen* ScreensBuilder::MakeRecruitScreen()
+interfaces::RecruitScreen* ScreensBuilder::MakeRecruitScreen()
 {
-    auto* s = ReadScreen(Declared<RecruitScreen>("RecruitScreen"));
+    auto* s = ReadScreen(Declared<interfaces::RecruitScreen>("RecruitScreen"));
     Hide(s);
     return s;
 }
 
-QuestScreen* ScreensBuilder::MakeQuestScreen()
+interfaces::QuestScreen* ScreensBuilder::MakeQuestScreen()
 {
-    auto* s = ReadScreen(Declared<QuestScreen>("QuestScreen"));
+    auto* s = ReadScreen(Declared<interfaces::QuestScreen>("QuestScreen"));
     Hide(s);
     return s;
 }
 
-RewardScreen* ScreensBuilder::MakeRewardScreen()
+interfaces::RewardScreen* ScreensBuilder::MakeRewardScreen()
 {
-    auto* s = ReadScreen(Declared<RewardScreen>("RewardScreen"));
+    auto* s = ReadScreen(Declared<interfaces::RewardScreen>("RewardScreen"));
     Hide(s);
     return s;
 }
 
-TreasureScreen* ScreensBuilder::MakeTreasureScreen()
+interfaces::TreasureScreen* ScreensBuilder::MakeTreasureScreen()
 {
-    auto* s = ReadScreen(Declared<TreasureScreen>("TreasureScreen"));
+    auto* s = ReadScreen(Declared<interfaces::TreasureScreen>("TreasureScreen"));
     Hide(s);
     return s;
 }
 
-PointerScreen* ScreensBuilder::MakePointerScreen()
+interfaces::PointerScreen* ScreensBuilder::MakePointerScreen()
 {
-    auto* s = ReadScreen(Declared<PointerScreen>("PointerScreen"));
+    auto* s = ReadScreen(Declared<interfaces::PointerScreen>("PointerScreen"));
     Hide(s);
     return s;
 }
 
-void ScreensBuilder::MakeBuildingScreens(HUD* hud)
+void ScreensBuilder::MakeBuildingScreens(interfaces::HUD* hud)
 {
     hud->townScreen = MakeTownScreen();
     hud->castleScreen = MakeCastleScreen();

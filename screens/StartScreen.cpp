@@ -113,8 +113,8 @@ void StartScreen::Show(Callback value)
     SelectDifficulty(selectedDifficultyValue);
     for (size_t i = 0; i < difficultyTabs.size() && i < difficulties.size(); ++i)
         if (ui::UITabButton* tab = difficultyTabs[i].get(); tab && tab->view)
-            tab->view->SetParams(Text(difficulties[i]));
-    Caption(startButton, Localizator::GetTextByTag("Start"));
+            tab->view->SetParams(interfaces::Text(difficulties[i]));
+    interfaces::Caption(startButton, foundation::Localizator::GetTextByTag("Start"));
     Show();
 }
 
@@ -130,7 +130,7 @@ void StartScreen::SelectCharacter(int32_t value)
     selectedCharacterValue = value;
     previewView->SetElement(value);
     const gamedata::PlayerHeroesSystem::Character& character = heroesSystem->characters[static_cast<size_t>(value)];
-    SetText(titleLabel, Text(character.name));
+    interfaces::SetText(titleLabel, interfaces::Text(character.name));
     for (size_t i = 0; i < slotIcons.size(); ++i) {
         ui::UIView* icon = slotIcons[i].get();
         if (!icon)

@@ -184,7 +184,7 @@ TEST_F(CastleTest, TheScreenSeesTheGarrisonSlotsAndTheIncome)
 {
     MakeCastle(0, Faction::Hero);
     record().InitSquads({{kHuman, 4}, {kHuman, 0}, {kUndead, 2}});
-    screens::CastleModel* model = castle->screenModel();
+    interfaces::CastleModel* model = castle->screenModel();
     EXPECT_EQ(model->GetTag(), "Croft");
     EXPECT_EQ(model->income(), 40);
     const std::vector<const gamedata::Squad*> slots = model->GetSquads();

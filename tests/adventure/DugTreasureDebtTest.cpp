@@ -59,7 +59,7 @@ TEST_F(DugTreasureDebtTest, AWeekTheChestCannotPayForLeavesItsMessageUpAfterTheS
         random.PushValue(0.0f);
         random.PushInt(0, 5, 0);
         platform::Random::ScopedSource scoped(random);
-        Click(BarButton(screens::ControlBar::DIG_BUTTON));
+        Click(BarButton(interfaces::ControlBar::DIG_BUTTON));
         Yes(hud->menuConfirmDialog.get());
         ASSERT_TRUE(Shown(hud->treasureScreen.get()));
         EXPECT_EQ(player().money, adventure::RewardController::TREASURE_GOLD) << "credited at once";

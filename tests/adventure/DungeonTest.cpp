@@ -78,7 +78,7 @@ TEST_F(DungeonTest, RuinsSettleANomadOnTheFirstAskAndKeepIt)
     EXPECT_FALSE(dungeon->isGateAvailable());
 
     nomad(0).counter = 4;
-    screens::BarrackModel* model = dungeon;
+    interfaces::BarrackModel* model = dungeon;
     ASSERT_EQ(model->GetCreature(), army->creatures[15].get());
     EXPECT_EQ(nomad(0).structure, dungeon->id());
     EXPECT_EQ(nomad(0).counter, 0) << "settling starts the count again";

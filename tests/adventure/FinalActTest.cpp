@@ -131,9 +131,9 @@ protected:
     adventure::CSMorthaneAppear* appear = nullptr;
     adventure::SucceedScenarioLine* succeed = nullptr;
     adventure::FailedScenarioLine* failed = nullptr;
-    screens::HUD* hud = nullptr;
-    screens::MessageDialog* message = nullptr;
-    screens::ConfirmDialog* question = nullptr;
+    interfaces::HUD* hud = nullptr;
+    interfaces::MessageDialog* message = nullptr;
+    interfaces::ConfirmDialog* question = nullptr;
 };
 
 TEST_F(FinalActTest, TheFailedLineSendsTheHeroHomeLetsTheKingSpeakAndEndsInTheVillainsBattle)

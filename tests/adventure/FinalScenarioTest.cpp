@@ -116,7 +116,7 @@ protected:
         });
 
         Node* screenNode = Node::Create("FinalScreen");
-        screen = screenNode->AddComponent<screens::FinalScreen>();
+        screen = screenNode->AddComponent<interfaces::FinalScreen>();
         screen->defaeatTitle = Label(screenNode, "DefeatTitle");
         screen->victoryTitle = Label(screenNode, "VictoryTitle");
         screen->contentType = Indicator(screenNode, "Content");
@@ -171,7 +171,7 @@ protected:
     BattleData battle;
     worldmap::WorldMap* map = nullptr;
     RecordingRenderer* renderer = nullptr;
-    screens::FinalScreen* screen = nullptr;
+    interfaces::FinalScreen* screen = nullptr;
     FinalScenario* final = nullptr;
 };
 
@@ -191,13 +191,13 @@ TEST_F(FinalScenarioTest, TheOutcomeFollowsTheBattleRecord)
     };
     const std::vector<Case> cases{
         {"beaten by the villain", BattleData::Result::Defeat, BattleData::TargetType::Morthane, true,
-         screens::FinalScreen::DEFEAT_STATE, -1, "GameOver"},
+         interfaces::FinalScreen::DEFEAT_STATE, -1, "GameOver"},
         {"lost the capital battle", BattleData::Result::Defeat, BattleData::TargetType::Capital, true,
-         screens::FinalScreen::DEFEAT_STATE, -1, "GameOver"},
+         interfaces::FinalScreen::DEFEAT_STATE, -1, "GameOver"},
         {"took the capital for the villain", BattleData::Result::Victory, BattleData::TargetType::Capital, true,
-         screens::FinalScreen::VICTORY_STATE, FinalScenario::BAD_TYPE, "Victory"},
+         interfaces::FinalScreen::VICTORY_STATE, FinalScenario::BAD_TYPE, "Victory"},
         {"beat the villain", BattleData::Result::Victory, BattleData::TargetType::Morthane, false,
-         screens::FinalScreen::VICTORY_STATE, FinalScenario::GOOD_TYPE, "Victory"},
+         interfaces::FinalScreen::VICTORY_STATE, FinalScenario::GOOD_TYPE, "Victory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,8 +211,8 @@ TEST_F(FinalScenarioTest, TheOutcomeFollowsTheBattleRecord)
         Start();
 
         EXPECT_EQ(screen->contentType->state, c.content);
-        EXPECT_EQ(c.content == screens::FinalScreen::DEFEAT_STATE ? screen->defaeatTitle->text()
-                                                                  : screen->victoryTitle->text(),
+        EXPECT_EQ(c.content == interfaces::FinalScreen::DEFEAT_STATE ? screen->defaeatTitle->text()
+                                                                     : screen->victoryTitle->text(),
                   c.title);
         if (c.kind >= 0) {
             EXPECT_EQ(screen->victoryType->state, c.kind);
@@ -310,7 +310,7 @@ TEST_F(FinalScenarioTest, WithoutAHolderTheSavedRecordsAreReadAndWithoutThemNoth
     battle.targetType = BattleData::TargetType::Morthane;
     data.player.score = 70;
     Start(false, true);
-    EXPECT_EQ(screen->contentType->state, screens::FinalScreen::VICTORY_STATE);
+    EXPECT_EQ(screen->contentType->state, interfaces::FinalScreen::VICTORY_STATE);
     EXPECT_EQ(adventure::Scenario::highscores(), std::vector<int32_t>{70});
 
     Restart();
@@ -339,11 +339,11 @@ TEST_F(FinalScenarioTest, AWorldRecordWithoutItsCapitalStillShowsTheOutcomeAndLe
     };
     const Case cases[] = {
         {"no capital, the villain beaten", std::nullopt, BattleData::Result::Victory, BattleData::TargetType::Morthane,
-         screens::FinalScreen::VICTORY_STATE},
+         interfaces::FinalScreen::VICTORY_STATE},
         {"no capital, the hero beaten", std::nullopt, BattleData::Result::Defeat, BattleData::TargetType::Morthane,
-         screens::FinalScreen::DEFEAT_STATE},
+         interfaces::FinalScreen::DEFEAT_STATE},
         {"a capital off the map, taken for the villain", std::pair{30, -4}, BattleData::Result::Victory,
-         BattleData::TargetType::Capital, screens::FinalScreen::VICTORY_STATE},
+         BattleData::TargetType::Capital, interfaces::FinalScreen::VICTORY_STATE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

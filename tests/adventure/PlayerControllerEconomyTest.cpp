@@ -103,24 +103,66 @@ const Squad kEmpty{};
 TEST_F(PlayerEconomyTest, TheWeekPaysTheSalaryLessTheUpkeepAndDebtsCostCreatures)
 {
     const std::vector<WeekCase> cases = {
-        {"even", 40, {Archers(50), kEmpty, kEmpty, kEmpty, kEmpty}, 0, 40,
-         {Archers(50), kEmpty, kEmpty, kEmpty, kEmpty}, false, "0"},
-        {"surplus", 40, {Peasants(10), kEmpty, kEmpty, kEmpty, kEmpty}, 0, 110,
-         {Peasants(10), kEmpty, kEmpty, kEmpty, kEmpty}, false, "+70"},
-        {"the money covers it", 60, {Peasants(10), Archers(60), kEmpty, kEmpty, kEmpty}, 0, 10,
-         {Peasants(10), Archers(60), kEmpty, kEmpty, kEmpty}, false, "-50"},
+        {"even",
+         40,
+         {Archers(50), kEmpty, kEmpty, kEmpty, kEmpty},
+         0,
+         40,
+         {Archers(50), kEmpty, kEmpty, kEmpty, kEmpty},
+         false,
+         "0"},
+        {"surplus",
+         40,
+         {Peasants(10), kEmpty, kEmpty, kEmpty, kEmpty},
+         0,
+         110,
+         {Peasants(10), kEmpty, kEmpty, kEmpty, kEmpty},
+         false,
+         "+70"},
+        {"the money covers it",
+         60,
+         {Peasants(10), Archers(60), kEmpty, kEmpty, kEmpty},
+         0,
+         10,
+         {Peasants(10), Archers(60), kEmpty, kEmpty, kEmpty},
+         false,
+         "-50"},
         // Upkeep 150, salary 100, money 30: 20 is paid in creatures, ceil(20 / 3) = 7 peasants.
-        {"debts from the first slot", 30, {Peasants(10), Archers(60), kEmpty, kEmpty, kEmpty}, 0, 0,
-         {Peasants(3), Archers(60), kEmpty, kEmpty, kEmpty}, true, "-50"},
+        {"debts from the first slot",
+         30,
+         {Peasants(10), Archers(60), kEmpty, kEmpty, kEmpty},
+         0,
+         0,
+         {Peasants(3), Archers(60), kEmpty, kEmpty, kEmpty},
+         true,
+         "-50"},
         // From slot 1 on: the archers cover 20 with 10 of them.
-        {"debts from a later slot", 30, {Peasants(10), Archers(60), kEmpty, kEmpty, kEmpty}, 1, 0,
-         {Peasants(10), Archers(50), kEmpty, kEmpty, kEmpty}, true, "-50"},
+        {"debts from a later slot",
+         30,
+         {Peasants(10), Archers(60), kEmpty, kEmpty, kEmpty},
+         1,
+         0,
+         {Peasants(10), Archers(50), kEmpty, kEmpty, kEmpty},
+         true,
+         "-50"},
         // A debt of exactly the squad's upkeep empties it and stops: 4 peasants cost 12.
-        {"a debt equal to a squad's upkeep", 0, {Archers(50), kEmpty, kEmpty, Peasants(4), kEmpty}, 3, 0,
-         {Archers(50), kEmpty, kEmpty, Peasants(0), kEmpty}, true, "-12"},
+        {"a debt equal to a squad's upkeep",
+         0,
+         {Archers(50), kEmpty, kEmpty, Peasants(4), kEmpty},
+         3,
+         0,
+         {Archers(50), kEmpty, kEmpty, Peasants(0), kEmpty},
+         true,
+         "-12"},
         // Creatures without upkeep are passed over.
-        {"free creatures stay", 0, {Sprites(9), Peasants(40), kEmpty, kEmpty, kEmpty}, 0, 0,
-         {Sprites(9), Peasants(33), kEmpty, kEmpty, kEmpty}, true, "-20"},
+        {"free creatures stay",
+         0,
+         {Sprites(9), Peasants(40), kEmpty, kEmpty, kEmpty},
+         0,
+         0,
+         {Sprites(9), Peasants(33), kEmpty, kEmpty, kEmpty},
+         true,
+         "-20"},
     };
     for (const WeekCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,7 +353,7 @@ TEST_F(PlayerEconomyTest, ASkippedWeekThatCannotBePaidLeavesItsMessageUp)
     platform::ScriptedRandom random;
     random.PushInt(0, 5, 0);
     platform::Random::ScopedSource scoped(random);
-    Click(BarButton(screens::ControlBar::DATE_BUTTON));
+    Click(BarButton(interfaces::ControlBar::DATE_BUTTON));
     Yes(hud->menuConfirmDialog.get());
     EXPECT_FALSE(Shown(hud->menuConfirmDialog.get()));
     EXPECT_TRUE(Shown(hud->messageDialog.get())) << "the player is told the creatures left";

@@ -73,14 +73,14 @@ protected:
     }
 
     // Yes on the question, No on it, Ok on a message.
-    void Yes(screens::ConfirmDialog* dialog) { Click(dialog->confirmButton.get()); }
-    void No(screens::ConfirmDialog* dialog) { Click(dialog->cancelButton.get()); }
-    void Ok(screens::MessageDialog* dialog) { Click(dialog->doneButton.get()); }
+    void Yes(interfaces::ConfirmDialog* dialog) { Click(dialog->confirmButton.get()); }
+    void No(interfaces::ConfirmDialog* dialog) { Click(dialog->cancelButton.get()); }
+    void Ok(interfaces::MessageDialog* dialog) { Click(dialog->doneButton.get()); }
     ui::UIButton* BarButton(int32_t id) { return hud->controlBar->Button(id); }
     std::string ShortMessage() { return TextOf(hud->messageView->textView); }
 
     touch::InteractiveElementController* layer = nullptr;
-    screens::HUD* hud = nullptr;
+    interfaces::HUD* hud = nullptr;
 };
 
 } // namespace adventure_testing

@@ -9,9 +9,9 @@
 #include "ui/UIParamField.h"
 #include "ui/UIResourcesBar.h"
 #include "ui/UISlider.h"
-#include "ui/UIUnitSlotView.h"
 #include "ui/UIStatesController.h"
 #include "ui/UITimeBar.h"
+#include "ui/UIUnitSlotView.h"
 
 namespace adventure_testing {
 
@@ -53,17 +53,17 @@ struct Builder
             state.indexes.push_back(Index(c));
         states->states.push_back(state);
     }
-    screens::MessageDialog* Message(const std::string& name)
+    interfaces::MessageDialog* Message(const std::string& name)
     {
-        auto* d = Screen<screens::MessageDialog>(name);
+        auto* d = Screen<interfaces::MessageDialog>(name);
         d->headerText = Label(d->node(), "Header");
         d->dialogText = Label(d->node(), "Text");
         d->doneButton = Button(d->node(), "Ok");
         return d;
     }
-    screens::ConfirmDialog* Confirm(const std::string& name)
+    interfaces::ConfirmDialog* Confirm(const std::string& name)
     {
-        auto* d = Screen<screens::ConfirmDialog>(name);
+        auto* d = Screen<interfaces::ConfirmDialog>(name);
         d->headerText = Label(d->node(), "Header");
         d->textView = Label(d->node(), "Text");
         d->confirmButton = Button(d->node(), "Yes");
@@ -81,7 +81,7 @@ struct Builder
 
 } // namespace
 
-screens::HUD* BuildBareHud()
+interfaces::HUD* BuildBareHud()
 {
     Builder b;
     b.root = Node::Create("UIRoot");
@@ -90,14 +90,14 @@ screens::HUD* BuildBareHud()
     b.states->states.clear();
     b.states->showAtStart = false;
 
-    auto* bar = b.Screen<screens::ControlBar>("ControlBar");
+    auto* bar = b.Screen<interfaces::ControlBar>("ControlBar");
     const char* names[] = {"Hero", "Find", "Map", "Dig", "Settings", "Menu", "WorldMap", "Date"};
-    platform::Ref<ui::UIButton> screens::ControlBar::*fields[] = {
-        &screens::ControlBar::heroButton,     &screens::ControlBar::findButton, &screens::ControlBar::artifactMapButton,
-        &screens::ControlBar::digButton,      &screens::ControlBar::settingsButton,
-        &screens::ControlBar::menuButton,     &screens::ControlBar::worldMapButton,
-        &screens::ControlBar::dateButton};
-    for (int i = 0; i < screens::ControlBar::BUTTONS; ++i)
+    platform::Ref<ui::UIButton> interfaces::ControlBar::*fields[] = {
+        &interfaces::ControlBar::heroButton,        &interfaces::ControlBar::findButton,
+        &interfaces::ControlBar::artifactMapButton, &interfaces::ControlBar::digButton,
+        &interfaces::ControlBar::settingsButton,    &interfaces::ControlBar::menuButton,
+        &interfaces::ControlBar::worldMapButton,    &interfaces::ControlBar::dateButton};
+    for (int i = 0; i < interfaces::ControlBar::BUTTONS; ++i)
         bar->*fields[i] = Builder::Button(bar->node(), names[i]);
     auto* gold = Node::Create("Resources", bar->node())->AddComponent<ui::UIResourcesBar>();
     gold->textView = Builder::Label(gold->node(), "Text");
@@ -107,50 +107,50 @@ screens::HUD* BuildBareHud()
     time->daysLeftText = Builder::Label(time->node(), "Left");
     bar->timeBar = time;
 
-    auto* hud = b.Screen<screens::HUD>("HUD");
+    auto* hud = b.Screen<interfaces::HUD>("HUD");
     hud->controlBar = bar;
     hud->messageDialog = b.Message("MessageDialog");
     hud->capitalScreen = b.Message("CapitalScreen");
     hud->confirmDialog = b.Confirm("ConfirmDialog");
     hud->menuConfirmDialog = b.Confirm("MenuConfirmDialog");
-    auto* treasure = b.Screen<screens::TreasureScreen>("TreasureScreen");
+    auto* treasure = b.Screen<interfaces::TreasureScreen>("TreasureScreen");
     treasure->doneButton = Builder::Button(treasure->node(), "Ok");
     hud->treasureScreen = treasure;
-    auto* reward = b.Screen<screens::RewardScreen>("RewardScreen");
+    auto* reward = b.Screen<interfaces::RewardScreen>("RewardScreen");
     reward->doneButton = Builder::Button(reward->node(), "Ok");
     hud->rewardScreen = reward;
-    auto* town = b.Screen<screens::TownScreen>("TownScreen");
+    auto* town = b.Screen<interfaces::TownScreen>("TownScreen");
     town->closeButton = Builder::Button(town->node(), "Close");
     town->rentShipButton = Builder::Button(town->node(), "Ship");
     town->buyCatapultButton = Builder::Button(town->node(), "Catapult");
     town->buyScrollButton = Builder::Button(town->node(), "Scroll");
     hud->townScreen = town;
-    auto* recruit = b.Screen<screens::RecruitScreen>("RecruitScreen");
+    auto* recruit = b.Screen<interfaces::RecruitScreen>("RecruitScreen");
     recruit->closeButton = Builder::Button(recruit->node(), "Close");
     recruit->recruitButton = Builder::Button(recruit->node(), "Recruit");
     recruit->sliderBar = Node::Create("Slider", recruit->node())->AddComponent<ui::UISlider>();
     recruit->countText = Builder::Label(recruit->node(), "Count");
     recruit->infoText = Builder::Label(recruit->node(), "Info");
     hud->recruitScreen = recruit;
-    hud->pointerScreen = b.Screen<screens::PointerScreen>("PointerScreen");
-    hud->castleScreen = b.Screen<screens::CastleScreen>("CastleScreen");
-    auto* quest = b.Screen<screens::QuestScreen>("QuestScreen");
+    hud->pointerScreen = b.Screen<interfaces::PointerScreen>("PointerScreen");
+    hud->castleScreen = b.Screen<interfaces::CastleScreen>("CastleScreen");
+    auto* quest = b.Screen<interfaces::QuestScreen>("QuestScreen");
     quest->doneButton = Builder::Button(quest->node(), "Done");
     hud->questScreen = quest;
-    auto* promotion = b.Screen<screens::PromotionScreen>("PromotionScreen");
+    auto* promotion = b.Screen<interfaces::PromotionScreen>("PromotionScreen");
     promotion->doneButton = Builder::Button(promotion->node(), "Done");
     hud->promotionScreen = promotion;
-    hud->heroScreen = b.Screen<screens::HeroScreen>("HeroScreen");
-    auto* settings = b.Screen<screens::SettingsScreen>("SettingsScreen");
-    for (auto field : {&screens::SettingsScreen::soundsSlider, &screens::SettingsScreen::speedSlider}) {
+    hud->heroScreen = b.Screen<interfaces::HeroScreen>("HeroScreen");
+    auto* settings = b.Screen<interfaces::SettingsScreen>("SettingsScreen");
+    for (auto field : {&interfaces::SettingsScreen::soundsSlider, &interfaces::SettingsScreen::speedSlider}) {
         auto* slider = Node::Create("Slider", settings->node())->AddComponent<ui::UISlider>();
         slider->minValue = 0;
         slider->maxValue = 2;
         settings->*field = slider;
     }
     hud->settingsScreen = settings;
-    hud->worldMapScreen = b.Screen<screens::WorldMapScreen>("WorldMapScreen");
-    hud->artifactMapScreen = b.Screen<screens::ArtifactMapScreen>("ArtifactMapScreen");
+    hud->worldMapScreen = b.Screen<interfaces::WorldMapScreen>("WorldMapScreen");
+    hud->artifactMapScreen = b.Screen<interfaces::ArtifactMapScreen>("ArtifactMapScreen");
 
     auto* message = Node::Create("MessageView", b.root)->AddComponent<ui::UIMessageDialog>();
     message->view = Node::Create("View", message->node())->AddComponent<ui::UIContainer>();
@@ -176,13 +176,11 @@ screens::HUD* BuildBareHud()
     hud->detailsView = details;
 
     b.State("HUD", {hud, bar});
-    for (ui::UIController* held :
-         std::vector<ui::UIController*>{hud->messageDialog.get(), hud->capitalScreen.get(), hud->confirmDialog.get(),
-                                        hud->menuConfirmDialog.get(), treasure, reward, hud->townScreen.get(),
-                                        hud->recruitScreen.get(), hud->pointerScreen.get(), hud->castleScreen.get(),
-                                        hud->questScreen.get(), promotion, hud->heroScreen.get(),
-                                        hud->settingsScreen.get(), hud->worldMapScreen.get(),
-                                        hud->artifactMapScreen.get()})
+    for (ui::UIController* held : std::vector<ui::UIController*>{
+             hud->messageDialog.get(), hud->capitalScreen.get(), hud->confirmDialog.get(), hud->menuConfirmDialog.get(),
+             treasure, reward, hud->townScreen.get(), hud->recruitScreen.get(), hud->pointerScreen.get(),
+             hud->castleScreen.get(), hud->questScreen.get(), promotion, hud->heroScreen.get(),
+             hud->settingsScreen.get(), hud->worldMapScreen.get(), hud->artifactMapScreen.get()})
         b.State(held->node()->name(), {bar, held});
     b.root->SetActive(true);
     for (const auto& c : b.states->controllers)

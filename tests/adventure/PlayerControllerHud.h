@@ -11,7 +11,7 @@
 
 namespace adventure_testing {
 
-screens::HUD* BuildBareHud();
+interfaces::HUD* BuildBareHud();
 
 // A label whose text mesh keeps what it is given.
 ui::UIText* BareLabel(platform::Node* parent, const std::string& name);

@@ -118,7 +118,7 @@ TEST_F(PlayerScreensTest, TheTownsButtonsBuyWhatTheMoneyCoversAndThenFollowWhatI
         Tap(At(4, 1));
         Tap(At(4, 1));
         WalkToEnd();
-        screens::TownScreen* screen = hud->townScreen.get();
+        interfaces::TownScreen* screen = hud->townScreen.get();
         ASSERT_TRUE(Shown(screen)) << "the town opens on arrival";
         const platform::Ref<ui::UIButton>& button = c.buy == Buy::Catapult ? screen->buyCatapultButton
                                                     : c.buy == Buy::Scroll ? screen->buyScrollButton
@@ -179,7 +179,7 @@ TEST_F(PlayerScreensTest, TheRecruitButtonHiresTheSlidersAmountWhenItCanBePaid)
         player().money = c.money;
         const int32_t before = Units(kVillagers);
         Tap(At(3, 2));
-        screens::RecruitScreen* screen = hud->recruitScreen.get();
+        interfaces::RecruitScreen* screen = hud->recruitScreen.get();
         ASSERT_TRUE(Shown(screen)) << "a village whose quest is done recruits";
         EXPECT_EQ(screen->sliderBar->maxValue, population);
         screen->sliderBar->SetValue(c.amount, false);

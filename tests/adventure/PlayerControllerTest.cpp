@@ -67,7 +67,7 @@ TEST_F(PlayerControllerTest, AChestIsCreditedAndRemovedBeforeItsScreenShows)
     Tap(At(3, 1));
     WalkToEnd();
     ASSERT_TRUE(Shown(hud->treasureScreen.get()));
-    EXPECT_EQ(hud->treasureScreen->reward().type, screens::Reward::Type::Gold);
+    EXPECT_EQ(hud->treasureScreen->reward().type, interfaces::Reward::Type::Gold);
     EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD) << "before the screen is closed";
     EXPECT_TRUE(resources->scenarioData.treasures.empty());
     EXPECT_EQ(platform::FindFirst<adventure::Chest>(), nullptr);
@@ -94,12 +94,12 @@ TEST_F(PlayerControllerTest, ACastleOfTheVillainsWithoutACatapultOnlyTellsSo)
     EXPECT_TRUE(Shown(hud));
     Tap(At(3, 2));
     ASSERT_TRUE(Shown(hud->confirmDialog.get()));
-    EXPECT_TRUE(BarButton(screens::ControlBar::MENU_BUTTON)->disable()) << "locked while the question is up";
+    EXPECT_TRUE(BarButton(interfaces::ControlBar::MENU_BUTTON)->disable()) << "locked while the question is up";
     Yes(hud->confirmDialog.get());
     EXPECT_FALSE(heroController->availableForAttack()) << "the hero attacks";
     EXPECT_TRUE(hud->disable());
     EXPECT_FALSE(Shown(hud->confirmDialog.get()));
-    EXPECT_TRUE(BarButton(screens::ControlBar::MENU_BUTTON)->disable())
+    EXPECT_TRUE(BarButton(interfaces::ControlBar::MENU_BUTTON)->disable())
         << "the bar stays locked after the question until the battle starts";
 }
 
@@ -107,7 +107,7 @@ TEST_F(PlayerControllerTest, AGangThatAttacksWhileAScreenIsUpIsFoughtWhenTheHudC
 {
     Start({2, 2});
     auto* gang = MakeElement<adventure::Bandit>("Bandit", {3, 2});
-    Click(BarButton(screens::ControlBar::SETTINGS_BUTTON));
+    Click(BarButton(interfaces::ControlBar::SETTINGS_BUTTON));
     ASSERT_FALSE(Shown(hud)) << "the settings cover the HUD";
     hero()->OnAttacked(gang);
     EXPECT_TRUE(heroController->availableForAttack());
@@ -119,7 +119,7 @@ TEST_F(PlayerControllerTest, InTheFinalActARememberedGangIsForgottenAndNotFought
 {
     Start({2, 2});
     auto* gang = MakeElement<adventure::Bandit>("Bandit", {3, 2});
-    Click(BarButton(screens::ControlBar::SETTINGS_BUTTON));
+    Click(BarButton(interfaces::ControlBar::SETTINGS_BUTTON));
     hero()->OnAttacked(gang);
     scenario->InitFinalPhase();
     hud->settingsScreen->Close();
@@ -136,14 +136,14 @@ TEST_F(PlayerControllerTest, DiggingNothingCostsAWeekAndTheSameCellCannotBeDugTw
     platform::ScriptedRandom random;
     random.PushValue(1.0f);
     platform::Random::ScopedSource scoped(random);
-    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    Click(BarButton(interfaces::ControlBar::DIG_BUTTON));
     ASSERT_TRUE(Shown(hud->menuConfirmDialog.get()));
     EXPECT_EQ(TextOf(hud->menuConfirmDialog->textView), "DiggingDialog");
     Yes(hud->menuConfirmDialog.get());
     EXPECT_FALSE(Shown(hud->menuConfirmDialog.get()));
     EXPECT_EQ(ShortMessage(), "FoundNothingHere");
     EXPECT_EQ(resources->scenarioData.turn, turn + 70);
-    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    Click(BarButton(interfaces::ControlBar::DIG_BUTTON));
     EXPECT_FALSE(Shown(hud->menuConfirmDialog.get()));
     EXPECT_EQ(ShortMessage(), "AlreadyDugHere");
 }
@@ -156,7 +156,7 @@ TEST_F(PlayerControllerTest, ADugTreasureIsCreditedAtOnceAndTheWeekPassesOnceIts
     platform::ScriptedRandom random;
     random.PushValue(0.0f);
     platform::Random::ScopedSource scoped(random);
-    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    Click(BarButton(interfaces::ControlBar::DIG_BUTTON));
     Yes(hud->menuConfirmDialog.get());
     ASSERT_TRUE(Shown(hud->treasureScreen.get()));
     EXPECT_EQ(player().money, money + adventure::RewardController::TREASURE_GOLD);
@@ -173,12 +173,12 @@ TEST_F(PlayerControllerTest, DiggingTheArtifactsCellStartsTheFinalPhase)
 {
     Start({2, 2});
     resources->scenarioData.SetArtifact(2, 2);
-    Click(BarButton(screens::ControlBar::DIG_BUTTON));
+    Click(BarButton(interfaces::ControlBar::DIG_BUTTON));
     Yes(hud->menuConfirmDialog.get());
     EXPECT_TRUE(player().artifact);
     EXPECT_EQ(scenario->phase(), gamedata::ScenarioData::Phase::Final);
     ASSERT_TRUE(Shown(hud->rewardScreen.get()));
-    EXPECT_EQ(hud->rewardScreen->reward().type, screens::Reward::Type::HiddenAtrifact);
+    EXPECT_EQ(hud->rewardScreen->reward().type, interfaces::Reward::Type::HiddenAtrifact);
     Click(hud->rewardScreen->doneButton.get());
     EXPECT_TRUE(hud->disable()) << "the final act locks the HUD";
 }
@@ -195,7 +195,7 @@ TEST_F(PlayerControllerTest, DiggingWhileWalkingDigsTheCellBeingEntered)
         platform::ScriptedRandom random;
         random.PushValue(1.0f);
         platform::Random::ScopedSource scoped(random);
-        Click(BarButton(screens::ControlBar::DIG_BUTTON));
+        Click(BarButton(interfaces::ControlBar::DIG_BUTTON));
         Yes(hud->menuConfirmDialog.get());
     }
     WalkToEnd();
@@ -312,22 +312,22 @@ TEST_F(PlayerControllerTest, TheHerosOnlySquadStaysUnlessItTradesPlacesWithAnoth
 
 namespace {
 
-using screens::ControlBar;
+using interfaces::ControlBar;
 
 TEST_F(PlayerControllerTest, EachScreenButtonLeavesTheDetailsStopsTheHeroMarksItselfAndOpensItsScreen)
 {
     struct Case
     {
         int32_t button;
-        std::function<ui::UIScreen*(screens::HUD*)> screen;
+        std::function<ui::UIScreen*(interfaces::HUD*)> screen;
     };
     const std::vector<Case> cases = {
-        {ControlBar::HERO_BUTTON, [](screens::HUD* h) { return h->heroScreen.get(); }},
-        {ControlBar::MAP_BUTTON, [](screens::HUD* h) { return h->artifactMapScreen.get(); }},
-        {ControlBar::SETTINGS_BUTTON, [](screens::HUD* h) { return h->settingsScreen.get(); }},
-        {ControlBar::WORLD_MAP_BUTTON, [](screens::HUD* h) { return h->worldMapScreen.get(); }},
-        {ControlBar::MENU_BUTTON, [](screens::HUD* h) { return h->menuConfirmDialog.get(); }},
-        {ControlBar::DATE_BUTTON, [](screens::HUD* h) { return h->menuConfirmDialog.get(); }},
+        {ControlBar::HERO_BUTTON, [](interfaces::HUD* h) { return h->heroScreen.get(); }},
+        {ControlBar::MAP_BUTTON, [](interfaces::HUD* h) { return h->artifactMapScreen.get(); }},
+        {ControlBar::SETTINGS_BUTTON, [](interfaces::HUD* h) { return h->settingsScreen.get(); }},
+        {ControlBar::WORLD_MAP_BUTTON, [](interfaces::HUD* h) { return h->worldMapScreen.get(); }},
+        {ControlBar::MENU_BUTTON, [](interfaces::HUD* h) { return h->menuConfirmDialog.get(); }},
+        {ControlBar::DATE_BUTTON, [](interfaces::HUD* h) { return h->menuConfirmDialog.get(); }},
     };
     Start({1, 2});
     for (const Case& c : cases) {
@@ -371,7 +371,7 @@ TEST_F(PlayerControllerTest, TheSettingsSlidersSetTheSoundAndTheSpeed)
 {
     Start({1, 2});
     Click(BarButton(ControlBar::SETTINGS_BUTTON));
-    screens::SettingsScreen* settings = hud->settingsScreen.get();
+    interfaces::SettingsScreen* settings = hud->settingsScreen.get();
     settings->soundsSlider->SetValue(0, true);
     EXPECT_FALSE(foundation::Game::sound());
     settings->soundsSlider->SetValue(2, true);
@@ -490,23 +490,37 @@ TEST_F(PlayerControllerTest, AWonBattleOpensOnItsRewardCreditedAtOnceOrElseOnAPr
         int32_t reward;
         std::vector<int32_t> pieces;
         int32_t exp;
-        screens::Reward::Type shown;
+        interfaces::Reward::Type shown;
         int32_t moneyGained;
         bool promotion;
     };
     const std::vector<Case> cases = {
-        {"gang gold", BattleData::TargetType::Gang, 60, {}, 0, screens::Reward::Type::Gold, 60, false},
-        {"a knight's map piece", BattleData::TargetType::Knight, 0, {3}, 0, screens::Reward::Type::Map, 0, false},
+        {"gang gold", BattleData::TargetType::Gang, 60, {}, 0, interfaces::Reward::Type::Gold, 60, false},
+        {"a knight's map piece", BattleData::TargetType::Knight, 0, {3}, 0, interfaces::Reward::Type::Map, 0, false},
         {"a knight with no piece left",
          BattleData::TargetType::Knight,
          0,
          {},
          0,
-         screens::Reward::Type::None,
+         interfaces::Reward::Type::None,
          0,
          false},
-        {"a dungeon's gold", BattleData::TargetType::Dungeon, 1, {}, 0, screens::Reward::Type::DungeonGold, 80, false},
-        {"a castle, with a new rank", BattleData::TargetType::Castle, 0, {}, 20, screens::Reward::Type::None, 0, true},
+        {"a dungeon's gold",
+         BattleData::TargetType::Dungeon,
+         1,
+         {},
+         0,
+         interfaces::Reward::Type::DungeonGold,
+         80,
+         false},
+        {"a castle, with a new rank",
+         BattleData::TargetType::Castle,
+         0,
+         {},
+         20,
+         interfaces::Reward::Type::None,
+         0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,14 +537,14 @@ TEST_F(PlayerControllerTest, AWonBattleOpensOnItsRewardCreditedAtOnceOrElseOnAPr
         const int32_t money = player().money;
         Start({2, 2}, BattleData::Result::Victory);
         EXPECT_EQ(player().money, money + c.moneyGained) << "credited before the screen is closed";
-        const bool rewarded = c.shown != screens::Reward::Type::None;
+        const bool rewarded = c.shown != interfaces::Reward::Type::None;
         ASSERT_EQ(Shown(hud->rewardScreen.get()), rewarded);
         EXPECT_EQ(Shown(hud->promotionScreen.get()), c.promotion);
         EXPECT_EQ(Shown(hud), !rewarded && !c.promotion);
         if (!rewarded)
             continue;
         EXPECT_EQ(hud->rewardScreen->reward().type, c.shown);
-        if (c.shown == screens::Reward::Type::Map) {
+        if (c.shown == interfaces::Reward::Type::Map) {
             EXPECT_EQ(player().map, (std::vector<int32_t>{3}));
         }
         Click(hud->rewardScreen->doneButton.get());

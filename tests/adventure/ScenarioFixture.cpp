@@ -22,9 +22,9 @@ namespace adventure_testing {
 namespace {
 
 // A bare loading screen: its label and bar keep what they are shown.
-screens::LoadingScreen* LoadingScreen(const std::string& name)
+interfaces::LoadingScreen* LoadingScreen(const std::string& name)
 {
-    auto* screen = platform::Node::Create(name)->AddComponent<screens::LoadingScreen>();
+    auto* screen = platform::Node::Create(name)->AddComponent<interfaces::LoadingScreen>();
     screen->view = screen->node()->AddComponent<ui::UIContainer>();
     screen->textLabel = BareLabel(screen->node(), "Text");
     screen->progressBar = platform::Node::Create("Bar", screen->node())->AddComponent<ui::UIProgressBar>();

@@ -71,7 +71,7 @@ TEST_F(TavernTest, HiresANomadOfItsFactionThatLeavesWithinThreeWeeks)
 {
     records().population.nomads = {{kUndead, 12}, {gamedata::Creature::Kind(5), 9}};
     MakeTavern(Faction::Nature);
-    screens::BarrackModel* model = tavern;
+    interfaces::BarrackModel* model = tavern;
     EXPECT_EQ(model->GetCreature(), army->creatures[5].get());
     EXPECT_EQ(model->GetCreatureAmount(), 9);
     EXPECT_EQ(nomad(1).structure, tavern->id());

@@ -21,7 +21,7 @@ protected:
     }
 
     Town* town = nullptr;
-    screens::TownModel* model = nullptr;
+    interfaces::TownModel* model = nullptr;
 };
 
 TEST_F(TownTest, TheScrollOnSaleStaysAllWeekAndIsDrawnAnewAfterIt)

@@ -86,19 +86,19 @@ TEST_F(TutorialPlayerTest, TheHintGivesWayToEveryScreenThatTakesTheHudsPlaceAndC
     const Case cases[] = {
         {"the hero sheet, from the bar",
          [this] {
-             Click(BarButton(screens::ControlBar::HERO_BUTTON));
+             Click(BarButton(interfaces::ControlBar::HERO_BUTTON));
              return hud->heroScreen.get();
          },
          closeScreen},
         {"the settings, from the bar",
          [this] {
-             Click(BarButton(screens::ControlBar::SETTINGS_BUTTON));
+             Click(BarButton(interfaces::ControlBar::SETTINGS_BUTTON));
              return hud->settingsScreen.get();
          },
          closeScreen},
         {"the menu button's question, answered No",
          [this] {
-             Click(BarButton(screens::ControlBar::MENU_BUTTON));
+             Click(BarButton(interfaces::ControlBar::MENU_BUTTON));
              return hud->menuConfirmDialog.get();
          },
          [this](ui::UIScreen*) { No(hud->menuConfirmDialog.get()); }},

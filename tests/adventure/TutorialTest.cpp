@@ -78,7 +78,7 @@ protected:
             sound->effectsClips.push_back(clip);
         }
 
-        hud = Node::Create("HUD")->AddComponent<screens::HUD>();
+        hud = Node::Create("HUD")->AddComponent<interfaces::HUD>();
         message = Node::Create("MessageView", hud->node())->AddComponent<ui::UIMessageDialog>();
         message->view = Node::Create("View", message->node())->AddComponent<ui::UIContainer>();
         Node* label = Node::Create("Text", message->view->node());
@@ -130,7 +130,7 @@ public:
     void Inspect() { player->onElementInspect.Raise(player, nullptr); }
 
 protected:
-    screens::HUD* hud = nullptr;
+    interfaces::HUD* hud = nullptr;
     ui::UIMessageDialog* message = nullptr;
     PlayerController* player = nullptr;
     TutorialController* tutorial = nullptr;

@@ -116,7 +116,7 @@ TEST_F(VillageTest, RecruitsAreTakenFromThePopulationNeverBelowZero)
 {
     MakeVillage(0);
     village->CompleteQuest();
-    screens::BarrackModel* model = village;
+    interfaces::BarrackModel* model = village;
     EXPECT_EQ(model->GetCreature(), army->creatures[2].get());
     village->Recruit(5);
     EXPECT_EQ(model->GetCreatureAmount(), 7);
@@ -152,7 +152,7 @@ TEST_F(VillageTest, ACapturedVillageGrowsAGarrisonOfTheVillainsOneLevelUp)
 TEST_F(VillageTest, TheQuestScreenReadsTheQuestOfTheRecord)
 {
     MakeVillage(3);
-    screens::VillageModel* model = village;
+    interfaces::VillageModel* model = village;
     EXPECT_EQ(model->GetQuestTag(), "QuestUnits");
     village->questSource = [](gamedata::Quest::Type type, int32_t option, int32_t level) {
         return gamedata::QuestInfo{type, option, 10 * level};

@@ -168,8 +168,8 @@ TEST_F(PlayerBattleControllerTest, OnceOrderedTheSquadTakesNoFurtherOrderUntilIt
 // A flyer passes over the squads of both sides, but is never offered a cell one of them holds.
 TEST_F(PlayerBattleControllerTest, AFlyerIsOfferedTheCellsBeyondSquadsButNeverTheirOwn)
 {
-    SquadController* flyer = Put(me, MakeCreature(Creature::Kind::Peasant, 10.0f, 2.0f), 0, 2, 5,
-                                 grid::Movement::Type::Air);
+    SquadController* flyer =
+        Put(me, MakeCreature(Creature::Kind::Peasant, 10.0f, 2.0f), 0, 2, 5, grid::Movement::Type::Air);
     Melee(me, 1, 2);
     Melee(them, 1, 3);
     Melee(them, 6, 0);
@@ -462,7 +462,7 @@ TEST_F(PlayerBattleControllerTest, SurrenderStaysOffForTheWholeBattleOfTheFinalA
         held->AddComponent<gamedata::ScenarioResources>()->scenarioData.phase = c.phase;
         platform::Node* bar = platform::Node::Create("PlayerBattleScreen");
         bar->SetActive(false);
-        auto* screen = bar->AddComponent<screens::PlayerBattleScreen>();
+        auto* screen = bar->AddComponent<interfaces::PlayerBattleScreen>();
         for (auto* button : {&screen->defenceButton, &screen->magicButton, &screen->surrenderButton})
             *button = platform::Node::Create("Button", bar)->AddComponent<ui::UIButton>();
         bar->SetActive(true);

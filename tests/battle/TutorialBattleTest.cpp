@@ -19,10 +19,10 @@ class TutorialBattleTest : public testing_support::EngineTest
 TEST_F(TutorialBattleTest, TheBattleStartsOnlyOnceTheDialogIsClosedAndTheDialogIsMarkedShown)
 {
     platform::Node* dialogNode = platform::Node::Create("Tutorial");
-    auto* dialog = dialogNode->AddComponent<screens::MessageDialog>();
+    auto* dialog = dialogNode->AddComponent<interfaces::MessageDialog>();
     auto* done = platform::Node::Create("Done", dialogNode)->AddComponent<ui::UIButton>();
     dialog->doneButton = done;
-    auto* screen = platform::Node::Create("PlayerBattleScreen")->AddComponent<screens::PlayerBattleScreen>();
+    auto* screen = platform::Node::Create("PlayerBattleScreen")->AddComponent<interfaces::PlayerBattleScreen>();
     screen->tutorialScreen = dialog;
     auto* tutorial = platform::Node::Create("TutorialBattle")->AddComponent<battle::TutorialBattleController>();
     tutorial->battleScreen = screen;

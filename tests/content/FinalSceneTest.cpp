@@ -41,7 +41,7 @@ protected:
         platform::SceneManager::LoadScene("Final");
         platform::Engine::StepFrames(3);
     }
-    static screens::FinalScreen* screen() { return platform::FindFirst<screens::FinalScreen>(); }
+    static interfaces::FinalScreen* screen() { return platform::FindFirst<interfaces::FinalScreen>(); }
     static int Rockets()
     {
         int flying = 0;
@@ -59,7 +59,7 @@ TEST_F(FinalSceneTest, StartedAloneItShowsAMadeUpVictoryAndLeavesNoRecordsBehind
     Load();
     ASSERT_NE(screen(), nullptr);
     EXPECT_TRUE(screen()->show());
-    EXPECT_EQ(screen()->contentType->state, screens::FinalScreen::VICTORY_STATE);
+    EXPECT_EQ(screen()->contentType->state, interfaces::FinalScreen::VICTORY_STATE);
     EXPECT_TRUE(ui::CheckInterface(ui::UIManager::current()->node()));
     ASSERT_NE(gamedata::ScenarioResources::Find(), nullptr);
     EXPECT_EQ(platform::FindAll<adventure::Capital>().size(), 1u) << "the capital stands";
@@ -117,7 +117,7 @@ TEST_F(FinalSceneTest, TheRecordsInMemoryDecideTheOutcome)
     platform::Engine::Step(0.02f);
     Load();
     ASSERT_NE(screen(), nullptr);
-    EXPECT_EQ(screen()->contentType->state, screens::FinalScreen::DEFEAT_STATE);
+    EXPECT_EQ(screen()->contentType->state, interfaces::FinalScreen::DEFEAT_STATE);
     const std::vector<adventure::Capital*> capitals = platform::FindAll<adventure::Capital>();
     ASSERT_EQ(capitals.size(), 1u);
     EXPECT_TRUE(capitals[0]->node()->name().ends_with("CapitalFallen")) << capitals[0]->node()->name();
@@ -155,9 +155,9 @@ TEST_F(FinalSceneTest, EachKindOfVictoryShowsItsPictureAndNamesItselfInTheChosen
         records->battleData.targetType = c.target;
         platform::Engine::Step(0.02f);
         Load();
-        screens::FinalScreen* final = screen();
+        interfaces::FinalScreen* final = screen();
         ASSERT_NE(final, nullptr);
-        ASSERT_EQ(final->contentType->state, screens::FinalScreen::VICTORY_STATE);
+        ASSERT_EQ(final->contentType->state, interfaces::FinalScreen::VICTORY_STATE);
         ASSERT_EQ(final->victoryType->state, c.kind);
         ASSERT_EQ(final->victoryTypeTexts.size(), final->victoryType->states.size());
         for (size_t i = 0; i < final->victoryType->states.size(); ++i) {
@@ -166,7 +166,7 @@ TEST_F(FinalSceneTest, EachKindOfVictoryShowsItsPictureAndNamesItselfInTheChosen
             EXPECT_EQ(final->victoryTypeTexts[i]->show(), shown) << "kind " << i;
         }
         const std::string line = final->victoryTypeTexts[static_cast<size_t>(c.kind)]->text();
-        const char* tag = screens::FinalScreen::VICTORY_TYPE_TAGS[static_cast<size_t>(c.kind)];
+        const char* tag = interfaces::FinalScreen::VICTORY_TYPE_TAGS[static_cast<size_t>(c.kind)];
         EXPECT_EQ(line, foundation::Localizator::GetTextByTag(tag));
         EXPECT_NE(line, tag) << "the table has the line in this language";
         lines.insert(line);
@@ -187,7 +187,7 @@ TEST_F(FinalSceneTest, WithoutTheWorldsCapitalTheOutcomeStillShowsAndDoneLeadsTo
     Load();
     ASSERT_NE(screen(), nullptr);
     EXPECT_TRUE(screen()->show());
-    EXPECT_EQ(screen()->contentType->state, screens::FinalScreen::VICTORY_STATE);
+    EXPECT_EQ(screen()->contentType->state, interfaces::FinalScreen::VICTORY_STATE);
     EXPECT_EQ(adventure::Scenario::highscores(), std::vector<int32_t>{120});
     EXPECT_TRUE(platform::FindAll<adventure::Capital>().empty());
 

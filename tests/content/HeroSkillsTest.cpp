@@ -99,17 +99,17 @@ TEST_F(HeroSkillsTest, TheHeroSheetTheWeeksIncomeAndTheBattleCommanderCountTheHe
     const int32_t income = progress.defaultSalary + 3 * progress.commerceBonus;
 
     platform::SceneManager::LoadScene("World");
-    screens::HUD* hud = nullptr;
+    interfaces::HUD* hud = nullptr;
     ASSERT_TRUE(testing_support::PumpUntil(
         [&hud] {
-            hud = platform::FindFirst<screens::HUD>();
+            hud = platform::FindFirst<interfaces::HUD>();
             return hud && hud->show();
         },
         600))
         << "the world opens on the HUD";
 
     ClickAt(hud->controlBar->heroButton.get());
-    screens::HeroScreen* sheet = hud->heroScreen.get();
+    interfaces::HeroScreen* sheet = hud->heroScreen.get();
     ASSERT_TRUE(sheet && sheet->show()) << "the hero button opens the sheet";
     EXPECT_EQ(Value(sheet->statsBar->attackParam), "+2");
     EXPECT_EQ(Value(sheet->statsBar->defenceParam), "+1");

@@ -342,7 +342,7 @@ TEST_F(InterfaceLayoutsTest, TheShapeCheckFindsWhatABrokenLayoutPutsWrong)
             platform::Engine::Step();
             screens::ScreensBuilder b;
             ui::UIManager* manager = b.MakeInterface();
-            auto* dialog = b.ReadScreenText<screens::MessageDialog>(layout, "layouts/MessageDialog", "Dialog");
+            auto* dialog = b.ReadScreenText<interfaces::MessageDialog>(layout, "layouts/MessageDialog", "Dialog");
             b.AddState("Dialog", {dialog});
             dialog->node()->SetActive(true);
             platform::Engine::StepFrames(2);
@@ -434,7 +434,7 @@ TEST_F(InterfaceLayoutsTest, ABrokenLayoutFailsTheCheckNamingTheNodeAndTheField)
     {
         screens::ScreensBuilder b;
         b.MakeInterface();
-        b.ReadScreenText<screens::MessageDialog>(whole, "layouts/Broken", "Broken");
+        b.ReadScreenText<interfaces::MessageDialog>(whole, "layouts/Broken", "Broken");
         const LoadResult problems = InterfaceProblems(b.root());
         ASSERT_TRUE(problems.ok()) << problems.ToString();
     }
@@ -446,7 +446,7 @@ TEST_F(InterfaceLayoutsTest, ABrokenLayoutFailsTheCheckNamingTheNodeAndTheField)
         broken.replace(at, c.from.size(), c.to);
         screens::ScreensBuilder b;
         b.MakeInterface();
-        b.ReadScreenText<screens::MessageDialog>(broken, "layouts/Broken", "Broken");
+        b.ReadScreenText<interfaces::MessageDialog>(broken, "layouts/Broken", "Broken");
         // A piece that is not made leaves the names of it unbound too; the fault itself is named first.
         const LoadResult problems = InterfaceProblems(b.root());
         ASSERT_FALSE(problems.ok());
@@ -478,7 +478,7 @@ TEST_F(InterfaceLayoutsTest, AScenesOwnPieceStandsInForTheReadersOfThatName)
         n->AddComponent<ui::UIText>();
         return n;
     });
-    auto* dialog = b.ReadScreenText<screens::MessageDialog>(layout, "layouts/Own", "Own");
+    auto* dialog = b.ReadScreenText<interfaces::MessageDialog>(layout, "layouts/Own", "Own");
     const LoadResult problems = InterfaceProblems(b.root());
     ASSERT_TRUE(problems.ok()) << problems.ToString();
     ASSERT_TRUE(dialog->headerText && dialog->dialogText);

@@ -96,9 +96,9 @@ TEST_F(InterfaceSoundsTest, EveryScenesInterfaceSounds)
         for (const ui::UIButton* button : all)
             EXPECT_TRUE(Lists(buttons.buttons, button)) << button->node()->name();
         for (const ui::UIScreen* screen : root->GetComponentsInChildren<ui::UIScreen>(true)) {
-            const bool standing = dynamic_cast<const screens::HUD*>(screen) ||
-                                  dynamic_cast<const screens::ControlBar*>(screen) ||
-                                  dynamic_cast<const screens::LoadingScreen*>(screen);
+            const bool standing = dynamic_cast<const interfaces::HUD*>(screen) ||
+                                  dynamic_cast<const interfaces::ControlBar*>(screen) ||
+                                  dynamic_cast<const interfaces::LoadingScreen*>(screen);
             if (standing) {
                 EXPECT_FALSE(Lists(screens.screens, screen)) << screen->node()->name();
             }

@@ -89,7 +89,7 @@ TEST_F(LivingWorldRunTest, WhenTheDaysRunOutTheFinalActEndsOnTheFinalScreen)
     {
         bool win;
         int32_t state;
-    } cases[] = {{false, screens::FinalScreen::DEFEAT_STATE}, {true, screens::FinalScreen::VICTORY_STATE}};
+    } cases[] = {{false, interfaces::FinalScreen::DEFEAT_STATE}, {true, interfaces::FinalScreen::VICTORY_STATE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.win ? "won" : "lost");
         Restart();
@@ -106,7 +106,7 @@ TEST_F(LivingWorldRunTest, WhenTheDaysRunOutTheFinalActEndsOnTheFinalScreen)
 
         ASSERT_TRUE(run.PlayFailedFinalAct(c.win)) << ::testing::PrintToString(run.problems) << Table(run);
         EXPECT_TRUE(adventure::Scenario::completed());
-        screens::FinalScreen* screen = platform::FindFirst<screens::FinalScreen>();
+        interfaces::FinalScreen* screen = platform::FindFirst<interfaces::FinalScreen>();
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->contentType->state, c.state);
         if (c.win) {

@@ -105,7 +105,7 @@ TEST_F(MenuSceneTest, TheStartScreensFrameIsBoundWhole)
 TEST_F(MenuSceneTest, TheLoadingScreensBackdropKeepsItsTintThroughEveryWake)
 {
     ASSERT_NE(LoadMenu(), nullptr);
-    auto* loading = platform::FindFirst<screens::LoadingScreen>();
+    auto* loading = platform::FindFirst<interfaces::LoadingScreen>();
     ASSERT_NE(loading, nullptr);
     platform::Node* backdrop = loading->node()->child(0);
     ASSERT_EQ(backdrop->name(), "panels/dialog");

@@ -175,8 +175,8 @@ std::vector<Row> MenuRows()
                  [] { return std::string("the scene lacks one of them"); }}};
     return {
         To<screens::StartScreen>("MainMenuScreen::startScreen", menu->startScreen),
-        To<screens::LoadingScreen>("MainMenuScreen::loadingScreen", menu->loadingScreen),
-        To<screens::ConfirmDialog>("MainMenuScreen::rateDialog", menu->rateDialog),
+        To<interfaces::LoadingScreen>("MainMenuScreen::loadingScreen", menu->loadingScreen),
+        To<interfaces::ConfirmDialog>("MainMenuScreen::rateDialog", menu->rateDialog),
         To<ui::DynamicMenu>("MainMenuScreen::languageMenu", menu->languageMenu),
         {"MainMenuScreen::resumeGameButton", [menu] { return Set(bool(menu->resumeGameButton)); }},
         {"MainMenuScreen::newGameButton", [menu] { return Set(bool(menu->newGameButton)); }},
@@ -214,7 +214,7 @@ std::vector<Row> WorldRows()
 {
     const adventure::Scenario* scenario = The<adventure::Scenario>();
     const adventure::PlayerController* player = The<adventure::PlayerController>();
-    const screens::HUD* hud = The<screens::HUD>();
+    const interfaces::HUD* hud = The<interfaces::HUD>();
     const worldmap::WorldMap* map = The<worldmap::WorldMap>();
     const worldmap::ElementsSpawner* spawner = The<worldmap::ElementsSpawner>();
     const adventure::CSMorthaneAppear* appear = The<adventure::CSMorthaneAppear>();
@@ -251,10 +251,12 @@ std::vector<Row> WorldRows()
         To<worldmap::WorldMiniMap>("Scenario::worldMiniMap", scenario->worldMiniMap),
         To<foundation::GameplaySetting>("Scenario::gameplaySetting", scenario->gameplaySetting),
         {"Scenario::loadingScreen",
-         [scenario] { return Points(scenario->loadingScreen.get(), Named<screens::LoadingScreen>("LoadingScreen")); }},
+         [scenario] {
+             return Points(scenario->loadingScreen.get(), Named<interfaces::LoadingScreen>("LoadingScreen"));
+         }},
         {"Scenario::localLoadingScreen",
          [scenario] {
-             return Points(scenario->localLoadingScreen.get(), Named<screens::LoadingScreen>("LocalLoadingScreen"));
+             return Points(scenario->localLoadingScreen.get(), Named<interfaces::LoadingScreen>("LocalLoadingScreen"));
          }},
         To<adventure::SucceedScenarioLine>("Scenario::successLine", scenario->successLine),
         To<adventure::FailedScenarioLine>("Scenario::failedLine", scenario->failedLine),
@@ -263,8 +265,8 @@ std::vector<Row> WorldRows()
         To<gamedata::PlayerDataProvider>("PlayerController::dataProvider", player->dataProvider),
         To<worldmap::DynamicCamera>("PlayerController::dynamicCamera", player->dynamicCamera),
         To<adventure::HeroController>("PlayerController::heroController", player->heroController),
-        To<screens::InfoIndicator>("PlayerController::infoIndicator", player->infoIndicator),
-        To<screens::HUD>("PlayerController::hud", player->hud),
+        To<interfaces::InfoIndicator>("PlayerController::infoIndicator", player->infoIndicator),
+        To<interfaces::HUD>("PlayerController::hud", player->hud),
         {"PlayerController::elementsController",
          [player, hud] { return Points(player->elementsController.get(), hud->elementsController.get()); }},
         {"PlayerDataProvider::playerProgressSystem",
@@ -295,27 +297,27 @@ std::vector<Row> WorldRows()
         {"TutorialController::hud",
          [tutorial, hud] { return tutorial ? Points(tutorial->hud.get(), hud) : "no tutorial"; }},
 
-        To<screens::HeroScreen>("HUD::heroScreen", hud->heroScreen),
-        To<screens::ArtifactMapScreen>("HUD::artifactMapScreen", hud->artifactMapScreen),
+        To<interfaces::HeroScreen>("HUD::heroScreen", hud->heroScreen),
+        To<interfaces::ArtifactMapScreen>("HUD::artifactMapScreen", hud->artifactMapScreen),
         {"HUD::menuConfirmDialog",
-         [hud] { return Points(hud->menuConfirmDialog.get(), Named<screens::ConfirmDialog>("MenuConfirmDialog")); }},
-        To<screens::WorldMapScreen>("HUD::worldMapScreen", hud->worldMapScreen),
-        To<screens::SettingsScreen>("HUD::settingsScreen", hud->settingsScreen),
-        To<screens::TreasureScreen>("HUD::treasureScreen", hud->treasureScreen),
-        To<screens::RewardScreen>("HUD::rewardScreen", hud->rewardScreen),
-        To<screens::TownScreen>("HUD::townScreen", hud->townScreen),
-        To<screens::RecruitScreen>("HUD::recruitScreen", hud->recruitScreen),
-        To<screens::PointerScreen>("HUD::pointerScreen", hud->pointerScreen),
-        To<screens::CastleScreen>("HUD::castleScreen", hud->castleScreen),
-        To<screens::QuestScreen>("HUD::questScreen", hud->questScreen),
-        To<screens::PromotionScreen>("HUD::promotionScreen", hud->promotionScreen),
+         [hud] { return Points(hud->menuConfirmDialog.get(), Named<interfaces::ConfirmDialog>("MenuConfirmDialog")); }},
+        To<interfaces::WorldMapScreen>("HUD::worldMapScreen", hud->worldMapScreen),
+        To<interfaces::SettingsScreen>("HUD::settingsScreen", hud->settingsScreen),
+        To<interfaces::TreasureScreen>("HUD::treasureScreen", hud->treasureScreen),
+        To<interfaces::RewardScreen>("HUD::rewardScreen", hud->rewardScreen),
+        To<interfaces::TownScreen>("HUD::townScreen", hud->townScreen),
+        To<interfaces::RecruitScreen>("HUD::recruitScreen", hud->recruitScreen),
+        To<interfaces::PointerScreen>("HUD::pointerScreen", hud->pointerScreen),
+        To<interfaces::CastleScreen>("HUD::castleScreen", hud->castleScreen),
+        To<interfaces::QuestScreen>("HUD::questScreen", hud->questScreen),
+        To<interfaces::PromotionScreen>("HUD::promotionScreen", hud->promotionScreen),
         {"HUD::confirmDialog",
-         [hud] { return Points(hud->confirmDialog.get(), Named<screens::ConfirmDialog>("ConfirmDialog")); }},
+         [hud] { return Points(hud->confirmDialog.get(), Named<interfaces::ConfirmDialog>("ConfirmDialog")); }},
         {"HUD::messageDialog",
-         [hud] { return Points(hud->messageDialog.get(), Named<screens::MessageDialog>("MessageDialog")); }},
+         [hud] { return Points(hud->messageDialog.get(), Named<interfaces::MessageDialog>("MessageDialog")); }},
         {"HUD::capitalScreen",
-         [hud] { return Points(hud->capitalScreen.get(), Named<screens::MessageDialog>("CapitalScreen")); }},
-        To<screens::ControlBar>("HUD::controlBar", hud->controlBar),
+         [hud] { return Points(hud->capitalScreen.get(), Named<interfaces::MessageDialog>("CapitalScreen")); }},
+        To<interfaces::ControlBar>("HUD::controlBar", hud->controlBar),
         {"HUD::elementsController",
          [hud] { return Points(hud->elementsController.get(), The<touch::InteractiveElementController>()); }},
         To<ui::UIReportDialog>("HUD::reportView", hud->reportView),
@@ -324,11 +326,11 @@ std::vector<Row> WorldRows()
         {"UIDetailsDialog::controlBar",
          [hud] {
              const ui::UIDetailsDialog* details = hud->detailsView.get();
-             return details ? Points(details->controlBar.get(), The<screens::ControlBar>()) : "no details view";
+             return details ? Points(details->controlBar.get(), The<interfaces::ControlBar>()) : "no details view";
          }},
         {"ControlBar::gameScreenTransform",
          [hud] {
-             const screens::ControlBar* bar = hud->controlBar.get();
+             const interfaces::ControlBar* bar = hud->controlBar.get();
              return bar ? Set(bar->gameScreenTransform.get() == hud->node()) : "no control bar";
          }},
         {"UIDetailsDialog::separatorEditor",
@@ -503,13 +505,13 @@ std::vector<Row> BattleRows()
              return provider ? Table(provider->playerProgressSystem, Rules().progress) : "no provider";
          }},
         To<battle::BattleCursor>("PlayerBattleController::battleCursor", player->battleCursor),
-        To<screens::InfoIndicator>("PlayerBattleController::infoIndicator", player->infoIndicator),
-        To<screens::PlayerBattleScreen>("PlayerBattleController::playerScreen", player->playerScreen),
-        To<screens::StatisticsScreen>("PlayerBattleController::statisticsScreen", player->statisticsScreen),
+        To<interfaces::InfoIndicator>("PlayerBattleController::infoIndicator", player->infoIndicator),
+        To<interfaces::PlayerBattleScreen>("PlayerBattleController::playerScreen", player->playerScreen),
+        To<interfaces::StatisticsScreen>("PlayerBattleController::statisticsScreen", player->statisticsScreen),
         To<touch::InteractiveElementController>("PlayerBattleController::touchLayer", player->touchLayer),
         {"TutorialBattleController::battleScreen",
          [tutorial] {
-             return tutorial ? Points(tutorial->battleScreen.get(), The<screens::PlayerBattleScreen>()) : "none";
+             return tutorial ? Points(tutorial->battleScreen.get(), The<interfaces::PlayerBattleScreen>()) : "none";
          }},
         {"CreatureSpawner::creatures",
          [spawner] {
@@ -534,12 +536,12 @@ std::vector<Row> FinalRows()
         return {{"FinalScenario, FinalFireworks", [] { return std::string("the scene lacks one of them"); }}};
     return {
         To<worldmap::WorldMap>("FinalScenario::map", final->map),
-        To<screens::FinalScreen>("FinalScenario::finalScreen", final->finalScreen),
-        To<screens::LoadingScreen>("FinalScenario::loadingScreen", final->loadingScreen),
+        To<interfaces::FinalScreen>("FinalScenario::finalScreen", final->finalScreen),
+        To<interfaces::LoadingScreen>("FinalScenario::loadingScreen", final->loadingScreen),
         To<worldmap::DynamicCamera>("FinalScenario::dynamicCamera", final->dynamicCamera),
         To<worldmap::ElementsSpawner>("FinalScenario::elementsSpawner", final->elementsSpawner),
         {"FinalScenario::fallenCapital", [final] { return Set(bool(final->fallenCapital)); }},
-        To<screens::FinalScreen>("FinalFireworks::finalScreen", fireworks->finalScreen),
+        To<interfaces::FinalScreen>("FinalFireworks::finalScreen", fireworks->finalScreen),
     };
 }
 

@@ -153,7 +153,7 @@ std::vector<std::string> Overflows(Node* root, const Box& display, int* checked 
         const Box drawn{b.min().x, b.min().y, b.max().x, b.max().y};
         const std::string where = PathOf(n) + " \"" + text->text() + "\": ";
         const float scale = n->lossyScale().x;
-        if (const auto* box = n->GetComponent<screens::TextBox>();
+        if (const auto* box = n->GetComponent<interfaces::TextBox>();
             box && box->width > 0.0f && drawn.right - drawn.left > box->width * scale + kSlack)
             problems.push_back(where + "wider than its wrap width " + std::to_string(box->width));
         ui::UIButton* button = nullptr;
@@ -336,7 +336,7 @@ TEST_F(TextFitTest, OverflowsAreFoundInButtonsPanelsWrapBoxesAndAtTheDisplayEdge
         mesh->SetFont(platform::Font::Fallback());
         mesh->characterSize = 10.0f;
         if (c.wrapWidth > 0.0f)
-            label->AddComponent<screens::TextBox>()->width = c.wrapWidth;
+            label->AddComponent<interfaces::TextBox>()->width = c.wrapWidth;
         mesh->SetText(c.text);
         const std::string found = Joined(Overflows(screen, Box{-426.0f, -320.0f, 426.0f, 320.0f}));
         if (c.found)
@@ -377,7 +377,7 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
         platform::Engine::StepFrames(3);
         CheckEveryState("Menu");
         if (auto* menu = platform::FindFirst<screens::MainMenuScreen>())
-            if (screens::ConfirmDialog* rate = menu->rateDialog.get()) {
+            if (interfaces::ConfirmDialog* rate = menu->rateDialog.get()) {
                 rate->Show(Text("RateMe"), Text("RateMeDialog"), nullptr);
                 Check("RateDialog");
             }
@@ -395,7 +395,7 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
         platform::SceneManager::LoadScene("Screens");
         platform::Engine::StepFrames(3);
         CheckEveryState("Screens");
-        auto* hud = platform::FindFirst<screens::HUD>();
+        auto* hud = platform::FindFirst<interfaces::HUD>();
         ASSERT_NE(hud, nullptr);
         hud->controlBar->resourcesBar->SetValue(ui::UIResourcesBar::MAX_VALUE);
         hud->controlBar->timeBar->SetValues(999, 999);
@@ -418,26 +418,26 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
             Check(std::string("ConfirmDialog ") + text);
         }
 
-        auto* loading = platform::FindFirst<screens::LoadingScreen>();
+        auto* loading = platform::FindFirst<interfaces::LoadingScreen>();
         ASSERT_NE(loading, nullptr);
         loading->ShowLoadingScreen(0.5f);
         Check("LoadingScreen loading");
         loading->ShowGeneratingScreen(0.5f);
         Check("LoadingScreen generating");
 
-        auto* final = platform::FindFirst<screens::FinalScreen>();
+        auto* final = platform::FindFirst<interfaces::FinalScreen>();
         ASSERT_NE(final, nullptr);
         for (const char* title : {"Victory", "GameOver"}) {
-            final->Show(
-                Text(title), 0, screens::FinalScreen::MAX_SCORE,
-                {screens::FinalScreen::MAX_SCORE, screens::FinalScreen::MAX_SCORE - 1, 88888888, 77777777, 66666666}, 0,
-                {});
+            final->Show(Text(title), 0, interfaces::FinalScreen::MAX_SCORE,
+                        {interfaces::FinalScreen::MAX_SCORE, interfaces::FinalScreen::MAX_SCORE - 1, 88888888, 77777777,
+                         66666666},
+                        0, {});
             Check(std::string("FinalScreen victory, title ") + title);
             final->Show(Text(title), {});
             Check(std::string("FinalScreen defeat, title ") + title);
         }
 
-        auto* command = platform::FindFirst<screens::PlayerBattleScreen>();
+        auto* command = platform::FindFirst<interfaces::PlayerBattleScreen>();
         ASSERT_NE(command, nullptr);
         command->ShowCommandMode(true);
         Check("PlayerBattleScreen");
@@ -448,7 +448,7 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
                   Ability::MagicResistance, Ability::SeaWolf, Ability::Retaliation, Ability::Regeneration,
                   Ability::HolyAttack, Ability::NoMeleePenalty}) {
                 const auto creature = Creature(static_cast<gamedata::Creature::Kind>(kind), ability);
-                screens::SquadInfoView::Squad squad;
+                interfaces::SquadInfoView::Squad squad;
                 squad.creature = creature.get();
                 squad.health = 9999.0f;
                 squad.morale = gamedata::Creature::Morale::High;
@@ -464,7 +464,7 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
             message->Show(Text("NoTargetsForSpell"), true);
             Check("battle message");
         }
-        if (screens::MessageDialog* tutorial = command->tutorialScreen.get()) {
+        if (interfaces::MessageDialog* tutorial = command->tutorialScreen.get()) {
             tutorial->Show(Text("Battle"), Text("TutorialBattle"), nullptr);
             Check("battle tutorial");
         }
@@ -484,7 +484,7 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
         command->surrenderScreen->Show(Text("NoMoneySurrenderDialog"), nullptr);
         Check("SurrenderScreen without money");
 
-        auto* statistics = platform::FindFirst<screens::StatisticsScreen>();
+        auto* statistics = platform::FindFirst<interfaces::StatisticsScreen>();
         ASSERT_NE(statistics, nullptr);
         std::vector<gamedata::SquadInfo> losses;
         for (int kind = 0; kind < 5; ++kind) {
@@ -494,8 +494,8 @@ TEST_F(TextFitTest, EveryScreenHoldsItsLongestTextsInBothLanguagesOnA43Display)
             losses.push_back(info);
         }
         for (bool victory : {true, false}) {
-            statistics->SetStatistics(victory, screens::StatisticsScreen::MAX_VALUE,
-                                      screens::StatisticsScreen::MAX_VALUE, losses, losses);
+            statistics->SetStatistics(victory, interfaces::StatisticsScreen::MAX_VALUE,
+                                      interfaces::StatisticsScreen::MAX_VALUE, losses, losses);
             statistics->Show();
             Check(victory ? "StatisticsScreen victory" : "StatisticsScreen defeat");
         }
@@ -523,7 +523,7 @@ TEST_F(TextFitTest, TheWorldSceneHoldsItsTextsInBothLanguages)
         ASSERT_NE(demo, nullptr);
         ASSERT_TRUE(testing_support::PumpUntil([demo] { return demo->ready(); }, 100000));
         UseLanguage(language);
-        auto* hud = platform::FindFirst<screens::HUD>();
+        auto* hud = platform::FindFirst<interfaces::HUD>();
         ASSERT_NE(hud, nullptr);
         if (hud->capitalScreen->show())
             Check("World capital message");
@@ -602,7 +602,7 @@ TEST_F(TextFitTest, TheBattleSceneHoldsItsTextsInBothLanguages)
         UseLanguage(language);
         platform::SceneManager::LoadScene("TextFit.Battle");
         platform::Engine::StepFrames(3);
-        auto* command = platform::FindFirst<screens::PlayerBattleScreen>();
+        auto* command = platform::FindFirst<interfaces::PlayerBattleScreen>();
         ASSERT_NE(command, nullptr);
         ASSERT_TRUE(testing_support::PumpUntil([command] { return command->show(); }, 5000))
             << "the player's side never had a turn";
@@ -630,11 +630,11 @@ TEST_F(TextFitTest, TheFinalSceneHoldsItsTextsInBothLanguages)
         platform::Engine::StepFrames(3);
         Check("Final as it opens");
         CheckEveryState("Final");
-        auto* final = platform::FindFirst<screens::FinalScreen>();
+        auto* final = platform::FindFirst<interfaces::FinalScreen>();
         ASSERT_NE(final, nullptr);
-        std::vector<int32_t> ladder(final->laderFields.size(), screens::FinalScreen::MAX_SCORE);
+        std::vector<int32_t> ladder(final->laderFields.size(), interfaces::FinalScreen::MAX_SCORE);
         for (const char* title : {"Victory", "GameOver"}) {
-            final->Show(Text(title), 1, screens::FinalScreen::MAX_SCORE, ladder, 0, {});
+            final->Show(Text(title), 1, interfaces::FinalScreen::MAX_SCORE, ladder, 0, {});
             Check(std::string("Final victory, title ") + title);
             final->Show(Text(title), {});
             Check(std::string("Final defeat, title ") + title);

@@ -96,11 +96,11 @@ protected:
     {
         return testing_support::PumpUntil([demo] { return demo->ready(); }, 100000);
     }
-    static screens::HUD* Hud() { return platform::FindFirst<screens::HUD>(); }
+    static interfaces::HUD* Hud() { return platform::FindFirst<interfaces::HUD>(); }
     // The first start's message, answered with its Ok.
     static void CloseTheCapitalsMessage()
     {
-        screens::HUD* hud = Hud();
+        interfaces::HUD* hud = Hud();
         ASSERT_TRUE(hud);
         if (hud->capitalScreen->show())
             ClickAt(hud->capitalScreen->doneButton.get());
@@ -446,7 +446,7 @@ TEST_F(WorldSceneTest, TheMouseWheelOverTheMapZoomsAsAPinchDoes)
     content::WorldDemo* demo = LoadWorld();
     ASSERT_TRUE(Ready(demo));
     worldmap::DynamicCamera* rig = demo->rig.get();
-    screens::HUD* hud = Hud();
+    interfaces::HUD* hud = Hud();
     ASSERT_TRUE(hud && hud->capitalScreen->show());
     const platform::Camera* world = rig->gameCamera.get();
     const Vector2 onTheMap = world->pixelRect().center();
@@ -496,7 +496,7 @@ TEST_F(WorldSceneTest, TheHudsButtonsAnswerTheMouse)
 {
     content::WorldDemo* demo = LoadWorld();
     ASSERT_TRUE(Ready(demo));
-    screens::HUD* hud = Hud();
+    interfaces::HUD* hud = Hud();
     ASSERT_TRUE(hud);
     EXPECT_TRUE(hud->capitalScreen->show()) << "a new game opens on the capital's message";
     EXPECT_TRUE(hud->controlBar->show()) << "beside the bar";

@@ -13,11 +13,11 @@ namespace screens_test {
 namespace {
 
 using gamedata::Creature;
-using screens::MagicScreen;
-using screens::PlayerBattleScreen;
-using screens::SquadInfoView;
-using screens::StatisticsScreen;
-using screens::SurrenderScreen;
+using interfaces::MagicScreen;
+using interfaces::PlayerBattleScreen;
+using interfaces::SquadInfoView;
+using interfaces::StatisticsScreen;
+using interfaces::SurrenderScreen;
 
 // The battle's command bar over the passive state, with its spell picker and surrender question, wired as the battle
 // scene does: each of those two states stands over the passive one.
@@ -28,8 +28,8 @@ protected:
     {
         ScreensTest::SetUp();
         // The passive state lets touches through to the screens over it and to the battlefield.
-        passive = MakeScreen<screens::BattleScreen>(
-            "BattleScreen", [](screens::BattleScreen&, Node* n) { n->GetComponent<ui::UILayer>()->clear = true; });
+        passive = MakeScreen<interfaces::BattleScreen>(
+            "BattleScreen", [](interfaces::BattleScreen&, Node* n) { n->GetComponent<ui::UILayer>()->clear = true; });
         magic = MakeScreen<MagicScreen>("MagicScreen", [&](MagicScreen& m, Node* n) {
             m.headerText = Label(n, "Header");
             m.closeButton = Button(n, "Close", Vector2(250.0f, 200.0f), Vector2(40.0f, 40.0f));
@@ -89,7 +89,7 @@ protected:
         return packs;
     }
 
-    screens::BattleScreen* passive = nullptr;
+    interfaces::BattleScreen* passive = nullptr;
     MagicScreen* magic = nullptr;
     SurrenderScreen* surrender = nullptr;
     PlayerBattleScreen* command = nullptr;

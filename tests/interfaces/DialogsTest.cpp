@@ -9,8 +9,8 @@
 namespace screens_test {
 namespace {
 
-using screens::ConfirmDialog;
-using screens::MessageDialog;
+using interfaces::ConfirmDialog;
+using interfaces::MessageDialog;
 
 // Dialogs stand over a "Main" screen that shows itself when a dialog closes, as the world HUD does.
 class DialogsTest : public ScreensTest

@@ -14,8 +14,8 @@
 namespace screens_test {
 namespace {
 
-using screens::ControlBar;
-using screens::HUD;
+using interfaces::ControlBar;
+using interfaces::HUD;
 
 // The world HUD over its command bar, with one modal dialog (the map-interaction question), one full screen (the
 // settings) and the bar's question dialog, wired as the world scene does.
@@ -43,13 +43,14 @@ protected:
             for (int i = 0; i < ControlBar::BUTTONS; ++i)
                 *fields[i] = Button(n, names[i], ButtonAt(i) - Vector2(500.0f, 0.0f), Vector2(100.0f, 50.0f));
         });
-        confirm = MakeScreen<screens::ConfirmDialog>("ConfirmDialog", [&](screens::ConfirmDialog& d, Node* n) {
+        confirm = MakeScreen<interfaces::ConfirmDialog>("ConfirmDialog", [&](interfaces::ConfirmDialog& d, Node* n) {
             d.confirmButton = Button(n, "Yes", Vector2(-100.0f, -100.0f));
             d.cancelButton = Button(n, "No", Vector2(100.0f, -100.0f));
         });
-        settings = MakeScreen<screens::SettingsScreen>("SettingsScreen", [&](screens::SettingsScreen& s, Node* n) {
-            s.closeButton = Button(n, "Close", Vector2(-300.0f, 250.0f));
-        });
+        settings =
+            MakeScreen<interfaces::SettingsScreen>("SettingsScreen", [&](interfaces::SettingsScreen& s, Node* n) {
+                s.closeButton = Button(n, "Close", Vector2(-300.0f, 250.0f));
+            });
         hud = MakeScreen<HUD>("HUD", [&](HUD& h, Node*) {
             h.controlBar = bar;
             h.confirmDialog = confirm;
@@ -100,8 +101,8 @@ protected:
 
     platform::Camera* mainCamera = nullptr;
     ControlBar* bar = nullptr;
-    screens::ConfirmDialog* confirm = nullptr;
-    screens::SettingsScreen* settings = nullptr;
+    interfaces::ConfirmDialog* confirm = nullptr;
+    interfaces::SettingsScreen* settings = nullptr;
     HUD* hud = nullptr;
     bool elementsDisabled = false;
 };
@@ -167,7 +168,7 @@ TEST_F(HudTest, AModalScreenLocksTheBarAfterItsAnimationAndUnlocksItWhenClosed)
 // A lock the player controller set before the attack holds when the attack's question closes.
 TEST_F(HudTest, ALockSetThroughTheHudHoldsWhenAModalScreenCloses)
 {
-    confirm->Show("Castle", "Attack?", [this](screens::ConfirmDialog* d) {
+    confirm->Show("Castle", "Attack?", [this](interfaces::ConfirmDialog* d) {
         hud->SetDisable(true);
         d->Close();
     });
@@ -248,7 +249,7 @@ protected:
         auto* ring = n->AddComponent<platform::MeshRenderer>();
         bar = n->AddComponent<ui::DynamicCircleBar>();
         bar->barRenderer = ring;
-        indicator = n->AddComponent<screens::InfoIndicator>();
+        indicator = n->AddComponent<interfaces::InfoIndicator>();
         indicator->progressBar = bar;
         indicator->autoHideDelay = 0.5f;
         indicator->appearAnimation = Animation(n, 0.2f);
@@ -257,7 +258,7 @@ protected:
         Step();
     }
     ui::DynamicCircleBar* bar = nullptr;
-    screens::InfoIndicator* indicator = nullptr;
+    interfaces::InfoIndicator* indicator = nullptr;
 };
 
 TEST_F(InfoIndicatorTest, RepeatedShowsKeepItUpAndItHidesAfterTheLastOne)
@@ -292,7 +293,7 @@ TEST_F(InfoIndicatorTest, APausedGameKeepsItUp)
 
 TEST_F(InfoIndicatorTest, ACopyKeepsTheOriginalsName)
 {
-    screens::InfoIndicator* copy = indicator->Instantiate(Vector3(5.0f, 0.0f, 0.0f), platform::Quaternion());
+    interfaces::InfoIndicator* copy = indicator->Instantiate(Vector3(5.0f, 0.0f, 0.0f), platform::Quaternion());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->node()->name(), "InfoIndicator");
     EXPECT_EQ(copy->position(), Vector3(5.0f, 0.0f, 0.0f));

@@ -12,8 +12,8 @@
 namespace screens_test {
 namespace {
 
-using screens::FinalScreen;
-using screens::LoadingScreen;
+using interfaces::FinalScreen;
+using interfaces::LoadingScreen;
 
 class LoadingScreenTest : public ScreensTest
 {

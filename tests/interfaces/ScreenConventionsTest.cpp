@@ -11,7 +11,7 @@
 namespace screens_test {
 namespace {
 
-using screens::Pages;
+using interfaces::Pages;
 
 TEST(PagesTest, CountAndClamp)
 {
@@ -59,7 +59,7 @@ TEST_F(WrapTest, LinesStayWithinTheWidthAndKeepEveryWord)
 {
     const std::string text = "one two three four five six seven eight nine ten";
     const float width = Width("one two three");
-    const std::string wrapped = screens::Wrap(*mesh, text, width);
+    const std::string wrapped = interfaces::Wrap(*mesh, text, width);
     const auto lines = Lines(wrapped);
     ASSERT_GT(lines.size(), 2u);
     std::string joined;
@@ -73,15 +73,15 @@ TEST_F(WrapTest, LinesStayWithinTheWidthAndKeepEveryWord)
 
 TEST_F(WrapTest, OwnBreaksStayAndALongWordStandsAlone)
 {
-    EXPECT_EQ(screens::Wrap(*mesh, "ab\ncd", 1000.0f), "ab\ncd");
-    EXPECT_EQ(screens::Wrap(*mesh, "short", 1000.0f), "short");
-    EXPECT_EQ(screens::Wrap(*mesh, "a verylongword b", Width("a b")), "a\nverylongword\nb");
+    EXPECT_EQ(interfaces::Wrap(*mesh, "ab\ncd", 1000.0f), "ab\ncd");
+    EXPECT_EQ(interfaces::Wrap(*mesh, "short", 1000.0f), "short");
+    EXPECT_EQ(interfaces::Wrap(*mesh, "a verylongword b", Width("a b")), "a\nverylongword\nb");
 }
 
 TEST_F(WrapTest, ALabelWithABoxIsWrappedWhenWritten)
 {
-    label->node()->AddComponent<screens::TextBox>()->width = Width("one two");
-    screens::SetText(label, "one two three");
+    label->node()->AddComponent<interfaces::TextBox>()->width = Width("one two");
+    interfaces::SetText(label, "one two three");
     EXPECT_EQ(label->text(), "one two\nthree");
 }
 

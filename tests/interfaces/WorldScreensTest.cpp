@@ -16,7 +16,7 @@
 namespace screens_test {
 namespace {
 
-using screens::Reward;
+using interfaces::Reward;
 
 class WorldScreensTest : public ScreensTest
 {
@@ -33,11 +33,11 @@ protected:
 
 TEST_F(WorldScreensTest, TreasureOkRunsTheCallbackBeforeTheCloseAndTheBackKeyIsIgnored)
 {
-    auto* treasure = Make<screens::TreasureScreen>("TreasureScreen", [&](screens::TreasureScreen& s, Node* n) {
+    auto* treasure = Make<interfaces::TreasureScreen>("TreasureScreen", [&](interfaces::TreasureScreen& s, Node* n) {
         s.doneButton = Button(n, "Ok", Vector2(0.0f, -100.0f));
     });
     const Reward gold{Reward::Type::Gold, 300};
-    treasure->Show(screens::TreasureScreen::CHEST, gold, nullptr, [&](screens::TreasureScreen*, const Reward& r) {
+    treasure->Show(interfaces::TreasureScreen::CHEST, gold, nullptr, [&](interfaces::TreasureScreen*, const Reward& r) {
         journal.push_back("callback " + std::to_string(r.value));
     });
     Step();
@@ -50,11 +50,11 @@ TEST_F(WorldScreensTest, TreasureOkRunsTheCallbackBeforeTheCloseAndTheBackKeyIsI
 
 TEST_F(WorldScreensTest, RewardOkRunsTheCallbackAndLeavesTheScreenUp)
 {
-    auto* reward = Make<screens::RewardScreen>("RewardScreen", [&](screens::RewardScreen& s, Node* n) {
+    auto* reward = Make<interfaces::RewardScreen>("RewardScreen", [&](interfaces::RewardScreen& s, Node* n) {
         s.doneButton = Button(n, "Ok", Vector2(0.0f, -100.0f));
     });
     int runs = 0;
-    reward->Show({Reward::Type::Map, 0}, nullptr, [&](screens::RewardScreen*, const Reward& r) {
+    reward->Show({Reward::Type::Map, 0}, nullptr, [&](interfaces::RewardScreen*, const Reward& r) {
         ++runs;
         EXPECT_EQ(r.type, Reward::Type::Map);
     });
@@ -66,7 +66,7 @@ TEST_F(WorldScreensTest, RewardOkRunsTheCallbackAndLeavesTheScreenUp)
     EXPECT_TRUE(journal.empty());
 }
 
-class NoCreature : public screens::BarrackModel
+class NoCreature : public interfaces::BarrackModel
 {
 public:
     std::string GetTag() override { return "Tavern"; }
@@ -76,7 +76,7 @@ public:
 
 TEST_F(WorldScreensTest, RecruitWithoutACreatureShowsNothing)
 {
-    auto* recruit = Make<screens::RecruitScreen>("RecruitScreen");
+    auto* recruit = Make<interfaces::RecruitScreen>("RecruitScreen");
     NoCreature tavern;
     EXPECT_FALSE(recruit->Show(&tavern, nullptr, nullptr));
     EXPECT_FALSE(recruit->show());
@@ -84,15 +84,15 @@ TEST_F(WorldScreensTest, RecruitWithoutACreatureShowsNothing)
 
 TEST_F(WorldScreensTest, TheBackKeyClosesTheCreatureDialogAloneWhileItIsUp)
 {
-    auto* dialog = Make<screens::CreatureDialog>("CreatureDialog");
-    auto* hero =
-        Make<screens::HeroScreen>("HeroScreen", [&](screens::HeroScreen& h, Node*) { h.creatureDialog = dialog; });
+    auto* dialog = Make<interfaces::CreatureDialog>("CreatureDialog");
+    auto* hero = Make<interfaces::HeroScreen>("HeroScreen",
+                                              [&](interfaces::HeroScreen& h, Node*) { h.creatureDialog = dialog; });
     // The dialog's state holds the sheet too.
     states->states[0].indexes = {1, 0};
     hero->Show(nullptr, {}, {}, {}, {});
     Step();
     gamedata::SquadInfo squad;
-    dialog->Show(squad, [&](screens::CreatureDialog*) { journal.push_back("dialog callback"); }, {});
+    dialog->Show(squad, [&](interfaces::CreatureDialog*) { journal.push_back("dialog callback"); }, {});
     Step();
     ASSERT_TRUE(hero->show());
     ASSERT_TRUE(dialog->show());
@@ -106,7 +106,7 @@ TEST_F(WorldScreensTest, TheBackKeyClosesTheCreatureDialogAloneWhileItIsUp)
 
 TEST_F(WorldScreensTest, SettingsReportOnlyThePlayersMoves)
 {
-    auto* settings = Make<screens::SettingsScreen>("SettingsScreen", [&](screens::SettingsScreen& s, Node* n) {
+    auto* settings = Make<interfaces::SettingsScreen>("SettingsScreen", [&](interfaces::SettingsScreen& s, Node* n) {
         for (auto* slider : {&s.soundsSlider, &s.speedSlider}) {
             Node* sn = Node::Create("Slider", n);
             sn->SetActive(false);
@@ -134,14 +134,15 @@ TEST_F(WorldScreensTest, SettingsReportOnlyThePlayersMoves)
 
 TEST_F(WorldScreensTest, PromotionDonePassesTheFirstOfferAndTheBackKeyIsIgnored)
 {
-    auto* promotion = Make<screens::PromotionScreen>("PromotionScreen", [&](screens::PromotionScreen& s, Node* n) {
-        s.doneButton = Button(n, "Done", Vector2(0.0f, -100.0f));
-    });
+    auto* promotion =
+        Make<interfaces::PromotionScreen>("PromotionScreen", [&](interfaces::PromotionScreen& s, Node* n) {
+            s.doneButton = Button(n, "Done", Vector2(0.0f, -100.0f));
+        });
     std::vector<gamedata::PlayerDataProvider::PlayerSkillInfo> offer(2);
     offer[0].id = 5;
     offer[1].id = 2;
     std::vector<int> chosen;
-    promotion->Show("Squire", offer, [&](screens::PromotionScreen*, int32_t id) { chosen.push_back(id); });
+    promotion->Show("Squire", offer, [&](interfaces::PromotionScreen*, int32_t id) { chosen.push_back(id); });
     Step();
     Escape();
     Click(promotion->doneButton.get());
@@ -161,14 +162,14 @@ TEST_F(WorldScreensTest, BackKeyPerScreen)
         bool closes;
     };
     const std::vector<Case> cases = {
-        {Make<screens::CastleScreen>("CastleScreen"), false},
-        {Make<screens::BattleScreen>("BattleScreen"), false},
-        {Make<screens::PlayerBattleScreen>("PlayerBattleScreen"), false},
-        {Make<screens::ControlBar>("ControlBar"), true},
-        {Make<screens::QuestScreen>("QuestScreen"), true},
-        {Make<screens::PointerScreen>("PointerScreen"), true},
-        {Make<screens::WorldMapScreen>("WorldMapScreen"), true},
-        {Make<screens::TownScreen>("TownScreen"), true},
+        {Make<interfaces::CastleScreen>("CastleScreen"), false},
+        {Make<interfaces::BattleScreen>("BattleScreen"), false},
+        {Make<interfaces::PlayerBattleScreen>("PlayerBattleScreen"), false},
+        {Make<interfaces::ControlBar>("ControlBar"), true},
+        {Make<interfaces::QuestScreen>("QuestScreen"), true},
+        {Make<interfaces::PointerScreen>("PointerScreen"), true},
+        {Make<interfaces::WorldMapScreen>("WorldMapScreen"), true},
+        {Make<interfaces::TownScreen>("TownScreen"), true},
     };
     Step();
     for (const Case& c : cases) {

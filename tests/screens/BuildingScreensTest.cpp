@@ -28,11 +28,11 @@ namespace {
 using gamedata::Creature;
 using gamedata::Squad;
 using Kind = gamedata::Creature::Kind;
+using interfaces::Reward;
 using platform::Vector2;
 using platform::Vector3;
-using screens::Reward;
 
-class FakeTown : public screens::TownModel
+class FakeTown : public interfaces::TownModel
 {
 public:
     bool portFree = true;
@@ -48,7 +48,7 @@ public:
     std::shared_ptr<const gamedata::MagicScroll> GetMagicScroll() override { return scroll; }
 };
 
-class FakeCastle : public screens::CastleModel
+class FakeCastle : public interfaces::CastleModel
 {
 public:
     std::vector<const Squad*> squads;
@@ -57,7 +57,7 @@ public:
     std::vector<const Squad*> GetSquads() override { return squads; }
 };
 
-class FakeBarrack : public screens::BarrackModel
+class FakeBarrack : public interfaces::BarrackModel
 {
 public:
     const Creature* creature = nullptr;
@@ -67,7 +67,7 @@ public:
     int32_t GetCreatureAmount() override { return amount; }
 };
 
-class FakeVillage : public screens::VillageModel
+class FakeVillage : public interfaces::VillageModel
 {
 public:
     gamedata::QuestInfo quest;
@@ -75,7 +75,7 @@ public:
     std::string GetQuestTag() override { return "QuestGold"; }
 };
 
-class FakePointer : public screens::PointerModel
+class FakePointer : public interfaces::PointerModel
 {
 public:
     std::array<std::optional<std::string>, 4> titles;
@@ -179,7 +179,7 @@ protected:
     }
     static std::string SpriteOf(const platform::Ref<ui::UIView>& view)
     {
-        const screens::SkinIcon* icon = view->node()->GetComponent<screens::SkinIcon>();
+        const interfaces::SkinIcon* icon = view->node()->GetComponent<interfaces::SkinIcon>();
         return icon ? icon->sprite : "<none>";
     }
     static Vector2 At(const ui::UIElement* e) { return Vector2(e->position().x, e->position().y); }
@@ -212,7 +212,7 @@ protected:
             platform::Engine::Step();
     }
 
-    screens::HUD* hud = nullptr;
+    interfaces::HUD* hud = nullptr;
     gamedata::ScenarioResources* holder = nullptr;
     gamedata::PlayerDataProvider* provider = nullptr;
 };
@@ -236,7 +236,7 @@ TEST_F(BuildingScreensTest, TownButtonsAreEnabledByPortPriceAndCatapult)
         {"one short of everything", true, 99, false, true, false, false, false},
         {"no scroll for sale", true, 500, false, false, true, true, false},
     };
-    screens::TownScreen* town = hud->townScreen.get();
+    interfaces::TownScreen* town = hud->townScreen.get();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeTown model;
@@ -260,9 +260,9 @@ TEST_F(BuildingScreensTest, TownShowsItsNameNewsAndScrollAndAPurchaseRefreshesTh
     model.scroll = provider->GetScrollById(4);
     player().money = 250;
     std::vector<std::string> journal;
-    screens::TownScreen* town = hud->townScreen.get();
+    interfaces::TownScreen* town = hud->townScreen.get();
     auto log = [&](const char* what) {
-        return [&journal, what, &model](screens::TownScreen*, screens::TownModel* t) {
+        return [&journal, what, &model](interfaces::TownScreen*, interfaces::TownModel* t) {
             journal.push_back(std::string(what) + (t == &model ? " of the town" : " of another"));
         };
     };
@@ -303,7 +303,7 @@ TEST_F(BuildingScreensTest, TownShowsItsNameNewsAndScrollAndAPurchaseRefreshesTh
 TEST_F(BuildingScreensTest, TownReopensOnTheTabLastSelected)
 {
     FakeTown model;
-    screens::TownScreen* town = hud->townScreen.get();
+    interfaces::TownScreen* town = hud->townScreen.get();
     auto none = [](auto*, auto*) {};
     town->Show(&model, provider, none, none, none);
     Step();
@@ -316,7 +316,7 @@ TEST_F(BuildingScreensTest, TownReopensOnTheTabLastSelected)
     town->Show(&model, provider, none, none, none);
     Step();
     EXPECT_EQ(town->subLayerController->selectedLayer(), 2);
-    for (int i = 0; i < screens::TownScreen::TABS; ++i) {
+    for (int i = 0; i < interfaces::TownScreen::TABS; ++i) {
         EXPECT_EQ(town->tabsButtons[static_cast<size_t>(i)]->selected(), i == 2) << i;
         EXPECT_EQ(town->subLayerController->subLayers[static_cast<size_t>(i)]->show(), i == 2) << i;
     }
@@ -333,14 +333,14 @@ TEST_F(BuildingScreensTest, CastleSlotsShowOnlyRealSquadsAndEachPanelTargetsTheO
     // Slot 1 empty, slot 2 missing, slot 3 past the end of the array, slot 4 too.
     castle.squads = {&pikemen, &empty, nullptr};
     player().squads = {{Kind::Archer, 12}, {}, {Kind::Griffin, 2}, {}, {}};
-    screens::CastleScreen* screen = hud->castleScreen.get();
+    interfaces::CastleScreen* screen = hud->castleScreen.get();
     std::vector<std::string> journal;
     screen->Show(
         &castle, provider,
-        [&](screens::CastleScreen*, int32_t from, int32_t to) {
+        [&](interfaces::CastleScreen*, int32_t from, int32_t to) {
             journal.push_back("send " + std::to_string(from) + " to " + std::to_string(to));
         },
-        [&](screens::CastleScreen*, int32_t from, int32_t to) {
+        [&](interfaces::CastleScreen*, int32_t from, int32_t to) {
             journal.push_back("take " + std::to_string(from) + " to " + std::to_string(to));
         });
     Step();
@@ -389,7 +389,7 @@ TEST_F(BuildingScreensTest, RecruitOffersHiringOnlyWithCreaturesASlotAndShowsWhy
         std::string info;
         bool recruitEnabled;
     };
-    using R = screens::RecruitScreen;
+    using R = interfaces::RecruitScreen;
     const std::vector<Squad> fullOfOthers = {
         {Kind::Griffin, 1}, {Kind::Griffin, 1}, {Kind::Griffin, 1}, {Kind::Griffin, 1}, {Kind::Griffin, 1}};
     const std::vector<Squad> fullWithArchers = {
@@ -435,7 +435,7 @@ TEST_F(BuildingScreensTest, RecruitDescribesTheCreature)
     // Hit points round half to even; damage is written as plain numbers.
     const Case cases[] = {{Kind::Archer, "Archer", "6", "2-3", "RangedAttack"},
                           {Kind::Griffin, "Griffin", "42", "10-14.5", "Retaliation"}};
-    screens::RecruitScreen* recruit = hud->recruitScreen.get();
+    interfaces::RecruitScreen* recruit = hud->recruitScreen.get();
     for (const Case& c : cases) {
         FakeBarrack barrack;
         barrack.creature = CreatureOf(c.kind);
@@ -462,11 +462,12 @@ TEST_F(BuildingScreensTest, RecruitSliderPricesTheAmountAndHiresIt)
     barrack.amount = 9;
     player().money = 149;
     std::vector<int32_t> hired;
-    screens::RecruitScreen* recruit = hud->recruitScreen.get();
-    ASSERT_TRUE(recruit->Show(&barrack, provider, [&](screens::RecruitScreen*, screens::BarrackModel* b, int32_t n) {
-        EXPECT_EQ(b, &barrack);
-        hired.push_back(n);
-    }));
+    interfaces::RecruitScreen* recruit = hud->recruitScreen.get();
+    ASSERT_TRUE(
+        recruit->Show(&barrack, provider, [&](interfaces::RecruitScreen*, interfaces::BarrackModel* b, int32_t n) {
+            EXPECT_EQ(b, &barrack);
+            hired.push_back(n);
+        }));
     Step();
     recruit->sliderBar->SetValue(5, true);
     EXPECT_EQ(PriceOf(recruit->recruitButton.get()), "150");
@@ -494,7 +495,7 @@ TEST_F(BuildingScreensTest, QuestShowsWhatItAsksAndDoneFollowsWhetherThePlayerCa
         std::string title;
         bool completable;
     };
-    using Q = screens::QuestScreen;
+    using Q = interfaces::QuestScreen;
     player().money = 1000;
     player().squads = {{Kind::Archer, 12}, {Kind::Griffin, 2}, {}, {}, {}};
     player().scrolls = {4};
@@ -536,8 +537,8 @@ TEST_F(BuildingScreensTest, QuestDoneRunsTheCallbackAndLeavesTheScreenUp)
     village.quest = {gamedata::Quest::Type::Gold, 0, 100};
     player().money = 100;
     int runs = 0;
-    screens::QuestScreen* quest = hud->questScreen.get();
-    quest->Show(&village, provider, [&](screens::QuestScreen* s) {
+    interfaces::QuestScreen* quest = hud->questScreen.get();
+    quest->Show(&village, provider, [&](interfaces::QuestScreen* s) {
         EXPECT_EQ(s->village(), &village);
         ++runs;
     });
@@ -555,7 +556,7 @@ TEST_F(BuildingScreensTest, RewardContentHeaderAndTextByType)
         int32_t state;
         std::string header, text, item, sprite, gold;
     };
-    using R = screens::RewardScreen;
+    using R = interfaces::RewardScreen;
     const Case cases[] = {
         {{Reward::Type::Gold, 1500}, R::GOLD_TYPE, "Reward", "RewardGold", "", "", "1500"},
         {{Reward::Type::DungeonGold, 700}, R::GOLD_TYPE, "Reward", "RewardDungeonGold", "", "", "700"},
@@ -595,7 +596,7 @@ TEST_F(BuildingScreensTest, RewardContentHeaderAndTextByType)
 
 TEST_F(BuildingScreensTest, TheGoldIconStandsLeftOfItsNumberByItsDigits)
 {
-    screens::RewardScreen* screen = hud->rewardScreen.get();
+    interfaces::RewardScreen* screen = hud->rewardScreen.get();
     screen->iconOffset = 20.0f;
     screen->charOffset = 10.0f;
     screen->Show({Reward::Type::Gold, 1500}, provider, nullptr);
@@ -614,7 +615,7 @@ TEST_F(BuildingScreensTest, TreasureTextNamesTheContainerAndItsContent)
         int32_t state;
         std::string text, item, gold;
     };
-    using T = screens::TreasureScreen;
+    using T = interfaces::TreasureScreen;
     const Case cases[] = {
         {T::BARREL, {Reward::Type::Gold, 300}, T::GOLD_TYPE, "GoldBarrel", "", "300"},
         {T::CHEST, {Reward::Type::Gold, 500}, T::GOLD_TYPE, "GoldChest", "", "500"},
@@ -657,7 +658,7 @@ TEST_F(BuildingScreensTest, SignpostLinesStackDownwardsInDirectionOrderWithoutGa
         {"all four", {"Village", "Capital", "Dungeon", "Ruins"}, {0, 1, 2, 3}},
         {"top only", {"Village", std::nullopt, std::nullopt, std::nullopt}, {0}},
     };
-    screens::PointerScreen* screen = hud->pointerScreen.get();
+    interfaces::PointerScreen* screen = hud->pointerScreen.get();
     ASSERT_GE(screen->pointerLabels.size(), 4u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

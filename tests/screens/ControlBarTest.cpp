@@ -42,7 +42,7 @@ protected:
         Collect(bar->node(), "controlbar/rivet", rivets);
     }
 
-    screens::ControlBar* bar = nullptr;
+    interfaces::ControlBar* bar = nullptr;
     std::vector<Node*> rivets;
 };
 

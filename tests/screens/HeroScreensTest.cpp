@@ -60,7 +60,8 @@ protected:
         p.exp = 99999;
         p.level = 3;
         p.score = 4321;
-        p.squads = {{Kind::Paladin, 12}, {Kind::Archer, 48}, {Kind::Griffin, 0}, {Kind::Pikeman, 60}, {Kind::Peasant, 0}};
+        p.squads = {
+            {Kind::Paladin, 12}, {Kind::Archer, 48}, {Kind::Griffin, 0}, {Kind::Pikeman, 60}, {Kind::Peasant, 0}};
         p.skills = {{0, 2}, {8, 1}, {-1, 0}, {-1, 0}};
         // Inventory, in order: helm, sword, mail, boots, trinket, then seven more for a second page.
         p.artifacts = {0, 8, 4, 13, kTrinket, 2, 3, 6, 7, 10, 11, 12, 1, 5, 9};
@@ -77,12 +78,12 @@ protected:
     {
         hero->SetSelectedTab(tab);
         hero->Show(
-            provider, [this](screens::HeroScreen*, int32_t from, int32_t to) { Report("units", from, to); },
-            [this](screens::HeroScreen*, std::shared_ptr<const Artifact> a, int32_t slot) {
+            provider, [this](interfaces::HeroScreen*, int32_t from, int32_t to) { Report("units", from, to); },
+            [this](interfaces::HeroScreen*, std::shared_ptr<const Artifact> a, int32_t slot) {
                 Report("equip " + (a ? a->name : std::string("none")), slot);
             },
-            [this](screens::HeroScreen*, int32_t slot) { Report("unequip", slot); },
-            [this](screens::HeroScreen*, int32_t slot) { Report("dismiss", slot); });
+            [this](interfaces::HeroScreen*, int32_t slot) { Report("unequip", slot); },
+            [this](interfaces::HeroScreen*, int32_t slot) { Report("dismiss", slot); });
         Step();
     }
     void Report(const std::string& what, int32_t a, int32_t b = -100)
@@ -125,8 +126,8 @@ protected:
     static std::string Value(const platform::Ref<ui::UIParamField>& f) { return f->valueLabel->text(); }
     static std::string Title(const platform::Ref<ui::UIParamField>& f) { return f->titleLabel->text(); }
 
-    screens::HUD* hud = nullptr;
-    screens::HeroScreen* hero = nullptr;
+    interfaces::HUD* hud = nullptr;
+    interfaces::HeroScreen* hero = nullptr;
     gamedata::ScenarioResources* resources = nullptr;
     gamedata::PlayerDataProvider* provider = nullptr;
     std::vector<std::string> reports;
@@ -146,15 +147,18 @@ TEST_F(HeroScreensTest, TheSheetFillsEverySectionFromTheRecord)
         const platform::Ref<ui::UIParamField>& field;
         std::string title, value;
     };
-    const screens::HeroInfoBar& info = *hero->infoBar;
+    const interfaces::HeroInfoBar& info = *hero->infoBar;
     const Row rows[] = {
         {info.expParam, "Exp:", next + "\\" + next},
         {info.scoreParam, "Score:", "4321"},
         {info.incomeParam, "Income:", "+" + std::to_string(provider->GetPlayerIncome())},
         {info.expensesParam, "Army:", "-" + std::to_string(provider->GetPlayerArmyExpenses())},
-        {hero->statsBar->attackParam, "Attack:", screens::HeroStatsBar::GetTextParam(provider->GetPlayerStats().attack)},
-        {hero->statsBar->defenceParam, "Defense:", screens::HeroStatsBar::GetTextParam(provider->GetPlayerStats().defence)},
-        {hero->statsBar->speedParam, "Speed:", screens::HeroStatsBar::GetTextParam(provider->GetPlayerStats().speed)},
+        {hero->statsBar->attackParam,
+         "Attack:", interfaces::HeroStatsBar::GetTextParam(provider->GetPlayerStats().attack)},
+        {hero->statsBar->defenceParam,
+         "Defense:", interfaces::HeroStatsBar::GetTextParam(provider->GetPlayerStats().defence)},
+        {hero->statsBar->speedParam,
+         "Speed:", interfaces::HeroStatsBar::GetTextParam(provider->GetPlayerStats().speed)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.title);
@@ -196,7 +200,7 @@ TEST_F(HeroScreensTest, TheSheetFillsEverySectionFromTheRecord)
 
 TEST_F(HeroScreensTest, StatsAreSignedAndColouredBySign)
 {
-    screens::HeroStatsBar& bar = *hero->statsBar;
+    interfaces::HeroStatsBar& bar = *hero->statsBar;
     ASSERT_TRUE(bar.dynamicColor);
     gamedata::PlayerDataProvider::PlayerStats stats;
     stats.attack = 3;
@@ -311,9 +315,9 @@ TEST_F(HeroScreensTest, AnArtifactTargetsTheEquipmentSlotsOfItsType)
         // Letting go clears the marks and the targets.
         EXPECT_TRUE(hero->inventoryPanel->targets.empty());
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(dynamic_cast<ui::UIItemSlotButtonView*>(Slot(hero->equipmentPanel, i)->view.get())
-                          ->background->state,
-                      0);
+            EXPECT_EQ(
+                dynamic_cast<ui::UIItemSlotButtonView*>(Slot(hero->equipmentPanel, i)->view.get())->background->state,
+                0);
     }
     EXPECT_TRUE(reports.empty());
 }
@@ -355,7 +359,7 @@ TEST_F(HeroScreensTest, DropsReportTheSlotsTheyConnect)
 TEST_F(HeroScreensTest, ATapOnASquadOpensItsDialogWhoseDismissReportsTheSlot)
 {
     ShowSheet(0);
-    screens::CreatureDialog* dialog = hero->creatureDialog.get();
+    interfaces::CreatureDialog* dialog = hero->creatureDialog.get();
     Click(XY(Slot(hero->unitsPanel, 1)));
     ASSERT_TRUE(dialog->show());
     EXPECT_TRUE(hero->show()) << "the dialog stands over the sheet";
@@ -386,9 +390,9 @@ TEST_F(HeroScreensTest, AnArtifactsBubbleListsItsEffectsSignedAndColoured)
 {
     ShowSheet(1);
     Click(XY(Slot(hero->inventoryPanel, 4)));
-    screens::HeroInfoDialog& bubble = *hero->infoDialog;
+    interfaces::HeroInfoDialog& bubble = *hero->infoDialog;
     ASSERT_FALSE(bubble.hidden);
-    EXPECT_EQ(bubble.contentView->state, screens::HeroInfoDialog::PARAMS_TYPE);
+    EXPECT_EQ(bubble.contentView->state, interfaces::HeroInfoDialog::PARAMS_TYPE);
     EXPECT_EQ(bubble.headerText->text(), "Trinket");
     struct Row
     {
@@ -426,7 +430,7 @@ TEST_F(HeroScreensTest, AnArtifactsBubbleListsItsEffectsSignedAndColoured)
 TEST_F(HeroScreensTest, TheBubbleStaysInItsAreaAndPointsAtTheSpot)
 {
     ShowSheet(0);
-    screens::HeroInfoDialog& d = *hero->infoDialog;
+    interfaces::HeroInfoDialog& d = *hero->infoDialog;
     d.Show(Vector3(0.0f), "Text");
     const Vector2 size = d.dialogSize();
     struct Case
@@ -460,18 +464,19 @@ TEST_F(HeroScreensTest, AScrollsBubblePointsBelowTheFirstHalfOfTheRowAndAboveThe
 {
     ShowSheet(2);
     const auto count = static_cast<int>(hero->scrollButtons.size());
-    screens::HeroInfoDialog& d = *hero->infoDialog;
+    interfaces::HeroInfoDialog& d = *hero->infoDialog;
     ASSERT_EQ(count, 8);
     for (int k : {0, 3, 4}) {
         SCOPED_TRACE(k);
         ui::UIButton* b = hero->scrollButtons[static_cast<size_t>(k)].get();
         Click(XY(b));
         ASSERT_FALSE(d.hidden);
-        EXPECT_EQ(d.contentView->state, screens::HeroInfoDialog::DESCRIPTION_TYPE);
-        EXPECT_EQ(d.descriptionText->text(), provider->GetPlayerScrollsPacks()[static_cast<size_t>(k)]
-                                                  .magicScroll->description());
+        EXPECT_EQ(d.contentView->state, interfaces::HeroInfoDialog::DESCRIPTION_TYPE);
+        EXPECT_EQ(d.descriptionText->text(),
+                  provider->GetPlayerScrollsPacks()[static_cast<size_t>(k)].magicScroll->description());
         // The spot the bubble answers is the button moved 24 units down in the first half, up in the second.
-        const float dy = k < count / 2 ? -screens::HeroScreen::SCROLL_INFO_OFFSET : screens::HeroScreen::SCROLL_INFO_OFFSET;
+        const float dy =
+            k < count / 2 ? -interfaces::HeroScreen::SCROLL_INFO_OFFSET : interfaces::HeroScreen::SCROLL_INFO_OFFSET;
         const Vector3 spot = d.node()->InverseTransformPoint(b->position() + Vector3(0.0f, dy, 0.0f));
         const float sign = spot.y >= 0.0f ? -1.0f : 1.0f;
         EXPECT_FLOAT_EQ(d.view->localPosition().y, spot.y + sign * (d.dialogSize().y / 2.0f + d.offset.y));
@@ -495,7 +500,7 @@ TEST_F(HeroScreensTest, ASkillsBubbleShowsItsDescription)
 // middle one there.
 TEST_F(HeroScreensTest, PromotionTabsAreCentredAndDoneReportsTheChoice)
 {
-    screens::PromotionScreen* promotion = hud->promotionScreen.get();
+    interfaces::PromotionScreen* promotion = hud->promotionScreen.get();
     ASSERT_GE(promotion->tabs.size(), 3u);
     const Vector3 c = promotion->elementsLocation;
     const Vector3 o = promotion->elementsOffset;
@@ -511,7 +516,7 @@ TEST_F(HeroScreensTest, PromotionTabsAreCentredAndDoneReportsTheChoice)
         for (int i = 0; i < k.n; ++i)
             offer[static_cast<size_t>(i)].id = 10 + i;
         std::vector<int32_t> chosen;
-        promotion->Show("Squire", offer, [&](screens::PromotionScreen*, int32_t id) { chosen.push_back(id); });
+        promotion->Show("Squire", offer, [&](interfaces::PromotionScreen*, int32_t id) { chosen.push_back(id); });
         Step();
         for (size_t i = 0; i < promotion->tabs.size(); ++i) {
             ui::UITabButton* t = promotion->tabs[i].get();
@@ -533,14 +538,14 @@ TEST_F(HeroScreensTest, PromotionTabsAreCentredAndDoneReportsTheChoice)
 // Nothing offered: Done completes the promotion without a skill instead of reading past the offer.
 TEST_F(HeroScreensTest, APromotionWithNothingOfferedCompletesWithoutASkill)
 {
-    screens::PromotionScreen* promotion = hud->promotionScreen.get();
+    interfaces::PromotionScreen* promotion = hud->promotionScreen.get();
     std::vector<int32_t> chosen;
-    promotion->Show("Squire", {}, [&](screens::PromotionScreen*, int32_t id) { chosen.push_back(id); });
+    promotion->Show("Squire", {}, [&](interfaces::PromotionScreen*, int32_t id) { chosen.push_back(id); });
     Step();
     for (const auto& t : promotion->tabs)
         EXPECT_TRUE(t->disable());
     Click(XY(promotion->doneButton.get()));
-    EXPECT_EQ(chosen, std::vector<int32_t>{screens::PromotionScreen::NO_SKILL});
+    EXPECT_EQ(chosen, std::vector<int32_t>{interfaces::PromotionScreen::NO_SKILL});
 }
 
 TEST_F(HeroScreensTest, TheBackKeyClosesTheFullScreensButNotThePromotion)
@@ -582,9 +587,9 @@ TEST_F(HeroScreensTest, TheBackKeyClosesTheFullScreensButNotThePromotion)
 // The full screens stand behind the bar, which keeps its touches; the promotion locks it until it closes.
 TEST_F(HeroScreensTest, TheBarWorksBesideTheFullScreensAndIsLockedUnderThePromotion)
 {
-    screens::ControlBar* bar = hud->controlBar.get();
+    interfaces::ControlBar* bar = hud->controlBar.get();
     int settingsClicks = 0;
-    bar->onSettingsButtonClicked.Add([&](screens::ControlBar*) { ++settingsClicks; });
+    bar->onSettingsButtonClicked.Add([&](interfaces::ControlBar*) { ++settingsClicks; });
     ShowSheet(0);
     ASSERT_TRUE(bar->show());
     Click(XY(bar->settingsButton.get()));
@@ -607,7 +612,7 @@ TEST_F(HeroScreensTest, TheBarWorksBesideTheFullScreensAndIsLockedUnderThePromot
 
 TEST_F(HeroScreensTest, TheSettingsReportOnlyThePlayersTouchesAndLabelTheirPositions)
 {
-    screens::SettingsScreen* settings = hud->settingsScreen.get();
+    interfaces::SettingsScreen* settings = hud->settingsScreen.get();
     std::vector<int32_t> sounds, speeds;
     settings->Show(
         2, 0, [&](int32_t v) { sounds.push_back(v); }, [&](int32_t v) { speeds.push_back(v); });
@@ -632,14 +637,15 @@ TEST_F(HeroScreensTest, TheSettingsReportOnlyThePlayersTouchesAndLabelTheirPosit
     EXPECT_EQ(speeds, std::vector<int32_t>{1});
     // A later opening replaces the callbacks and reports nothing.
     std::vector<int32_t> later;
-    settings->Show(1, 1, [&](int32_t v) { later.push_back(v); }, nullptr);
+    settings->Show(
+        1, 1, [&](int32_t v) { later.push_back(v); }, nullptr);
     EXPECT_TRUE(later.empty());
     EXPECT_EQ(sounds.size(), 1u);
 }
 
 TEST_F(HeroScreensTest, TheWorldMapRendersItsPictureAtEachOpening)
 {
-    screens::WorldMapScreen* map = hud->worldMapScreen.get();
+    interfaces::WorldMapScreen* map = hud->worldMapScreen.get();
     int renders = 0;
     bool shownAtRender = true;
     map->renderMiniMap = [&] {

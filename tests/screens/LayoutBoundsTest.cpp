@@ -48,7 +48,7 @@ protected:
         b.MakeInterface();
         std::ifstream in(folder / "layouts" / (name + ".json"));
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        b.ReadScreenText<screens::MessageDialog>(text, "layouts/" + name, name);
+        b.ReadScreenText<interfaces::MessageDialog>(text, "layouts/" + name, name);
         platform::LoadResult found;
         if (const auto* report = b.root()->GetComponent<screens::LayoutReport>())
             found.Add(report->problems);

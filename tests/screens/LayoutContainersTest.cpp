@@ -29,7 +29,7 @@ protected:
     {
         screens::ScreensBuilder b;
         b.MakeInterface();
-        auto* screen = b.ReadScreenText<screens::HUD>(R"({"children": [)" + children + "]}", "layouts/Test", "Test");
+        auto* screen = b.ReadScreenText<interfaces::HUD>(R"({"children": [)" + children + "]}", "layouts/Test", "Test");
         std::vector<Vector3> places;
         for (const char* name : {"A", "B", "C", "D"})
             if (Node* n = screen->node()->FindChild(name))
@@ -123,7 +123,7 @@ TEST_F(LayoutContainersTest, AContainersNameBindsItsChildrenAndItsKeysStayItsOwn
     {
         screens::ScreensBuilder b;
         b.MakeInterface();
-        auto* screen = b.ReadScreenText<screens::MessageDialog>(R"({
+        auto* screen = b.ReadScreenText<interfaces::MessageDialog>(R"({
           "values": {"dynamicBackground": false, "backgroundBorder": 0, "backgroundMinWidth": 0,
                      "backgroundMaxWidth": 0},
           "children": [
@@ -134,7 +134,7 @@ TEST_F(LayoutContainersTest, AContainersNameBindsItsChildrenAndItsKeysStayItsOwn
           ],
           "bind": {"backgroundEditor": "Panel", "headerText": "First", "dialogText": "Second", "doneButton": "Ok"}
         })",
-                                                                "layouts/Test", "Test");
+                                                                   "layouts/Test", "Test");
         const auto* report = b.root()->GetComponent<screens::LayoutReport>();
         ASSERT_TRUE(report && report->problems.ok()) << report->problems.ToString();
         EXPECT_EQ(screen->headerText->node()->localPosition().y, 15.0f);

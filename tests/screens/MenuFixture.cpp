@@ -136,7 +136,7 @@ void MenuTest::BuildMenu(float loadingAppear, int previews)
     start->progressSystem = progress;
 
     Node* loadingNode = ScreenNode("LoadingScreen");
-    loading = loadingNode->AddComponent<screens::LoadingScreen>();
+    loading = loadingNode->AddComponent<interfaces::LoadingScreen>();
     loading->view = loadingNode->GetComponent<ui::UILayer>();
     loading->rootControler = states;
     loading->textLabel = Label(loadingNode);
@@ -148,7 +148,7 @@ void MenuTest::BuildMenu(float loadingAppear, int previews)
     }
 
     Node* rateNode = ScreenNode("RateDialog");
-    rate = rateNode->AddComponent<screens::ConfirmDialog>();
+    rate = rateNode->AddComponent<interfaces::ConfirmDialog>();
     rate->view = rateNode->GetComponent<ui::UILayer>();
     rate->rootControler = states;
     rate->headerText = Label(rateNode, "Header", Vector3(0.0f, 100.0f, -1.0f));

@@ -40,8 +40,8 @@ protected:
 
     screens::MainMenuScreen* menu = nullptr;
     screens::StartScreen* start = nullptr;
-    screens::LoadingScreen* loading = nullptr;
-    screens::ConfirmDialog* rate = nullptr;
+    interfaces::LoadingScreen* loading = nullptr;
+    interfaces::ConfirmDialog* rate = nullptr;
     std::vector<std::shared_ptr<platform::Texture>> flags;
     std::shared_ptr<gamedata::PlayerHeroesSystem> heroes;
     int worldBuilds = 0;

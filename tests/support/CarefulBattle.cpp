@@ -127,7 +127,7 @@ void CarefulPlayer::PlayBattle(const std::vector<ShownButton>& shown)
     }
     if (ScreenUp(shown, "SurrenderScreen")) {
         // The ransom is paid only when the screen asks a price the purse holds; the other question costs troops.
-        const auto* screen = platform::FindFirst<screens::SurrenderScreen>();
+        const auto* screen = platform::FindFirst<interfaces::SurrenderScreen>();
         const ui::UIIndicator* content = screen ? screen->content.get() : nullptr;
         const bool payable = content && content->state == 0;
         Note(payable ? "surrendering for the ransom" : "the ransom cannot be paid: fighting on");

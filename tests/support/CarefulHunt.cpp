@@ -203,8 +203,8 @@ void CarefulPlayer::CountFaults()
 void CarefulPlayer::ReadNews(const std::vector<ShownButton>& shown)
 {
     (void)shown;
-    screens::HUD* hud = platform::FindFirst<screens::HUD>();
-    screens::TownScreen* town = hud ? hud->townScreen.get() : nullptr;
+    interfaces::HUD* hud = platform::FindFirst<interfaces::HUD>();
+    interfaces::TownScreen* town = hud ? hud->townScreen.get() : nullptr;
     const std::string text = town ? Shown(town->newsText.get()) : std::string();
     if (text.empty() || !newsRead.insert(text).second)
         return;

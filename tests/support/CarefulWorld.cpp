@@ -156,9 +156,9 @@ float CellDistance(CarefulPlayer::Cell a, CarefulPlayer::Cell b)
     return std::hypot(static_cast<float>(a.first - b.first), static_cast<float>(a.second - b.second));
 }
 
-screens::HUD* Hud()
+interfaces::HUD* Hud()
 {
-    return platform::FindFirst<screens::HUD>();
+    return platform::FindFirst<interfaces::HUD>();
 }
 
 // The texts shown on the screen a button belongs to, for telling one question from another.
@@ -368,7 +368,7 @@ const CarefulPlayer::Memory* CarefulPlayer::Recall(const Element& element) const
 void CarefulPlayer::ReadMessage()
 {
     // The short messages come and go by themselves: each is read once while it shows.
-    screens::HUD* hud = Hud();
+    interfaces::HUD* hud = Hud();
     ui::UIMessageDialog* view = hud ? hud->messageView.get() : nullptr;
     const std::string text = view && !view->hidden ? Shown(view->textView.get()) : std::string();
     if (text == lastMessage)
@@ -383,8 +383,8 @@ void CarefulPlayer::ReadMessage()
 
 void CarefulPlayer::ReadBar()
 {
-    screens::HUD* hud = Hud();
-    screens::ControlBar* bar = hud ? hud->controlBar.get() : nullptr;
+    interfaces::HUD* hud = Hud();
+    interfaces::ControlBar* bar = hud ? hud->controlBar.get() : nullptr;
     if (!bar)
         return;
     if (ui::UIResourcesBar* resources = bar->resourcesBar.get())
@@ -767,8 +767,8 @@ void CarefulPlayer::OpenSheet(const std::vector<ShownButton>& shown)
 void CarefulPlayer::ReadSheet(const std::vector<ShownButton>& shown)
 {
     sheetOpened = false;
-    screens::HUD* hud = Hud();
-    screens::HeroScreen* sheet = hud ? hud->heroScreen.get() : nullptr;
+    interfaces::HUD* hud = Hud();
+    interfaces::HeroScreen* sheet = hud ? hud->heroScreen.get() : nullptr;
     if (!sheet) {
         PressOn(shown, "Close", "HeroScreen");
         return;
@@ -778,11 +778,11 @@ void CarefulPlayer::ReadSheet(const std::vector<ShownButton>& shown)
         const ui::UIParamField* f = field.get();
         return f ? NumberIn(Shown(f->valueLabel.get())).value_or(0) : 0;
     };
-    if (screens::HeroStatsBar* stats = sheet->statsBar.get()) {
+    if (interfaces::HeroStatsBar* stats = sheet->statsBar.get()) {
         army.attack = value(stats->attackParam);
         army.defence = value(stats->defenceParam);
     }
-    if (screens::HeroInfoBar* info = sheet->infoBar.get()) {
+    if (interfaces::HeroInfoBar* info = sheet->infoBar.get()) {
         army.income = value(info->incomeParam);
         // Written as a minus and the upkeep.
         army.upkeep = std::abs(value(info->expensesParam));
@@ -800,8 +800,8 @@ void CarefulPlayer::AnswerPromotion(const std::vector<ShownButton>& shown)
 {
     // The offers are the tabs (the one selected takes no touch, so it is read off the screen, not the buttons); the
     // one ranked first in the player's order is taken.
-    screens::HUD* hud = Hud();
-    screens::PromotionScreen* promotion = hud ? hud->promotionScreen.get() : nullptr;
+    interfaces::HUD* hud = Hud();
+    interfaces::PromotionScreen* promotion = hud ? hud->promotionScreen.get() : nullptr;
     ui::UITabButton* best = nullptr;
     int32_t bestRank = std::numeric_limits<int32_t>::max();
     if (promotion)
@@ -837,8 +837,8 @@ void CarefulPlayer::AnswerPromotion(const std::vector<ShownButton>& shown)
 
 void CarefulPlayer::AnswerQuest(const std::vector<ShownButton>& shown)
 {
-    screens::HUD* hud = Hud();
-    screens::QuestScreen* quest = hud ? hud->questScreen.get() : nullptr;
+    interfaces::HUD* hud = Hud();
+    interfaces::QuestScreen* quest = hud ? hud->questScreen.get() : nullptr;
     Memory* memory = goal && goal->element.kind == Kind::Village ? &Remember(goal->element) : nullptr;
     if (!quest || (memory && memory->questDone)) {
         // Handed in already (the screen stayed under a promotion): nothing more to give.
@@ -886,8 +886,8 @@ void CarefulPlayer::AnswerQuest(const std::vector<ShownButton>& shown)
 
 void CarefulPlayer::AnswerRecruit(const std::vector<ShownButton>& shown)
 {
-    screens::HUD* hud = Hud();
-    screens::RecruitScreen* recruit = hud ? hud->recruitScreen.get() : nullptr;
+    interfaces::HUD* hud = Hud();
+    interfaces::RecruitScreen* recruit = hud ? hud->recruitScreen.get() : nullptr;
     const ShownButton* button = FindButton(shown, "Recruit", "RecruitScreen");
     if (goal)
         Remember(goal->element).recruitDay = firstDaysLeft - daysLeft;
@@ -944,8 +944,8 @@ void CarefulPlayer::AnswerRecruit(const std::vector<ShownButton>& shown)
 
 void CarefulPlayer::AnswerTown(const std::vector<ShownButton>& shown)
 {
-    screens::HUD* hud = Hud();
-    screens::TownScreen* town = hud ? hud->townScreen.get() : nullptr;
+    interfaces::HUD* hud = Hud();
+    interfaces::TownScreen* town = hud ? hud->townScreen.get() : nullptr;
     const auto price = [&](const char* name) {
         const ShownButton* b = FindButton(shown, name, "TownScreen");
         auto* look = b && b->control ? dynamic_cast<ui::UIButton*>(b->control) : nullptr;
@@ -1001,8 +1001,8 @@ void CarefulPlayer::AnswerTown(const std::vector<ShownButton>& shown)
 
 void CarefulPlayer::AnswerCastle(const std::vector<ShownButton>& shown)
 {
-    screens::HUD* hud = Hud();
-    screens::CastleScreen* castle = hud ? hud->castleScreen.get() : nullptr;
+    interfaces::HUD* hud = Hud();
+    interfaces::CastleScreen* castle = hud ? hud->castleScreen.get() : nullptr;
     if (goal)
         Remember(goal->element).own = true;
     ui::UIDraggablePanel* garrison = castle ? castle->castleUnitsPanel.get() : nullptr;
@@ -1091,8 +1091,8 @@ void CarefulPlayer::AnswerMessage(const std::vector<ShownButton>& shown, const s
 
 void CarefulPlayer::AnswerReward(const std::vector<ShownButton>& shown)
 {
-    screens::HUD* hud = Hud();
-    screens::RewardScreen* reward = hud ? hud->rewardScreen.get() : nullptr;
+    interfaces::HUD* hud = Hud();
+    interfaces::RewardScreen* reward = hud ? hud->rewardScreen.get() : nullptr;
     const ui::UIIndicator* content = reward ? reward->content.get() : nullptr;
     if (screenStep == 0 && content) {
         screenStep = 1;
@@ -1113,8 +1113,8 @@ void CarefulPlayer::AnswerReward(const std::vector<ShownButton>& shown)
 bool CarefulPlayer::ReadTreasureMark(const std::vector<ShownButton>& shown)
 {
     mapOpened = false;
-    screens::HUD* hud = Hud();
-    screens::WorldMapScreen* screen = hud ? hud->worldMapScreen.get() : nullptr;
+    interfaces::HUD* hud = Hud();
+    interfaces::WorldMapScreen* screen = hud ? hud->worldMapScreen.get() : nullptr;
     ui::UIView* picture = screen ? screen->mapView.get() : nullptr;
     auto* miniMap = platform::FindFirst<worldmap::WorldMiniMap>();
     platform::Camera* lens = miniMap ? miniMap->mapCamera.get() : nullptr;
@@ -1262,7 +1262,7 @@ void CarefulPlayer::FinishInspect()
 {
     const Inspection seen = *inspecting;
     inspecting.reset();
-    screens::HUD* hud = Hud();
+    interfaces::HUD* hud = Hud();
     const ui::UIDetailsDialog* details = hud ? hud->detailsView.get() : nullptr;
     const std::vector<SeenSquad> squads = DetailsSquads(details);
     const bool described = details && details->show() && !details->hidden && !Shown(details->details.get()).empty();

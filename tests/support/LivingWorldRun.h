@@ -158,14 +158,14 @@ public:
         };
         adventure::Scenario* owner = scenario();
         adventure::PlayerController* player = owner ? owner->playerController.get() : nullptr;
-        screens::HUD* hud = player ? player->hud.get() : nullptr;
+        interfaces::HUD* hud = player ? player->hud.get() : nullptr;
         if (!hud || !hud->messageView || !hud->messageDialog)
             return fail("no HUD");
         if (owner->phase() != gamedata::ScenarioData::Phase::Final)
             return fail("the scenario is not in its final phase");
         if (hud->messageView->hidden || hud->messageView->textView->text() != Text("TimeIsOver"))
             return fail("\"TimeIsOver\" is not shown");
-        screens::MessageDialog* king = hud->messageDialog.get();
+        interfaces::MessageDialog* king = hud->messageDialog.get();
         // The failing line comes by a timed call, two seconds after the time ran out; the skipped week that ran it
         // out has already taken two frames.
         for (int frame = 0; frame < 13; ++frame) // to 1.8 s
@@ -204,7 +204,7 @@ public:
             records->scenarioData.player.AddScore(kFinalScore);
         platform::SceneManager::LoadScene("World");
         const auto shown = [] {
-            screens::FinalScreen* screen = platform::FindFirst<screens::FinalScreen>();
+            interfaces::FinalScreen* screen = platform::FindFirst<interfaces::FinalScreen>();
             return platform::SceneManager::activeSceneName() == "Final" && screen && screen->show();
         };
         if (!StepUntil(shown, 0.05f, 400))
@@ -348,8 +348,8 @@ private:
         if (row.money != expected)
             problems.push_back(when + "money " + f(row.money) + ", the accounts make it " + f(expected) + " from " +
                                f(before.money) + " + " + f(before.salary) + " - " + f(before.upkeep));
-        screens::HUD* hud = owner->playerController ? owner->playerController->hud.get() : nullptr;
-        screens::MessageDialog* message = hud ? hud->messageDialog.get() : nullptr;
+        interfaces::HUD* hud = owner->playerController ? owner->playerController->hud.get() : nullptr;
+        interfaces::MessageDialog* message = hud ? hud->messageDialog.get() : nullptr;
         const bool warned = message && message->show() && message->dialogText->text() == Text("NoMoneyDialog");
         if (covered) {
             if (row.creatures != before.creatures)

@@ -532,7 +532,7 @@ void ScriptedPlayer::OpenHeroSheet(const std::vector<ShownButton>& shown)
 void ScriptedPlayer::ReadHeroSheet(const std::vector<ShownButton>& shown)
 {
     heroSheetOpened = false;
-    auto* sheet = platform::FindFirst<screens::HeroScreen>();
+    auto* sheet = platform::FindFirst<interfaces::HeroScreen>();
     ui::UIDraggablePanel* panel = sheet && sheet->show() ? sheet->unitsPanel.get() : nullptr;
     if (!panel)
         return;
@@ -558,7 +558,7 @@ void ScriptedPlayer::FinishInspect()
 {
     const Inspection seen = *inspecting;
     inspecting.reset();
-    const auto* hud = platform::FindFirst<screens::HUD>();
+    const auto* hud = platform::FindFirst<interfaces::HUD>();
     const std::vector<SeenSquad> foe = DetailsSquads(hud ? hud->detailsView.get() : nullptr);
     hands.Release(seen.screen);
     // The finger is still down for the frames left of the hold.
@@ -701,7 +701,7 @@ void ScriptedPlayer::CountBattle(const std::vector<ShownButton>& shown)
 {
     if (battleCounted || !ScreenUp(shown, "StatisticsScreen"))
         return;
-    const auto* statistics = platform::FindFirst<screens::StatisticsScreen>();
+    const auto* statistics = platform::FindFirst<interfaces::StatisticsScreen>();
     const std::string header = statistics ? Shown(statistics->headerLabel.get()) : std::string();
     const bool won = header == foundation::Localizator::GetTextByTag("Victory");
     if (!won && header != foundation::Localizator::GetTextByTag("Defeat"))
@@ -725,7 +725,7 @@ void ScriptedPlayer::CountFinal(const std::vector<ShownButton>& shown)
 {
     if (finalCounted || !ScreenUp(shown, "FinalScreen"))
         return;
-    const auto* screen = platform::FindFirst<screens::FinalScreen>();
+    const auto* screen = platform::FindFirst<interfaces::FinalScreen>();
     const ui::UIIndicator* content = screen ? screen->contentType.get() : nullptr;
     if (!content)
         return;
@@ -747,8 +747,8 @@ void ScriptedPlayer::CountFinal(const std::vector<ShownButton>& shown)
 
 void ScriptedPlayer::ReadDate()
 {
-    const auto* hud = platform::FindFirst<screens::HUD>();
-    const screens::ControlBar* bar = hud ? hud->controlBar.get() : nullptr;
+    const auto* hud = platform::FindFirst<interfaces::HUD>();
+    const interfaces::ControlBar* bar = hud ? hud->controlBar.get() : nullptr;
     const ui::UITimeBar* date = bar ? bar->timeBar.get() : nullptr;
     const std::optional<int32_t> left = date ? NumberIn(Shown(date->daysLeftText.get())) : std::nullopt;
     if (!left)

@@ -355,7 +355,7 @@ int main(int argc, char** argv)
         platform::Engine::SendQuit();
     }
     std::string calls;
-    for (const std::string& name : screens::ScreenCalls::Noted())
+    for (const std::string& name : interfaces::ScreenCalls::Noted())
         calls += " " + name;
     platform::Log("Autoplay: screen calls" + calls);
     platform::Log("Autoplay: stopped after " + platform::FormatInt(player.taps()) + " taps and " +

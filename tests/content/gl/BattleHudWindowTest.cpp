@@ -87,8 +87,8 @@ protected:
         Frame();
         player = FindFirst<PlayerBattleController>();
         scenario = FindFirst<battle::BattleScenario>();
-        command = ui::UIController::Find<screens::PlayerBattleScreen>();
-        statistics = ui::UIController::Find<screens::StatisticsScreen>();
+        command = ui::UIController::Find<interfaces::PlayerBattleScreen>();
+        statistics = ui::UIController::Find<interfaces::StatisticsScreen>();
         ASSERT_NE(player, nullptr);
         ASSERT_NE(command, nullptr);
         ASSERT_NE(statistics, nullptr);
@@ -162,8 +162,8 @@ protected:
 
     PlayerBattleController* player = nullptr;
     battle::BattleScenario* scenario = nullptr;
-    screens::PlayerBattleScreen* command = nullptr;
-    screens::StatisticsScreen* statistics = nullptr;
+    interfaces::PlayerBattleScreen* command = nullptr;
+    interfaces::StatisticsScreen* statistics = nullptr;
 };
 
 TEST_F(BattleHudWindowTest, TheCommandBarDefendsCastsAndSurrendersUnderTheMouse)
@@ -191,7 +191,7 @@ TEST_F(BattleHudWindowTest, TheCommandBarDefendsCastsAndSurrendersUnderTheMouse)
     SquadController* caster = player->activeSquad();
     Click(command->magicButton.get());
     Settle();
-    screens::MagicScreen* picker = command->magicScreen.get();
+    interfaces::MagicScreen* picker = command->magicScreen.get();
     ASSERT_TRUE(picker->show()) << "the spell picker did not open";
     Keep("Battle-spell-picker");
     const auto packs = player->dataProvider->GetScrollsPacks(player->scrolls());
@@ -223,7 +223,7 @@ TEST_F(BattleHudWindowTest, TheCommandBarDefendsCastsAndSurrendersUnderTheMouse)
     // Surrender: the question with its ransom, Yes ends the battle, the statistics follow, Ok leaves for the world.
     Click(command->surrenderButton.get());
     Settle();
-    screens::SurrenderScreen* question = command->surrenderScreen.get();
+    interfaces::SurrenderScreen* question = command->surrenderScreen.get();
     ASSERT_TRUE(question->show()) << "the surrender question did not open";
     const int32_t ransom = player->CalculateRansom();
     ASSERT_GT(ransom, 0);
@@ -242,7 +242,7 @@ TEST_F(BattleHudWindowTest, TheCommandBarDefendsCastsAndSurrendersUnderTheMouse)
     Keep("Battle-statistics");
     Click(statistics->doneButton.get());
     Settle();
-    auto* loading = ui::UIController::Find<screens::LoadingScreen>();
+    auto* loading = ui::UIController::Find<interfaces::LoadingScreen>();
     ASSERT_NE(loading, nullptr);
     EXPECT_TRUE(loading->show()) << "Ok leaves the battle behind the loading screen";
 }
@@ -253,7 +253,7 @@ TEST_F(BattleHudWindowTest, ALongPressOnASquadShowsItsBubbleAndTheNextTouchHides
     ASSERT_TRUE(PlayersTurn());
     SquadController* goblins = Enemy(Creature::Kind::Goblin);
     ASSERT_NE(goblins, nullptr);
-    screens::SquadInfoView* bubble = command->squadInfoView.get();
+    interfaces::SquadInfoView* bubble = command->squadInfoView.get();
     const Vector2 at = OnScreen(goblins);
     InputInjection::MouseDown(0, at);
     Frame();
@@ -308,7 +308,7 @@ TEST_F(BattleHudWindowTest, AScrollWithoutTargetsIsRefusedWithANotice)
     ASSERT_TRUE(PlayersTurn());
     Click(command->magicButton.get());
     Settle();
-    screens::MagicScreen* picker = command->magicScreen.get();
+    interfaces::MagicScreen* picker = command->magicScreen.get();
     ASSERT_TRUE(picker->show());
     const auto packs = player->dataProvider->GetScrollsPacks(player->scrolls());
     size_t dispel = packs.size();

@@ -223,7 +223,7 @@ ScreenBox FieldOnScreen(Camera& camera)
     return field;
 }
 
-float CommandBarTop(screens::PlayerBattleScreen& command)
+float CommandBarTop(interfaces::PlayerBattleScreen& command)
 {
     Camera* ui = ui::UIManager::current() ? ui::UIManager::current()->uiCamera.get() : nullptr;
     float top = 0.0f;
@@ -236,7 +236,7 @@ float CommandBarTop(screens::PlayerBattleScreen& command)
     return top;
 }
 
-void ExpectReadableBattle(const std::string& picture, screens::PlayerBattleScreen& command)
+void ExpectReadableBattle(const std::string& picture, interfaces::PlayerBattleScreen& command)
 {
     SCOPED_TRACE(picture);
     Camera* camera = Camera::main();

@@ -15,7 +15,7 @@ class Camera;
 class Renderer;
 } // namespace platform
 
-namespace screens {
+namespace interfaces {
 class PlayerBattleScreen;
 }
 
@@ -49,12 +49,12 @@ std::vector<std::string> PlateFaults(platform::Camera& camera, float minTextHeig
 // The hex field's cells on the screen.
 ScreenBox FieldOnScreen(platform::Camera& camera);
 // The top edge of the command bar's buttons, in window pixels from the bottom.
-float CommandBarTop(screens::PlayerBattleScreen& command);
+float CommandBarTop(interfaces::PlayerBattleScreen& command);
 
 // Every check above on what the main camera drew last, as test failures under the picture's name: no flat blocks,
 // no living figure fallen and no corpse risen, every plate readable (its amount at least a 36th of the window's height)
 // and uncovered, and the field inside the window above the command bar, its hexes taking nine tenths of that height or
 // more.
-void ExpectReadableBattle(const std::string& picture, screens::PlayerBattleScreen& command);
+void ExpectReadableBattle(const std::string& picture, interfaces::PlayerBattleScreen& command);
 
 } // namespace battle_pictures

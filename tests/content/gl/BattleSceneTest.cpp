@@ -43,7 +43,6 @@ namespace {
 class BattleSceneTest : public battle_window::BattleWindowTest
 {
 protected:
-
     // Starts the debug battle in setting and lets the field settle; the frame is kept beside the temporary files.
     Image Show(BattleData::Setting setting, const std::function<void()>& dress = nullptr)
     {
@@ -193,7 +192,7 @@ protected:
         Frame();
         player = FindFirst<battle::PlayerBattleController>();
         scenario = FindFirst<battle::BattleScenario>();
-        command = ui::UIController::Find<screens::PlayerBattleScreen>();
+        command = ui::UIController::Find<interfaces::PlayerBattleScreen>();
         ASSERT_TRUE(player && scenario && command);
     }
     // Frames until the player's side may give its first order with the command bar up.
@@ -223,7 +222,7 @@ protected:
     }
     battle::PlayerBattleController* player = nullptr;
     battle::BattleScenario* scenario = nullptr;
-    screens::PlayerBattleScreen* command = nullptr;
+    interfaces::PlayerBattleScreen* command = nullptr;
 };
 
 TEST_F(BattlePictureTest, EachSettingStartedAloneFightsInTheOpenWithItsSquadsReadable)

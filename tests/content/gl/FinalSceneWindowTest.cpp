@@ -57,7 +57,7 @@ protected:
         const std::string path = (std::filesystem::temp_directory_path() / ("tideholm-" + name + ".png")).string();
         EXPECT_TRUE(frame.WritePng(path));
         std::printf("final picture: %s\n", path.c_str());
-        screen = FindFirst<screens::FinalScreen>();
+        screen = FindFirst<interfaces::FinalScreen>();
         return frame;
     }
 
@@ -92,7 +92,7 @@ protected:
         return {byte(c.r), byte(c.g), byte(c.b), 255};
     }
 
-    screens::FinalScreen* screen = nullptr;
+    interfaces::FinalScreen* screen = nullptr;
 };
 
 // A won scenario: the ladder with the new score in the second row drawn in the highlight colour, the other rows not.
@@ -101,7 +101,7 @@ TEST_F(FinalSceneWindowTest, AVictoryShowsTheLadderWithTheNewScoreMarked)
     const Image frame =
         Show("final-victory", BattleData::Result::Victory, BattleData::TargetType::Morthane, 300, {500, 300, 100});
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->contentType->state, screens::FinalScreen::VICTORY_STATE);
+    EXPECT_EQ(screen->contentType->state, interfaces::FinalScreen::VICTORY_STATE);
     ASSERT_GE(screen->laderFields.size(), 4u);
     for (size_t row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
@@ -121,7 +121,7 @@ TEST_F(FinalSceneWindowTest, ADefeatShowsGameOverAndLeavesTheLadder)
     const Image frame =
         Show("final-defeat", BattleData::Result::Defeat, BattleData::TargetType::Morthane, 300, {500, 300, 100});
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->contentType->state, screens::FinalScreen::DEFEAT_STATE);
+    EXPECT_EQ(screen->contentType->state, interfaces::FinalScreen::DEFEAT_STATE);
     EXPECT_EQ(screen->defaeatTitle->text(), foundation::Localizator::GetTextByTag("GameOver"));
     for (const auto& row : screen->laderFields)
         EXPECT_LT(Count(frame, row->valueLabel->node(), Highlight(), 10), 3);

@@ -45,11 +45,11 @@ void GalleryTest::Load(int language)
     Resources::RegisterTemplate("Localizator", BuildLocalizator);
     foundation::Localizator::Find();
     foundation::Localizator::SetLocation(language);
-    SceneManager::Register("Screens", screens::ScreensGallery::Build);
+    SceneManager::Register("Screens", content::ScreensGallery::Build);
     SceneManager::LoadScene("Screens");
     for (int i = 0; i < 3; ++i)
         Frame();
-    gallery = screens::ScreensGallery::Find();
+    gallery = content::ScreensGallery::Find();
 }
 
 int GalleryTest::PageOf(const std::string& name) const

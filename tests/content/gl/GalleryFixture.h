@@ -57,7 +57,7 @@ protected:
     // checks must also name the gallery's first pages in its order.
     void CheckPages(const std::vector<PageCheck>& checks, const std::string& folder, int least, bool inGalleryOrder);
 
-    screens::ScreensGallery* gallery = nullptr;
+    content::ScreensGallery* gallery = nullptr;
 };
 
 } // namespace gallery_testing

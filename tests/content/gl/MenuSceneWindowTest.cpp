@@ -316,7 +316,7 @@ TEST_F(MenuSceneWindowTest, TheLoadingScreenShowsTheDialogsFaceDarkened)
         return;
     screens::MainMenuScreen* menu = Open(1136, 640, 0);
     ASSERT_NE(menu, nullptr);
-    auto* loading = FindFirst<screens::LoadingScreen>();
+    auto* loading = FindFirst<interfaces::LoadingScreen>();
     ASSERT_NE(loading, nullptr);
     loading->ShowLoadingScreen(0.3f);
     for (int i = 0; i < 30; ++i)
@@ -353,7 +353,7 @@ TEST_F(MenuSceneWindowTest, TheLoadingBarFillsInsideItsFrameInItsTint)
         return;
     screens::MainMenuScreen* menu = Open(1136, 640, 0);
     ASSERT_NE(menu, nullptr);
-    auto* loading = FindFirst<screens::LoadingScreen>();
+    auto* loading = FindFirst<interfaces::LoadingScreen>();
     ASSERT_NE(loading, nullptr);
     Node* frameNode = loading->node()->FindChild("progress/frame");
     ASSERT_NE(frameNode, nullptr);

@@ -81,7 +81,7 @@ TEST_F(SaveNoticeWindowTest, AFailedSaveIsToldOverTheMapAndSavingAgainToo)
         ASSERT_TRUE(gamedata::RulesTables::Load());
         StartSmallWorld(5);
         LiftFog(*worldmap::WorldMap::Find());
-        screens::HUD* hud = platform::FindFirst<screens::HUD>();
+        interfaces::HUD* hud = platform::FindFirst<interfaces::HUD>();
         ASSERT_TRUE(hud);
         if (hud->capitalScreen->show()) {
             ui::UIButton* ok = hud->capitalScreen->doneButton.get();

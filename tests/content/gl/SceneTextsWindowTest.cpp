@@ -165,7 +165,7 @@ TEST_F(SceneTextsWindowTest, TheFinalScreenDrawsItsTextsInBothLanguages)
             Frame();
         frames[language] = Picture();
         Keep(frames[language], std::string("final-screen-") + kLanguages[language]);
-        auto* screen = FindFirst<screens::FinalScreen>();
+        auto* screen = FindFirst<interfaces::FinalScreen>();
         ASSERT_NE(screen, nullptr);
         ASSERT_NE(foundation::Localizator::Find(), nullptr);
         ASSERT_EQ(foundation::Localizator::Find()->language(), language);
@@ -208,7 +208,7 @@ TEST_F(SceneTextsWindowTest, TheBattleCommandBarAndItsQuestionDrawInBothLanguage
         });
         SceneManager::LoadScene("Battle.Texts");
         Frame();
-        auto* command = ui::UIController::Find<screens::PlayerBattleScreen>();
+        auto* command = ui::UIController::Find<interfaces::PlayerBattleScreen>();
         ASSERT_NE(command, nullptr);
         for (int i = 0; i < 2000 && !command->show(); ++i)
             Frame();
@@ -231,7 +231,7 @@ TEST_F(SceneTextsWindowTest, TheBattleCommandBarAndItsQuestionDrawInBothLanguage
 
         auto* player = FindFirst<battle::PlayerBattleController>();
         ASSERT_NE(player, nullptr);
-        screens::SurrenderScreen* question = command->surrenderScreen.get();
+        interfaces::SurrenderScreen* question = command->surrenderScreen.get();
         question->Show(player->CalculateRansom(), foundation::Localizator::GetTextByTag("SurrenderDialog"), nullptr);
         for (int i = 0; i < 30; ++i)
             Frame();

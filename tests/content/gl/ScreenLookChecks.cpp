@@ -87,7 +87,7 @@ Area Drawn(Renderer& renderer, Camera& camera)
     return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
 }
 
-std::vector<std::string> DecorationOverText(screens::ControlBar& bar, Camera& ui)
+std::vector<std::string> DecorationOverText(interfaces::ControlBar& bar, Camera& ui)
 {
     std::vector<std::pair<Renderer*, Area>> texts;
     std::vector<std::pair<Renderer*, Area>> decoration;
@@ -109,7 +109,7 @@ std::vector<std::string> DecorationOverText(screens::ControlBar& bar, Camera& ui
     return problems;
 }
 
-std::vector<std::string> HintOverScreen(screens::HUD& hud, ui::UIController& open, Camera& ui)
+std::vector<std::string> HintOverScreen(interfaces::HUD& hud, ui::UIController& open, Camera& ui)
 {
     std::vector<std::string> problems;
     ui::UIMessageDialog* hint = hud.messageView.get();
@@ -170,7 +170,7 @@ int NotSeaRoundTheHero(const platform::Image& frame, screens::StartScreen& start
     return wrong;
 }
 
-std::vector<std::string> SparksOverPanel(screens::FinalScreen& final, Camera& ui)
+std::vector<std::string> SparksOverPanel(interfaces::FinalScreen& final, Camera& ui)
 {
     Renderer* panel = nullptr;
     for (Renderer* r : final.node()->GetComponentsInChildren<Renderer>(false))
@@ -201,7 +201,7 @@ std::vector<std::string> SparksOverPanel(screens::FinalScreen& final, Camera& ui
     return problems;
 }
 
-std::vector<std::string> VictoryKindShown(screens::FinalScreen& final, int kind, Camera& ui)
+std::vector<std::string> VictoryKindShown(interfaces::FinalScreen& final, int kind, Camera& ui)
 {
     ui::UIIndicator* kinds = final.victoryType.get();
     if (!kinds || kinds->states.size() < 2)
@@ -225,7 +225,7 @@ std::vector<std::string> VictoryKindShown(screens::FinalScreen& final, int kind,
     return problems;
 }
 
-std::vector<std::string> DetailsBubbleLayout(screens::HUD& hud, Camera& ui, Camera& map)
+std::vector<std::string> DetailsBubbleLayout(interfaces::HUD& hud, Camera& ui, Camera& map)
 {
     ui::UIDetailsDialog* details = hud.detailsView.get();
     if (!details || details->hidden)
@@ -289,7 +289,7 @@ std::vector<std::string> DetailsBubbleLayout(screens::HUD& hud, Camera& ui, Came
     return problems;
 }
 
-std::vector<std::string> CaptionsOnFrames(screens::HeroScreen& hero, Camera& ui)
+std::vector<std::string> CaptionsOnFrames(interfaces::HeroScreen& hero, Camera& ui)
 {
     ui::UIDraggablePanel* panel = hero.equipmentPanel.get();
     if (!panel || panel->slots.empty())

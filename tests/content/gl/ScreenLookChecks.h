@@ -18,13 +18,15 @@ class Renderer;
 namespace ui {
 class UIController;
 }
-namespace screens {
+namespace interfaces {
 class ControlBar;
 class FinalScreen;
 class HeroScreen;
 class HUD;
+} // namespace interfaces
+namespace screens {
 class StartScreen;
-} // namespace screens
+}
 
 namespace tour_checks {
 
@@ -45,27 +47,27 @@ std::string Lines(const std::vector<std::string>& problems);
 Area Drawn(platform::Renderer& renderer, platform::Camera& camera);
 
 // The bar's decoration (rivets, the brass edge) drawn over one of its texts.
-std::vector<std::string> DecorationOverText(screens::ControlBar& bar, platform::Camera& ui);
+std::vector<std::string> DecorationOverText(interfaces::ControlBar& bar, platform::Camera& ui);
 
 // The HUD's message pop-up drawn over what the open screen draws.
-std::vector<std::string> HintOverScreen(screens::HUD& hud, ui::UIController& open, platform::Camera& ui);
+std::vector<std::string> HintOverScreen(interfaces::HUD& hud, ui::UIController& open, platform::Camera& ui);
 
 // Pixels round the hero's picture on the start screen that show the backdrop as something other than open sea.
 int NotSeaRoundTheHero(const platform::Image& frame, screens::StartScreen& start, platform::Camera& ui);
 
 // Sparks of the fireworks drawn in front of the final screen's panel, inside it.
-std::vector<std::string> SparksOverPanel(screens::FinalScreen& final, platform::Camera& ui);
+std::vector<std::string> SparksOverPanel(interfaces::FinalScreen& final, platform::Camera& ui);
 
 // The kind of victory the final screen shows: its state's picture and line drawn, the other kind's not.
-std::vector<std::string> VictoryKindShown(screens::FinalScreen& final, int kind, platform::Camera& ui);
+std::vector<std::string> VictoryKindShown(interfaces::FinalScreen& final, int kind, platform::Camera& ui);
 
 // Captions of the equipment slots that sit on their frames' rims: each must stand clear beside its frame or well
 // inside it.
-std::vector<std::string> CaptionsOnFrames(screens::HeroScreen& hero, platform::Camera& ui);
+std::vector<std::string> CaptionsOnFrames(interfaces::HeroScreen& hero, platform::Camera& ui);
 
 // The details bubble as drawn: a unit slot covering another of its pieces (the title, the rule, the pointer, the text,
 // another slot) or standing out of its frame, a title or text out of the frame, and the frame or its pointer out of
 // the map's view (the main camera's part of the window, left of the bar).
-std::vector<std::string> DetailsBubbleLayout(screens::HUD& hud, platform::Camera& ui, platform::Camera& map);
+std::vector<std::string> DetailsBubbleLayout(interfaces::HUD& hud, platform::Camera& ui, platform::Camera& map);
 
 } // namespace tour_checks

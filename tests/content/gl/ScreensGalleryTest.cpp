@@ -91,7 +91,7 @@ TEST_F(ScreensGalleryTest, LayoutsHoldFromFourByThreeToTwentyOneByNine)
         const float halfWidth = 320.0f * static_cast<float>(size.width) / static_cast<float>(size.height);
         Image frame = ShowPage(PageOf("HUD"));
         // The gold, in the bar that keeps to the right edge.
-        const screens::ControlBar* bar = gallery->hud->controlBar.get();
+        const interfaces::ControlBar* bar = gallery->hud->controlBar.get();
         EXPECT_NEAR(bar->node()->position().x + bar->size * 0.5f, halfWidth, 1.0f);
         EXPECT_GT(Count(frame, CentreOf({{8.0f, 0.0f}, {110.0f, 28.0f}, L::kGold, "ControlBar/Resources/Text"}),
                         {110.0f, 28.0f}, Ink(L::kGold), 40),

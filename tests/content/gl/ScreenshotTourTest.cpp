@@ -448,15 +448,15 @@ protected:
     // The nearest the player can see: out of the fog.
     template <class T> static T* NearestSeenByHero() { return NearestToHero<T>(true); }
     // The HUD of the world now shown; none while another scene is.
-    static screens::HUD* Hud()
+    static interfaces::HUD* Hud()
     {
-        return SceneManager::activeSceneName() == "World" ? FindFirst<screens::HUD>() : nullptr;
+        return SceneManager::activeSceneName() == "World" ? FindFirst<interfaces::HUD>() : nullptr;
     }
     // Until the world shows its HUD with the bar's buttons, the messages it greets the hero with closed.
     bool UntilHud(int frames)
     {
         for (int i = 0; i < frames; ++i) {
-            screens::HUD* hud = Hud();
+            interfaces::HUD* hud = Hud();
             if (hud && hud->show() && Shown("Hero"))
                 return true;
             if (hud && Shown("Ok"))
@@ -471,15 +471,15 @@ protected:
     void LeaveFight(const gamedata::ScenarioData::Player& before);
     void Battle();
     // The tour's checks of the screens' looks (tests/content/gl/ScreenLookChecks.h), each where its picture is.
-    void ArmHint(screens::HUD* hud);
-    void ExpectScreenLooks(screens::HUD* hud, ui::UIController& open);
-    void HeroEquipTab(screens::HUD* hud);
-    void SettleUnderFireworks(screens::FinalScreen* final, int frames);
-    void ExpectVictoryKind(const Image& frame, screens::FinalScreen* final, int kind);
-    void CapitalVictory(screens::FinalScreen* final);
-    void DetailsBubble(screens::HUD* hud, gamedata::InteractiveElement* element, const std::string& name);
-    void TreasureMapPictures(screens::HUD* hud);
-    Image TreasureMapPicture(screens::HUD* hud, const std::string& name);
+    void ArmHint(interfaces::HUD* hud);
+    void ExpectScreenLooks(interfaces::HUD* hud, ui::UIController& open);
+    void HeroEquipTab(interfaces::HUD* hud);
+    void SettleUnderFireworks(interfaces::FinalScreen* final, int frames);
+    void ExpectVictoryKind(const Image& frame, interfaces::FinalScreen* final, int kind);
+    void CapitalVictory(interfaces::FinalScreen* final);
+    void DetailsBubble(interfaces::HUD* hud, gamedata::InteractiveElement* element, const std::string& name);
+    void TreasureMapPictures(interfaces::HUD* hud);
+    Image TreasureMapPicture(interfaces::HUD* hud, const std::string& name);
     // The generated world of the tour: a town and a gang lie within a few walks of the capital.
     static constexpr uint64_t kWorldSeed = 5;
 
@@ -543,7 +543,7 @@ void ScreenshotTourTest::Tour()
         demo = FindFirst<content::WorldDemo>();
     }
     ASSERT_TRUE(demo && demo->ready()) << "the world never became playable";
-    auto* hud = FindFirst<screens::HUD>();
+    auto* hud = FindFirst<interfaces::HUD>();
     ASSERT_NE(hud, nullptr);
     // The capital's message greets a new game with the way to win; its Ok leaves the map and the HUD.
     if (Until([&] { return hud->capitalScreen->show() && Shown("Ok"); }, 200)) {
@@ -604,7 +604,7 @@ void ScreenshotTourTest::Tour()
         }
         // The HUD: the bar's buttons are drawn, none of them the fog's colour, and the gold in gold.
         Camera* ui = ui::UIManager::current()->uiCamera.get();
-        const screens::ControlBar& bar = *hud->controlBar;
+        const interfaces::ControlBar& bar = *hud->controlBar;
         for (ui::UIButton* b : {bar.heroButton.get(), bar.findButton.get(), bar.worldMapButton.get(),
                                 bar.menuButton.get(), bar.dateButton.get()}) {
             ASSERT_NE(b, nullptr);
@@ -653,7 +653,7 @@ void ScreenshotTourTest::Tour()
         return nullptr;
     };
     WalkInto(townNamed, [] {
-        screens::HUD* shown = Hud();
+        interfaces::HUD* shown = Hud();
         return shown && shown->townScreen->show();
     });
     hud = Hud();
@@ -689,8 +689,8 @@ void ScreenshotTourTest::Battle()
     ASSERT_TRUE(Until([] { return FindFirst<battle::PlayerBattleController>() != nullptr; }, 2000));
     auto* player = FindFirst<battle::PlayerBattleController>();
     auto* scenario = FindFirst<battle::BattleScenario>();
-    auto* command = ui::UIController::Find<screens::PlayerBattleScreen>();
-    auto* statistics = ui::UIController::Find<screens::StatisticsScreen>();
+    auto* command = ui::UIController::Find<interfaces::PlayerBattleScreen>();
+    auto* statistics = ui::UIController::Find<interfaces::StatisticsScreen>();
     ASSERT_TRUE(player && scenario && command && statistics);
     const auto playersTurn = [&] {
         battle::SquadController* s = player->activeSquad();
@@ -789,10 +789,10 @@ void ScreenshotTourTest::Battle()
     records->scenarioData.player.score = 300;
     adventure::Scenario::SetHighscores({500, 200, 100});
     Click(OnScreen(ui, statistics->doneButton->position()));
-    screens::FinalScreen* final = nullptr;
+    interfaces::FinalScreen* final = nullptr;
     ASSERT_TRUE(FastUntil(
         [&] {
-            final = SceneManager::activeSceneName() == "Final" ? FindFirst<screens::FinalScreen>() : nullptr;
+            final = SceneManager::activeSceneName() == "Final" ? FindFirst<interfaces::FinalScreen>() : nullptr;
             return final && final->show();
         },
         1000))
@@ -815,11 +815,11 @@ void ScreenshotTourTest::Battle()
 void ScreenshotTourTest::LeaveFight(const gamedata::ScenarioData::Player& before)
 {
     // Everything here is looked up afresh each frame: the battle scene comes, and goes again.
-    const auto command = [] { return ui::UIController::Find<screens::PlayerBattleScreen>(); };
+    const auto command = [] { return ui::UIController::Find<interfaces::PlayerBattleScreen>(); };
     const auto playersTurn = [&] {
         auto* player = FindFirst<battle::PlayerBattleController>();
         battle::SquadController* squad = player ? player->activeSquad() : nullptr;
-        screens::PlayerBattleScreen* bar = command();
+        interfaces::PlayerBattleScreen* bar = command();
         return squad && squad->state() == battle::SquadController::State::Active && bar && bar->show();
     };
     ASSERT_TRUE(FastUntil(playersTurn, 3000)) << "the fight on the way never gave the player a turn";
@@ -829,7 +829,7 @@ void ScreenshotTourTest::LeaveFight(const gamedata::ScenarioData::Player& before
     ASSERT_TRUE(Until([&] { return command()->surrenderScreen->show(); }, 200)) << "the surrender question";
     Settle(20);
     Click(OnScreen(ui, command()->surrenderScreen->confirmButton->position()));
-    const auto statistics = [] { return ui::UIController::Find<screens::StatisticsScreen>(); };
+    const auto statistics = [] { return ui::UIController::Find<interfaces::StatisticsScreen>(); };
     ASSERT_TRUE(FastUntil([&] { return statistics() && statistics()->show(); }, 300)) << "no statistics";
     Settle(20);
     Click(OnScreen(ui, statistics()->doneButton->position()));
@@ -843,7 +843,7 @@ void ScreenshotTourTest::LeaveFight(const gamedata::ScenarioData::Player& before
 
 // The first steps' guide, started again over the map: its hint must give way to every screen that opens and come
 // back with the HUD.
-void ScreenshotTourTest::ArmHint(screens::HUD* hud)
+void ScreenshotTourTest::ArmHint(interfaces::HUD* hud)
 {
     adventure::Tutorial::SetCompleted(0);
     adventure::Tutorial::SetStage(0);
@@ -853,7 +853,7 @@ void ScreenshotTourTest::ArmHint(screens::HUD* hud)
     ExpectInk(Picture(), hud->messageView->textView.get(), "the tutorial's hint over the map");
 }
 
-void ScreenshotTourTest::ExpectScreenLooks(screens::HUD* hud, ui::UIController& open)
+void ScreenshotTourTest::ExpectScreenLooks(interfaces::HUD* hud, ui::UIController& open)
 {
     Camera* ui = ui::UIManager::current()->uiCamera.get();
     const std::vector<std::string> hint = tour_checks::HintOverScreen(*hud, open, *ui);
@@ -863,9 +863,9 @@ void ScreenshotTourTest::ExpectScreenLooks(screens::HUD* hud, ui::UIController& 
 }
 
 // The hero sheet's Equip tab: the five slots' captions readable beside their frames.
-void ScreenshotTourTest::HeroEquipTab(screens::HUD* hud)
+void ScreenshotTourTest::HeroEquipTab(interfaces::HUD* hud)
 {
-    screens::HeroScreen* hero = hud->heroScreen.get();
+    interfaces::HeroScreen* hero = hud->heroScreen.get();
     ASSERT_GE(hero->tabsButtons.size(), 2u);
     Camera* ui = ui::UIManager::current()->uiCamera.get();
     Click(OnScreen(ui, hero->tabsButtons[1]->position()));
@@ -889,7 +889,7 @@ void ScreenshotTourTest::HeroEquipTab(screens::HUD* hud)
 
 // A long tap on the element, pressed and held as a player does: its details bubble, pictured, reads cleanly inside
 // the map's view, and the next touch only hides it.
-void ScreenshotTourTest::DetailsBubble(screens::HUD* hud, gamedata::InteractiveElement* element,
+void ScreenshotTourTest::DetailsBubble(interfaces::HUD* hud, gamedata::InteractiveElement* element,
                                        const std::string& name)
 {
     worldmap::DynamicCamera::Find()->MoveTo(element->position(), false);
@@ -919,9 +919,9 @@ void ScreenshotTourTest::DetailsBubble(screens::HUD* hud, gamedata::InteractiveE
 }
 
 // The treasure map screen from the bar's Map button, pictured and closed again.
-Image ScreenshotTourTest::TreasureMapPicture(screens::HUD* hud, const std::string& name)
+Image ScreenshotTourTest::TreasureMapPicture(interfaces::HUD* hud, const std::string& name)
 {
-    screens::ArtifactMapScreen* screen = hud->artifactMapScreen.get();
+    interfaces::ArtifactMapScreen* screen = hud->artifactMapScreen.get();
     EXPECT_TRUE(Press("Map"));
     EXPECT_TRUE(Until([&] { return screen->show(); }, 200)) << "the treasure map did not open";
     Settle(30);
@@ -936,7 +936,7 @@ Image ScreenshotTourTest::TreasureMapPicture(screens::HUD* hud, const std::strin
 
 // The treasure map as the pieces come: nothing of it before the first, the quarters of the pieces found, and the
 // mark on the dig spot only once it is whole. The pieces are given as a beaten knight's rewards leave them.
-void ScreenshotTourTest::TreasureMapPictures(screens::HUD* hud)
+void ScreenshotTourTest::TreasureMapPictures(interfaces::HUD* hud)
 {
     gamedata::ScenarioResources* records = gamedata::ScenarioResources::Find();
     auto* treasure = FindFirst<worldmap::TreasureMap>();
@@ -995,7 +995,7 @@ void ScreenshotTourTest::TreasureMapPictures(screens::HUD* hud)
 }
 
 // Frames while the fireworks fly, none of whose sparks may cover the panel.
-void ScreenshotTourTest::SettleUnderFireworks(screens::FinalScreen* final, int frames)
+void ScreenshotTourTest::SettleUnderFireworks(interfaces::FinalScreen* final, int frames)
 {
     Camera* ui = ui::UIManager::current()->uiCamera.get();
     std::vector<std::string> covering;
@@ -1007,7 +1007,7 @@ void ScreenshotTourTest::SettleUnderFireworks(screens::FinalScreen* final, int f
     EXPECT_TRUE(covering.empty()) << tour_checks::Lines(covering);
 }
 
-void ScreenshotTourTest::ExpectVictoryKind(const Image& frame, screens::FinalScreen* final, int kind)
+void ScreenshotTourTest::ExpectVictoryKind(const Image& frame, interfaces::FinalScreen* final, int kind)
 {
     Camera* ui = ui::UIManager::current()->uiCamera.get();
     const std::vector<std::string> shown = tour_checks::VictoryKindShown(*final, kind, *ui);
@@ -1020,7 +1020,7 @@ void ScreenshotTourTest::ExpectVictoryKind(const Image& frame, screens::FinalScr
 
 // The other kind of victory: the capital stormed with the villain's army. Done goes back to the menu; the final
 // scene is loaded again on the same records, now those of a battle for the capital.
-void ScreenshotTourTest::CapitalVictory(screens::FinalScreen* final)
+void ScreenshotTourTest::CapitalVictory(interfaces::FinalScreen* final)
 {
     Click(OnScreen(ui::UIManager::current()->uiCamera.get(), final->doneButton->position()));
     ASSERT_TRUE(FastUntil([] { return SceneManager::activeSceneName() == "Menu"; }, 600)) << "Done leads to the menu";
@@ -1031,10 +1031,10 @@ void ScreenshotTourTest::CapitalVictory(screens::FinalScreen* final)
     records->battleData.targetType = gamedata::BattleData::TargetType::Capital;
     records->battleData.result = gamedata::BattleData::Result::Victory;
     SceneManager::LoadScene("Final");
-    screens::FinalScreen* capital = nullptr;
+    interfaces::FinalScreen* capital = nullptr;
     ASSERT_TRUE(FastUntil(
         [&] {
-            capital = SceneManager::activeSceneName() == "Final" ? FindFirst<screens::FinalScreen>() : nullptr;
+            capital = SceneManager::activeSceneName() == "Final" ? FindFirst<interfaces::FinalScreen>() : nullptr;
             return capital && capital->show();
         },
         1000))

@@ -41,7 +41,7 @@ protected:
         worldmap::DynamicCamera::Find()->SetBorderRect(
             platform::Rect{-0.5f, 0.5f, static_cast<float>(map->width()), static_cast<float>(map->height())});
         // A new game opens on the capital's message, whose shade covers the map until it is closed.
-        if (screens::HUD* hud = platform::FindFirst<screens::HUD>(); hud && hud->capitalScreen->show()) {
+        if (interfaces::HUD* hud = platform::FindFirst<interfaces::HUD>(); hud && hud->capitalScreen->show()) {
             hud->capitalScreen->Close();
             Frame();
         }

@@ -63,7 +63,7 @@ protected:
         // With all of it uncovered, the camera may go anywhere over it.
         worldmap::DynamicCamera::Find()->SetBorderRect(
             platform::Rect{-0.5f, 0.5f, static_cast<float>(map->width()), static_cast<float>(map->height())});
-        hud = platform::FindFirst<screens::HUD>();
+        hud = platform::FindFirst<interfaces::HUD>();
         ASSERT_TRUE(hud);
         if (hud->capitalScreen->show()) {
             hud->capitalScreen->Close();
@@ -219,7 +219,7 @@ protected:
     }
 
     worldmap::WorldMap* map = nullptr;
-    screens::HUD* hud = nullptr;
+    interfaces::HUD* hud = nullptr;
 };
 
 TEST_F(WorldDetailsWindowTest, AHeldPressOnATownShowsItsBubbleAboveItAndALaterTapHidesIt)
@@ -275,7 +275,7 @@ TEST_F(WorldDetailsWindowTest, AHeldPressFillsTheRingOverTheElementAtEveryZoom)
     LoadWorld();
     adventure::Gang* gang = platform::FindFirst<adventure::Gang>();
     ASSERT_TRUE(gang) << "the generated world has a gang";
-    auto* indicator = platform::FindFirst<screens::InfoIndicator>();
+    auto* indicator = platform::FindFirst<interfaces::InfoIndicator>();
     ASSERT_TRUE(indicator && indicator->progressBar);
     auto* ring = indicator->progressBar->node()->GetComponent<platform::Renderer>();
     ASSERT_TRUE(ring);

@@ -54,7 +54,7 @@ protected:
         fog = platform::FindFirst<worldmap::FogOfWar>();
         ASSERT_NE(fog, nullptr);
         // A new game opens on the capital's message, whose shade covers the map until it is closed.
-        if (screens::HUD* hud = platform::FindFirst<screens::HUD>();
+        if (interfaces::HUD* hud = platform::FindFirst<interfaces::HUD>();
             closeMessage && hud && hud->capitalScreen->show()) {
             hud->capitalScreen->Close();
             Frame();
@@ -236,7 +236,7 @@ TEST_F(WorldFogWindowTest, TheCornerMiniMapIsShadedWithTheMapUnderAModalMessage)
 {
     LoadWorld(false);
     SpawnHeroAtTheCentre();
-    screens::HUD* hud = platform::FindFirst<screens::HUD>();
+    interfaces::HUD* hud = platform::FindFirst<interfaces::HUD>();
     ASSERT_TRUE(hud && hud->capitalScreen->show()) << "a new game opens on the capital's message";
     // The mini map's camera films the hero's new surroundings over the next frames.
     platform::Image frame;
@@ -259,9 +259,9 @@ TEST_F(WorldFogWindowTest, TheWorldMapScreenShowsTheUncoveredLandWhereItLiesAndF
 {
     LoadWorld();
     SpawnHeroAtTheCentre();
-    screens::HUD* hud = platform::FindFirst<screens::HUD>();
+    interfaces::HUD* hud = platform::FindFirst<interfaces::HUD>();
     ASSERT_TRUE(hud && hud->worldMapScreen);
-    screens::WorldMapScreen* screen = hud->worldMapScreen.get();
+    interfaces::WorldMapScreen* screen = hud->worldMapScreen.get();
     screen->Show();
     platform::Image frame;
     for (int i = 0; i < 3; ++i)

@@ -67,7 +67,7 @@ protected:
         rig->MoveTo((shore ? *shore : middle) + Vector3(0.0f, 0.5f, 0.0f), false);
         // A new game opens on the capital's message, which covers the map until its Ok.
         if (closeMessage)
-            if (screens::HUD* hud = platform::FindFirst<screens::HUD>(); hud && hud->capitalScreen->show())
+            if (interfaces::HUD* hud = platform::FindFirst<interfaces::HUD>(); hud && hud->capitalScreen->show())
                 Click(hud->capitalScreen->doneButton.get());
         return demo;
     }
@@ -242,7 +242,7 @@ TEST_F(WorldSceneWindowTest, TheHudIsDrawnInBothLanguagesAndItsBarAnswersTheMous
             return;
         content::WorldDemo* demo = LoadWorld(false);
         ASSERT_TRUE(demo->ready());
-        screens::HUD* hud = platform::FindFirst<screens::HUD>();
+        interfaces::HUD* hud = platform::FindFirst<interfaces::HUD>();
         ASSERT_TRUE(hud);
         ASSERT_TRUE(hud->capitalScreen->show());
         for (int i = 0; i < 10; ++i)

@@ -29,13 +29,13 @@ class WorldTutorialWindowTest : public world_window::WorldWindowTest
 {
 protected:
     // A new game on the small template, up to the capital's message.
-    screens::HUD* LoadWorld()
+    interfaces::HUD* LoadWorld()
     {
         EXPECT_TRUE(gamedata::RulesTables::Load());
         StartSmallWorld(5);
         // The map under the fog, for the picture.
         LiftFog(*worldmap::WorldMap::Find());
-        return platform::FindFirst<screens::HUD>();
+        return platform::FindFirst<interfaces::HUD>();
     }
 
     // Pixels that differ between two pictures of one size within a box of interface units (centre, size).
@@ -69,7 +69,7 @@ TEST_F(WorldTutorialWindowTest, TheFirstHintAppearsOverTheMapOnceTheCapitalsMess
         SCOPED_TRACE(c.name);
         if (!RestartIn(c.language))
             return;
-        screens::HUD* hud = LoadWorld();
+        interfaces::HUD* hud = LoadWorld();
         ASSERT_TRUE(hud);
         ASSERT_TRUE(hud->capitalScreen->show());
         // Its Ok, as the player presses it: that starts the tutorial.
