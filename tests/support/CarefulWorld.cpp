@@ -689,6 +689,10 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
     }
     // Nothing worth doing in sight: the week is let pass, and the world grows and pays meanwhile.
     skipAsked = PressOn(shown, "Date", "ControlBar");
+    // A new week, a new look round: the map may be dragged again toward what it was dragged to before (the view
+    // left off the hero by an earlier look would else stay there while the hero stands still).
+    if (skipAsked)
+        dragsToward.clear();
     if (skipAsked && standingZone && ++idleWeeks >= patience && !pressOn) {
         pressOn = true;
         blocked.clear();
