@@ -445,7 +445,9 @@ LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
     size_t i = 0;
     for (const Value child : list) {
         nextPlace = places[i++];
-        nextBox = area;
+        // A layer put at an edge spans its own children, not the box it was put in.
+        Value edge;
+        nextBox = child.Find("edge", edge) ? Vector2(0.0f) : area;
         // The keys of the child its container reads: a run's margins and weights, a layer's edges.
         nextRead = {"fill"};
         if (kind != "grid")

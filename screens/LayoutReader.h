@@ -16,19 +16,18 @@
 // "end" ("align") of its "size" inside its "padding"; a child's "fill" weight shares the room left. A "grid" does the
 // same in "columns", left to right then down. A "stack" draws each child a step nearer than the one before, or at the
 // step its "z" names; a "layer" holds several children at one step. A layer or a stack spans its "size", else the
-// layer, stack or page it stands in, else its largest child; a child naming an "edge" ("top", "bottom left"...)
-// stands with its box against that edge, its "margin" (a number, or [x, y]; else the container's "padding") inside
-// it, and a child with no box (a label) has its middle there. A child's own "at" and "z" count from where its
-// container puts it. The screen binds its fields to nodes by their names
-// (ScreenFields.h). {"include": "DialogFrame"} splices the children of
-// another layout in its place, so that screens sharing a part share its file. A layout is bounded: kMaxNodes nodes in
-// all, includes included, kMaxIncludes includes read and kMaxIncludeDepth of them nested, and none of a layout that
-// is being read already; past a bound the rest is not read, and the problem names the file. The kinds are the
-// screens' pieces (ScreensBuilder), listed in LayoutReader.cpp's table; labels take their height and ink by the
-// house's names ("title", "body", "small"; "ink", "dimInk", "gold", "green", "red") or as numbers. A "node" may carry
-// a component the reader knows by name ("component": "UISlider") with that component's own "values" and "bind",
-// which see the names declared under it. A key a node's kind does not read is refused. Problems name the layout, the
-// node's path from the screen and what is wrong.
+// layer, stack or page it stands in (unless put at one of its edges), else its largest child; a child naming an "edge"
+// ("top", "bottom left"...) stands with its box against that edge, its "margin" (a number, or [x, y]; else the
+// container's "padding") inside it, and a child with no box (a label) has its middle there. A child's own "at" and "z"
+// count from where its container puts it. The screen binds its fields to nodes by their names (ScreenFields.h).
+// {"include": "DialogFrame"} splices the children of another layout in its place, so that screens sharing a part share
+// its file. A layout is bounded: kMaxNodes nodes in all, includes included, kMaxIncludes includes read and
+// kMaxIncludeDepth of them nested, and none of a layout that is being read already; past a bound the rest is not read,
+// and the problem names the file. The kinds are the screens' pieces (ScreensBuilder), listed in LayoutReader.cpp's
+// table; labels take their height and ink by the house's names ("title", "body", "small"; "ink", "dimInk", "gold",
+// "green", "red") or as numbers. A "node" may carry a component the reader knows by name ("component": "UISlider") with
+// that component's own "values" and "bind", which see the names declared under it. A key a node's kind does not read is
+// refused. Problems name the layout, the node's path from the screen and what is wrong.
 
 #include <functional>
 #include <map>

@@ -96,6 +96,10 @@ TEST_F(LayoutContainersTest, ContainersPlaceTheirChildrenByTheirSizes)
          R"({"kind": "stack", "children": [)" + Box("A", "[600, 400]") + R"(, {"kind": "layer", "children": [)" +
              Box("B", "[100, 40]", R"(, "edge": "top")") + "]}]}",
          {{0.0f, 0.0f, 0.0f}, {0.0f, 180.0f, -L::kStep}}},
+        {"a layer put at an edge spans its own children, whose edges are its own",
+         R"({"kind": "layer", "size": [600, 400], "children": [{"kind": "layer", "edge": "top", "children": [)" +
+             Box("A", "[100, 40]") + ", " + Box("B", "[20, 20]", R"(, "edge": "left")") + "]}]}",
+         {{0.0f, 180.0f, 0.0f}, {-40.0f, 180.0f, 0.0f}}},
         {"a container's box is the room its children take",
          R"({"kind": "layer", "size": [600, 400], "children": [{"kind": "column", "edge": "top", "children": [)"
          R"({"kind": "row", "spacing": 20, "children": [)" +
