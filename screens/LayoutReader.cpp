@@ -1,6 +1,8 @@
 #include "screens/LayoutReader.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "foundation/MeshEditor.h"
@@ -218,6 +220,97 @@ Vector3 LayoutReader::At(const Value& j)
     return place;
 }
 
+namespace {
+
+bool Layered(std::string_view kind)
+{
+    return kind == "layer" || kind == "stack";
+}
+
+bool Arranging(std::string_view kind)
+{
+    return kind == "row" || kind == "column" || kind == "grid" || Layered(kind);
+}
+
+// Which way an edge lies from the middle of a box, -1, 0 or 1 on each axis; nothing for a name of none.
+std::optional<Vector2> EdgeOf(std::string_view edge)
+{
+    static const std::pair<std::string_view, Vector2> edges[] = {
+        {"top", {0.0f, 1.0f}},           {"bottom", {0.0f, -1.0f}},       {"left", {-1.0f, 0.0f}},
+        {"right", {1.0f, 0.0f}},         {"top left", {-1.0f, 1.0f}},     {"top right", {1.0f, 1.0f}},
+        {"bottom left", {-1.0f, -1.0f}}, {"bottom right", {1.0f, -1.0f}},
+    };
+    for (const auto& [name, way] : edges)
+        if (name == edge)
+            return way;
+    return std::nullopt;
+}
+
+Vector2 SizeOf(const Value& j, std::string_view name)
+{
+    Vector2 size(0.0f);
+    Value v;
+    if (float square = 0.0f; j.Find(name, v) && ReadLayoutValue(v, square))
+        return Vector2(square);
+    if (j.Find(name, v))
+        ReadLayoutValue(v, size);
+    return size;
+}
+
+// The room a child of a run leaves before itself: its "margin", else the run's spacing (none before the first).
+float Before(const Value& child, size_t i, float gap)
+{
+    Value m;
+    float margin = 0.0f;
+    if (child.Find("margin", m) && ReadLayoutValue(m, margin))
+        return margin;
+    return i > 0 ? gap : 0.0f;
+}
+
+// The box a container's child takes: its "size", else the cell, else, for a container, the room its own children
+// take (a layer or a stack as large as its largest child).
+Vector2 Extent(const Value& j, Vector2 cell)
+{
+    if (cell != Vector2(0.0f))
+        return cell;
+    if (Value own; j.Find("size", own))
+        return SizeOf(j, "size");
+    Value kindValue;
+    const std::string_view kind = j.Find("kind", kindValue) && kindValue.IsString() ? kindValue.GetString() : "";
+    Value list;
+    if (!Arranging(kind) || !j.Find("children", list) || !list.IsArray())
+        return Vector2(0.0f);
+    const Vector2 inner = SizeOf(j, "cell");
+    const Vector2 spacing = SizeOf(j, "spacing");
+    Vector2 largest(0.0f);
+    Vector2 run(0.0f);
+    size_t i = 0;
+    for (const Value child : list) {
+        const Vector2 b = Extent(child, inner);
+        largest = Vector2(std::max(largest.x, b.x), std::max(largest.y, b.y));
+        run.x += b.x + Before(child, i, spacing.x);
+        run.y += b.y + Before(child, i, spacing.y);
+        ++i;
+    }
+    if (kind == "row")
+        return Vector2(run.x, largest.y);
+    if (kind == "column")
+        return Vector2(largest.x, run.y);
+    if (kind == "grid") {
+        Value c;
+        float columns = 1.0f;
+        if (j.Find("columns", c))
+            ReadLayoutValue(c, columns);
+        const auto across = static_cast<size_t>(std::max(columns, 1.0f));
+        const size_t down = (i + across - 1) / across;
+        return Vector2(static_cast<float>(across) * largest.x + static_cast<float>(across - 1) * spacing.x,
+                       static_cast<float>(down) * largest.y + static_cast<float>(down > 0 ? down - 1 : 0) * spacing.y);
+    }
+    return largest;
+}
+
+} // namespace
+
 LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
 {
     const std::string kind = Text(j, "kind");
@@ -242,37 +335,35 @@ LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
         Fail("children: expected a list");
         return nullptr;
     }
-    // Each child's box: the cell when the container gives one, else the child's own size; and its fill weight.
+    const bool row = kind == "row";
+    // Each child's box: the cell when the container gives one, else the child's own size, or the room a container
+    // takes; its fill weight; and the room a run leaves before it.
     std::vector<Vector2> boxes;
     std::vector<float> weights;
+    std::vector<float> before;
     for (const Value child : list) {
-        Vector2 size = cell;
-        Value own;
-        if (cell == Vector2(0.0f) && child.Find("size", own)) {
-            float square = 0.0f;
-            if (ReadLayoutValue(own, square))
-                size = Vector2(square);
-            else
-                ReadLayoutValue(own, size);
-        }
-        boxes.push_back(size);
+        boxes.push_back(Extent(child, cell));
         float weight = 0.0f;
         if (Value w; child.Find("fill", w) && !ReadLayoutValue(w, weight))
             Fail("fill: expected a weight");
         weights.push_back(weight);
+        if (Value m; child.Find("margin", m) && !m.IsNumber() && !(Layered(kind) && m.IsArray()))
+            Fail(Layered(kind) ? "margin: expected a number or [x, y]" : "margin: expected a number");
+        before.push_back(Before(child, before.size(), row ? spacing.x : spacing.y));
     }
     const size_t n = boxes.size();
     std::vector<Vector3> places(n, Vector3(at.x, at.y, levels));
-    const bool row = kind == "row";
+    // The box a layer's or a stack's children stand in: its size, else the one it stands in, else its largest child's.
+    Vector2 area(0.0f);
     if (kind == "row" || kind == "column") {
-        // Along the run: the boxes end to end with the spacing between, the room left in the container's size shared
-        // by the fill weights, the run placed at the start, the middle or the end of the size.
+        // Along the run: the boxes end to end with the spacing (or a child's margin) between, the room left in the
+        // container's size shared by the fill weights, the run placed at the start, the middle or the end of the size.
         const float gap = row ? spacing.x : spacing.y;
         const float length = row ? box.x : box.y;
         float total = 0.0f;
         float weight = 0.0f;
         for (size_t i = 0; i < n; ++i) {
-            total += (row ? boxes[i].x : boxes[i].y) + (i > 0 ? gap : 0.0f);
+            total += (row ? boxes[i].x : boxes[i].y) + before[i];
             weight += weights[i];
         }
         const float room = length > 0.0f ? length - 2.0f * padding - total : 0.0f;
@@ -286,6 +377,8 @@ LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
             start = -length * 0.5f + padding;
         else if (length > 0.0f && align == "end")
             start = length * 0.5f - padding - total;
+        if (n > 0)
+            start += before[0];
         for (size_t i = 0; i < n; ++i) {
             const float extent = row ? boxes[i].x : boxes[i].y;
             const float middle = start + extent * 0.5f;
@@ -293,7 +386,7 @@ LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
                 places[i].x += middle;
             else
                 places[i].y -= middle;
-            start += extent + gap;
+            start += extent + (i + 1 < n ? before[i + 1] : gap);
         }
     } else if (kind == "grid") {
         // Left to right, then top to bottom, every cell the size of the largest box.
@@ -310,7 +403,34 @@ LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
             places[i].x += -width * 0.5f + largest.x * 0.5f + column * (largest.x + spacing.x);
             places[i].y += height * 0.5f - largest.y * 0.5f - line * (largest.y + spacing.y);
         }
-    } else if (kind == "stack") {
+    } else {
+        area = box != Vector2(0.0f) ? box : nodesReading.back().box;
+        if (area == Vector2(0.0f))
+            for (const Vector2& b : boxes)
+                area = Vector2(std::max(area.x, b.x), std::max(area.y, b.y));
+        // A child naming an edge stands with its box against that edge of the area, its margin (else the padding)
+        // inside it; a child with no box (a label) has its middle there.
+        size_t i = 0;
+        for (const Value child : list) {
+            Value edge;
+            if (child.Find("edge", edge)) {
+                const std::string_view name = edge.IsString() ? edge.GetString() : "";
+                const std::optional<Vector2> way = EdgeOf(name);
+                if (!way)
+                    Fail("edge: '" + std::string(name) +
+                         "' is none of top, bottom, left, right or a corner (\"top left\")");
+                Vector2 margin(padding);
+                if (Value m; child.Find("margin", m))
+                    margin = SizeOf(child, "margin");
+                if (way && way->x != 0.0f)
+                    places[i].x += way->x * (area.x * 0.5f - margin.x - boxes[i].x * 0.5f);
+                if (way && way->y != 0.0f)
+                    places[i].y += way->y * (area.y * 0.5f - margin.y - boxes[i].y * 0.5f);
+            }
+            ++i;
+        }
+    }
+    if (kind == "stack") {
         // One place, each child drawn a step over the one before it, or at the step its "z" names.
         float step = -1.0f;
         size_t i = 0;
@@ -325,7 +445,15 @@ LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
     size_t i = 0;
     for (const Value child : list) {
         nextPlace = places[i++];
-        nextPlaced = true;
+        // A layer put at an edge spans its own children, not the box it was put in.
+        Value edge;
+        nextBox = child.Find("edge", edge) ? Vector2(0.0f) : area;
+        // The keys of the child its container reads: a run's margins and weights, a layer's edges.
+        nextRead = {"fill"};
+        if (kind != "grid")
+            nextRead.emplace_back("margin");
+        if (Layered(kind))
+            nextRead.emplace_back("edge");
         // A stack's child stands at its step: its "z" named the step.
         nextStepped = kind == "stack";
         if (Value include; child.Find("include", include))
@@ -333,8 +461,9 @@ LayoutReader::Node* LayoutReader::Arrange(const Value& j, Node* parent)
         else
             Make(child, parent);
     }
-    nextPlaced = false;
+    nextRead.clear();
     nextPlace = Vector3(0.0f);
+    nextBox = Vector2(0.0f);
     std::vector<Node*> made = std::move(madeHere.back());
     madeHere.pop_back();
     if (!madeHere.empty())
@@ -420,7 +549,7 @@ bool LayoutReader::Flag(const Value& j, std::string_view name, bool fallback)
     return Read(j, name, fallback, "true or false");
 }
 
-void LayoutReader::Children(const Value& list, Node* parent)
+void LayoutReader::Children(const Value& list, Node* parent, Vector2 box)
 {
     if (list.IsNull())
         return;
@@ -459,11 +588,12 @@ void LayoutReader::Children(const Value& list, Node* parent)
             const std::string outer = std::exchange(source, name);
             reading.push_back(name);
             if (part->root().Find("children", children))
-                Children(children, parent);
+                Children(children, parent, box);
             reading.pop_back();
             source = outer;
             continue;
         }
+        nextBox = box;
         Make(child, parent);
     }
 }
@@ -480,10 +610,11 @@ LayoutReader::Node* LayoutReader::Make(const Value& j, Node* parent)
         OverBound("more than " + std::to_string(kMaxNodes) + " nodes; the rest is not read");
         return nullptr;
     }
-    nodesReading.push_back({&j, {"kind", "name"}, std::exchange(nextPlace, Vector3(0.0f)), false});
-    // A container's child has its fill weight read by the container.
-    if (std::exchange(nextPlaced, false))
-        nodesReading.back().read.emplace_back("fill");
+    nodesReading.push_back(
+        {&j, {"kind", "name"}, std::exchange(nextPlace, Vector3(0.0f)), false, std::exchange(nextBox, Vector2(0.0f))});
+    // A container's child has its weight, margin and edge read by the container.
+    for (std::string& key : std::exchange(nextRead, {}))
+        nodesReading.back().read.push_back(std::move(key));
     nodesReading.back().stepped = std::exchange(nextStepped, false);
     const std::string kind = Text(j, "kind");
     const std::string name = Text(j, "name");
@@ -735,7 +866,7 @@ Node* Pages(LayoutReader& r, const Value& j, Node* parent)
     ScreensBuilder::Finish(controller);
     int i = 0;
     for (const Value page : r.Member(j, "children"))
-        r.Children(r.Member(page, "children"), n->child(i++));
+        r.Children(r.Member(page, "children"), n->child(i++), controller->size);
     return n;
 }
 

@@ -11,20 +11,23 @@
 // A node's "at" is its place in its parent, "z" how many steps nearer the camera it stands (a third number in "at"
 // sets its depth outright instead), "name" names it (the node made takes the name), and "children" are made under it
 // in order. Containers make no node: they place their children under their own parent. A "row" or a "column" puts
-// its children's boxes (their "size", or the container's "cell") end to end with "spacing" between, centred on its
-// place, or at the "start" or "end" ("align") of its "size" inside its "padding"; a child's "fill" weight shares the
-// room left. A "grid" does the same in "columns", left to right then down. A "stack" draws each child a step nearer
-// than the one before, or at the step its "z" names; a "layer" holds several children at one step. A child's own
-// "at" and "z" count from where its container puts it. The screen binds its fields to nodes by their names
-// (ScreenFields.h). {"include": "DialogFrame"} splices the children of
-// another layout in its place, so that screens sharing a part share its file. A layout is bounded: kMaxNodes nodes in
-// all, includes included, kMaxIncludes includes read and kMaxIncludeDepth of them nested, and none of a layout that
-// is being read already; past a bound the rest is not read, and the problem names the file. The kinds are the
-// screens' pieces (ScreensBuilder), listed in LayoutReader.cpp's table; labels take their height and ink by the
-// house's names ("title", "body", "small"; "ink", "dimInk", "gold", "green", "red") or as numbers. A "node" may carry
-// a component the reader knows by name ("component": "UISlider") with that component's own "values" and "bind",
-// which see the names declared under it. A key a node's kind does not read is refused. Problems name the layout, the
-// node's path from the screen and what is wrong.
+// its children's boxes (their "size", or the container's "cell", or for a container the room its children take) end
+// to end with "spacing" between, or a child's own "margin" before it, centred on its place, or at the "start" or
+// "end" ("align") of its "size" inside its "padding"; a child's "fill" weight shares the room left. A "grid" does the
+// same in "columns", left to right then down. A "stack" draws each child a step nearer than the one before, or at the
+// step its "z" names; a "layer" holds several children at one step. A layer or a stack spans its "size", else the
+// layer, stack or page it stands in (unless put at one of its edges), else its largest child; a child naming an "edge"
+// ("top", "bottom left"...) stands with its box against that edge, its "margin" (a number, or [x, y]; else the
+// container's "padding") inside it, and a child with no box (a label) has its middle there. A child's own "at" and "z"
+// count from where its container puts it. The screen binds its fields to nodes by their names (ScreenFields.h).
+// {"include": "DialogFrame"} splices the children of another layout in its place, so that screens sharing a part share
+// its file. A layout is bounded: kMaxNodes nodes in all, includes included, kMaxIncludes includes read and
+// kMaxIncludeDepth of them nested, and none of a layout that is being read already; past a bound the rest is not read,
+// and the problem names the file. The kinds are the screens' pieces (ScreensBuilder), listed in LayoutReader.cpp's
+// table; labels take their height and ink by the house's names ("title", "body", "small"; "ink", "dimInk", "gold",
+// "green", "red") or as numbers. A "node" may carry a component the reader knows by name ("component": "UISlider") with
+// that component's own "values" and "bind", which see the names declared under it. A key a node's kind does not read is
+// refused. Problems name the layout, the node's path from the screen and what is wrong.
 
 #include <functional>
 #include <map>
@@ -58,8 +61,9 @@ public:
     // Anchors' targets are declared on links, whose Finish resolves them.
     LayoutReader(ScreensBuilder& builder, ui::UIBuilder& links, std::string source, platform::LoadResult& result);
 
-    // Makes the nodes the list declares under parent, in order.
-    void Children(const Value& list, Node* parent);
+    // Makes the nodes the list declares under parent, in order; a layer or a stack among them with no size of its own
+    // stands in box (a page's), for its children's edges.
+    void Children(const Value& list, Node* parent, platform::Vector2 box = platform::Vector2(0.0f));
     // One node (with its children) under parent; nullptr when its kind is unknown.
     Node* Make(const Value& j, Node* parent);
     // Fills the fields of target (a screen or a component on node) from j's "values" and "bind", by the names
@@ -129,13 +133,17 @@ private:
         platform::Vector3 place;
         // A stack's child: its "z" is the step the stack placed it at.
         bool stepped = false;
+        // The box a layer, a stack or a page around the node gives it, for a layer or a stack without a size.
+        platform::Vector2 box{0.0f};
     };
     std::vector<Reading> nodesReading;
     // The names declared for each Fill still open, outermost first.
     std::vector<LayoutNames> scopes;
     // The place the next node made takes from its container.
     platform::Vector3 nextPlace{0.0f};
-    bool nextPlaced = false;
+    platform::Vector2 nextBox{0.0f};
+    // The keys of the next node made that its container reads.
+    std::vector<std::string> nextRead;
     bool nextStepped = false;
     // The nodes made by each container being read, innermost last.
     std::vector<std::vector<Node*>> madeHere;

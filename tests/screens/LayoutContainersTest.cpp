@@ -82,6 +82,29 @@ TEST_F(LayoutContainersTest, ContainersPlaceTheirChildrenByTheirSizes)
          R"({"kind": "grid", "columns": 2, "spacing": [10, 20], "children": [)" + Box("A", "[100, 40]") + ", " +
              Box("B", "[100, 40]") + ", " + Box("C", "[100, 40]") + ", " + Box("D", "[100, 40]") + "]}",
          {{-55.0f, 30.0f, 0.0f}, {55.0f, 30.0f, 0.0f}, {-55.0f, -30.0f, 0.0f}, {55.0f, -30.0f, 0.0f}}},
+        {"a child's margin takes the place of the spacing before it",
+         R"({"kind": "column", "spacing": 10, "children": [)" + Box("A", "[100, 40]") + ", " +
+             Box("B", "[100, 40]", R"(, "margin": 30)") + ", " + Box("C", "[100, 40]") + "]}",
+         {{0.0f, 60.0f, 0.0f}, {0.0f, -10.0f, 0.0f}, {0.0f, -60.0f, 0.0f}}},
+        {"a layer's children at its edges, their margin or its padding inside them; a label's middle at the edge",
+         R"({"kind": "layer", "size": [600, 400], "padding": 10, "children": [)" +
+             Box("A", "[100, 40]", R"(, "edge": "top")") + ", " +
+             Box("B", "[100, 40]", R"(, "edge": "bottom right", "margin": [20, 30])") + ", " +
+             R"({"kind": "label", "name": "C", "edge": "left", "margin": 40}]})",
+         {{0.0f, 170.0f, 0.0f}, {230.0f, -150.0f, 0.0f}, {-260.0f, 0.0f, 0.0f}}},
+        {"a stack with no size spans its largest child, and a layer in it the same",
+         R"({"kind": "stack", "children": [)" + Box("A", "[600, 400]") + R"(, {"kind": "layer", "children": [)" +
+             Box("B", "[100, 40]", R"(, "edge": "top")") + "]}]}",
+         {{0.0f, 0.0f, 0.0f}, {0.0f, 180.0f, -L::kStep}}},
+        {"a layer put at an edge spans its own children, whose edges are its own",
+         R"({"kind": "layer", "size": [600, 400], "children": [{"kind": "layer", "edge": "top", "children": [)" +
+             Box("A", "[100, 40]") + ", " + Box("B", "[20, 20]", R"(, "edge": "left")") + "]}]}",
+         {{0.0f, 180.0f, 0.0f}, {-40.0f, 180.0f, 0.0f}}},
+        {"a container's box is the room its children take",
+         R"({"kind": "layer", "size": [600, 400], "children": [{"kind": "column", "edge": "top", "children": [)"
+         R"({"kind": "row", "spacing": 20, "children": [)" +
+             Box("A", "[100, 40]") + ", " + Box("B", "[100, 40]") + "]}, " + Box("C", "[100, 40]") + "]}]}",
+         {{-60.0f, 180.0f, 0.0f}, {60.0f, 180.0f, 0.0f}, {0.0f, 140.0f, 0.0f}}},
         {"a child's own place is a nudge from where its container puts it",
          R"({"kind": "row", "spacing": 20, "children": [)" + Box("A", "[100, 40]", R"(, "at": [0, 5])") + ", " +
              Box("B", "[100, 40]") + "]}",
@@ -116,6 +139,24 @@ TEST_F(LayoutContainersTest, AStackStepsItsChildrenNearerInTheirOrder)
     EXPECT_EQ(places[3].z, -3.0f * L::kStep);
 }
 
+// A page is the box of the layers on it: what stands at a page's edge stands at the edge of the pages' size.
+TEST_F(LayoutContainersTest, APagesLayersStandInThePagesSize)
+{
+    screens::ScreensBuilder b;
+    b.MakeInterface();
+    auto* screen = b.ReadScreenText<screens::HUD>(
+        R"({"children": [{"kind": "pages", "name": "P", "size": [400, 200], "children": [{"name": "One", "children": [)"
+        R"({"kind": "layer", "children": [)" +
+            Box("A", "[100, 40]", R"(, "edge": "bottom left", "margin": 10)") + "]}]}]}]}",
+        "layouts/Test", "Test");
+    const auto* report = b.root()->GetComponent<screens::LayoutReport>();
+    ASSERT_TRUE(!report || report->problems.ok()) << report->problems.ToString();
+    Node* pages = screen->node()->FindChild("P");
+    ASSERT_TRUE(pages && pages->FindChild("One") && pages->FindChild("One")->FindChild("A"));
+    EXPECT_EQ(pages->FindChild("One")->FindChild("A")->localPosition(), Vector3(-140.0f, -70.0f, 0.0f));
+    platform::Destroy(b.root());
+}
+
 // A list field binds a container's children in their order; a weight outside a container, or a container key on a
 // piece, is a slip of the pen.
 TEST_F(LayoutContainersTest, AContainersNameBindsItsChildrenAndItsKeysStayItsOwn)
@@ -146,6 +187,14 @@ TEST_F(LayoutContainersTest, AContainersNameBindsItsChildrenAndItsKeysStayItsOwn
         {Box("A", "[10, 10]", R"(, "spacing": 4)"), {"layouts/Test", "A", "no such key 'spacing' for a picture"}},
         {R"({"kind": "row", "name": "R", "anchors": [], "children": []})",
          {"layouts/Test", "R", "no such key 'anchors' for a row"}},
+        {R"({"kind": "row", "children": [)" + Box("A", "[10, 10]", R"(, "edge": "top")") + "]}",
+         {"layouts/Test", "row/A", "no such key 'edge' for a picture"}},
+        {R"({"kind": "grid", "children": [)" + Box("A", "[10, 10]", R"(, "margin": 4)") + "]}",
+         {"layouts/Test", "grid/A", "no such key 'margin' for a picture"}},
+        {R"({"kind": "row", "name": "R", "children": [)" + Box("A", "[10, 10]", R"(, "margin": [4, 4])") + "]}",
+         {"layouts/Test", "R", "margin: expected a number"}},
+        {R"({"kind": "layer", "name": "L", "children": [)" + Box("A", "[10, 10]", R"(, "edge": "middle")") + "]}",
+         {"layouts/Test", "L", "edge: 'middle' is none of top, bottom, left, right or a corner (\"top left\")"}},
     };
     for (const auto& [layout, expected] : slips) {
         SCOPED_TRACE(layout);
