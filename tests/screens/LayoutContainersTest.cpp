@@ -144,7 +144,7 @@ TEST_F(LayoutContainersTest, APagesLayersStandInThePagesSize)
 {
     screens::ScreensBuilder b;
     b.MakeInterface();
-    auto* screen = b.ReadScreenText<screens::HUD>(
+    auto* screen = b.ReadScreenText<interfaces::HUD>(
         R"({"children": [{"kind": "pages", "name": "P", "size": [400, 200], "children": [{"name": "One", "children": [)"
         R"({"kind": "layer", "children": [)" +
             Box("A", "[100, 40]", R"(, "edge": "bottom left", "margin": 10)") + "]}]}]}]}",
