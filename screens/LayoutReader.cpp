@@ -1,6 +1,7 @@
 #include "screens/LayoutReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "foundation/MeshEditor.h"
@@ -172,19 +173,25 @@ void LayoutReader::Fail(std::string message)
     result.Add(LoadError{source, at, std::move(message)});
 }
 
+ui::RelativeLayout::Rule::Alignment LayoutReader::Edge(const Value& anchor)
+{
+    using Alignment = ui::RelativeLayout::Rule::Alignment;
+    const std::string edge = Text(anchor, "edge");
+    if (edge != "left" && edge != "top" && edge != "right" && edge != "bottom")
+        Fail("anchors: '" + edge + "' is none of left, top, right, bottom");
+    return edge == "left"    ? Alignment::Left
+           : edge == "top"   ? Alignment::Top
+           : edge == "right" ? Alignment::Right
+                             : Alignment::Bottom;
+}
+
 void LayoutReader::Anchors(const Value& j, Node* n)
 {
-    using Edge = ui::RelativeLayout::Rule::Alignment;
-    for (const Value anchor : Member(j, "anchors")) {
-        const std::string edge = Text(anchor, "edge");
-        const Edge alignment = edge == "left"    ? Edge::Left
-                               : edge == "top"   ? Edge::Top
-                               : edge == "right" ? Edge::Right
-                                                 : Edge::Bottom;
-        if (edge != "left" && edge != "top" && edge != "right" && edge != "bottom")
-            Fail("anchors: '" + edge + "' is none of left, top, right, bottom");
-        linker.Of(n).Anchor(alignment, Number(anchor, "offset"), Text(anchor, "target"));
-    }
+    // A part's anchors placed its nodes as they were read.
+    if (!parts.empty())
+        return;
+    for (const Value anchor : Member(j, "anchors"))
+        linker.Of(n).Anchor(Edge(anchor), Number(anchor, "offset"), Text(anchor, "target"));
 }
 
 Vector3 LayoutReader::At(const Value& j)
@@ -215,6 +222,25 @@ Vector3 LayoutReader::At(const Value& j)
         Fail("z: expected a number of steps");
     if (stepped || (from.z != 0.0f && !outright))
         place.z = -(levels + from.z) * L::kStep;
+    // In a part, an anchor hangs the node off an edge of its piece's box, inwards by the offset.
+    if (!parts.empty()) {
+        using Alignment = ui::RelativeLayout::Rule::Alignment;
+        const Vector2 half = parts.back().box * 0.5f;
+        for (const Value anchor : Member(j, "anchors")) {
+            const Alignment edge = Edge(anchor);
+            const float offset = Number(anchor, "offset");
+            if (!Member(anchor, "target").IsNull())
+                Fail("anchors: a part's anchors hang off its piece, they take no target");
+            if (edge == Alignment::Left)
+                place.x = -half.x + offset;
+            else if (edge == Alignment::Right)
+                place.x = half.x - offset;
+            else if (edge == Alignment::Top)
+                place.y = half.y - offset;
+            else
+                place.y = -half.y + offset;
+        }
+    }
     return place;
 }
 
@@ -466,6 +492,161 @@ void LayoutReader::Children(const Value& list, Node* parent)
         }
         Make(child, parent);
     }
+}
+
+namespace {
+
+// The piece's value for a part's "$name", or k times it for "$name * k"; arguments null copies v as it is.
+void Put(const Value& v, const std::map<std::string, Value, std::less<>>* arguments, platform::json::Writer& w,
+         std::vector<std::string>& problems)
+{
+    switch (v.type()) {
+    case Value::Type::Null:
+        w.Null();
+        return;
+    case Value::Type::Bool:
+        w.Bool(v.GetBool());
+        return;
+    case Value::Type::Integer:
+        w.Int(v.GetInteger());
+        return;
+    case Value::Type::Unsigned:
+        w.Uint(v.GetUnsigned());
+        return;
+    case Value::Type::Double:
+        w.Double(v.GetDouble());
+        return;
+    case Value::Type::Array:
+        w.BeginArray();
+        for (const Value e : v)
+            Put(e, arguments, w, problems);
+        w.EndArray();
+        return;
+    case Value::Type::Object:
+        w.BeginObject();
+        for (const auto& [key, member] : v.members()) {
+            w.Key(key);
+            Put(member, arguments, w, problems);
+        }
+        w.EndObject();
+        return;
+    case Value::Type::String:
+        break;
+    }
+    const std::string_view text = v.GetString();
+    if (!arguments || !text.starts_with('$')) {
+        w.String(text);
+        return;
+    }
+    auto trim = [](std::string_view s) {
+        while (!s.empty() && s.front() == ' ')
+            s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ')
+            s.remove_suffix(1);
+        return s;
+    };
+    std::string_view name = text.substr(1);
+    double times = 1.0;
+    const size_t star = name.find('*');
+    if (star != std::string_view::npos) {
+        const std::string_view factor = trim(name.substr(star + 1));
+        if (std::from_chars(factor.data(), factor.data() + factor.size(), times).ptr != factor.data() + factor.size()) {
+            problems.push_back("'" + std::string(text) + "': expected $name * a number");
+            times = 1.0;
+        }
+    }
+    name = trim(name.substr(0, star));
+    const auto it = arguments->find(name);
+    if (it == arguments->end()) {
+        problems.push_back("'" + std::string(text) + "' is no argument of the part");
+        w.Null();
+        return;
+    }
+    if (star == std::string_view::npos) {
+        Put(it->second, nullptr, w, problems);
+        return;
+    }
+    // A multiple of a number or of a size, in the floats the pieces are drawn in.
+    const auto scale = [&](const Value& n) { w.Float(static_cast<float>(n.GetDouble()) * static_cast<float>(times)); };
+    if (it->second.IsNumber()) {
+        scale(it->second);
+        return;
+    }
+    bool numbers = it->second.IsArray();
+    for (const Value n : it->second)
+        numbers = numbers && n.IsNumber();
+    if (!numbers) {
+        problems.push_back("'" + std::string(text) + "': $" + std::string(name) + " is no number or size");
+        w.Null();
+        return;
+    }
+    w.BeginArray();
+    for (const Value n : it->second)
+        scale(n);
+    w.EndArray();
+}
+
+} // namespace
+
+LayoutReader::Value LayoutReader::OpenPart(const Value& j, const std::string& part, Node* n, Vector2 box)
+{
+    const std::string name = "layouts/parts/" + part;
+    // The part's names and containers are its own: none of them is seen by the screen's binders.
+    parts.push_back(
+        {nullptr, std::exchange(source, name), std::exchange(scopes, {}), std::exchange(madeHere, {}), box});
+    scopes.emplace_back();
+    reading.push_back(name);
+    std::shared_ptr<const platform::json::Document> file;
+    if (const platform::LoadResult loaded = platform::Resources::LoadJson(name, file); !loaded) {
+        result.Add(loaded);
+        return {};
+    }
+    const Value root = file->root();
+    if (!root.IsObject()) {
+        Fail("expected a part");
+        return {};
+    }
+    for (const auto& [key, v] : root.members())
+        if (key != "arguments" && key != "children" && key != "bind")
+            Fail("no such key '" + std::string(key) + "' for a part");
+    // The keys of the piece the part takes, each the piece's own value or the part's default.
+    std::map<std::string, Value, std::less<>> arguments;
+    if (Value declared; root.Find("arguments", declared) && declared.IsObject())
+        for (const auto& [key, fallback] : declared.members()) {
+            Value given;
+            Note(j, key);
+            arguments[std::string(key)] = j.Find(key, given) ? given : fallback;
+        }
+    std::string text;
+    platform::json::Writer w(text);
+    std::vector<std::string> problems;
+    w.BeginObject();
+    for (const char* key : {"children", "bind"})
+        if (Value v; root.Find(key, v)) {
+            w.Key(key);
+            Put(v, &arguments, w, problems);
+        }
+    w.EndObject();
+    for (std::string& problem : problems)
+        Fail(std::move(problem));
+    auto document = std::make_shared<platform::json::Document>();
+    if (std::string error; !document->Parse(text, error)) {
+        Fail(error);
+        return {};
+    }
+    parts.back().document = document;
+    Children(Member(document->root(), "children"), n);
+    return document->root();
+}
+
+void LayoutReader::ClosePart()
+{
+    PartReading& part = parts.back();
+    source = std::move(part.outerSource);
+    scopes = std::move(part.outerScopes);
+    madeHere = std::move(part.outerMade);
+    reading.pop_back();
+    parts.pop_back();
 }
 
 LayoutReader::Node* LayoutReader::Make(const Value& j, Node* parent)
@@ -777,22 +958,14 @@ Node* ScrollButton(LayoutReader& r, const Value& j, Node* parent)
     return ScreensBuilder::Finish(button)->node();
 }
 
-// A skill's button: its frame, the skill's icon at the left, its name over its level.
+// A skill's button: its frame, the skill's icon at the left, its name over its level (parts/SkillButton).
 Node* SkillButton(LayoutReader& r, const Value& j, Node* parent)
 {
-    ScreensBuilder& b = r.builder();
     Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Skill"), parent, r.At(j));
     const Vector2 size = r.Size(j);
     auto* look = n->AddComponent<ui::UISkillButtonView>();
     look->elementTransform = n;
-    look->backgroundView = b.Picture("slots/inventory", n, Vector3(0.0f), size);
-    const float textX = -size.x * 0.5f + 40.0f;
-    look->iconView =
-        b.Picture("skills/Attack", n, Vector3(-size.x * 0.5f + 21.0f, 0.0f, -L::kStep), Vector2(32.0f, 32.0f));
-    look->titleText =
-        b.Label(n, Vector3(textX, 12.0f, -L::kStep), L::kSmallText * 0.85f, L::kInk, TextAnchor::MiddleLeft);
-    look->levelText =
-        b.Label(n, Vector3(textX, -12.0f, -L::kStep), L::kSmallText * 0.75f, L::kDimInk, TextAnchor::MiddleLeft);
+    r.Part(j, "SkillButton", n, size, *look);
     auto* button = n->AddComponent<ui::UIButton>();
     button->size = size;
     button->view = look;
