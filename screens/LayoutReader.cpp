@@ -938,20 +938,15 @@ Node* DragPanel(LayoutReader& r, const Value& j, Node* parent)
     return ScreensBuilder::Finish(panel)->node();
 }
 
-// A scroll's button: its frame, the scroll's icon, its name under it and the count at the corner.
+// A scroll's button: its frame, the scroll's icon, its name under it and the count at the corner
+// (parts/ScrollButton).
 Node* ScrollButton(LayoutReader& r, const Value& j, Node* parent)
 {
-    ScreensBuilder& b = r.builder();
     Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Scroll"), parent, r.At(j));
     const Vector2 size = r.Size(j);
     auto* look = n->AddComponent<ui::UIScrollButtonView>();
     look->elementTransform = n;
-    look->backgroundView = b.Picture("slots/scroll", n, Vector3(0.0f), size);
-    look->iconView =
-        b.Picture(r.Text(j, "icon"), n, Vector3(0.0f, r.Number(j, "iconY"), -L::kStep), r.Size(j, "iconSize"));
-    look->titleText = b.Label(n, Vector3(0.0f, -52.0f, -L::kStep), L::kSmallText, L::kInk);
-    look->countText = b.Label(n, Vector3(44.0f, r.Number(j, "countY"), -2.0f * L::kStep), L::kSmallText, L::kGold,
-                              TextAnchor::MiddleRight);
+    r.Part(j, "ScrollButton", n, size, *look);
     auto* button = n->AddComponent<ui::UIButton>();
     button->size = size;
     button->view = look;

@@ -91,6 +91,16 @@ TEST_F(LayoutPartsTest, APiecesInsideStandsByItsSizeAndTheKeysItPasses)
          {{"Frame", {0.0f, 0.0f, 0.0f}, {200.0f, 80.0f}},
           {"Icon", {-79.0f, 0.0f, -step}},
           {"Title", {-60.0f, 12.0f, -step}}}},
+        {"a scroll button: the icon and the count where the piece says, the name under the icon",
+         R"({"kind": "scrollButton", "name": "P", "size": [122, 150], "icon": "scrolls/Armor", "iconY": 16,
+             "iconSize": 84, "countY": 58})",
+         {{"Frame", {0.0f, 0.0f, 0.0f}, {122.0f, 150.0f}},
+          {"Icon", {0.0f, 16.0f, -step}, {84.0f, 84.0f}},
+          {"Title", {0.0f, -52.0f, -step}},
+          {"Count", {44.0f, 58.0f, -2.0f * step}}}},
+        {"a scroll button that passes nothing takes the part's defaults",
+         R"({"kind": "scrollButton", "name": "P", "size": [130, 176]})",
+         {{"Icon", {0.0f, 0.0f, -step}}, {"Count", {44.0f, 0.0f, -2.0f * step}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,6 +131,17 @@ TEST_F(LayoutPartsTest, EachLookDrawsWithTheNodesItsPartNames)
     screens::ScreensBuilder b;
     platform::LoadResult problems;
     auto name = [](const auto& ref) { return ref ? ref->node()->name() : std::string("(none)"); };
+    {
+        Node* p = Piece(b, R"({"kind": "scrollButton", "name": "P", "size": 100})", problems);
+        const auto* look = p->GetComponent<ui::UIScrollButtonView>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(name(look->backgroundView), "Frame");
+        EXPECT_EQ(name(look->iconView), "Icon");
+        EXPECT_EQ(name(look->titleText), "Title");
+        EXPECT_EQ(name(look->countText), "Count");
+        EXPECT_EQ(p->GetComponent<ui::UIButton>()->view.get(), look);
+        platform::Destroy(b.root());
+    }
     {
         Node* p = Piece(b, R"({"kind": "skillButton", "name": "P", "size": 100})", problems);
         const auto* look = p->GetComponent<ui::UISkillButtonView>();
