@@ -967,18 +967,13 @@ Node* SkillButton(LayoutReader& r, const Value& j, Node* parent)
     return ScreensBuilder::Finish(button)->node();
 }
 
-// A skill offered on promotion: a tab with the skill's icon over its name and level.
+// A skill offered on promotion: a tab with the skill's icon over its name and level (parts/SkillTab).
 Node* SkillTab(LayoutReader& r, const Value& j, Node* parent)
 {
-    ScreensBuilder& b = r.builder();
     Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Skill"), parent, r.At(j));
     const Vector2 size = r.Size(j);
     auto* look = n->AddComponent<ui::UISkillTabView>();
-    look->defaultView = b.Picture("tabs/normal", n, Vector3(0.0f), size);
-    look->selectedView = b.Picture("tabs/selected", n, Vector3(0.0f), size);
-    look->iconView = b.Picture("skills/Attack", n, Vector3(0.0f, 22.0f, -L::kStep), Vector2(56.0f, 56.0f));
-    look->titleView = b.Label(n, Vector3(0.0f, -22.0f, -L::kStep), L::kSmallText, L::kInk);
-    look->levelView = b.Label(n, Vector3(0.0f, -44.0f, -L::kStep), L::kSmallText * 0.85f, L::kGold);
+    r.Part(j, "SkillTab", n, size, *look);
     auto* tab = n->AddComponent<ui::UITabButton>();
     tab->size = size;
     tab->view = look;

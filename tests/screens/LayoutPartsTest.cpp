@@ -101,6 +101,13 @@ TEST_F(LayoutPartsTest, APiecesInsideStandsByItsSizeAndTheKeysItPasses)
         {"a scroll button that passes nothing takes the part's defaults",
          R"({"kind": "scrollButton", "name": "P", "size": [130, 176]})",
          {{"Icon", {0.0f, 0.0f, -step}}, {"Count", {44.0f, 0.0f, -2.0f * step}}}},
+        {"a skill tab: both backgrounds its size, the icon over the name over the level",
+         R"({"kind": "skillTab", "name": "P", "size": [170, 130]})",
+         {{"Normal", {0.0f, 0.0f, 0.0f}, {170.0f, 130.0f}},
+          {"Selected", {0.0f, 0.0f, 0.0f}, {170.0f, 130.0f}},
+          {"Icon", {0.0f, 22.0f, -step}, {56.0f, 56.0f}},
+          {"Title", {0.0f, -22.0f, -step}},
+          {"Level", {0.0f, -44.0f, -step}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +157,17 @@ TEST_F(LayoutPartsTest, EachLookDrawsWithTheNodesItsPartNames)
         EXPECT_EQ(name(look->iconView), "Icon");
         EXPECT_EQ(name(look->titleText), "Title");
         EXPECT_EQ(name(look->levelText), "Level");
+        platform::Destroy(b.root());
+    }
+    {
+        Node* p = Piece(b, R"({"kind": "skillTab", "name": "P", "size": 100})", problems);
+        const auto* look = p->GetComponent<ui::UISkillTabView>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(name(look->defaultView), "Normal");
+        EXPECT_EQ(name(look->selectedView), "Selected");
+        EXPECT_EQ(name(look->titleView), "Title");
+        EXPECT_EQ(name(look->levelView), "Level");
+        EXPECT_EQ(p->GetComponent<ui::UITabButton>()->view.get(), look);
         platform::Destroy(b.root());
     } // The part's names are its own: a screen binding "Icon" sees none of them.
     EXPECT_TRUE(problems.ok()) << problems.ToString();
