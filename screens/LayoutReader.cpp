@@ -14,7 +14,9 @@
 #include "ui/RelativeLayout.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDraggablePanel.h"
+#include "ui/UIDraggableSlot.h"
 #include "ui/UIIndicator.h"
+#include "ui/UIInventorySlotButtonView.h"
 #include "ui/UILayer.h"
 #include "ui/UILinearProgressBar.h"
 #include "ui/UIPageIndicator.h"
@@ -23,6 +25,7 @@
 #include "ui/UISubLayerController.h"
 #include "ui/UITabButton.h"
 #include "ui/UITabButtonView.h"
+#include "ui/UIUnitSlotButtonView.h"
 
 namespace screens {
 
@@ -805,15 +808,29 @@ Node* SquadSlot(LayoutReader& r, const Value& j, Node* parent)
     return r.builder().SquadSlot(parent, r.At(j))->node();
 }
 
+// A slot a squad or an artifact is dragged to and from, in its "look": a unit's, an inventory's or an item's, each
+// drawn by its part (parts/UnitSlot, InventorySlot, ItemSlot) over its "background".
 Node* DragSlot(LayoutReader& r, const Value& j, Node* parent)
 {
     const std::string look = r.Text(j, "look", "unit");
-    const auto kind = look == "inventory" ? ScreensBuilder::SlotLook::Inventory
-                      : look == "item"    ? ScreensBuilder::SlotLook::Item
-                                          : ScreensBuilder::SlotLook::Unit;
-    if (look != "unit" && look != "inventory" && look != "item")
-        r.Fail("look: '" + look + "' is none of unit, inventory, item");
-    return r.builder().DragSlot(parent, r.At(j), r.Size(j), kind, r.Text(j, "background"))->node();
+    Node* n = ScreensBuilder::MakeNode("Slot", parent, r.At(j));
+    auto* slot = n->AddComponent<ui::UIDraggableSlot>();
+    slot->size = r.Size(j);
+    auto read = [&](auto* view, const std::string& part) {
+        view->elementTransform = n;
+        r.Part(j, part, n, slot->size, *view);
+        slot->view = view;
+    };
+    if (look == "inventory") {
+        read(n->AddComponent<ui::UIInventorySlotButtonView>(), "InventorySlot");
+    } else if (look == "item") {
+        read(n->AddComponent<ui::UIItemSlotButtonView>(), "ItemSlot");
+    } else {
+        if (look != "unit")
+            r.Fail("look: '" + look + "' is none of unit, inventory, item");
+        read(n->AddComponent<ui::UIUnitSlotButtonView>(), "UnitSlot");
+    }
+    return ScreensBuilder::Finish(slot)->node();
 }
 
 Node* CreaturePreview(LayoutReader& r, const Value& j, Node* parent)

@@ -108,6 +108,24 @@ TEST_F(LayoutPartsTest, APiecesInsideStandsByItsSizeAndTheKeysItPasses)
           {"Icon", {0.0f, 22.0f, -step}, {56.0f, 56.0f}},
           {"Title", {0.0f, -22.0f, -step}},
           {"Level", {0.0f, -44.0f, -step}}}},
+        {"a unit's slot: the count in the bottom right corner, over the creature",
+         R"({"kind": "dragSlot", "name": "P", "look": "unit", "background": "slots/unit", "size": 96})",
+         {{"Frame", {0.0f, 0.0f, 0.0f}, {96.0f, 96.0f}},
+          {"Creature", {0.0f, 4.0f, -step}},
+          {"Count", {38.0f, -33.0f, -3.0f * step}}}},
+        {"a unit's slot of another shape moves its corner",
+         R"({"kind": "dragSlot", "name": "P", "look": "unit", "background": "slots/unit", "size": [120, 80]})",
+         {{"Count", {50.0f, -25.0f, -3.0f * step}}}},
+        {"an inventory slot: the icon and its faded copy a share of the slot",
+         R"({"kind": "dragSlot", "name": "P", "look": "inventory", "background": "slots/inventory", "size": 100})",
+         {{"Frame", {0.0f, 0.0f, 0.0f}, {100.0f, 100.0f}},
+          {"Fade", {0.0f, 0.0f, -step}, Vector2(100.0f * 0.7f)},
+          {"Icon", {0.0f, 0.0f, -2.0f * step}, Vector2(100.0f * 0.7f)}}},
+        {"an item slot: the caption hangs under its bottom edge",
+         R"({"kind": "dragSlot", "name": "P", "look": "item", "background": "slots/item", "size": [104, 90]})",
+         {{"Caption", {0.0f, -58.0f, -step}},
+          {"Fade", {0.0f, 0.0f, -step}, Vector2(104.0f * 0.62f, 90.0f * 0.62f)},
+          {"Icon", {0.0f, 0.0f, -2.0f * step}, Vector2(104.0f * 0.62f, 90.0f * 0.62f)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +187,29 @@ TEST_F(LayoutPartsTest, EachLookDrawsWithTheNodesItsPartNames)
         EXPECT_EQ(name(look->levelView), "Level");
         EXPECT_EQ(p->GetComponent<ui::UITabButton>()->view.get(), look);
         platform::Destroy(b.root());
-    } // The part's names are its own: a screen binding "Icon" sees none of them.
+    }
+    {
+        Node* p = Piece(b, R"({"kind": "dragSlot", "name": "P", "look": "unit", "size": 100})", problems);
+        const auto* look = p->GetComponent<ui::UIUnitSlotButtonView>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(name(look->backgroundView), "Frame");
+        EXPECT_EQ(name(look->iconView), "Creature");
+        EXPECT_EQ(name(look->textView), "Count");
+        EXPECT_EQ(p->GetComponent<ui::UIDraggableSlot>()->view.get(), look);
+        platform::Destroy(b.root());
+    }
+    {
+        Node* p = Piece(b, R"({"kind": "dragSlot", "name": "P", "look": "item", "size": 100})", problems);
+        const auto* look = p->GetComponent<ui::UIItemSlotButtonView>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(name(look->background), "Background");
+        EXPECT_EQ(look->background->states.size(), 2u);
+        EXPECT_EQ(name(look->titleText), "Caption");
+        EXPECT_EQ(name(look->fadeView), "Fade");
+        EXPECT_EQ(name(look->iconView), "Icon");
+        platform::Destroy(b.root());
+    }
+    // The part's names are its own: a screen binding "Icon" sees none of them.
     EXPECT_TRUE(problems.ok()) << problems.ToString();
 }
 
