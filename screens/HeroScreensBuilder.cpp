@@ -10,7 +10,6 @@
 #include "screens/ScreensBuilder.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDraggablePanel.h"
-#include "ui/UIInventorySlotButtonView.h"
 #include "ui/UILabelsBar.h"
 #include "ui/UILayer.h"
 #include "ui/UIPageIndicator.h"
@@ -21,14 +20,11 @@
 #include "ui/UISubLayerController.h"
 #include "ui/UITabButton.h"
 #include "ui/UITabButtonView.h"
-#include "ui/UIUnitSlotButtonView.h"
 
 namespace screens {
 
 using L = ScreensLayout;
 using platform::Node;
-using platform::TextAnchor;
-using platform::Vector2;
 using platform::Vector3;
 
 ui::UIPageIndicator* ScreensBuilder::PageDots(Node* parent, Vector3 at, int count)
@@ -44,55 +40,6 @@ ui::UIPageIndicator* ScreensBuilder::PageDots(Node* parent, Vector3 at, int coun
     }
     pages->elementOffset = Vector3(32.0f, 0.0f, 0.0f);
     return Finish(pages);
-}
-
-ui::UIDraggableSlot* ScreensBuilder::DragSlot(Node* parent, Vector3 at, Vector2 size, SlotLook look,
-                                              const std::string& background)
-{
-    Node* n = MakeNode("Slot", parent, at);
-    auto* slot = n->AddComponent<ui::UIDraggableSlot>();
-    slot->size = size;
-    switch (look) {
-    case SlotLook::Unit: {
-        auto* v = n->AddComponent<ui::UIUnitSlotButtonView>();
-        v->elementTransform = n;
-        v->backgroundView = Picture(background, n, Vector3(0.0f), size);
-        v->iconView = CreaturePreview(n, Vector3(0.0f, 4.0f, -L::kStep), size * 0.8f);
-        v->textView = Label(n, Vector3(size.x * 0.5f - 10.0f, -size.y * 0.5f + 15.0f, -3.0f * L::kStep), L::kSmallText,
-                            L::kInk, TextAnchor::MiddleRight);
-        slot->view = v;
-        break;
-    }
-    case SlotLook::Inventory: {
-        auto* v = n->AddComponent<ui::UIInventorySlotButtonView>();
-        v->elementTransform = n;
-        v->backgroundView = Picture(background, n, Vector3(0.0f), size);
-        v->fadeView = Picture("artifacts/IronHelm", n, Vector3(0.0f, 0.0f, -L::kStep), size * 0.7f);
-        v->fadeView->SetAlpha(0.35f);
-        v->iconView = Picture("artifacts/IronHelm", n, Vector3(0.0f, 0.0f, -2.0f * L::kStep), size * 0.7f);
-        slot->view = v;
-        break;
-    }
-    case SlotLook::Item: {
-        auto* v = n->AddComponent<ui::UIItemSlotButtonView>();
-        v->elementTransform = n;
-        Node* back = MakeNode("Background", n, Vector3(0.0f));
-        auto* indicator = back->AddComponent<ui::UIIndicator>();
-        // 1 marks a slot the dragged artifact fits.
-        indicator->states = {Picture(background, back, Vector3(0.0f), size),
-                             Picture("slots/focus", back, Vector3(0.0f), size)};
-        v->background = Finish(indicator);
-        // The caption stands under the frame, clear of its rim.
-        v->titleText =
-            Label(n, Vector3(0.0f, -size.y * 0.5f - L::kSlotCaptionGap, -L::kStep), L::kSmallText, L::kDimInk);
-        v->fadeView = Picture("artifacts/IronHelm", n, Vector3(0.0f, 0.0f, -L::kStep), size * 0.62f);
-        v->fadeView->SetAlpha(0.35f);
-        v->iconView = Picture("artifacts/IronHelm", n, Vector3(0.0f, 0.0f, -2.0f * L::kStep), size * 0.62f);
-        slot->view = v;
-        break;
-    }
-    }
-    return Finish(slot);
 }
 
 interfaces::HeroScreen* ScreensBuilder::MakeHeroScreen()

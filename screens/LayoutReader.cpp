@@ -1,6 +1,7 @@
 #include "screens/LayoutReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -15,7 +16,9 @@
 #include "ui/RelativeLayout.h"
 #include "ui/UICreaturePreview.h"
 #include "ui/UIDraggablePanel.h"
+#include "ui/UIDraggableSlot.h"
 #include "ui/UIIndicator.h"
+#include "ui/UIInventorySlotButtonView.h"
 #include "ui/UILayer.h"
 #include "ui/UILinearProgressBar.h"
 #include "ui/UIPageIndicator.h"
@@ -24,6 +27,7 @@
 #include "ui/UISubLayerController.h"
 #include "ui/UITabButton.h"
 #include "ui/UITabButtonView.h"
+#include "ui/UIUnitSlotButtonView.h"
 
 namespace screens {
 
@@ -174,19 +178,25 @@ void LayoutReader::Fail(std::string message)
     result.Add(LoadError{source, at, std::move(message)});
 }
 
+ui::RelativeLayout::Rule::Alignment LayoutReader::Edge(const Value& anchor)
+{
+    using Alignment = ui::RelativeLayout::Rule::Alignment;
+    const std::string edge = Text(anchor, "edge");
+    if (edge != "left" && edge != "top" && edge != "right" && edge != "bottom")
+        Fail("anchors: '" + edge + "' is none of left, top, right, bottom");
+    return edge == "left"    ? Alignment::Left
+           : edge == "top"   ? Alignment::Top
+           : edge == "right" ? Alignment::Right
+                             : Alignment::Bottom;
+}
+
 void LayoutReader::Anchors(const Value& j, Node* n)
 {
-    using Edge = ui::RelativeLayout::Rule::Alignment;
-    for (const Value anchor : Member(j, "anchors")) {
-        const std::string edge = Text(anchor, "edge");
-        const Edge alignment = edge == "left"    ? Edge::Left
-                               : edge == "top"   ? Edge::Top
-                               : edge == "right" ? Edge::Right
-                                                 : Edge::Bottom;
-        if (edge != "left" && edge != "top" && edge != "right" && edge != "bottom")
-            Fail("anchors: '" + edge + "' is none of left, top, right, bottom");
-        linker.Of(n).Anchor(alignment, Number(anchor, "offset"), Text(anchor, "target"));
-    }
+    // A part's anchors placed its nodes as they were read.
+    if (!parts.empty())
+        return;
+    for (const Value anchor : Member(j, "anchors"))
+        linker.Of(n).Anchor(Edge(anchor), Number(anchor, "offset"), Text(anchor, "target"));
 }
 
 Vector3 LayoutReader::At(const Value& j)
@@ -217,6 +227,25 @@ Vector3 LayoutReader::At(const Value& j)
         Fail("z: expected a number of steps");
     if (stepped || (from.z != 0.0f && !outright))
         place.z = -(levels + from.z) * L::kStep;
+    // In a part, an anchor hangs the node off an edge of its piece's box, inwards by the offset.
+    if (!parts.empty()) {
+        using Alignment = ui::RelativeLayout::Rule::Alignment;
+        const Vector2 half = parts.back().box * 0.5f;
+        for (const Value anchor : Member(j, "anchors")) {
+            const Alignment edge = Edge(anchor);
+            const float offset = Number(anchor, "offset");
+            if (!Member(anchor, "target").IsNull())
+                Fail("anchors: a part's anchors hang off its piece, they take no target");
+            if (edge == Alignment::Left)
+                place.x = -half.x + offset;
+            else if (edge == Alignment::Right)
+                place.x = half.x - offset;
+            else if (edge == Alignment::Top)
+                place.y = half.y - offset;
+            else
+                place.y = -half.y + offset;
+        }
+    }
     return place;
 }
 
@@ -598,6 +627,161 @@ void LayoutReader::Children(const Value& list, Node* parent, Vector2 box)
     }
 }
 
+namespace {
+
+// The piece's value for a part's "$name", or k times it for "$name * k"; arguments null copies v as it is.
+void Put(const Value& v, const std::map<std::string, Value, std::less<>>* arguments, platform::json::Writer& w,
+         std::vector<std::string>& problems)
+{
+    switch (v.type()) {
+    case Value::Type::Null:
+        w.Null();
+        return;
+    case Value::Type::Bool:
+        w.Bool(v.GetBool());
+        return;
+    case Value::Type::Integer:
+        w.Int(v.GetInteger());
+        return;
+    case Value::Type::Unsigned:
+        w.Uint(v.GetUnsigned());
+        return;
+    case Value::Type::Double:
+        w.Double(v.GetDouble());
+        return;
+    case Value::Type::Array:
+        w.BeginArray();
+        for (const Value e : v)
+            Put(e, arguments, w, problems);
+        w.EndArray();
+        return;
+    case Value::Type::Object:
+        w.BeginObject();
+        for (const auto& [key, member] : v.members()) {
+            w.Key(key);
+            Put(member, arguments, w, problems);
+        }
+        w.EndObject();
+        return;
+    case Value::Type::String:
+        break;
+    }
+    const std::string_view text = v.GetString();
+    if (!arguments || !text.starts_with('$')) {
+        w.String(text);
+        return;
+    }
+    auto trim = [](std::string_view s) {
+        while (!s.empty() && s.front() == ' ')
+            s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ')
+            s.remove_suffix(1);
+        return s;
+    };
+    std::string_view name = text.substr(1);
+    double times = 1.0;
+    const size_t star = name.find('*');
+    if (star != std::string_view::npos) {
+        const std::string_view factor = trim(name.substr(star + 1));
+        if (std::from_chars(factor.data(), factor.data() + factor.size(), times).ptr != factor.data() + factor.size()) {
+            problems.push_back("'" + std::string(text) + "': expected $name * a number");
+            times = 1.0;
+        }
+    }
+    name = trim(name.substr(0, star));
+    const auto it = arguments->find(name);
+    if (it == arguments->end()) {
+        problems.push_back("'" + std::string(text) + "' is no argument of the part");
+        w.Null();
+        return;
+    }
+    if (star == std::string_view::npos) {
+        Put(it->second, nullptr, w, problems);
+        return;
+    }
+    // A multiple of a number or of a size, in the floats the pieces are drawn in.
+    const auto scale = [&](const Value& n) { w.Float(static_cast<float>(n.GetDouble()) * static_cast<float>(times)); };
+    if (it->second.IsNumber()) {
+        scale(it->second);
+        return;
+    }
+    bool numbers = it->second.IsArray();
+    for (const Value n : it->second)
+        numbers = numbers && n.IsNumber();
+    if (!numbers) {
+        problems.push_back("'" + std::string(text) + "': $" + std::string(name) + " is no number or size");
+        w.Null();
+        return;
+    }
+    w.BeginArray();
+    for (const Value n : it->second)
+        scale(n);
+    w.EndArray();
+}
+
+} // namespace
+
+LayoutReader::Value LayoutReader::OpenPart(const Value& j, const std::string& part, Node* n, Vector2 box)
+{
+    const std::string name = "layouts/parts/" + part;
+    // The part's names and containers are its own: none of them is seen by the screen's binders.
+    parts.push_back(
+        {nullptr, std::exchange(source, name), std::exchange(scopes, {}), std::exchange(madeHere, {}), box});
+    scopes.emplace_back();
+    reading.push_back(name);
+    std::shared_ptr<const platform::json::Document> file;
+    if (const platform::LoadResult loaded = platform::Resources::LoadJson(name, file); !loaded) {
+        result.Add(loaded);
+        return {};
+    }
+    const Value root = file->root();
+    if (!root.IsObject()) {
+        Fail("expected a part");
+        return {};
+    }
+    for (const auto& [key, v] : root.members())
+        if (key != "arguments" && key != "children" && key != "bind")
+            Fail("no such key '" + std::string(key) + "' for a part");
+    // The keys of the piece the part takes, each the piece's own value or the part's default.
+    std::map<std::string, Value, std::less<>> arguments;
+    if (Value declared; root.Find("arguments", declared) && declared.IsObject())
+        for (const auto& [key, fallback] : declared.members()) {
+            Value given;
+            Note(j, key);
+            arguments[std::string(key)] = j.Find(key, given) ? given : fallback;
+        }
+    std::string text;
+    platform::json::Writer w(text);
+    std::vector<std::string> problems;
+    w.BeginObject();
+    for (const char* key : {"children", "bind"})
+        if (Value v; root.Find(key, v)) {
+            w.Key(key);
+            Put(v, &arguments, w, problems);
+        }
+    w.EndObject();
+    for (std::string& problem : problems)
+        Fail(std::move(problem));
+    auto document = std::make_shared<platform::json::Document>();
+    if (std::string error; !document->Parse(text, error)) {
+        Fail(error);
+        return {};
+    }
+    parts.back().document = document;
+    Children(Member(document->root(), "children"), n);
+    return document->root();
+}
+
+void LayoutReader::ClosePart()
+{
+    PartReading& part = parts.back();
+    source = std::move(part.outerSource);
+    scopes = std::move(part.outerScopes);
+    madeHere = std::move(part.outerMade);
+    reading.pop_back();
+    parts.pop_back();
+}
+
 LayoutReader::Node* LayoutReader::Make(const Value& j, Node* parent)
 {
     if (!j.IsObject()) {
@@ -755,15 +939,29 @@ Node* SquadSlot(LayoutReader& r, const Value& j, Node* parent)
     return r.builder().SquadSlot(parent, r.At(j))->node();
 }
 
+// A slot a squad or an artifact is dragged to and from, in its "look": a unit's, an inventory's or an item's, each
+// drawn by its part (parts/UnitSlot, InventorySlot, ItemSlot) over its "background".
 Node* DragSlot(LayoutReader& r, const Value& j, Node* parent)
 {
     const std::string look = r.Text(j, "look", "unit");
-    const auto kind = look == "inventory" ? ScreensBuilder::SlotLook::Inventory
-                      : look == "item"    ? ScreensBuilder::SlotLook::Item
-                                          : ScreensBuilder::SlotLook::Unit;
-    if (look != "unit" && look != "inventory" && look != "item")
-        r.Fail("look: '" + look + "' is none of unit, inventory, item");
-    return r.builder().DragSlot(parent, r.At(j), r.Size(j), kind, r.Text(j, "background"))->node();
+    Node* n = ScreensBuilder::MakeNode("Slot", parent, r.At(j));
+    auto* slot = n->AddComponent<ui::UIDraggableSlot>();
+    slot->size = r.Size(j);
+    auto read = [&](auto* view, const std::string& part) {
+        view->elementTransform = n;
+        r.Part(j, part, n, slot->size, *view);
+        slot->view = view;
+    };
+    if (look == "inventory") {
+        read(n->AddComponent<ui::UIInventorySlotButtonView>(), "InventorySlot");
+    } else if (look == "item") {
+        read(n->AddComponent<ui::UIItemSlotButtonView>(), "ItemSlot");
+    } else {
+        if (look != "unit")
+            r.Fail("look: '" + look + "' is none of unit, inventory, item");
+        read(n->AddComponent<ui::UIUnitSlotButtonView>(), "UnitSlot");
+    }
+    return ScreensBuilder::Finish(slot)->node();
 }
 
 Node* CreaturePreview(LayoutReader& r, const Value& j, Node* parent)
@@ -888,60 +1086,42 @@ Node* DragPanel(LayoutReader& r, const Value& j, Node* parent)
     return ScreensBuilder::Finish(panel)->node();
 }
 
-// A scroll's button: its frame, the scroll's icon, its name under it and the count at the corner.
+// A scroll's button: its frame, the scroll's icon, its name under it and the count at the corner
+// (parts/ScrollButton).
 Node* ScrollButton(LayoutReader& r, const Value& j, Node* parent)
 {
-    ScreensBuilder& b = r.builder();
     Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Scroll"), parent, r.At(j));
     const Vector2 size = r.Size(j);
     auto* look = n->AddComponent<ui::UIScrollButtonView>();
     look->elementTransform = n;
-    look->backgroundView = b.Picture("slots/scroll", n, Vector3(0.0f), size);
-    look->iconView =
-        b.Picture(r.Text(j, "icon"), n, Vector3(0.0f, r.Number(j, "iconY"), -L::kStep), r.Size(j, "iconSize"));
-    look->titleText = b.Label(n, Vector3(0.0f, -52.0f, -L::kStep), L::kSmallText, L::kInk);
-    look->countText = b.Label(n, Vector3(44.0f, r.Number(j, "countY"), -2.0f * L::kStep), L::kSmallText, L::kGold,
-                              TextAnchor::MiddleRight);
+    r.Part(j, "ScrollButton", n, size, *look);
     auto* button = n->AddComponent<ui::UIButton>();
     button->size = size;
     button->view = look;
     return ScreensBuilder::Finish(button)->node();
 }
 
-// A skill's button: its frame, the skill's icon at the left, its name over its level.
+// A skill's button: its frame, the skill's icon at the left, its name over its level (parts/SkillButton).
 Node* SkillButton(LayoutReader& r, const Value& j, Node* parent)
 {
-    ScreensBuilder& b = r.builder();
     Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Skill"), parent, r.At(j));
     const Vector2 size = r.Size(j);
     auto* look = n->AddComponent<ui::UISkillButtonView>();
     look->elementTransform = n;
-    look->backgroundView = b.Picture("slots/inventory", n, Vector3(0.0f), size);
-    const float textX = -size.x * 0.5f + 40.0f;
-    look->iconView =
-        b.Picture("skills/Attack", n, Vector3(-size.x * 0.5f + 21.0f, 0.0f, -L::kStep), Vector2(32.0f, 32.0f));
-    look->titleText =
-        b.Label(n, Vector3(textX, 12.0f, -L::kStep), L::kSmallText * 0.85f, L::kInk, TextAnchor::MiddleLeft);
-    look->levelText =
-        b.Label(n, Vector3(textX, -12.0f, -L::kStep), L::kSmallText * 0.75f, L::kDimInk, TextAnchor::MiddleLeft);
+    r.Part(j, "SkillButton", n, size, *look);
     auto* button = n->AddComponent<ui::UIButton>();
     button->size = size;
     button->view = look;
     return ScreensBuilder::Finish(button)->node();
 }
 
-// A skill offered on promotion: a tab with the skill's icon over its name and level.
+// A skill offered on promotion: a tab with the skill's icon over its name and level (parts/SkillTab).
 Node* SkillTab(LayoutReader& r, const Value& j, Node* parent)
 {
-    ScreensBuilder& b = r.builder();
     Node* n = ScreensBuilder::MakeNode(r.Text(j, "name", "Skill"), parent, r.At(j));
     const Vector2 size = r.Size(j);
     auto* look = n->AddComponent<ui::UISkillTabView>();
-    look->defaultView = b.Picture("tabs/normal", n, Vector3(0.0f), size);
-    look->selectedView = b.Picture("tabs/selected", n, Vector3(0.0f), size);
-    look->iconView = b.Picture("skills/Attack", n, Vector3(0.0f, 22.0f, -L::kStep), Vector2(56.0f, 56.0f));
-    look->titleView = b.Label(n, Vector3(0.0f, -22.0f, -L::kStep), L::kSmallText, L::kInk);
-    look->levelView = b.Label(n, Vector3(0.0f, -44.0f, -L::kStep), L::kSmallText * 0.85f, L::kGold);
+    r.Part(j, "SkillTab", n, size, *look);
     auto* tab = n->AddComponent<ui::UITabButton>();
     tab->size = size;
     tab->view = look;

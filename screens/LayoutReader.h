@@ -28,9 +28,23 @@
 // "green", "red") or as numbers. A "node" may carry a component the reader knows by name ("component": "UISlider") with
 // that component's own "values" and "bind", which see the names declared under it. A key a node's kind does not read is
 // refused. Problems name the layout, the node's path from the screen and what is wrong.
+//
+// Some pieces draw their insides from a part layout of their own, assets/layouts/parts/<Part>.json, read into the
+// piece's node:
+//
+//     {"arguments": {"size": 0, "icon": ""},
+//      "children": [{"kind": "picture", "name": "Frame", "sprite": "slots/scroll", "size": "$size"},
+//                   {"kind": "picture", "name": "Icon", "sprite": "$icon", "size": "$size * 0.7", "z": 1},
+//                   {"kind": "label", "name": "Count", "anchors": [{"edge": "right", "offset": 10}]}],
+//      "bind": {"backgroundView": "Frame", "iconView": "Icon", "countText": "Count"}}
+//
+// "arguments" are the keys the piece passes, with the part's defaults; "$icon" stands for the piece's "icon" and
+// "$size * 0.7" for a multiple of a number or a size. A part's anchors hang its nodes off the edges of the piece's
+// own size, inwards by the offset, and its "bind" fills the piece's look; its names are seen by no screen.
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +55,7 @@
 #include "platform/Maths.h"
 #include "platform/Node.h"
 #include "screens/ScreenFields.h"
+#include "ui/RelativeLayout.h"
 #include "ui/UIBuilder.h"
 
 namespace screens {
@@ -96,6 +111,17 @@ public:
     // Any member, null when absent.
     Value Member(const Value& j, std::string_view name);
 
+    // Reads the part layout assets/layouts/parts/<part>.json into n, the node of the piece j declares, and fills
+    // look's fields from the part's "bind". The part's "arguments" are the keys of j it takes, with their defaults:
+    // "$key" in the part stands for the piece's value ("$size", "$icon"), "$key * k" for k times a number or a size.
+    // A part's names are its own, and its anchors hang off the edges of box, the piece's size, as it is read.
+    template <class T> void Part(const Value& j, const std::string& part, Node* n, platform::Vector2 box, T& look)
+    {
+        if (const Value root = OpenPart(j, part, n, box); !root.IsNull())
+            Fill(root, look, linker.PathOf(n));
+        ClosePart();
+    }
+
     // The node read first is left asleep, for whoever reads it to wake once its references are resolved.
     void HoldTop() { holdTop = true; }
     bool holdsTop() const { return holdTop; }
@@ -115,6 +141,11 @@ private:
     // Marks a member of j as read, for the check of the keys its kind does not read.
     void Note(const Value& j, std::string_view name);
     void Declare(const std::string& name, Node* n);
+    // An anchor's edge.
+    ui::RelativeLayout::Rule::Alignment Edge(const Value& anchor);
+    // Reads a part's nodes into n, returning the part as read with the piece's arguments put in.
+    Value OpenPart(const Value& j, const std::string& part, Node* n, platform::Vector2 box);
+    void ClosePart();
 
     ScreensBuilder& b;
     ui::UIBuilder& linker;
@@ -155,6 +186,16 @@ private:
     // Fails once, when a bound is first passed.
     void OverBound(const std::string& message);
     bool holdTop = false;
+    // The parts being read, innermost last, with what they set aside of the layout around them.
+    struct PartReading
+    {
+        std::shared_ptr<platform::json::Document> document;
+        std::string outerSource;
+        std::vector<LayoutNames> outerScopes;
+        std::vector<std::vector<Node*>> outerMade;
+        platform::Vector2 box;
+    };
+    std::vector<PartReading> parts;
 };
 
 // On an interface root: every problem of the layouts read under it, for whoever checks the interface before it runs.

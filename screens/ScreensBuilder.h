@@ -140,13 +140,6 @@ public:
     ui::UICreaturePreview* CreaturePreview(Node* parent, Vector3 at, Vector2 size);
     // A squad slot of a drag panel whose picture follows the drag.
     ui::UIDraggableSlot* SquadSlot(Node* parent, Vector3 at);
-    enum class SlotLook
-    {
-        Unit,
-        Inventory,
-        Item
-    };
-    ui::UIDraggableSlot* DragSlot(Node* parent, Vector3 at, Vector2 size, SlotLook look, const std::string& background);
     ui::UIPageIndicator* PageDots(Node* parent, Vector3 at, int count);
     std::shared_ptr<platform::Material> MaterialOf(const std::string& texture);
     const std::shared_ptr<const ui::UISkin>& skinOf() const { return skin; }

@@ -50,10 +50,9 @@ struct ScreensLayout
     static constexpr float kPriceIconOffset = 22.0f;
     static constexpr float kPriceCharOffset = 7.0f;
     // A slot's amount word stands under its frame, its middle this far below the frame's edge (the slot's picture
-    // leaves a clear rim round its face); an item slot's caption the same.
+    // leaves a clear rim round its face).
     static constexpr float kSlotWord = 16.0f;
     static constexpr float kSlotWordDrop = 6.0f;
-    static constexpr float kSlotCaptionGap = 13.0f;
 
     // Battle: the command bar along the bottom edge; the battle scene sizes the strip its buttons stand on by these.
     static constexpr Vector2 kCommandButton{112.0f, 112.0f};

@@ -23,6 +23,14 @@ public:
     platform::Ref<UIView> iconView;
     platform::Ref<UIView> fadeView;
 
+    // What its part layout binds.
+    template <class V> void fields(V& v)
+    {
+        v("backgroundView", backgroundView);
+        v("iconView", iconView);
+        v("fadeView", fadeView);
+    }
+
     using UIButtonView::SetParams;
     void Show(bool visible) override;
     void Disable(bool value) override;
@@ -43,6 +51,15 @@ public:
     platform::Ref<UIText> titleText;
     platform::Ref<UIView> iconView;
     platform::Ref<UIView> fadeView;
+
+    // What its part layout binds.
+    template <class V> void fields(V& v)
+    {
+        v("background", background);
+        v("titleText", titleText);
+        v("iconView", iconView);
+        v("fadeView", fadeView);
+    }
 
     using UIButtonView::SetParams;
     void Show(bool visible) override;

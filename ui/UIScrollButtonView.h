@@ -21,6 +21,15 @@ public:
     platform::Ref<UIView> iconView;
     Color defaultColor = Color::White();
 
+    // What its part layout binds.
+    template <class V> void fields(V& v)
+    {
+        v("backgroundView", backgroundView);
+        v("iconView", iconView);
+        v("titleText", titleText);
+        v("countText", countText);
+    }
+
     using UIButtonView::SetParams;
     void Show(bool visible) override;
     void Disable(bool value) override;

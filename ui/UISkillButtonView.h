@@ -19,6 +19,15 @@ public:
     platform::Ref<UIText> titleText;
     platform::Ref<UIText> levelText;
 
+    // What its part layout binds.
+    template <class V> void fields(V& v)
+    {
+        v("backgroundView", backgroundView);
+        v("iconView", iconView);
+        v("titleText", titleText);
+        v("levelText", levelText);
+    }
+
     void Show(bool visible) override;
     void Disable(bool value) override;
     using UIButtonView::SetParams;

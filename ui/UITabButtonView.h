@@ -91,6 +91,16 @@ public:
     platform::Ref<UIText> levelView;
     platform::Ref<UIView> iconView;
 
+    // What its part layout binds.
+    template <class V> void fields(V& v)
+    {
+        v("defaultView", defaultView);
+        v("selectedView", selectedView);
+        v("iconView", iconView);
+        v("titleView", titleView);
+        v("levelView", levelView);
+    }
+
     void Show(bool visible) override;
     void Disable(bool value) override;
     // Redraws the two backgrounds only.

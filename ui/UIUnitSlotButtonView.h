@@ -39,6 +39,14 @@ public:
     platform::Ref<UIView> backgroundView;
     platform::Ref<UIText> textView;
 
+    // What its part layout binds.
+    template <class V> void fields(V& v)
+    {
+        v("backgroundView", backgroundView);
+        v("iconView", iconView);
+        v("textView", textView);
+    }
+
     using UIButtonView::SetParams;
     void Show(bool visible) override;
     void Disable(bool value) override;
