@@ -28,11 +28,6 @@ using SoundClip = foundation::SoundManager::SoundClip;
 
 namespace {
 
-interfaces::Reward ToScreen(const Reward& reward)
-{
-    return {static_cast<interfaces::Reward::Type>(reward.type), reward.value};
-}
-
 // What a signpost shows, read off the signpost at the moment the screen asks.
 class PointerView final : public interfaces::PointerModel
 {

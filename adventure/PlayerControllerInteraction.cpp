@@ -28,14 +28,6 @@ namespace adventure {
 using interfaces::ControlBar;
 using SoundClip = foundation::SoundManager::SoundClip;
 
-namespace {
-
-interfaces::Reward ToScreen(const Reward& reward)
-{
-    return {static_cast<interfaces::Reward::Type>(reward.type), reward.value};
-}
-
-} // namespace
 // Credited as it is drawn, so that a kill while the screen is open loses nothing; the screen's callback keeps only
 // what follows.
 void PlayerController::ShowReward(const Reward& reward)

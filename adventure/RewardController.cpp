@@ -6,12 +6,18 @@
 #include "adventure/Scenario.h"
 #include "foundation/Saturating.h"
 #include "foundation/TableRanges.h"
+#include "interfaces/QuestScreen.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 
 namespace adventure {
+
+interfaces::Reward ToScreen(const Reward& reward)
+{
+    return {static_cast<interfaces::Reward::Type>(reward.type), reward.value};
+}
 
 namespace {
 

@@ -18,6 +18,10 @@
 #include "platform/Json.h"
 #include "platform/LoadResult.h"
 
+namespace interfaces {
+struct Reward;
+}
+
 namespace adventure {
 
 class Scenario;
@@ -38,6 +42,9 @@ struct Reward
     // Gold amount, scroll index, artifact id or map-piece id; 0 for the rest.
     int32_t value = 0;
 };
+
+// The reward as the screens show it: the same type and value.
+interfaces::Reward ToScreen(const Reward& reward);
 
 class RewardController : public foundation::AObject
 {
