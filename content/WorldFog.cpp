@@ -323,12 +323,12 @@ std::shared_ptr<platform::Texture2D> DrawMapMarks(const worldgen::WorldMapData& 
                                                                : kBuildingMark;
                 fill(cx - half + 1, cy - half + 1, cx + half - 2, cy + half - 2, c);
             }
-    auto picture = std::make_shared<platform::Texture2D>(width, height, platform::Texture2D::Format::RGBA32);
+    auto picture =
+        std::make_shared<platform::Texture2D>(width, height, platform::Texture2D::Format::RGBA32, std::move(pixels));
     picture->wrapMode = platform::Texture::Wrap::Clamp;
     picture->name = "Mini Map Marks";
     // Drawn once a start and never read back: the renderer's copy is the only one kept.
     picture->SetReleasedAfterUpload(true);
-    picture->SetPixels32(std::move(pixels));
     picture->Apply();
     return picture;
 }

@@ -582,8 +582,6 @@ private:
         stbi_uc* px = stbi_load_from_memory(data.data(), size, &w, &h, &channels, 4);
         if (!px)
             Fail(field, std::string("cannot decode: ") + stbi_failure_reason());
-        auto tex =
-            std::make_shared<Texture2D>(w, h, channels == 4 ? Texture2D::Format::RGBA32 : Texture2D::Format::RGB24);
         std::vector<Color32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
         // Image rows run top first; texture rows bottom first.
         for (int y = 0; y < h; ++y)
@@ -594,8 +592,8 @@ private:
                                                                                                     p[3]};
             }
         stbi_image_free(px);
-        tex->SetPixels32(std::move(pixels));
-        return tex;
+        return std::make_shared<Texture2D>(w, h, channels == 4 ? Texture2D::Format::RGBA32 : Texture2D::Format::RGB24,
+                                           std::move(pixels));
     }
 
     void Images(Model& model)

@@ -10,12 +10,7 @@
 namespace platform {
 
 namespace {
-struct Slot
-{
-    uint32_t generation = 1;
-    bool live = false;
-    bool taken = false; // until the object's memory goes, which may be after it died
-};
+using Slot = detail::HandleSlot;
 
 struct Table
 {
@@ -41,6 +36,7 @@ void Restart(Table& t)
 Table& table()
 {
     static ContextSlot<Table> t(&Restart);
+    detail::handleSlots = &t->slots;
     return *t;
 }
 
@@ -87,12 +83,6 @@ void Object::Invalidate()
         ++s.generation;
         --table().liveCount;
     }
-}
-
-bool Handles::IsCurrent(uint32_t slot, uint32_t generation)
-{
-    const Table& t = table();
-    return slot < t.slots.size() && t.slots[slot].live && t.slots[slot].generation == generation;
 }
 
 size_t Handles::LiveCount()

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,16 @@ namespace detail {
 inline thread_local constinit CloneScope* openClone = nullptr;
 void NoteCopiedRef(RefBase* ref);
 void ForgetCopiedRef(RefBase* ref);
+
+struct HandleSlot
+{
+    uint32_t generation = 1;
+    bool live = false;
+    bool taken = false; // until the object's memory goes, which may be after it died
+};
+// The handle table's slots, set when the first object takes one; the table keeps its address across resets. Read
+// inline, since every Ref's every use asks it.
+inline const std::vector<HandleSlot>* handleSlots = nullptr;
 } // namespace detail
 
 class Object
@@ -79,7 +90,11 @@ private:
 class Handles
 {
 public:
-    static bool IsCurrent(uint32_t slot, uint32_t generation);
+    static bool IsCurrent(uint32_t slot, uint32_t generation)
+    {
+        const std::vector<detail::HandleSlot>* slots = detail::handleSlots;
+        return slots && slot < slots->size() && (*slots)[slot].live && (*slots)[slot].generation == generation;
+    }
     static size_t LiveCount();
 };
 

@@ -235,6 +235,19 @@ Texture2D::Texture2D(int width, int height, Format format) : fmt(format)
     Written(0, 0, w, h);
 }
 
+Texture2D::Texture2D(int width, int height, Format format, std::vector<Color32> pixels) : fmt(format)
+{
+    w = std::max(0, width);
+    h = std::max(0, height);
+    if (pixels.size() == static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        pixelData = std::move(pixels);
+    } else {
+        Log("Texture: the pixels do not match the texture's size");
+        pixelData.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Color32{0, 0, 0, 255});
+    }
+    Written(0, 0, w, h);
+}
+
 void Texture2D::ReleasePixels()
 {
     if ((source.empty() && !releaseAfterUpload) || dropped)
@@ -302,7 +315,6 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path)
         Log("Texture: cannot read " + path);
         return nullptr;
     }
-    auto tex = std::make_shared<Texture2D>(width, height, channels == 4 ? Format::RGBA32 : Format::RGB24);
     std::vector<Color32> px(static_cast<size_t>(width) * static_cast<size_t>(height));
     // The file's first row is the top; ours is the bottom.
     for (int y = 0; y < height; ++y) {
@@ -313,7 +325,8 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path)
         }
     }
     stbi_image_free(data);
-    tex->SetPixels32(std::move(px));
+    auto tex =
+        std::make_shared<Texture2D>(width, height, channels == 4 ? Format::RGBA32 : Format::RGB24, std::move(px));
     tex->source = path;
     return tex;
 }

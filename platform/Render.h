@@ -172,6 +172,9 @@ public:
     };
 
     Texture2D(int width, int height, Format format = Format::RGBA32);
+    // A picture of these pixels, row 0 the bottom, taken without a black one made first; a count that does not
+    // match the size leaves it black, as SetPixels32 does.
+    Texture2D(int width, int height, Format format, std::vector<Color32> pixels);
     // A PNG from disk, flipped so that row 0 is the bottom; nullptr (and one log line) when it cannot be read.
     static std::shared_ptr<Texture2D> LoadPng(const std::string& path);
 

@@ -111,6 +111,37 @@ TEST_F(RenderTest, TextureRemembersTheBoxWrittenSinceTheDeviceLastTookIt)
     }
 }
 
+TEST_F(RenderTest, ATextureMadeFromItsPixelsIsTheOneMadeBlackAndThenWritten)
+{
+    struct Case
+    {
+        const char* what;
+        size_t count;
+        Texture2D::Format format;
+    };
+    const Case cases[] = {
+        {"every pixel", 12, Texture2D::Format::RGBA32},
+        {"without alpha", 12, Texture2D::Format::RGB24},
+        {"too few pixels", 11, Texture2D::Format::RGBA32},
+        {"too many pixels", 13, Texture2D::Format::RGBA32},
+        {"none", 0, Texture2D::Format::RGBA32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Color32> pixels;
+        for (size_t i = 0; i < c.count; ++i)
+            pixels.push_back({static_cast<uint8_t>(i * 20), 7, static_cast<uint8_t>(255 - i), 128});
+        Texture2D written(4, 3, c.format);
+        written.SetPixels32(pixels);
+        const Texture2D made(4, 3, c.format, pixels);
+        EXPECT_EQ(made.pixels32(), written.pixels32());
+        EXPECT_EQ(made.pendingRegion(), (Texture2D::Region{0, 0, 4, 3})) << "the device is to take all of it";
+        EXPECT_EQ(made.format(), c.format);
+        EXPECT_FALSE(made.reloadable());
+        EXPECT_FALSE(made.pixelsReleased());
+    }
+}
+
 TEST_F(RenderTest, ABlockOfPixelsLandsWhereEachOfItsPixelsWouldAlone)
 {
     struct Case
