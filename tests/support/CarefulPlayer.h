@@ -25,6 +25,10 @@
 #include "platform/Random.h"
 #include "tests/support/PlayerSenses.h"
 
+namespace interfaces {
+class RecruitScreen;
+}
+
 namespace testing_support {
 
 // The pieces the treasure map is cut into, as its picture shows them.
@@ -177,6 +181,8 @@ private:
     void AnswerPromotion(const std::vector<ShownButton>& shown);
     void AnswerQuest(const std::vector<ShownButton>& shown);
     void AnswerRecruit(const std::vector<ShownButton>& shown);
+    void MakeRoom(const interfaces::RecruitScreen& recruit);
+    void DismissOnSheet(const std::vector<ShownButton>& shown);
     void AnswerTown(const std::vector<ShownButton>& shown);
     void AnswerCastle(const std::vector<ShownButton>& shown);
     void AnswerConfirm(const std::vector<ShownButton>& shown, const std::string& owner);
@@ -288,9 +294,8 @@ private:
     std::optional<Cell> digMark;
     // Taps on a spot to dig that drew no path, kept across days.
     std::map<Cell, int> digNoPath;
-    // Walking the fog's edge for a way to the spot to dig.
-    bool digExploring = false;
     bool NextDigSpot();
+    bool ClearTheWay(const Reach& back, int32_t stepsThere);
     int32_t mapLookDay = -1000;
     bool lookAtTreasureMap = false;
     std::set<Cell> dug;
@@ -360,6 +365,10 @@ private:
     platform::Vector3 lastHeroPosition{0.0f};
     int stillFrames = 0;
     bool sheetOpened = false;
+    // The sheet's slot to dismiss to make room for creatures a place offers, and whether its card was opened.
+    std::optional<size_t> dismissSlot;
+    bool dismissCardOpened = false;
+    std::optional<Cell> rehireAt;
     bool mapOpened = false;
     bool digAsked = false;
     bool skipAsked = false;

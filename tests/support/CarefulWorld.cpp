@@ -82,6 +82,9 @@ constexpr int32_t kStepSearch = 14;
 // A find or a fight this close, and worth this much, is taken before a voyage.
 constexpr int32_t kOnTheWaySteps = 6;
 constexpr double kOnTheWayValue = 45.0;
+// What the purse buys at a place with no room for its creatures must make the army this much stronger for the
+// weakest squad to be dismissed.
+constexpr double kMakeRoomGain = 1.25;
 // Gold enough to recruit with before setting off.
 constexpr int32_t kSpendBeforeVoyage = 200;
 constexpr int32_t kSpendStepsBeforeVoyage = 12;
@@ -95,9 +98,6 @@ constexpr double kPurseGold = 400.0;
 constexpr double kPurseBoost = 4.0;
 // How far round the treasure map's mark the hero digs when the mark's own cell gives nothing.
 constexpr int32_t kDigRound = 2;
-// Within this many cells of the spot to dig, a way there that the fog hides is looked for at the fog's edge;
-// farther off the hero first comes nearer.
-constexpr float kDigExploreDistance = 12.0f;
 // Steps along the way from which the spot to dig is tapped at once rather than walked toward.
 constexpr int32_t kDigWalkSteps = 8;
 // Where in a cell to dig the taps go, in cells from its middle, one per tap that drew no path.
@@ -663,7 +663,7 @@ void CarefulPlayer::PlayWorld(const std::vector<ShownButton>& shown)
     // The final act plays by itself with the command bar locked; only its question waits for an answer.
     if (!FindButton(shown, "Hero", "ControlBar"))
         return;
-    if (!army.read) {
+    if (!army.read || dismissSlot) {
         OpenSheet(shown);
         return;
     }
@@ -746,8 +746,13 @@ bool CarefulPlayer::HandleScreens(const std::vector<ShownButton>& shown)
         AnswerTown(shown);
     } else if (up == "CastleScreen") {
         AnswerCastle(shown);
+    } else if (up == "CreatureDialog" && dismissSlot && dismissCardOpened) {
+        if (!PressOn(shown, "Dismiss", up))
+            PressOn(shown, "Close", up);
     } else if (up == "HeroScreen") {
-        if (sheetOpened)
+        if (dismissSlot)
+            DismissOnSheet(shown);
+        else if (sheetOpened)
             ReadSheet(shown);
         else
             PressOn(shown, "Close", up);
@@ -896,6 +901,13 @@ void CarefulPlayer::AnswerRecruit(const std::vector<ShownButton>& shown)
     if (goal)
         Remember(goal->element).recruitDay = firstDaysLeft - daysLeft;
     if (!recruit || !button || screenStep >= 2) {
+        if (recruit && !button && screenStep == 0) {
+            const std::string says = Shown(recruit->infoText.get());
+            Note("the recruit screen says \"" + Plain(says) + "\" with " +
+                 platform::FormatInt(NumberIn(Shown(recruit->countText.get())).value_or(0)) + " for hire");
+            if (Says({says}, "NoFreeSlot"))
+                MakeRoom(*recruit);
+        }
         PressOn(shown, "Close", "RecruitScreen");
         return;
     }
@@ -944,6 +956,70 @@ void CarefulPlayer::AnswerRecruit(const std::vector<ShownButton>& shown)
     }
     screenStep = 1;
     hands.Tap(*at, "slider " + platform::FormatInt(count));
+}
+
+void CarefulPlayer::MakeRoom(const interfaces::RecruitScreen& recruit)
+{
+    // Five squads and none of these creatures: the weakest squad goes when what the purse buys here in its place
+    // makes the army stronger by a good margin (a full purse stood for weeks beside such places).
+    const gamedata::RulesTables* tables = gamedata::RulesTables::current();
+    const ui::UICreaturePreview* preview = recruit.preview.get();
+    const int32_t kind = preview ? preview->selectedElement() : -1;
+    const int32_t available = NumberIn(Shown(recruit.countText.get())).value_or(0);
+    if (!army.read || !tables || kind < 0 || static_cast<size_t>(kind) >= tables->creatures.size() ||
+        !tables->creatures[static_cast<size_t>(kind)] || available < 1)
+        return;
+    const gamedata::Creature& creature = *tables->creatures[static_cast<size_t>(kind)];
+    if (creature.price <= 0)
+        return;
+    std::optional<size_t> weakest;
+    int squads = 0;
+    for (size_t i = 0; i < army.squads.size(); ++i) {
+        if (army.squads[i].kind < 0 || Creatures(army.squads[i].text) < 1)
+            continue;
+        ++squads;
+        if (!weakest || Strength({army.squads[i]}) < Strength({army.squads[*weakest]}))
+            weakest = i;
+    }
+    if (!weakest || squads < 2)
+        return;
+    const int32_t affordable = std::min(available, Spare() / creature.price);
+    std::vector<SeenSquad> with = army.squads;
+    with[*weakest] = SeenSquad{kind, platform::FormatInt(affordable)};
+    if (affordable < 1 || Strength(with) < kMakeRoomGain * Strength(army.squads))
+        return;
+    Note("no room for " + platform::FormatInt(affordable) + " of kind " + platform::FormatInt(kind) + ": dismissing " +
+         army.squads[*weakest].text + " of kind " + platform::FormatInt(army.squads[*weakest].kind));
+    dismissSlot = weakest;
+    dismissCardOpened = false;
+    // The place is hired at again as soon as the slot is free.
+    if (goal) {
+        Remember(goal->element).recruitDay = firstDaysLeft - daysLeft - kWeek;
+        rehireAt = goal->element.cell;
+    }
+}
+
+void CarefulPlayer::DismissOnSheet(const std::vector<ShownButton>& shown)
+{
+    interfaces::HUD* hud = Hud();
+    interfaces::HeroScreen* sheet = hud ? hud->heroScreen.get() : nullptr;
+    ui::UIDraggablePanel* panel = sheet ? sheet->unitsPanel.get() : nullptr;
+    const size_t slot = *dismissSlot;
+    if (!panel || slot >= panel->slots.size() || dismissCardOpened) {
+        // The card was answered (or cannot be opened): the sheet is read again next.
+        dismissSlot.reset();
+        army.read = false;
+        PressOn(shown, "Close", "HeroScreen");
+        return;
+    }
+    const auto at = ProjectInterface(panel->slots[slot]->position());
+    if (!at || !OnScreen(*at)) {
+        dismissSlot.reset();
+        PressOn(shown, "Close", "HeroScreen");
+        return;
+    }
+    dismissCardOpened = true;
+    hands.Tap(*at, "squad to dismiss");
 }
 
 void CarefulPlayer::AnswerTown(const std::vector<ShownButton>& shown)
@@ -1194,18 +1270,15 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
     // round woods far longer than the crow flies.
     const Reach back = Flood(*digSpot, hero->movementType());
     const int32_t stepsThere = back.From(Cell{at.x, at.y});
-    // No way there in sight: the fog may hide the one way in. Its edge nearest the spot is walked to first.
-    // Once on that way, it is kept for longer: the fog's edge may lie farther out than the hero stood.
-    const float fromSpot = CellDistance(Cell{at.x, at.y}, *digSpot);
-    if (stepsThere >= 0)
-        digExploring = false;
-    else if ((fromSpot <= kDigExploreDistance || (digExploring && fromSpot <= 2.0f * kDigExploreDistance)) &&
-             ExploreToward(*digSpot, "a way to the dig")) {
-        digExploring = true;
+    // No way there in sight: a foe it beats may stand in the one way in, or the fog may hide it. The fog's edge
+    // nearest the spot is walked to first, however far: walked toward as the crow flies, a way round the fog turned
+    // back and forth for months (the mark 26 cells off, behind the fog).
+    if (stepsThere < 0 && (ClearTheWay(back, stepsThere) || ExploreToward(*digSpot, "a way to the dig")))
         return true;
-    }
     if (!OnMap(screen) || Blocked(*digSpot) || stepsThere > kDigWalkSteps) {
         if (WalkToward(spot, "the dig"))
+            return true;
+        if (stepsThere >= 0 && ClearTheWay(back, stepsThere))
             return true;
         if (!OnMap(screen) || Blocked(*digSpot))
             return false;
@@ -1225,6 +1298,32 @@ bool CarefulPlayer::Dig(const std::vector<ShownButton>& shown)
     pendingConfirm = screen;
     pendingCell = digSpot;
     return true;
+}
+
+bool CarefulPlayer::ClearTheWay(const Reach& back, int32_t stepsThere)
+{
+    // No way to the spot, or none that draws a path: a foe stands in it. The one it beats on the shortest way
+    // through is fought, rather than the errands taking the days meanwhile.
+    const Element* nearest = nullptr;
+    int32_t nearestSteps = -1;
+    const std::vector<Element> seen = SeeElements();
+    for (const Element& e : seen) {
+        if (e.kind != Kind::Gang && e.kind != Kind::Knight)
+            continue;
+        const Memory* memory = Recall(e);
+        // In the way: the ground on both sides of it is open, to the hero and to the spot, and the way through it
+        // is shorter than any other.
+        const int32_t beyond = back.From(e.cell);
+        const int32_t steps = StepsTo(e);
+        if (!memory || !Beatable(e, *memory) || Blocked(e.cell) || beyond < 0 || steps < 0 ||
+            (stepsThere >= 0 && beyond >= stepsThere))
+            continue;
+        if (nearestSteps < 0 || steps + beyond < nearestSteps) {
+            nearest = &e;
+            nearestSteps = steps + beyond;
+        }
+    }
+    return nearest && WalkTo(*nearest, "a foe in the way to the dig", true);
 }
 
 bool CarefulPlayer::NextDigSpot()
@@ -1639,6 +1738,15 @@ bool CarefulPlayer::Plan(const std::vector<ShownButton>& shown)
         dragsToward[hereCell]++ < 2) {
         DragIntoView(heroScreen);
         return true;
+    }
+
+    // Room made in the army for a place's creatures: they are hired there at once.
+    if (rehireAt) {
+        const Cell cell = *rehireAt;
+        rehireAt.reset();
+        for (const Element& e : seen)
+            if (e.cell == cell && WalkTo(e, "recruits, with room made for them", false))
+                return true;
     }
 
     // First what is near and not yet looked at: foes, and the buildings whose state only their details tell.
