@@ -485,8 +485,8 @@ TEST_F(RulesTablesTest, ArmyLevelsAndTheEconomyAreAsTheBalanceNoteSays)
 
     const json& difficulty = tables.at(RulesTables::DIFFICULTY);
     EXPECT_EQ(difficulty["castlesIncomes"], json({200, 300, 400, 600, 800}));
-    EXPECT_EQ(difficulty["daysLimits"], json({252, 210, 196}));
-    EXPECT_EQ(difficulty["multipliers"], json({0.4, 0.6, 0.65}));
+    EXPECT_EQ(difficulty["daysLimits"], json({252, 210, 175}));
+    EXPECT_EQ(difficulty["multipliers"], json({0.4, 0.6, 0.7}));
     ASSERT_NO_FATAL_FAILURE(LoadShipped());
     const ScenarioConfiguration& configuration = *RulesTables::current()->configuration;
     EXPECT_FLOAT_EQ(configuration.treasureRate.Evaluate(0.0f), 0.7f);
