@@ -10,6 +10,7 @@
 #include "gamedata/ScenarioResources.h"
 #include "platform/Node.h"
 #include "platform/Numbers.h"
+#include "platform/Time.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldmap/DynamicCamera.h"
 #include "worldmap/MapRenderer.h"
@@ -292,7 +293,7 @@ void TreasureMap::Init(Vector3 point, gamedata::ScenarioResources* resources)
         texture->name = "Treasure Map";
         if (c)
             c->targetTexture = texture;
-        Film();
+        FilmNextFrame();
         if (mapMaterial)
             mapMaterial->SetMainTexture(texture);
         resources->treasureMapTexture = texture;
@@ -310,7 +311,7 @@ void TreasureMap::Init(Vector3 point, gamedata::ScenarioResources* resources)
     }
     if (c)
         c->targetTexture = resources->treasureMapTexture;
-    Film();
+    FilmNextFrame();
     mask = std::shared_ptr<Texture2D>(resources->treasureMaskTexture);
     if (mapMaterial) {
         mapMaterial->SetMainTexture(resources->treasureMapTexture);
@@ -347,6 +348,21 @@ void TreasureMap::OnMapDiscovered()
     if (!mark || mark->enabled())
         return;
     mark->SetEnabled(true);
+    // A film already asked for takes the mark too.
+    if (filmAskedAt < 0)
+        Film();
+}
+
+void TreasureMap::FilmNextFrame()
+{
+    filmAskedAt = platform::Time::frameCount();
+}
+
+void TreasureMap::Update()
+{
+    if (filmAskedAt < 0 || platform::Time::frameCount() <= filmAskedAt)
+        return;
+    filmAskedAt = -1;
     Film();
 }
 

@@ -150,9 +150,16 @@ public:
 
     const std::shared_ptr<platform::Texture2D>& maskTexture() const { return mask; }
 
+    // The film asked for by Init or the whole map, taken the frame after it was asked.
+    void Update() override;
+
 private:
     // One picture into the camera's texture.
     void Film();
+    // Asks for a film in the next frame: the world's first frame after a load already builds everything else.
+    void FilmNextFrame();
+
+    int filmAskedAt = -1;
 
     // Kept by the scenario resources holder.
     std::shared_ptr<platform::Texture2D> mask;

@@ -323,6 +323,11 @@ TEST_F(TreasureMapTest, MaskClearsEveryPieceNotFoundAndLeavesTheRemainderStrip)
     EXPECT_EQ(Mask(*treasure->maskTexture()), (std::vector<std::string>{"..###", "..###", "##..#", "##..#"}));
     EXPECT_FALSE(treasure->miniMapRenderer->enabled());
     EXPECT_FALSE(treasure->mapMarkRenderer->enabled());
+    // Filmed in the frame after the one that asked, and once.
+    EXPECT_EQ(treasure->mapCamera->renderCount, 0);
+    platform::Engine::StepFrames(1);
+    EXPECT_EQ(treasure->mapCamera->renderCount, 1);
+    platform::Engine::StepFrames(2);
     EXPECT_EQ(treasure->mapCamera->renderCount, 1);
 
     treasure->UpdateTreasureMap({0, 1, 2, 3});
@@ -345,6 +350,7 @@ TEST_F(TreasureMapTest, FilmsOnceEachSceneAndKeepsTheMaskAcrossScenes)
     const auto picture = resources->treasureMapTexture;
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width(), 512);
+    platform::Engine::StepFrames(3);
     EXPECT_EQ(first->mapCamera->renderCount, 1);
     EXPECT_EQ(first->mapMaterial->mainTexture(), picture);
     EXPECT_EQ(first->mapMaterial->GetTexture("_MaskTex"), resources->treasureMaskTexture);
@@ -355,8 +361,9 @@ TEST_F(TreasureMapTest, FilmsOnceEachSceneAndKeepsTheMaskAcrossScenes)
     resources->scenarioData.player.map = {0, 1, 2, 3};
     TreasureMap* again = MakeTreasureMap();
     again->Init(Vector3(4.0f, -2.0f, 0.0f), resources);
-    // Once for the scene, once more with the mark, the map being whole.
-    EXPECT_EQ(again->mapCamera->renderCount, 2);
+    platform::Engine::StepFrames(3);
+    // Once for the scene, with the mark, the map being whole.
+    EXPECT_EQ(again->mapCamera->renderCount, 1);
     EXPECT_TRUE(again->mapMarkRenderer->enabled());
     EXPECT_EQ(again->mapCamera->targetTexture, picture);
     EXPECT_EQ(again->maskTexture(), resources->treasureMaskTexture);
