@@ -13,6 +13,7 @@
 // and hands (PlayerSenses.h).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -162,6 +163,8 @@ private:
     bool RecruitsHere() const;
     // Boxed in for good: at the nearest foe the hero can walk to.
     bool BreakOut();
+    // The gang or knight in sight that costs least; a cost below 0 leaves one out.
+    std::optional<Element> NearestFoe(const std::function<int32_t(const Element&)>& cost) const;
     bool WalkTo(const Element& element, const std::string& why, bool fight);
     void DragIntoView(platform::Vector2 screen);
     bool WalkToward(platform::Vector3 world, const std::string& why);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "adventure/Capital.h"
@@ -1304,12 +1305,7 @@ bool CarefulPlayer::ClearTheWay(const Reach& back, int32_t stepsThere)
 {
     // No way to the spot, or none that draws a path: a foe stands in it. The one it beats on the shortest way
     // through is fought, rather than the errands taking the days meanwhile.
-    const Element* nearest = nullptr;
-    int32_t nearestSteps = -1;
-    const std::vector<Element> seen = SeeElements();
-    for (const Element& e : seen) {
-        if (e.kind != Kind::Gang && e.kind != Kind::Knight)
-            continue;
+    const std::optional<Element> foe = NearestFoe([&](const Element& e) {
         const Memory* memory = Recall(e);
         // In the way: the ground on both sides of it is open, to the hero and to the spot, and the way through it
         // is shorter than any other.
@@ -1317,13 +1313,10 @@ bool CarefulPlayer::ClearTheWay(const Reach& back, int32_t stepsThere)
         const int32_t steps = StepsTo(e);
         if (!memory || !Beatable(e, *memory) || Blocked(e.cell) || beyond < 0 || steps < 0 ||
             (stepsThere >= 0 && beyond >= stepsThere))
-            continue;
-        if (nearestSteps < 0 || steps + beyond < nearestSteps) {
-            nearest = &e;
-            nearestSteps = steps + beyond;
-        }
-    }
-    return nearest && WalkTo(*nearest, "a foe in the way to the dig", true);
+            return -1;
+        return steps + beyond;
+    });
+    return foe && WalkTo(*foe, "a foe in the way to the dig", true);
 }
 
 bool CarefulPlayer::NextDigSpot()
@@ -1664,25 +1657,31 @@ bool CarefulPlayer::Committed(const Element& element, int32_t today) const
                                                                       : element.cell == commitment->cell;
 }
 
+std::optional<CarefulPlayer::Element>
+CarefulPlayer::NearestFoe(const std::function<int32_t(const Element&)>& cost) const
+{
+    std::optional<Element> nearest;
+    int32_t nearestCost = -1;
+    for (const Element& e : SeeElements()) {
+        if (e.kind != Kind::Gang && e.kind != Kind::Knight)
+            continue;
+        const int32_t c = cost(e);
+        if (c >= 0 && (nearestCost < 0 || c < nearestCost)) {
+            nearest = e;
+            nearestCost = c;
+        }
+    }
+    return nearest;
+}
+
 bool CarefulPlayer::BreakOut()
 {
     MapReach();
-    const Element* nearest = nullptr;
-    int32_t nearestSteps = -1;
-    const std::vector<Element> seen = SeeElements();
-    for (const Element& e : seen) {
-        if (e.kind != Kind::Gang && e.kind != Kind::Knight)
-            continue;
-        const int32_t steps = StepsTo(e);
-        if (steps >= 0 && (nearestSteps < 0 || steps < nearestSteps)) {
-            nearest = &e;
-            nearestSteps = steps;
-        }
-    }
-    if (!nearest)
+    const std::optional<Element> foe = NearestFoe([&](const Element& e) { return StepsTo(e); });
+    if (!foe)
         return false;
     idleWeeks = 0;
-    return WalkTo(*nearest, "a way out through the foes", true);
+    return WalkTo(*foe, "a way out through the foes", true);
 }
 
 bool CarefulPlayer::RecruitsHere() const
