@@ -165,7 +165,12 @@ void Scenario::Start()
     ready = true;
     if (worldmap::WorldMap* world = worldMap())
         world->Load(resources.get());
-    StartScenario();
+    // The map's cells and regions in this frame, behind the loading screen; the elements and the controllers in the
+    // next, so that no frame holds the whole world's start.
+    if (BeginScenario()) {
+        opening = Opening::Resume;
+        openingFrame = platform::Time::frameCount();
+    }
 }
 
 void Scenario::Generate()
@@ -208,6 +213,11 @@ void Scenario::OpenGenerated()
     if (opening == Opening::Render) {
         // The map's cells and regions, and their first drawing; the elements and the controllers come next frame.
         opening = BeginScenario() ? Opening::Start : Opening::None;
+        return;
+    }
+    if (opening == Opening::Resume) {
+        opening = Opening::None;
+        RunScenario();
         return;
     }
     opening = Opening::None;

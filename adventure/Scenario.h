@@ -113,7 +113,8 @@ public:
     float progress() const;
     // Saves on pause or quit only once the world's records are real: a template holder mid-generation is not.
     bool recordsReady() const { return ready; }
-    // A new world is started over the frames after the one that found it generated, behind the loading screen.
+    // A world is started over two frames or more behind the loading screen: a new one after the frame that found it
+    // generated, a saved one from the frame that loaded it.
     bool startPending() const { return opening != Opening::None; }
     // A new world's mini maps are painted a little after the frame that started it, and not before.
     bool miniMapsPending() const { return startPending() || miniMapsFrame.has_value(); }
@@ -160,12 +161,14 @@ private:
     std::shared_ptr<platform::AsyncOperation> loadingProgress;
     int32_t daysLimitValue = 0;
     bool ready = false;
-    // A new world's start after the frame that found it generated: its map rendered, then the rest.
+    // A new world's start after the frame that found it generated: its map rendered, then the rest. A saved world's
+    // map is rendered as it loads, and the rest follows a frame later.
     enum class Opening
     {
         None,
         Render,
         Start,
+        Resume,
     };
     Opening opening = Opening::None;
     int openingFrame = 0;

@@ -284,12 +284,13 @@ void WorldDemo::Start()
     });
 }
 
-void WorldDemo::Update()
+// After the updates, so that the ground and the camera are fitted in the frame the scenario puts the hero in.
+void WorldDemo::LateUpdate()
 {
     worldmap::WorldMap* worldMap = map.get();
     if (!followsScenario || isReady || !worldMap || !worldMap->pathfinder() || !worldMap->resources)
         return;
-    // A new world's map is ready a frame before its scenario puts the hero in it, whom the camera must find.
+    // The map is ready a frame before the scenario puts the hero in it, whom the camera must find.
     if (const adventure::Scenario* scenario = adventure::Scenario::Find(); scenario && scenario->startPending())
         return;
     resources = worldMap->resources;

@@ -60,7 +60,7 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     void OnProgress(float progress);

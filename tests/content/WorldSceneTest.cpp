@@ -202,7 +202,9 @@ TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
     platform::LogCapture log;
     content::WorldDemo* demo = LoadWorld();
     platform::Engine::Step();
-    ASSERT_TRUE(demo->ready()) << "ready at its first frame";
+    EXPECT_FALSE(demo->ready()) << "the map in the first frame, the hero and the camera on him in the next";
+    platform::Engine::Step();
+    ASSERT_TRUE(demo->ready()) << "ready at its second frame";
     EXPECT_TRUE(log.Contains("World: the saved world"));
     EXPECT_EQ(worldmap::WorldMap::Find()->generator->worldSize(), 0) << "nothing generated";
     ExpectTilesOf(*worldmap::WorldMap::Find(), saved);
@@ -256,8 +258,9 @@ TEST_F(WorldSceneTest, TheSceneBuiltAStepAFrameIsTheOneBuiltAtOnce)
         ASSERT_EQ(platform::SceneManager::activeSceneName(), "World in steps");
         EXPECT_EQ(nodes(), atOnce);
         platform::Engine::Step();
+        platform::Engine::Step();
         const content::WorldDemo* demo = platform::FindFirst<content::WorldDemo>();
-        ASSERT_TRUE(demo && demo->ready()) << "ready at its first frame";
+        ASSERT_TRUE(demo && demo->ready()) << "ready at its second frame";
         ExpectTilesOf(*worldmap::WorldMap::Find(), saved);
         const adventure::Hero* hero = platform::FindFirst<adventure::Hero>();
         ASSERT_NE(hero, nullptr);
@@ -288,6 +291,7 @@ TEST_F(WorldSceneTest, TheMiniMapsMarkTheRoadsAndBuildingsOfTheRecord)
     held->CreateScenarioData(nullptr);
     ASSERT_TRUE(held->SaveAll());
     content::WorldDemo* demo = LoadWorld();
+    platform::Engine::Step();
     platform::Engine::Step();
     ASSERT_TRUE(demo->ready());
     auto* mini = platform::FindFirst<worldmap::MiniMap>();
@@ -372,6 +376,7 @@ TEST_F(WorldSceneTest, BackFromABattleTheMiniMapsMarksComeAFrameLaterAndTheSame)
         held->battleData.result = result;
         ASSERT_TRUE(held->SaveAll());
         content::WorldDemo* demo = LoadWorld();
+        platform::Engine::Step();
         platform::Engine::Step();
         ASSERT_TRUE(demo->ready());
         platform::MeshRenderer* marks = marksOf();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "adventure/Scenario.h"
 #include "content/FoundationResources.h"
 #include "foundation/Localizator.h"
 #include "platform/Scene.h"
@@ -26,7 +27,8 @@ content::WorldDemo* WorldWindowTest::StartSmallWorld(uint64_t seed)
     });
     map->generator->seed = seed;
     auto* demo = platform::FindFirst<content::WorldDemo>();
-    for (int i = 0; i < 100000 && !demo->ready(); ++i) {
+    const auto* scenario = platform::FindFirst<adventure::Scenario>();
+    for (int i = 0; i < 100000 && (!demo->ready() || (scenario && scenario->miniMapsPending())); ++i) {
         Frame();
         std::this_thread::sleep_for(std::chrono::microseconds(20));
     }

@@ -15,7 +15,7 @@ class WorldWindowTest : public testing_support::WindowTest
 {
 protected:
     // The world scene loaded with only the small template and the generator's seed, stepped frame by frame until the
-    // demo is ready; the demo, ready or not.
+    // demo is ready and the scenario's mini maps are painted; the demo, ready or not.
     content::WorldDemo* StartSmallWorld(uint64_t seed);
     // The whole map uncovered, for pictures of what lies under the fog.
     static void LiftFog(worldmap::WorldMap& map);
