@@ -60,7 +60,9 @@ public:
         if (!camera.get() || shot.width != width || shot.height != height)
             Build(shot.width, shot.height);
         // Moved in, and dropped once uploaded: the bench's copies of the screen add as little as they can to the
-        // memory it measures.
+        // memory it measures. The renderer's copy goes with Drop.
+        if (!picture)
+            NewPicture();
         picture->SetPixels32(std::move(shot.pixels));
         picture->Apply();
         platform::GlRenderer& renderer = window.renderer();
@@ -74,6 +76,15 @@ public:
             renderer.SetDrawOffScreen(offScreenFrames);
         }
         return overdraw;
+    }
+
+    // After the floor's frames: the picture and the renderer's copy of it go, so that between measurements the
+    // bench holds no screen-sized picture in the memory it measures.
+    void Drop()
+    {
+        if (material)
+            material->SetMainTexture(nullptr);
+        picture.reset();
     }
 
     enum class Way
@@ -137,11 +148,8 @@ private:
             platform::Destroy(old->node());
         width = w;
         height = h;
-        picture = std::make_shared<platform::Texture2D>(w, h, platform::Texture2D::Format::RGB24);
-        picture->filterMode = platform::Texture::Filter::Point;
-        picture->SetReleasedAfterUpload(true);
-        auto material = std::make_shared<platform::Material>("Unlit/Texture");
-        material->SetMainTexture(picture);
+        material = std::make_shared<platform::Material>("Unlit/Texture");
+        NewPicture();
         // A unit is a pixel.
         const float x = static_cast<float>(w) * 0.5f;
         const float y = static_cast<float>(h) * 0.5f;
@@ -167,6 +175,14 @@ private:
         camera = c;
     }
 
+    void NewPicture()
+    {
+        picture = std::make_shared<platform::Texture2D>(width, height, platform::Texture2D::Format::RGB24);
+        picture->filterMode = platform::Texture::Filter::Point;
+        picture->SetReleasedAfterUpload(true);
+        material->SetMainTexture(picture);
+    }
+
     void Draw(bool withInterface)
     {
         platform::GlRenderer& renderer = window.renderer();
@@ -181,6 +197,7 @@ private:
     platform::GameWindow& window;
     bool offScreenFrames = false;
     platform::Ref<platform::Camera> camera;
+    std::shared_ptr<platform::Material> material;
     std::shared_ptr<platform::Texture2D> picture;
     int width = 0;
     int height = 0;

@@ -450,6 +450,7 @@ void Session::Probe(FrameTimes& times)
         times.floorCpu.push_back(cost.mainMs);
     }
     times.quadWall += screenFloor.Measure(false).wallMs;
+    screenFloor.Drop();
     ++times.probes;
 }
 

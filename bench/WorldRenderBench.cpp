@@ -167,6 +167,7 @@ void Drag(benchmark::State& state)
             }
             quadWall += screenFloor->Measure(false).wallMs;
             quadPictureWall += screenFloor->Measure(false, bench::FrameFloor::Way::ThroughPicture).wallMs;
+            screenFloor->Drop();
             ++probes;
             state.ResumeTiming();
         }

@@ -849,8 +849,17 @@ void Engine::AdvanceLoad()
     const SceneDef& def = s.sceneDefs[static_cast<size_t>(load.index)];
     if (load.built)
         return; // the saves before the switch are awaited
-    if (!load.scene)
+    if (!load.scene) {
+#ifdef __GLIBC__
+        // What the allocator holds free goes back before the next scene grows beside this one, unless the two stand
+        // on each other's pages (see SwitchScene): a world comes back from its battles holding what they freed, and
+        // the final scene built beside it would stand on top of that.
+        const bool keptThrough = !s.loaded->keepAssetsThrough.empty() && s.loaded->keepAssetsThrough == def.name;
+        if (!s.holdingAssets && !keptThrough)
+            malloc_trim(0);
+#endif
         load.scene.reset(new Scene(def.name, load.index, Scene::Kind::Building));
+    }
     // An asynchronous load builds one step per frame; a synchronous one all at once.
     do {
         if (load.stepsDone < def.steps.size()) {

@@ -1019,6 +1019,9 @@ void GlRenderer::Finish()
 void GlRenderer::SetCountOverdraw(bool on)
 {
     impl->countOverdraw = on;
+    // Counting is a measurement's, now and then: its screen-sized depth and stencil are not kept between counts.
+    if (!on)
+        impl->counter.Release();
 }
 
 int64_t GlRenderer::textureBytes() const

@@ -18,6 +18,7 @@ void OverdrawCounter::Release()
         gl::DeleteRenderbuffers(1, &depthStencil);
     fbo = depthStencil = 0;
     width = height = 0;
+    counts = std::vector<uint8_t>();
 }
 
 bool OverdrawCounter::Bind(int w, int h, bool clear)

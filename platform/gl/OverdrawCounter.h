@@ -27,9 +27,10 @@ public:
     void End();
     // Fragments per pixel since the last clearing Bind; waits for the draws.
     double Read();
+    // The picture and its read-back go; the next Bind makes them again.
+    void Release();
 
 private:
-    void Release();
 
     uint32_t fbo = 0;
     uint32_t depthStencil = 0;

@@ -915,13 +915,21 @@ TEST_F(GlRendererTest, CountedFramesLeaveTheScreenAsTheLastUncountedFrameDrewIt)
     Image frame = Picture();
     EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(0.0f)), Rgb(255, 0, 0))) << "the counted frame is not shown";
     EXPECT_TRUE(Near(Seen(frame, *camera, Vector3(3.0f, 0.0f, 0.0f)), Rgb(0, 0, 0)));
-    EXPECT_GT(window->renderer().lastFrame().overdraw, 0.0);
+    const double first = window->renderer().lastFrame().overdraw;
+    EXPECT_GT(first, 0.0);
 
     // The engine took the counted frame for drawn: the next one draws when something changes.
     window->renderer().SetCountOverdraw(false);
     material->SetColor(Color{0, 0, 1, 1});
     EXPECT_TRUE(Near(Seen(Picture(), *camera, Vector3(0.0f)), Rgb(0, 0, 255)));
     EXPECT_EQ(window->renderer().lastFrame().overdraw, -1.0);
+
+    // Switched off, counting let its picture go; switched on again, it makes another and counts the same.
+    window->renderer().SetCountOverdraw(true);
+    material->SetColor(Color{0, 1, 0, 1});
+    Picture();
+    EXPECT_DOUBLE_EQ(window->renderer().lastFrame().overdraw, first);
+    window->renderer().SetCountOverdraw(false);
 }
 
 } // namespace
