@@ -31,7 +31,6 @@ public:
     void Release();
 
 private:
-
     uint32_t fbo = 0;
     uint32_t depthStencil = 0;
     int width = 0;
