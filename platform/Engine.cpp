@@ -115,6 +115,13 @@ State& S()
     return **state;
 }
 
+// The heap goes back to the system between two scenes, but not between a scene and one it is kept through, either
+// way: the two stand on each other's pages.
+bool TrimsBetween(const State& s, const std::string& next)
+{
+    return !s.holdingAssets && !s.loaded->keepsAssetsThrough(next);
+}
+
 int SceneRank(const Scene* scene)
 {
     switch (scene->kind()) {
@@ -851,11 +858,9 @@ void Engine::AdvanceLoad()
         return; // the saves before the switch are awaited
     if (!load.scene) {
 #ifdef __GLIBC__
-        // What the allocator holds free goes back before the next scene grows beside this one, unless the two stand
-        // on each other's pages (see SwitchScene): a world comes back from its battles holding what they freed, and
-        // the final scene built beside it would stand on top of that.
-        const bool keptThrough = !s.loaded->keepAssetsThrough.empty() && s.loaded->keepAssetsThrough == def.name;
-        if (!s.holdingAssets && !keptThrough)
+        // What the allocator holds free goes back before the next scene grows beside this one: a world comes back
+        // from its battles holding what they freed, and the final scene built beside it would stand on top of that.
+        if (TrimsBetween(s, def.name))
             malloc_trim(0);
 #endif
         load.scene.reset(new Scene(def.name, load.index, Scene::Kind::Building));
@@ -923,14 +928,13 @@ void Engine::UnloadScene(Scene& scene)
 void Engine::SwitchScene(std::unique_ptr<Scene> next)
 {
     State& s = S();
+    [[maybe_unused]] const bool trims = TrimsBetween(s, next->name());
     // A scene kept through the one that is leaving is coming back: what it kept goes once its first frame has run.
-    const bool comingBack = s.holdingAssets;
-    if (comingBack) {
+    if (s.holdingAssets) {
         s.holdingAssets = false;
         s.releaseHeldAt = s.frameCount + 1;
     }
-    const bool keptThrough = !s.loaded->keepAssetsThrough.empty() && s.loaded->keepAssetsThrough == next->name();
-    if (keptThrough) {
+    if (s.loaded->keepsAssetsThrough(next->name())) {
         Resources::HoldLoaded();
         s.holdingAssets = true;
         s.releaseHeldAt = -1;
@@ -940,9 +944,9 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next)
 #ifdef __GLIBC__
     // The old scene's memory goes back to the system before the next one grows: the allocator keeps freed pages
     // otherwise, and each scene would stand on top of the last one's peak. Not between a scene and the one it is kept
-    // through: the two stand on each other's pages, and pages handed back would all be faulted in again, zeroed, in
-    // the next scene's first frame (some 2,500 of them on the way back from a battle).
-    if (!comingBack && !keptThrough)
+    // through: pages handed back would all be faulted in again, zeroed, in the next scene's first frame (some 2,500
+    // of them on the way back from a battle).
+    if (trims)
         malloc_trim(0);
 #endif
     s.calls.erase(std::remove_if(s.calls.begin(), s.calls.end(), [](const Call& c) { return !c.target.get(); }),

@@ -36,6 +36,10 @@ public:
     // until the scene after that one has run its first frame: a scene that is soon returned to (the world after a
     // battle) then reads and uploads none of them again.
     void KeepAssetsThrough(std::string next) { keepAssetsThrough = std::move(next); }
+    bool keepsAssetsThrough(const std::string& next) const
+    {
+        return !keepAssetsThrough.empty() && keepAssetsThrough == next;
+    }
     // Called by a build step: the steps after it run in the same frame, even in an asynchronous load.
     void BuildTheRestAtOnce() { restAtOnce = true; }
 
