@@ -39,7 +39,8 @@ struct GpuMesh
     GLsizei indexCount = 0;
     int64_t vertexCount = 0;
     bool drawable = false;
-    uint32_t pending = Mesh::kAll; // attributes written while the mesh was not drawable
+    uint32_t pending = Mesh::kAll;   // attributes written while the mesh was not drawable
+    size_t instanceFirst = SIZE_MAX; // the instance its arrays last pointed at
 };
 
 struct GpuTexture
@@ -76,6 +77,10 @@ struct Program
     std::vector<GLint> textureST; // parallel to Shader::textures
     std::vector<bool> overlay;    // parallel to Shader::textures: unset reads as transparent, not white
     std::vector<GLint> floats;    // parallel to Shader::floats
+    // The values the draws of one camera (drawnFor) gave it, so that the next draw with it writes only what differs.
+    uint64_t drawnFor = 0;
+    std::vector<Vector4> textureSTs;
+    std::vector<float> floatValues;
 };
 
 void SetSampling(GLuint texture, Texture::Filter filter, Texture::Wrap wrap)
@@ -197,6 +202,21 @@ struct GlRenderer::Impl
     void BindInstances(size_t firstInstance);
     void Draw(const DrawList::Batch& batch, const Matrix4& viewProjection);
     void Blur(GpuTarget& target, const ImageBlur& blur);
+
+    // What the draws of the camera being drawn have set, so that each draw sets only what differs from the last;
+    // forgotten before every camera's draws, since everything else sets the same state.
+    struct Bound
+    {
+        const Program* program = nullptr;
+        int blend = -1; // -1 unknown, else 0 or 1
+        int cull = -1;
+        GLenum unit = 0;              // the active texture unit, 0 unknown
+        std::vector<GLuint> textures; // by unit; ~0u unknown
+        bool defaults[4] = {};        // the stand-ins for absent vertex arrays are set
+    } bound;
+    uint64_t cameraDraws = 0; // counts the cameras drawn, for Program::drawnFor
+    void ForgetBound();
+    void ActiveUnit(GLenum unit);
 };
 
 GlRenderer::Impl::~Impl()
@@ -696,6 +716,20 @@ void GlRenderer::Impl::UploadInstances(const DrawList::Instance* data, size_t co
         gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+void GlRenderer::Impl::ForgetBound()
+{
+    bound = Bound();
+    ++cameraDraws;
+}
+
+void GlRenderer::Impl::ActiveUnit(GLenum unit)
+{
+    if (bound.unit == unit)
+        return;
+    gl::ActiveTexture(unit);
+    bound.unit = unit;
+}
+
 void GlRenderer::Impl::BindInstances(size_t firstInstance)
 {
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -716,54 +750,93 @@ void GlRenderer::Impl::Draw(const DrawList::Batch& batch, const Matrix4& viewPro
     if (pit == programs.end()) {
         std::string error;
         BuildProgram(shader, error);
+        bound.program = nullptr; // building it made it current
         pit = programs.find(&shader);
     }
     if (pit->second.id == 0)
         return;
-    const Program& program = pit->second;
-    gl::UseProgram(program.id);
-    gl::UniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    if (program.direction >= 0)
-        gl::Uniform2f(program.direction, 0.0f, 0.0f);
-
-    if (batch.transparent) {
-        gl::Enable(GL_BLEND);
-        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl::DepthMask(GL_FALSE);
-    } else {
-        gl::Disable(GL_BLEND);
-        gl::DepthMask(GL_TRUE);
+    Program& program = pit->second;
+    const bool fresh = program.drawnFor != cameraDraws;
+    if (fresh) {
+        program.drawnFor = cameraDraws;
+        program.textureSTs.assign(shader.textureIds.size(), Vector4(std::numeric_limits<float>::quiet_NaN()));
+        program.floatValues.assign(shader.floatIds.size(), std::numeric_limits<float>::quiet_NaN());
     }
-    if (material.cullBackFaces)
-        gl::Enable(GL_CULL_FACE);
-    else
-        gl::Disable(GL_CULL_FACE);
+    if (bound.program != &program) {
+        gl::UseProgram(program.id);
+        bound.program = &program;
+    }
+    if (fresh) {
+        gl::UniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        if (program.direction >= 0)
+            gl::Uniform2f(program.direction, 0.0f, 0.0f);
+    }
+
+    if (const int blend = batch.transparent ? 1 : 0; bound.blend != blend) {
+        if (batch.transparent) {
+            gl::Enable(GL_BLEND);
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl::DepthMask(GL_FALSE);
+        } else {
+            gl::Disable(GL_BLEND);
+            gl::DepthMask(GL_TRUE);
+        }
+        bound.blend = blend;
+    }
+    if (const int cull = material.cullBackFaces ? 1 : 0; bound.cull != cull) {
+        if (material.cullBackFaces)
+            gl::Enable(GL_CULL_FACE);
+        else
+            gl::Disable(GL_CULL_FACE);
+        bound.cull = cull;
+    }
 
     SetScissor(batch.clipped ? batch.clip : cameraScissor);
+    if (bound.textures.size() < shader.textureIds.size())
+        bound.textures.resize(shader.textureIds.size(), ~0u);
     for (size_t i = 0; i < shader.textureIds.size(); ++i) {
         const int property = shader.textureIds[i];
         const TextureSlot* slot = material.textureSlot(property);
         Texture* texture = slot ? slot->texture.get() : nullptr;
         if (!texture && property == Material::kMainTex)
             texture = batch.mainTexture;
-        gl::ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-        gl::BindTexture(GL_TEXTURE_2D, TextureId(texture, program.overlay[i] ? clear : white));
-        const Vector2 scale = slot ? slot->scale : Vector2(1.0f);
-        const Vector2 offset = slot ? slot->offset : Vector2(0.0f);
-        gl::Uniform4f(program.textureST[i], scale.x, scale.y, offset.x, offset.y);
+        const GLenum unit = GL_TEXTURE0 + static_cast<GLenum>(i);
+        ActiveUnit(unit);
+        // An upload binds the texture it uploads to the active unit: the one wanted here.
+        const GLuint id = TextureId(texture, program.overlay[i] ? clear : white);
+        if (bound.textures[i] != id) {
+            gl::BindTexture(GL_TEXTURE_2D, id);
+            bound.textures[i] = id;
+        }
+        const Vector4 st = slot ? Vector4(slot->scale, slot->offset) : Vector4(1.0f, 1.0f, 0.0f, 0.0f);
+        if (!(program.textureSTs[i] == st)) {
+            gl::Uniform4f(program.textureST[i], st.x, st.y, st.z, st.w);
+            program.textureSTs[i] = st;
+        }
     }
-    gl::ActiveTexture(GL_TEXTURE0);
+    ActiveUnit(GL_TEXTURE0);
     for (size_t i = 0; i < shader.floatIds.size(); ++i)
-        gl::Uniform1f(program.floats[i], material.GetFloat(shader.floatIds[i]));
+        if (const float f = material.GetFloat(shader.floatIds[i]); !(program.floatValues[i] == f)) {
+            gl::Uniform1f(program.floats[i], f);
+            program.floatValues[i] = f;
+        }
 
     gl::BindVertexArray(mesh->vao);
-    if (!mesh->present[1])
-        gl::VertexAttrib2f(1, 0.0f, 0.0f);
-    if (!mesh->present[2])
-        gl::VertexAttrib2f(2, 0.0f, 0.0f);
-    if (!mesh->present[3])
-        gl::VertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f); // no colours draw as white
-    BindInstances(batch.first);
+    for (int a = 1; a < 4; ++a)
+        if (!mesh->present[a] && !bound.defaults[a]) {
+            if (a == 3)
+                gl::VertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f); // no colours draw as white
+            else
+                gl::VertexAttrib2f(static_cast<GLuint>(a), 0.0f, 0.0f);
+            bound.defaults[a] = true;
+        } else if (mesh->present[a]) {
+            bound.defaults[a] = false; // a draw from an array leaves the attribute's own value undefined
+        }
+    // The arrays' pointers are the vertex array's own, kept from the last draw of the mesh.
+    if (mesh->instanceFirst != batch.first) {
+        BindInstances(batch.first);
+        mesh->instanceFirst = batch.first;
+    }
     gl::DrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(batch.count));
     gl::BindVertexArray(0);
@@ -809,6 +882,7 @@ void GlRenderer::Impl::Blur(GpuTarget& target, const ImageBlur& blur)
     gl::VertexAttrib2f(2, 0.0f, 0.0f);
     gl::VertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     BindInstances(0);
+    quad->instanceFirst = 0;
     gl::ActiveTexture(GL_TEXTURE0);
     for (int pass = 0; pass < std::max(1, blur.iterations); ++pass) {
         // Across into the spare picture, then down back into the target.
@@ -912,6 +986,7 @@ void GlRenderer::RenderCamera(Camera& camera)
     if (counted)
         d.counter.Begin();
     const Matrix4& viewProjection = d.list->viewProjection();
+    d.ForgetBound();
     for (const DrawList::Batch& batch : d.list->batches())
         d.Draw(batch, viewProjection);
     if (counted)

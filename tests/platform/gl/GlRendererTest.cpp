@@ -568,6 +568,71 @@ TEST_F(GlRendererTest, SamplingFollowsFilterWrapAndTextureScale)
     }
 }
 
+// The draws of one camera set only the state that differs from the draw before: looks that differ from each other in
+// one thing each, drawn in one frame, in the next, and with every instance moved along.
+TEST_F(GlRendererTest, QuadsDrawnInOneFrameEachKeepTheirOwnLook)
+{
+    // A third of it across the quad: the left third blue, the right third green, the middle (all of it) red.
+    auto threeTexels = std::make_shared<Texture2D>(3, 1);
+    threeTexels->SetPixels32({{0, 0, 255, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}});
+    threeTexels->filterMode = Texture::Filter::Point;
+    auto red = std::make_shared<Texture2D>(1, 1);
+    red->SetPixel(0, 0, {1.0f, 0.0f, 0.0f, 1.0f});
+    red->Apply();
+    const auto textured = [](std::shared_ptr<Texture2D> texture, float scale, float offset) {
+        auto m = std::make_shared<Material>("Unlit/Texture");
+        m->SetMainTexture(std::move(texture));
+        m->SetMainTextureScale(Vector2(scale, 1.0f));
+        m->SetMainTextureOffset(Vector2(offset, 0.0f));
+        return m;
+    };
+    auto culled = Solid({1, 1, 1, 1});
+    culled->cullBackFaces = true;
+    struct Case
+    {
+        const char* what;
+        std::shared_ptr<Material> material;
+        std::vector<Color> vertexColors;
+        bool mirrored;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {"its own texture", textured(red, 1.0f, 0.0f), {}, false, Rgb(255, 0, 0)},
+        {"the left texel", textured(threeTexels, 1.0f / 3.0f, 0.0f), {}, false, Rgb(0, 0, 255)},
+        {"the same texture, the right texel",
+         textured(threeTexels, 1.0f / 3.0f, 2.0f / 3.0f),
+         {},
+         false,
+         Rgb(0, 255, 0)},
+        {"vertex colours", Solid({1, 1, 1, 1}), std::vector<Color>(4, Color{1, 1, 0, 1}), false, Rgb(255, 255, 0)},
+        {"none after some", Solid({0, 1, 1, 1}), {}, false, Rgb(0, 255, 255)},
+        {"blended", Solid({1, 0, 1, 0.5f}, "Unlit/Transparent"), {}, false, Rgb(128, 0, 128)},
+        {"opaque after blended", Solid({1, 0.5f, 0, 0.5f}), {}, false, Rgb(255, 128, 0)},
+        {"mirrored and culled", culled, {}, true, Rgb(0, 0, 0)},
+        {"mirrored, not culled", Solid({1, 1, 1, 1}), {}, true, Rgb(255, 255, 255)},
+    };
+    Camera* camera = OrthoCamera();
+    std::vector<MeshRenderer*> quads;
+    const auto at = [](size_t i) { return Vector3(-4.4f + 1.1f * static_cast<float>(i), 0.0f, 0.0f); };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto mesh = QuadMesh(1.0f);
+        mesh->SetColors(cases[i].vertexColors);
+        quads.push_back(Drawn(mesh, cases[i].material, at(i)));
+        if (cases[i].mirrored)
+            quads.back()->node()->SetLocalScale(Vector3(-1.0f, 1.0f, 1.0f));
+    }
+    for (const char* frame : {"first frame", "second frame", "without the first quad"}) {
+        SCOPED_TRACE(frame);
+        if (std::string(frame) == "without the first quad")
+            quads.front()->SetEnabled(false);
+        const Image picture = Picture();
+        for (size_t i = std::string(frame) == "without the first quad" ? 1 : 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_TRUE(Near(Seen(picture, *camera, at(i)), cases[i].expected));
+        }
+    }
+}
+
 TEST_F(GlRendererTest, MirroredMeshesDrawUnlessTheirMaterialCullsBackFaces)
 {
     struct Case
