@@ -22,6 +22,14 @@ namespace platform {
 
 namespace {
 
+#ifdef __GLIBC__
+// Blocks of a megabyte and more (the pixels of big pictures and the like) come from the system and go back to it when
+// freed. Left to itself the allocator raises that bound to the largest block freed so far and then keeps such blocks
+// in the heap, where those that come and go between the ones that stay leave holes it never hands back: the world
+// held up to 48 MB free that way after a few minutes of play.
+[[maybe_unused]] const bool kLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) != 0;
+#endif
+
 struct Call
 {
     double due;
