@@ -756,17 +756,14 @@ void GlRenderer::Impl::Draw(const DrawList::Batch& batch, const Matrix4& viewPro
     if (pit->second.id == 0)
         return;
     Program& program = pit->second;
-    const bool fresh = program.drawnFor != cameraDraws;
-    if (fresh) {
-        program.drawnFor = cameraDraws;
-        program.textureSTs.assign(shader.textureIds.size(), Vector4(std::numeric_limits<float>::quiet_NaN()));
-        program.floatValues.assign(shader.floatIds.size(), std::numeric_limits<float>::quiet_NaN());
-    }
     if (bound.program != &program) {
         gl::UseProgram(program.id);
         bound.program = &program;
     }
-    if (fresh) {
+    if (program.drawnFor != cameraDraws) {
+        program.drawnFor = cameraDraws;
+        program.textureSTs.assign(shader.textureIds.size(), Vector4(std::numeric_limits<float>::quiet_NaN()));
+        program.floatValues.assign(shader.floatIds.size(), std::numeric_limits<float>::quiet_NaN());
         gl::UniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         if (program.direction >= 0)
             gl::Uniform2f(program.direction, 0.0f, 0.0f);
