@@ -28,6 +28,10 @@ namespace {
 // in the heap, where those that come and go between the ones that stay leave holes it never hands back: the world
 // held up to 48 MB free that way after a few minutes of play.
 [[maybe_unused]] const bool kLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) != 0;
+// Fixing that bound also fixes at 128 KB how much free memory the heap's top keeps before it is given back. The
+// renderer frees and takes again a few megabytes there each frame, so at 128 KB every frame shrank the heap and then
+// faulted its pages in anew. (A big block may now be cut from those few free megabytes at the top.)
+[[maybe_unused]] const bool kHeapTopKept = mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024) != 0;
 #endif
 
 struct Call
