@@ -8,13 +8,20 @@
 #include <malloc.h>
 #endif
 
+// The sanitizers bring allocators of their own, whose heaps these tests do not describe.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define SYSTEM_HEAP 1
+#else
+#define SYSTEM_HEAP 0
+#endif
+
 namespace {
 
 // Big blocks that come and go between those that stay would leave holes in the heap that it never hands back, so
 // each comes from the system and goes back to it, also after a bigger one went.
 TEST(HeapTest, BigBlocksComeFromTheSystemAndGoBackToItEvenAfterABiggerOneWent)
 {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if !SYSTEM_HEAP
     GTEST_SKIP() << "the allocator is not the system's own";
 #else
     malloc_trim(0); // no room in the heap that a big block could be cut from
@@ -35,7 +42,7 @@ TEST(HeapTest, BigBlocksComeFromTheSystemAndGoBackToItEvenAfterABiggerOneWent)
 // rather than go back to the system and be faulted in anew.
 TEST(HeapTest, AFewMegabytesFreedAtTheHeapsTopStayForTheNextFrame)
 {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if !SYSTEM_HEAP
     GTEST_SKIP() << "the allocator is not the system's own";
 #else
     constexpr size_t kBlock = size_t{64} << 10;
