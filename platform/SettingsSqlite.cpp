@@ -12,9 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include <pwd.h>
 #include <system_error>
 #include <thread>
+#include <vector>
 namespace platform {
 
 using ValueMap = std::map<std::string, SettingValue, std::less<>>;
@@ -92,6 +96,9 @@ constexpr const char* kKeylessShapes[] = {
     "CREATE TABLE \"settings\"(key TEXT, type INTEGER, value)",
 };
 constexpr const char* kKeyIndex = "sqlite_autoindex_settings_1";
+// How a new file gets its table (a peer may have made it meanwhile).
+constexpr const char* kMakeTable =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 
 enum class OpenStatus
 {
@@ -202,6 +209,92 @@ bool HasDatabaseHeader(const std::string& path)
         return true; // cannot read it (permissions): let SQLite report that
     file.read(header, sizeof header);
     return file.gcount() == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0;
+}
+
+// The bytes of a settings file that holds nothing yet: its header, the table and the format's version.
+std::string FreshImage()
+{
+    sqlite3* db = nullptr;
+    std::string image;
+    const std::string make = std::string(kMakeTable) + ";PRAGMA user_version=" + std::to_string(kFormatVersion);
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, make.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        sqlite3_int64 size = 0;
+        if (unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0)) {
+            image.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+            sqlite3_free(bytes);
+        }
+    }
+    sqlite3_close(db);
+    return image;
+}
+
+// Written through SQLite's own file layer, so the new file meets what every later write of the store meets.
+bool WriteNewFile(const std::string& name, const std::string& bytes)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs)
+        return false;
+    std::vector<std::max_align_t> space(static_cast<size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+    file->pMethods = nullptr;
+    int rc =
+        vfs->xOpen(vfs, name.c_str(), file,
+                   SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = file->pMethods->xWrite(file, bytes.data(), static_cast<int>(bytes.size()), 0);
+    if (rc == SQLITE_OK)
+        rc = file->pMethods->xSync(file, SQLITE_SYNC_FULL);
+    if (file->pMethods)
+        file->pMethods->xClose(file);
+    return rc == SQLITE_OK;
+}
+
+constexpr const char* kMaking = ".making-";
+
+// What a game killed while it made a new file left behind (named after the game's process, which is gone).
+void SweepUnfinished(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + kMaking;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+// SQLite makes an absent database as an empty file and writes its header only at the first write, and an empty file
+// is also what a save lost on the way leaves: a game killed in between would be told at its next start that its
+// settings were lost. So a new file is written whole under a name of its own, then linked into place (link() leaves
+// a file a peer made meanwhile as it is). Where that cannot be done, SQLite makes the file as it always did.
+void MakeWhole(const std::string& path)
+{
+    const std::string image = FreshImage();
+    if (image.empty())
+        return;
+    static std::atomic<unsigned> made{0};
+    const std::string making = path + kMaking + std::to_string(::getpid()) + "-" + std::to_string(made++);
+    // Failing, the link leaves SQLite to make the file.
+    if (WriteNewFile(making, image))
+        static_cast<void>(::link(making.c_str(), path.c_str()));
+    ::unlink(making.c_str());
+}
+
+// Nothing at all stands at the path, nor a log beside it (a stray log is judged before the file is made).
+bool NothingAt(const std::string& path)
+{
+    // A name that cannot be looked at (a folder we may not search) counts as taken: SQLite reports that.
+    const auto absent = [](const std::string& name) {
+        std::error_code ec;
+        return std::filesystem::symlink_status(name, ec).type() == std::filesystem::file_type::not_found;
+    };
+    return absent(path) && absent(path + "-wal");
 }
 
 // A "file:" URI for a read-only open; every byte that could end the path or start a parameter is escaped.
@@ -587,6 +680,11 @@ private:
             return OpenStatus::Unreadable;
         }
         const bool writable = access == AccessMode::ReadWrite;
+        if (writable) {
+            SweepUnfinished(path);
+            if (NothingAt(path))
+                MakeWhole(path);
+        }
         const std::string name = writable ? path : ReadOnlyUri(path, access == AccessMode::Immutable);
         const int flags =
             writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
@@ -700,11 +798,8 @@ private:
         // Another game may be creating the same fresh file at this moment: whoever comes second finds the table made
         // and takes it as it is.
         if (!found.hasTable) {
-            rc = Exec("BEGIN IMMEDIATE;"
-                      "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-                      " value);"
-                      "PRAGMA user_version=" +
-                      std::to_string(kFormatVersion) + ";COMMIT;");
+            rc = Exec(std::string("BEGIN IMMEDIATE;") + kMakeTable +
+                      ";PRAGMA user_version=" + std::to_string(kFormatVersion) + ";COMMIT;");
             if (rc != SQLITE_OK) {
                 if (!sqlite3_get_autocommit(db))
                     Exec("ROLLBACK");
@@ -1089,7 +1184,7 @@ std::unique_ptr<SettingsBacking> OpenFileBacking(const std::string& givenPath, S
             logSetAside = true;
         }
     }
-    // SQLite makes a database of an empty file; only a save lost on the way leaves one behind the store.
+    // SQLite makes a database of an empty file; a new file is made whole, so only a save lost on the way leaves one.
     if (!logSetAside && IsRegularFile(path) && std::filesystem::file_size(path, ec) == 0 && !ec &&
         !std::filesystem::exists(path + "-wal", ec)) {
         Note("Settings: " + path + " is empty (0 bytes): whatever it held is lost; starting empty");

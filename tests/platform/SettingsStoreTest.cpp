@@ -2346,6 +2346,62 @@ TEST(SettingsKillTest, KilledDuringBackgroundSavesLeavesWholeGenerations)
     EXPECT_GT(previous, 0) << "no background save landed at all";
 }
 
+// A game killed while it makes its settings file for the first time has lost nothing: the next opening must not tell
+// the player that something was.
+TEST(SettingsKillTest, KilledWhileMakingAFreshFileLeavesNothingToTell)
+{
+    TempDir dir;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const auto start = std::chrono::steady_clock::now();
+    SettingsStore::OpenFile(dir / "calibration.db");
+    const double openMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // What a game killed between writing its new file and linking it would leave, under a process that is gone.
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    WriteBytes(dir / ("settings.0.db.making-" + std::to_string(gone) + "-0"), "SQLite format 3");
+    for (int round = 0; round < 40; ++round) {
+        const std::string path = dir / ("settings." + std::to_string(round) + ".db");
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SetLogToStderr(false);
+            close(pipeFds[0]);
+            WriteLine(pipeFds[1], 'S', 0);
+            auto store = SettingsStore::OpenFile(path);
+            for (;;)
+                pause();
+        }
+        close(pipeFds[1]);
+        char c;
+        ASSERT_EQ(::read(pipeFds[0], &c, 1), 1);
+        close(pipeFds[0]);
+        const double delayMs = std::uniform_real_distribution<double>(0.0, openMs)(rng);
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+        QuietLog log;
+        auto store = SettingsStore::OpenFile(path);
+        EXPECT_TRUE(log.Lines().empty()) << "round " << round << ", killed after " << delayMs
+                                         << " ms: " << log.Lines()[0];
+        EXPECT_EQ(store->opening().kind, SettingsOpening::Kind::Clean);
+        EXPECT_TRUE(store->Keys().empty());
+        for (const auto& entry : fs::directory_iterator(dir.path))
+            EXPECT_EQ(entry.path().filename().string().find(".making-"), std::string::npos)
+                << "left behind: " << entry.path();
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
+
 // --- Two games creating one fresh store at the same moment ----------------------------------------------------------
 
 TEST(SettingsRaceTest, TwoStoresOpeningOneFreshFileBothSave)
