@@ -51,7 +51,7 @@ Hero* PlayerController::hero() const
     return heroes ? heroes->hero() : nullptr;
 }
 
-void PlayerController::Init(Scenario* owner, BattleData::Result result)
+void PlayerController::Init(Scenario* owner)
 {
     scenario = owner;
     if (gamedata::PlayerDataProvider* provider = dataProvider.get())
@@ -92,7 +92,6 @@ void PlayerController::Init(Scenario* owner, BattleData::Result result)
             sound->SetForestTheme();
     }
     onHeroSpawned.Raise(this, hero());
-    Open(result);
 }
 
 void PlayerController::Subscribe()

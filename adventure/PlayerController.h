@@ -103,8 +103,11 @@ public:
     platform::Event<PlayerController*, Hero*> onHeroPathConfirmed;
     platform::Event<PlayerController*, gamedata::InteractiveElement*> onElementInspect;
 
-    // Set-up and opening, with the result of the battle just fought.
-    void Init(Scenario* owner, gamedata::BattleData::Result result);
+    // Set-up: the hero in the world, the controller bound to the scenario and the interface.
+    void Init(Scenario* owner);
+    // The screens over the world, after the battle just fought with this outcome: what it brought, the quest on a
+    // new world's first start, or the interface itself.
+    void Open(gamedata::BattleData::Result result);
 
     // None before the scenario is bound.
     gamedata::ScenarioData::Player* playerData() const;
@@ -201,7 +204,6 @@ private:
     // The localised text of the tag.
     static std::string Text(std::string_view tag);
     void Subscribe();
-    void Open(gamedata::BattleData::Result result);
     void OpenVictory();
     // Every control-bar button but find: back to Action, the details hidden, the hero stopped.
     void LeaveInfo();

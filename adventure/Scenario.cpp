@@ -355,8 +355,14 @@ void Scenario::RunScenario()
                     world->MapToWorldPoint(scenario.ship.x, scenario.ship.y, true)))
                 ship->Init(this);
 
-    if (PlayerController* player = playerController.get())
-        player->Init(this, result);
+    if (PlayerController* player = playerController.get()) {
+        player->Init(this);
+        // The treasure map is filmed in the next frame, and so are the mini map's marks of a world back from a
+        // battle; a new world's mini maps are painted after that, and their marks a frame later still. The screens
+        // open with the last of them.
+        screensFrame = platform::Time::frameCount() + (miniMapsFrame ? kMiniMapsAfterStart + 2 : 1);
+        screensResult = result;
+    }
 }
 
 void Scenario::SpawnStaticElements()
@@ -573,6 +579,11 @@ void Scenario::Update()
             InitMiniMaps();
         else if (since > kMiniMapsAfterStart)
             miniMapsFrame.reset();
+    }
+    if (screensFrame && platform::Time::frameCount() >= *screensFrame) {
+        screensFrame.reset();
+        if (PlayerController* player = playerController.get())
+            player->Open(screensResult);
     }
     if (!loadingProgress)
         return;

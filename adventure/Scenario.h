@@ -118,6 +118,9 @@ public:
     bool startPending() const { return opening != Opening::None; }
     // A new world's mini maps are painted a little after the frame that started it, and not before.
     bool miniMapsPending() const { return startPending() || miniMapsFrame.has_value(); }
+    // The player's screens (the quest, a battle's outcome, the interface) open once the world's start is drawn whole:
+    // until then the loading screen stays up over it.
+    bool screensPending() const { return startPending() || screensFrame.has_value(); }
 
     worldmap::WorldMap* worldMap() const { return dynamic_cast<worldmap::WorldMap*>(map.get()); }
     worldmap::WorldTimeEngine* clock() const { return dynamic_cast<worldmap::WorldTimeEngine*>(timeEngine.get()); }
@@ -174,6 +177,9 @@ private:
     int openingFrame = 0;
     // The frame a new world was started in, until its mini maps are painted.
     std::optional<int> miniMapsFrame;
+    // The frame the player's screens open in, and the outcome of the battle they tell of.
+    std::optional<int> screensFrame;
+    gamedata::BattleData::Result screensResult = gamedata::BattleData::Result::None;
     platform::Ref<worldgen::WorldGenerator> subscribedGenerator;
     static inline platform::ContextSlot<platform::Ref<Scenario>> scenarioReference;
 };

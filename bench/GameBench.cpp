@@ -327,8 +327,9 @@ private:
     // Every frame, by the stage it ran in; and those of play, the World and Battle scenes' but each one's first.
     FrameTimes stages[static_cast<size_t>(Stage::Done) + 1];
     FrameTimes play;
-    // The frames that loaded a scene.
+    // The frames that loaded a scene, and the others of the World and Battle scenes drawn behind the loading screen.
     FrameTimes sceneFirst;
+    FrameTimes behindLoading;
     // The worst frames of play and of loading by main thread, and every frame of play over kHitchMs.
     std::optional<SlowFrame> worstPlay;
     std::optional<SlowFrame> worstLoading;
@@ -425,6 +426,15 @@ void Session::KeepLargeTemplate()
     });
 }
 
+// A loading screen fully shown, neither coming nor going: it is all the player sees.
+bool LoadingScreenUp()
+{
+    for (interfaces::LoadingScreen* screen : platform::FindAll<interfaces::LoadingScreen>())
+        if (screen->node()->activeInHierarchy() && screen->showed())
+            return true;
+    return false;
+}
+
 // The world drawn with its HUD and the hero standing in it: a person can play.
 bool Session::Playable() const
 {
@@ -500,13 +510,16 @@ void Session::Frame()
                         StageName(), before.c_str(), after.c_str(), wall, cpu, faults);
     }
     const bool loadedScene = after != before;
-    const bool inPlay = !loadedScene && (after == "World" || after == "Battle");
-    std::optional<SlowFrame>& worst = loadedScene ? worstLoading : worstPlay;
+    const bool scenePlayed = after == "World" || after == "Battle";
+    // A frame drawn with the loading screen fully up shows the player that screen, not the world behind it.
+    const bool covered = !loadedScene && scenePlayed && LoadingScreenUp();
+    const bool inPlay = !loadedScene && !covered && scenePlayed;
+    std::optional<SlowFrame>& worst = loadedScene || covered ? worstLoading : worstPlay;
     if (!worst || cpu > worst->cpuMs || (inPlay && cpu > kHitchMs)) {
         SlowFrame slow{frame, StageName(), before + " -> " + after, wall, cpu, faults, platform::FrameProfile::last()};
         if (inPlay && cpu > kHitchMs)
             hitches.push_back(slow);
-        if ((inPlay || loadedScene) && (!worst || cpu > worst->cpuMs))
+        if ((inPlay || loadedScene || covered) && (!worst || cpu > worst->cpuMs))
             worst = std::move(slow);
     }
     if ((wall > 40.0 || cpu > 15.0) && std::getenv("BENCH_LOG") && stage != Stage::Menu)
@@ -528,7 +541,9 @@ void Session::Frame()
     stages[static_cast<size_t>(stage)].Add(wall, cpu, drawn);
     if (loadedScene)
         sceneFirst.Add(wall, cpu, drawn);
-    else if (after == "World" || after == "Battle")
+    else if (covered)
+        behindLoading.Add(wall, cpu, drawn);
+    else if (scenePlayed)
         play.Add(wall, cpu, drawn);
     FrameTimes* measured = nullptr;
     if (after == "Battle" && !changeStart) {
@@ -559,9 +574,7 @@ void Session::Frame()
 void Session::ShowWhatIsMissing()
 {
     const auto* demo = platform::FindFirst<content::WorldDemo>();
-    bool loading = false;
-    for (interfaces::LoadingScreen* screen : platform::FindAll<interfaces::LoadingScreen>())
-        loading = loading || screen->node()->activeInHierarchy();
+    const bool loading = LoadingScreenUp();
     bool hud = false;
     for (const testing_support::ShownButton& b : testing_support::ShownButtons())
         hud = hud || b.name == "Hero";
@@ -825,14 +838,17 @@ void Session::Report() const
             percentiles(kStageNames[i], stages[i]);
     percentiles("in play", play);
     std::printf("  (in play: every frame of the World and Battle scenes but the %zu that loaded a scene, whose worst "
-                "took %.2f ms)\n",
+                "took %.2f ms, and the %zu drawn behind the loading screen, whose worst took %.2f ms)\n",
                 sceneFirst.wall.size(),
-                sceneFirst.wall.empty() ? 0.0 : *std::max_element(sceneFirst.wall.begin(), sceneFirst.wall.end()));
+                sceneFirst.wall.empty() ? 0.0 : *std::max_element(sceneFirst.wall.begin(), sceneFirst.wall.end()),
+                behindLoading.wall.size(),
+                behindLoading.wall.empty() ? 0.0
+                                           : *std::max_element(behindLoading.wall.begin(), behindLoading.wall.end()));
     std::printf("\nThe worst frames by main thread, where they went\n");
     if (worstPlay)
         worstPlay->Print("of play:");
     if (worstLoading)
-        worstLoading->Print("that loaded a scene:");
+        worstLoading->Print("that loaded a scene or ran behind the loading screen:");
     std::printf("  frames of play over %.0f ms of main thread: %zu\n", kHitchMs, hitches.size());
     for (const SlowFrame& slow : hitches)
         slow.Print("over:");

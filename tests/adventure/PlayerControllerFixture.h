@@ -41,7 +41,8 @@ protected:
     adventure::Hero* Start(Point cell, gamedata::BattleData::Result result = gamedata::BattleData::Result::None)
     {
         player().SetMapLocation(cell);
-        playerController->Init(scenario, result);
+        playerController->Init(scenario);
+        playerController->Open(result);
         platform::Engine::Step(0.02f);
         return hero();
     }

@@ -162,8 +162,9 @@ void ScenarioTest::SetUp()
 
 bool ScenarioTest::started()
 {
-    adventure::Hero* spawned = hero();
-    return spawned != nullptr;
+    // Started once the player's screens are open over the world.
+    const adventure::Scenario* owner = scenario();
+    return hero() != nullptr && owner && !owner->screensPending();
 }
 
 void ScenarioTest::LoadScene(const std::string& name)

@@ -10,6 +10,7 @@
 #include "adventure/Hero.h"
 #include "adventure/Scenario.h"
 #include "adventure/Tutorial.h"
+#include "content/WorldFog.h"
 #include "content/WorldScene.h"
 #include "foundation/Effect.h"
 #include "gamedata/RulesTables.h"
@@ -94,7 +95,12 @@ protected:
     }
     bool Ready(content::WorldDemo* demo)
     {
-        return testing_support::PumpUntil([demo] { return demo->ready(); }, 100000);
+        return testing_support::PumpUntil(
+            [demo] {
+                const adventure::Scenario* scenario = adventure::Scenario::Find();
+                return demo->ready() && scenario && !scenario->screensPending();
+            },
+            100000);
     }
     static interfaces::HUD* Hud() { return platform::FindFirst<interfaces::HUD>(); }
     // The first start's message, answered with its Ok.
@@ -194,6 +200,29 @@ TEST_F(WorldSceneTest, TheOpeningViewIsHeldToTheExploredCells)
     }
 }
 
+// A new world's start runs over several frames; the player sees the loading screen until the last of them and then
+// the whole world at once: the mini map with its marks under the first start's message.
+TEST_F(WorldSceneTest, ANewWorldIsShownOnlyOnceItsStartIsWhole)
+{
+    LoadWorld();
+    ASSERT_TRUE(testing_support::PumpUntil([] { return platform::FindFirst<adventure::Hero>() != nullptr; }, 100000));
+    adventure::Scenario* scenario = adventure::Scenario::Find();
+    interfaces::HUD* hud = Hud();
+    ASSERT_TRUE(scenario && hud && scenario->loadingScreen);
+    auto* marks = platform::FindFirst<content::WorldFogStarter>()->marksPlane->GetComponent<platform::MeshRenderer>();
+    int frames = 0;
+    for (; !hud->capitalScreen->show() && frames < 10; ++frames) {
+        EXPECT_TRUE(scenario->loadingScreen->show()) << "frame " << frames << " of the start";
+        EXPECT_FALSE(hud->show()) << "frame " << frames << " of the start";
+        platform::Engine::Step(0.02f);
+    }
+    ASSERT_TRUE(hud->capitalScreen->show()) << "the screens never opened";
+    EXPECT_GT(frames, 1) << "the film and the mini maps come in frames of their own";
+    EXPECT_FALSE(scenario->loadingScreen->show());
+    EXPECT_FALSE(scenario->miniMapsPending());
+    EXPECT_TRUE(marks->enabled() && marks->sharedMaterial()->mainTexture()) << "the mini map's marks are painted";
+}
+
 TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
 {
     worldgen::WorldMapData saved;
@@ -205,6 +234,9 @@ TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
     EXPECT_FALSE(demo->ready()) << "the map in the first frame, the hero and the camera on him in the next";
     platform::Engine::Step();
     ASSERT_TRUE(demo->ready()) << "ready at its second frame";
+    EXPECT_TRUE(adventure::Scenario::Find()->loadingScreen->show()) << "the treasure map is filmed behind it";
+    platform::Engine::Step();
+    EXPECT_FALSE(adventure::Scenario::Find()->loadingScreen->show()) << "the screens open at its third frame";
     EXPECT_TRUE(log.Contains("World: the saved world"));
     EXPECT_EQ(worldmap::WorldMap::Find()->generator->worldSize(), 0) << "nothing generated";
     ExpectTilesOf(*worldmap::WorldMap::Find(), saved);

@@ -246,7 +246,7 @@ private:
     {
         for (int frame = 0; frame < 200000; ++frame) {
             if (platform::SceneManager::activeSceneName() == "World" && !platform::SceneManager::IsLoading() &&
-                platform::FindFirst<adventure::Hero>()) {
+                platform::FindFirst<adventure::Hero>() && scenario() && !scenario()->screensPending()) {
                 started = true;
                 if (longDaysLimit > 0)
                     if (adventure::Scenario* owner = scenario())

@@ -28,7 +28,7 @@ content::WorldDemo* WorldWindowTest::StartSmallWorld(uint64_t seed)
     map->generator->seed = seed;
     auto* demo = platform::FindFirst<content::WorldDemo>();
     const auto* scenario = platform::FindFirst<adventure::Scenario>();
-    for (int i = 0; i < 100000 && (!demo->ready() || (scenario && scenario->miniMapsPending())); ++i) {
+    for (int i = 0; i < 100000 && (!demo->ready() || (scenario && scenario->screensPending())); ++i) {
         Frame();
         std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
