@@ -561,7 +561,7 @@ void Scenario::SaveRecords(bool untilOnDisk)
     if (!save || !ready || !records)
         return;
     if (untilOnDisk)
-        records->SaveAll();
+        records->SaveAllBeforeExit();
     else
         records->SaveAllInBackground();
 }

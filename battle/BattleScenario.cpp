@@ -294,7 +294,7 @@ void BattleScenario::OnApplicationQuit()
     if (isDebug)
         return;
     if (gamedata::ScenarioResources* records = holder.get())
-        records->SaveAll();
+        records->SaveAllBeforeExit();
 }
 
 } // namespace battle

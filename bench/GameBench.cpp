@@ -747,7 +747,7 @@ void Session::Play()
     platform::Engine::afterLifecycle = [this](platform::Engine::Lifecycle lifecycle) {
         const Clock::time_point began = Clock::now();
         if (lifecycle == platform::Engine::Lifecycle::Quit)
-            platform::Settings().Save();
+            platform::Settings().SaveBeforeExit();
         else
             platform::Settings().SaveInBackground();
         saves.push_back({std::string("store commit, ") + StageName(), Ms(Clock::now() - began)});

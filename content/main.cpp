@@ -220,7 +220,7 @@ bool lastSaveCommitted = true;
 void SaveAfterLifecycle(platform::Engine::Lifecycle lifecycle)
 {
     if (lifecycle == platform::Engine::Lifecycle::Quit)
-        lastSaveCommitted = platform::Settings().Save();
+        lastSaveCommitted = platform::Settings().SaveBeforeExit();
     else
         lastSaveCommitted = platform::Settings().SaveInBackground();
 }

@@ -183,6 +183,13 @@ bool ScenarioResources::SaveAll()
     return platform::Settings().Save();
 }
 
+bool ScenarioResources::SaveAllBeforeExit()
+{
+    const SaveWatch watch;
+    SetTexts();
+    return platform::Settings().SaveBeforeExit();
+}
+
 bool ScenarioResources::SaveAllInBackground()
 {
     const SaveWatch watch;

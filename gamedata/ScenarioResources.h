@@ -88,6 +88,8 @@ public:
     // Both commit the store. False when nothing reached the disk: the texts stay pending for the next Save, and
     // the store's status and onStatusChanged tell why.
     bool SaveAll();
+    // SaveAll for a game about to end (SettingsStore::SaveBeforeExit).
+    bool SaveAllBeforeExit();
     // The scenario and battle texts only.
     bool SaveScenario();
     // Sets the three texts as SaveAll does and hands the commit to the store's writer (SettingsStore::

@@ -68,7 +68,8 @@ public:
 // PRAGMA user_version is the format version, PRAGMA application_id the file's mark (SettingsStoreFiles.h), rewritten
 // by every transaction. WAL journal with synchronous=FULL: a commit is durable once Save returns, and a kill at any
 // instant leaves the last committed transaction. The log is folded into the file and emptied once it holds more
-// than kLogLimitBytes after a commit, and when a store opens, so that it never takes more than one save's room.
+// than kLogLimitBytes after a commit (but the last one before the game exits), and when a store opens, so that it never
+// takes more than one save's room.
 
 constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
@@ -461,10 +462,12 @@ public:
             lastError = ErrorText(rc);
             return false;
         }
-        if (logFrames * (static_cast<int64_t>(pageSize) + 24) > kLogLimitBytes)
+        if (tidies && logFrames * (static_cast<int64_t>(pageSize) + 24) > kLogLimitBytes)
             FoldLog();
         return true;
     }
+
+    void SetTidiesAfterCommit(bool value) override { tidies = value; }
 
     std::string LastError() const override { return lastError; }
     SaveProblem LastProblem() const override
@@ -1082,6 +1085,7 @@ private:
     std::string failMessage; // SQLite's words for the commit that failed, taken before its rollback
     std::string repairCopy;  // where the file went before a rebuild
     bool holdsTable = false;
+    bool tidies = true; // a commit folds a grown log
 };
 
 // Opens, trying again for a while when another process held a lock the busy timeout did not wait for.

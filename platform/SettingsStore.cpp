@@ -243,6 +243,16 @@ bool SettingsStore::Save()
     return true;
 }
 
+bool SettingsStore::SaveBeforeExit()
+{
+    // The writer is done with the backing before its setting changes.
+    Land(true);
+    backing->SetTidiesAfterCommit(false);
+    const bool saved = Save();
+    backing->SetTidiesAfterCommit(true);
+    return saved;
+}
+
 bool SettingsStore::SaveInBackground()
 {
     if (!HasPending())

@@ -92,6 +92,9 @@ public:
     // on; the store calls nothing else meanwhile. A backing that says no commits a background save at once, on the
     // caller's thread.
     virtual bool CommitsOffThread() const { return false; }
+    // Whether a commit also tidies the disk after itself (the SQLite file folds a grown log into the file). Set
+    // between commits only.
+    virtual void SetTidiesAfterCommit(bool) {}
 };
 
 class SettingsStore
@@ -141,6 +144,9 @@ public:
     // pending. With nothing pending it returns true without touching the backing. It first waits
     // for a background commit under way, so that true means everything set so far is on the disk.
     bool Save();
+    // Save for a game about to end: the same commit, without the SQLite file's folding of a grown log into itself
+    // after it, which the next opening does anyway; a quit is spared that copy and its syncs.
+    bool SaveBeforeExit();
     // Hands the pending changes to the writer thread and returns without waiting for the disk; with a commit under
     // way they follow it once it is done. False only when the store cannot write at all (ReadOnly, MemoryOnly):
     // true says the changes are on their way, not that they arrived, which Update tells through status() and

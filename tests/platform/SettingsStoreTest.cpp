@@ -1626,6 +1626,33 @@ TEST(SettingsFileTest, TheLogStaysWithinAFewHundredKilobytes)
     EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("scenario.turn"), 59);
 }
 
+// The last save before the game exits leaves its log for the next opening to fold: nothing of it is lost, and the
+// saves after that opening fold their logs again.
+TEST(SettingsFileTest, TheSaveBeforeExitLeavesItsLogForTheNextOpening)
+{
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    const auto logSize = [&] { return fs::exists(path + "-wal") ? fs::file_size(path + "-wal") : 0u; };
+    const std::string world(600000, 'w');
+    {
+        auto store = SettingsStore::OpenFile(path);
+        store->SetString("scenario.map.data", world);
+        ASSERT_TRUE(store->Save());
+        EXPECT_LE(logSize(), 300u * 1024) << "a save folds its log";
+        store->SetString("scenario.map.data", world + "!");
+        ASSERT_TRUE(store->SaveBeforeExit());
+        EXPECT_GT(logSize(), 300u * 1024) << "the last save's log is left as it is";
+    }
+    QuietLog log;
+    auto store = SettingsStore::OpenFile(path);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+    EXPECT_EQ(store->GetString("scenario.map.data"), world + "!");
+    EXPECT_LE(logSize(), 300u * 1024) << "the opening folds it";
+    store->SetString("scenario.map.data", world);
+    ASSERT_TRUE(store->Save());
+    EXPECT_LE(logSize(), 300u * 1024) << "and the saves after it fold theirs";
+}
+
 TEST(SettingsFileTest, UncreatableFileGivesAMemoryOnlyStoreThatLogsOnce)
 {
     TempDir dir;
