@@ -358,9 +358,9 @@ void Scenario::RunScenario()
     if (PlayerController* player = playerController.get()) {
         player->Init(this);
         // The treasure map is filmed in the next frame, and so are the mini map's marks of a world back from a
-        // battle; a new world's mini maps are painted after that, and their marks a frame later still. The screens
-        // open with the last of them.
-        screensFrame = platform::Time::frameCount() + (miniMapsFrame ? kMiniMapsAfterStart + 2 : 1);
+        // battle, whose screens open in the frame after; a new world's mini maps are painted after the film, and
+        // its screens open with their marks, a frame later still. Those frames' work stays behind the loading screen.
+        screensFrame = platform::Time::frameCount() + (miniMapsFrame ? kMiniMapsAfterStart + 2 : 2);
         screensResult = result;
     }
 }

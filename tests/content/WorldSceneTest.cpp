@@ -234,9 +234,10 @@ TEST_F(WorldSceneTest, LoadsTheSavedWorldInsteadOfGeneratingOne)
     EXPECT_FALSE(demo->ready()) << "the map in the first frame, the hero and the camera on him in the next";
     platform::Engine::Step();
     ASSERT_TRUE(demo->ready()) << "ready at its second frame";
+    platform::Engine::Step();
     EXPECT_TRUE(adventure::Scenario::Find()->loadingScreen->show()) << "the treasure map is filmed behind it";
     platform::Engine::Step();
-    EXPECT_FALSE(adventure::Scenario::Find()->loadingScreen->show()) << "the screens open at its third frame";
+    EXPECT_FALSE(adventure::Scenario::Find()->loadingScreen->show()) << "the screens open at its fourth frame";
     EXPECT_TRUE(log.Contains("World: the saved world"));
     EXPECT_EQ(worldmap::WorldMap::Find()->generator->worldSize(), 0) << "nothing generated";
     ExpectTilesOf(*worldmap::WorldMap::Find(), saved);
