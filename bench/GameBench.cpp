@@ -13,9 +13,10 @@
 // whole session through the renderer's off-screen picture and its copy to the window, as every frame went before, to
 // compare; WorldRenderBench measures the quad both ways side by side, which here would keep the picture's memory
 // alive through the session it measures), the overdraw (fragments per pixel of that frame drawn again counted, and of
-// its floor), and the vertices and batches a drawn frame submitted; the median, 99th percentile and worst frame of
-// every stage of the session and of all play (the World and Battle scenes, each scene's first frame apart); the time
-// of every scene change (from the start of the frame that loads the next scene to the end of its first drawn frame),
+// its floor), and the vertices, batches and instances a drawn frame submitted; the median, 99th percentile and worst
+// frame of every stage of the session and of all play (the World and Battle scenes, each scene's first frame apart);
+// the time of every scene change (from the start of the frame that loads the next scene to the end of its first drawn
+// frame),
 // New game to a playable world, the time of every save with the main thread's CPU time and page faults in it (a hold
 // far over its CPU time is the thread kept off the processor, not work) and the time of making its texts again, with
 // the frame it fell in, and of every wait of a scene switch or a new world for the save before it to land, and the
@@ -171,6 +172,7 @@ struct FrameTimes
     // Of the drawn frames.
     double vertices = 0.0;
     double batches = 0.0;
+    double instances = 0.0;
     // Of the probes.
     std::vector<double> floorWall;
     std::vector<double> floorCpu;
@@ -213,11 +215,11 @@ struct FrameTimes
         std::printf(
             "%-14s floor %5.2f ms (median %5.2f, worst %6.2f; main %5.2f ms, %zu frames; the quad alone %5.2f ms)"
             "  frame %5.2f x floor, %5.2f x the quad  overdraw %4.2f (floor %4.2f)  vertices %7.0f  batches "
-            "%5.1f a drawn frame\n",
+            "%5.1f  instances %6.1f a drawn frame\n",
             "", floorMs, Median(floorWall), *std::max_element(floorWall.begin(), floorWall.end()),
             Sum(floorCpu) / static_cast<double>(floorCpu.size()), floorWall.size(), quadMs, total / n / floorMs,
             total / n / quadMs, overdraw / probes, floorOverdraw / probes, vertices / std::max(1, drawn),
-            batches / std::max(1, drawn));
+            batches / std::max(1, drawn), instances / std::max(1, drawn));
     }
 };
 
@@ -566,6 +568,7 @@ void Session::Frame()
     const platform::GlRenderer::FrameStats& stats = window.renderer().lastFrame();
     measured->vertices += static_cast<double>(stats.vertices);
     measured->batches += stats.batches;
+    measured->instances += stats.instances;
     if (measured->drawn % kProbeEvery == 0)
         Probe(*measured);
 }
