@@ -348,6 +348,7 @@ void Engine::Reclaim()
 
 void Engine::RunPhase(int phase)
 {
+    constexpr size_t kPrefetchAhead = 8;
     auto& list = S().phases[phase];
     const size_t count = list.size();
     const bool profiled = FrameProfile::on();
@@ -355,6 +356,10 @@ void Engine::RunPhase(int phase)
                                                          FrameProfile::LateUpdate};
     static constexpr std::string_view kCalls[3] = {"FixedUpdate of ", "Update of ", "LateUpdate of "};
     for (size_t i = 0; i < count; ++i) {
+        // The components lie all over the heap and the frame's drawing has pushed them out of the caches: ask for
+        // the next few while this one runs.
+        if (i + kPrefetchAhead < count)
+            __builtin_prefetch(list[i + kPrefetchAhead]);
         Component* c = list[i];
         if (!c || !c->started || !c->enableNotified)
             continue;
